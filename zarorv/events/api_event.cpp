@@ -1,6 +1,7 @@
 #include "zarorv/events/api_event.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <sstream>
 #include <utility>
 
