@@ -69,7 +69,7 @@ bool Packetizer::firstHeaderByte(RingBuffer& bytes) {
     } else if (header == syncByte) {
         state = State::ExtendedHeader;
     } else {
-        network = Network(static_cast<Network::NetID>(header & 0x0F), true);
+        setNetwork(static_cast<Network::NetID>(header & 0x0F), true);
         hasChecksum = true;
         headerSize = shortHeaderSize;
         packetLength = length + shortHeaderSize;
@@ -89,7 +89,7 @@ bool Packetizer::longHeader(RingBuffer& bytes) {
         restartSearch(bytes);
         return true;
     }
-    network = Network(static_cast<Network::NetID>(wire::loadU16(header + 4)), false);
+    setNetwork(static_cast<Network::NetID>(wire::loadU16(header + 4)), false);
     hasChecksum = false;
     headerSize = longHeaderSize;
     state = State::Payload;
@@ -109,7 +109,7 @@ bool Packetizer::extendedHeader(RingBuffer& bytes) {
         return false;
     uint8_t length[2];
     bytes.read(length, 5, 2);
-    network = Network(Network::NetID::DISK_DATA, true);
+    setNetwork(Network::NetID::DISK_DATA, true);
     hasChecksum = false;
     headerSize = extendedHeaderSize;
     packetLength = wire::loadU16(length) + extendedHeaderSize;
@@ -147,6 +147,13 @@ bool Packetizer::payload(RingBuffer& bytes) {
 
 bool Packetizer::padFollows() const {
     return network.getNetID() == Network::NetID::DISK_DATA && (packetLength - headerSize) % 2 == 0;
+}
+
+void Packetizer::setNetwork(Network::NetID netid, bool expand) {
+    // Building a network classifies its id; consecutive packets mostly share one. The ids of short
+    // and extended packets (0 to 15) read the same with and without the sub-device split.
+    if (netid != network.getNetID())
+        network = Network(netid, expand);
 }
 
 void Packetizer::restartSearch(RingBuffer& bytes) {
