@@ -1,5 +1,7 @@
 #include "zarorv/link/packetizer.hpp"
 
+#include <utility>
+
 #include "zarorv/events/event_manager.hpp"
 #include "zarorv/link/ring_buffer.hpp"
 #include "zarorv/link/wire_bytes.hpp"
@@ -18,8 +20,7 @@ constexpr uint8_t extendedMarker[] = {0xAA, 0x55, 0x55};
 
 } // namespace
 
-Packetizer::Packetizer(ReportFunction report)
-    : report(std::move(report)), network() {}
+Packetizer::Packetizer(ReportFunction report) : report(std::move(report)) {}
 
 bool Packetizer::input(RingBuffer& bytes) {
     bool progressed = true;
