@@ -12,8 +12,15 @@ template <class T>
 concept le_storable = std::is_integral_v<T> || std::is_enum_v<T>;
 
 // The unsigned integer of T's width that carries its bits.
+template <class T>
+struct le_bits : std::make_unsigned<T> {};
+
+template <class T>
+    requires std::is_enum_v<T>
+struct le_bits<T> : std::make_unsigned<std::underlying_type_t<T>> {};
+
 template <le_storable T>
-using le_bits_t = std::make_unsigned_t<std::conditional_t<std::is_enum_v<T>, std::underlying_type_t<T>, T>>;
+using le_bits_t = typename le_bits<T>::type;
 
 template <le_storable T>
 T load_le(const std::uint8_t* bytes)

@@ -1,5 +1,6 @@
 #include "core/settings/field_list.hpp"
 #include "core/settings/little_endian.hpp"
+#include "core/settings/settings_serializer.hpp"
 
 #include "tests/core/settings/fixtures.hpp"
 
@@ -11,6 +12,18 @@
 #include <tuple>
 #include <type_traits>
 #include <vector>
+
+// A layout outside the core's namespace is found all the same.
+namespace {
+#pragma pack(push, 2)
+struct outside {
+    std::uint8_t a;
+    zar::core::reserved<1> gap;
+    std::uint16_t b;
+};
+#pragma pack(pop)
+ZAR_SETTINGS_FIELDS(outside, 4, (a)(gap)(b));
+} // namespace
 
 namespace zar::core {
 namespace {
@@ -33,6 +46,15 @@ TEST(field_list, lists_names_offsets_and_types_in_declaration_order)
     using dwcan = std::tuple_element_t<4, std::decay_t<decltype(fields_of<block>)>>::type;
     static_assert(std::is_same_v<dwcan, fixtures::channel>);
     static_assert(settings_struct<block> && !settings_struct<std::uint16_t>);
+}
+
+TEST(field_list, layouts_in_any_namespace_are_serialized)
+{
+    static_assert(settings_struct<outside>);
+    event_manager events;
+    const std::array<std::uint8_t, 4> bytes{0x01, 0xFF, 0x02, 0x03};
+    EXPECT_EQ(settings_serializer<outside>(&events).get(bytes.data(), 4),
+              value(value::object_type{{"a", value(std::uint8_t{1})}, {"b", value(std::uint16_t{0x0302})}}));
 }
 
 TEST(field_list, multi_byte_members_may_start_at_any_even_offset)
