@@ -5,6 +5,8 @@
 
 namespace zar::core {
 
+static_assert(sizeof(value) == 16, "a value is its 64-bit payload and its kind byte");
+
 value::value(const value& other)
 {
     assign(other);
