@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string_view>
 #include <tuple>
-#include <utility>
+#include <type_traits>
 
 namespace zar::core {
 
@@ -64,8 +64,10 @@ constexpr void for_each_field(F&& visit)
 
 // Lists every member of a settings struct, reserved ones included, in declaration order:
 //     ZAR_SETTINGS_FIELDS(dwcan_settings, 12, (mode)(baud_rate)(reserved_0)...);
-// Put it after the struct, in the struct's namespace. It fails to compile when the struct is not
-// `layout_size` bytes long or when the list does not cover the struct byte by byte in order.
+// Put it after the struct, in the struct's namespace; declare the struct inside
+// `#pragma pack(push, 2)` so that no member is aligned beyond two bytes, as the devices lay them out.
+// It fails to compile when the struct is not `layout_size` bytes long or when the list does not
+// cover the struct byte by byte in order. Boost.Preprocessor caps a list at 256 members.
 #define ZAR_SETTINGS_FIELDS(type, layout_size, members)                                                      \
     [[maybe_unused]] constexpr auto zar_settings_fields(::zar::core::settings_tag<type>)                     \
     {                                                                                                        \
