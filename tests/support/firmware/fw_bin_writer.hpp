@@ -12,9 +12,9 @@ namespace zar::test {
 struct fw_bin_entry {
     std::uint32_t key = 0;
     std::uint8_t kind = 0;
-    bytes data;
+    bytes data{};
     // A length other than the data's, for a broken container.
-    std::optional<std::uint32_t> declared_length;
+    std::optional<std::uint32_t> declared_length{};
 };
 
 // An image entry keyed by the name's hash.
@@ -29,9 +29,9 @@ struct fw_bin_spec {
     std::string version_text = "1.2.3.4";
     std::string text = "test container";
     // In file order; a valid container holds fw_bin_entry0() somewhere among them.
-    std::vector<fw_bin_entry> entries;
+    std::vector<fw_bin_entry> entries{};
     // Raw bytes after the entries.
-    bytes trailing;
+    bytes trailing{};
 };
 
 bytes build_fw_bin(const fw_bin_spec& spec);

@@ -12,19 +12,19 @@
 namespace zar::test {
 
 struct package_image {
-    std::string name;
-    core::fw_version version;
-    bytes data;
+    std::string name{};
+    core::fw_version version{};
+    bytes data{};
     // A length other than the data's, for a broken package.
-    std::optional<std::uint32_t> declared_length;
+    std::optional<std::uint32_t> declared_length{};
 };
 
 struct package_spec {
-    core::fw_version version;
-    std::vector<package_image> images;
+    core::fw_version version{};
+    std::vector<package_image> images{};
     std::array<std::uint8_t, 2> magic = {'F', 'W'};
     // Raw bytes after the entries, for a broken package.
-    bytes trailing;
+    bytes trailing{};
 };
 
 // A firmware package file with a correct CRC (whatever else the spec breaks). The beta byte is
