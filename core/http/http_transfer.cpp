@@ -77,7 +77,8 @@ bool take_body(http_transfer& transfer, std::string_view data)
         transfer.failure = "Response body larger than " + std::to_string(max_memory_body >> 20) + " MiB";
         return false;
     }
-    body.insert(body.end(), data.begin(), data.end());
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.data());
+    body.insert(body.end(), bytes, bytes + data.size());
     return true;
 }
 
