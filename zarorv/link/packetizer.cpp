@@ -125,9 +125,7 @@ bool Packetizer::payload(RingBuffer& bytes) {
     if (bytes.size() < needed)
         return false;
 
-    auto packet = std::make_shared<Packet>();
-    packet->network = network;
-    packet->data.resize(packetLength - headerSize);
+    auto packet = std::make_shared<Packet>(Packet{network, std::vector<uint8_t>(packetLength - headerSize)});
     if (!packet->data.empty())
         bytes.read(packet->data.data(), headerSize, packet->data.size());
 
