@@ -1,0 +1,90 @@
+// YAML export and import of a settings-sized value tree (about 2,000 leaves in nested objects).
+
+#include "core/value/value_yaml.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using zar::core::value;
+
+constexpr int section_count = 40;
+constexpr int fields_per_section = 26;
+constexpr int fields_per_record = 8;
+
+// A leaf of one of the kinds a serializer produces: numbers, flags, option labels, numeric labels.
+value leaf(int i)
+{
+    switch (i % 5) {
+    case 0:
+        return value(static_cast<std::uint64_t>(i * 1000));
+    case 1:
+        return value(i % 2 == 0);
+    case 2:
+        return value("Normal Mode");
+    case 3:
+        return value("500000");
+    default:
+        return value(-0.25 * i);
+    }
+}
+
+value record(int seed)
+{
+    value::object_type members;
+    for (int i = 0; i < fields_per_record; ++i)
+        members["field_" + std::to_string(i)] = leaf(seed + i);
+    return value(std::move(members));
+}
+
+// 40 sections of 26 leaves, a nested record of 8 and an array of 2 records: 2,000 leaves.
+value settings_tree()
+{
+    value::object_type sections;
+    for (int s = 0; s < section_count; ++s) {
+        value::object_type fields;
+        for (int f = 0; f < fields_per_section; ++f)
+            fields["setting_" + std::to_string(f)] = leaf(s + f);
+        fields["record"] = record(s);
+        value list;
+        list = value::array_type{record(s + 1), record(s + 2)};
+        fields["records"] = std::move(list);
+        sections["section_" + std::to_string(s)] = value(std::move(fields));
+    }
+    return value(std::move(sections));
+}
+
+std::string export_text(const value& tree)
+{
+    std::ostringstream out;
+    out << tree.to_yaml();
+    return out.str();
+}
+
+void yaml_export(benchmark::State& state)
+{
+    const value tree = settings_tree();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(export_text(tree));
+    state.counters["trees/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void yaml_import(benchmark::State& state)
+{
+    const std::string text = export_text(settings_tree());
+    for (auto _ : state) {
+        value tree;
+        tree.from_yaml(YAML::Load(text));
+        benchmark::DoNotOptimize(tree);
+    }
+    state.counters["trees/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+} // namespace
+
+BENCHMARK(yaml_export)->Unit(benchmark::kMillisecond);
+BENCHMARK(yaml_import)->Unit(benchmark::kMillisecond);

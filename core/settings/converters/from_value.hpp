@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/diagnostics/event_manager.hpp"
+#include "core/value/value.hpp"
+
+#include <string>
+
+namespace zar::core {
+
+// Converts a tree value into a field's type: true with `*out` set, or false with `*out` untouched
+// after one error message under the context path in force. Specialised per field type.
+template <class T>
+bool from_value(const value& v, T* out, event_manager* events);
+
+// Logs why a value was refused, at error level, and gives false for the converter to return.
+bool refuse_value(event_manager* events, const std::string& message);
+
+} // namespace zar::core

@@ -1,0 +1,123 @@
+#include "core/value/value_yaml.hpp"
+
+#include <cstdlib>
+#include <utility>
+
+namespace zar::core {
+namespace {
+
+const std::string string_tag = "!str";
+
+// Whether `parse` (strtoll or strtod) takes the whole text. A number out of range still counts:
+// yaml-cpp reads such a text as some number, so the string must be tagged all the same.
+template <typename Parse>
+bool parses_whole(const std::string& text, Parse parse)
+{
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    parse(begin, &end);
+    return end != begin && end == begin + text.size();
+}
+
+template <typename T>
+bool decode_as(const YAML::Node& node, T& out)
+{
+    return YAML::convert<T>::decode(node, out);
+}
+
+} // namespace
+
+bool looks_like_number(const std::string& text)
+{
+    return parses_whole(text, [](const char* s, char** end) { return std::strtoll(s, end, 10); }) ||
+           parses_whole(text, [](const char* s, char** end) { return std::strtod(s, end); });
+}
+
+YAML::Node value::to_yaml() const
+{
+    switch (kind_) {
+    case kind::null:
+        return YAML::Node(YAML::NodeType::Null);
+    case kind::integer:
+        return YAML::Node(static_cast<long long>(payload_.integer));
+    case kind::unsigned_integer:
+        return YAML::Node(static_cast<unsigned long long>(payload_.unsigned_integer));
+    case kind::f64:
+        return YAML::Node(payload_.f64);
+    case kind::string: {
+        YAML::Node node;
+        if (looks_like_number(*payload_.string))
+            node.SetTag(string_tag);
+        node = *payload_.string;
+        return node;
+    }
+    case kind::boolean:
+        return YAML::Node(payload_.boolean);
+    case kind::array: {
+        YAML::Node node(YAML::NodeType::Sequence);
+        for (const value& element : *payload_.array)
+            node.push_back(element.to_yaml());
+        return node;
+    }
+    case kind::object: {
+        YAML::Node node(YAML::NodeType::Map);
+        for (const auto& [key, member] : *payload_.object)
+            node[key] = member.to_yaml();
+        return node;
+    }
+    case kind::empty:
+        break;
+    }
+    return YAML::Node();
+}
+
+void value::from_yaml(const YAML::Node& node)
+{
+    if (!node.IsDefined()) {
+        *this = value();
+        return;
+    }
+    switch (node.Type()) {
+    case YAML::NodeType::Sequence:
+        set_array(array_type{});
+        for (const auto& element : node) {
+            value converted;
+            converted.from_yaml(element);
+            payload_.array->push_back(std::move(converted));
+        }
+        return;
+    case YAML::NodeType::Null:
+        replace(kind::null, {.unsigned_integer = 0});
+        return;
+    case YAML::NodeType::Map:
+        set_object(object_type{});
+        // A sequence or map as key throws YAML::BadConversion out of here, keeping the members so far.
+        for (const auto& pair : node)
+            (*payload_.object)[pair.first.as<std::string>()].from_yaml(pair.second);
+        return;
+    default:
+        break;
+    }
+
+    // A scalar: the first reading that yaml-cpp accepts, in this order, unless tagged as a string.
+    if (node.Tag() == string_tag) {
+        *this = node.Scalar();
+        return;
+    }
+    unsigned long long unsigned_number = 0;
+    long long signed_number = 0;
+    double real = 0.0;
+    bool flag = false;
+    if (decode_as(node, unsigned_number))
+        *this = unsigned_number;
+    else if (decode_as(node, signed_number))
+        *this = signed_number;
+    else if (decode_as(node, real))
+        *this = real;
+    else if (decode_as(node, flag))
+        *this = flag;
+    else
+        *this = node.Scalar();
+}
+
+} // namespace zar::core
