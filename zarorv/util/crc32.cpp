@@ -5,27 +5,27 @@
 namespace zarorv {
 namespace {
 
-constexpr uint32_t polynomial = 0xEDB88320;
-
-constexpr std::array<uint32_t, 256> makeTable() {
-    std::array<uint32_t, 256> table{};
-    for (uint32_t i = 0; i < table.size(); ++i) {
-        uint32_t value = i;
+constexpr std::array<std::uint32_t, 256> makeTable()
+{
+    std::array<std::uint32_t, 256> table{};
+    for (std::uint32_t i = 0; i < table.size(); ++i) {
+        std::uint32_t c = i;
         for (int bit = 0; bit < 8; ++bit)
-            value = (value & 1) ? (value >> 1) ^ polynomial : value >> 1;
-        table[i] = value;
+            c = (c & 1U) ? (c >> 1) ^ 0xEDB88320U : c >> 1;
+        table[i] = c;
     }
     return table;
 }
 
-constexpr auto table = makeTable();
+constexpr std::array<std::uint32_t, 256> table = makeTable();
 
 } // namespace
 
-uint32_t CRC32::update(uint32_t crc, const uint8_t* bytes, int count) {
+std::uint32_t CRC32::update(std::uint32_t crc, const std::uint8_t* bytes, int count)
+{
     crc = ~crc;
     for (int i = 0; i < count; ++i)
-        crc = table[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
+        crc = table[(crc ^ bytes[i]) & 0xFFU] ^ (crc >> 8);
     return ~crc;
 }
 

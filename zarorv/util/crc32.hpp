@@ -4,12 +4,12 @@
 
 namespace zarorv {
 
-// The CRC-32 of IEEE 802.3 (reflected, polynomial 0xEDB88320).
+// The CRC-32 of IEEE 802.3 and zlib (reflected polynomial 0xEDB88320).
 class CRC32 {
 public:
     // Continues `crc` (0 to start) over `count` bytes, so chained calls give the CRC of the
-    // concatenation. A count of zero or less leaves `crc` as it is.
-    static uint32_t update(uint32_t crc, const uint8_t* bytes, int count);
+    // concatenation. A count of 0 or less leaves the CRC as it is.
+    static std::uint32_t update(std::uint32_t crc, const std::uint8_t* bytes, int count);
 };
 
 } // namespace zarorv

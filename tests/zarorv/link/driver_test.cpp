@@ -33,6 +33,12 @@ public:
     bool close() override { return !(opened = false); }
     std::function<void(std::vector<FoundDevice>&)> getFindFunction() override { return {}; }
     bool pushWrite(const std::vector<uint8_t>& bytes) override { return !failPush && Driver::pushWrite(bytes); }
+    // Only a blocked writer asks this, once per round of its wait.
+    bool writeQueueAlmostFull() override
+    {
+        ++almostFullChecks;
+        return Driver::writeQueueAlmostFull();
+    }
 
     std::vector<uint8_t> takeWrite()
     {
@@ -47,7 +53,27 @@ public:
 
     std::atomic<bool> opened{false};
     bool failPush = false;
+    std::atomic<int> almostFullChecks{0};
 };
+
+// Frees a writer still blocked when a test ends early; declare it after the writer's future.
+struct ReleaseWriter {
+    FakeDriver& driver;
+    ~ReleaseWriter() { driver.setDisconnected(); }
+};
+
+// Polls a condition that another thread makes true, with a bound that only a hang reaches.
+template <typename Condition>
+bool eventually(Condition condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
 
 class DriverTest : public ::testing::Test {
 protected:
@@ -124,10 +150,14 @@ TEST_F(DriverTest, blockingWriteWaitsUntilTheQueueDrainsToThreeQuarters)
 {
     queueWrites(51);
     auto blocked = std::async(std::launch::async, [&] { return driver.write({0xAA}); });
+    const ReleaseWriter release{driver};
+    ASSERT_TRUE(eventually([&] { return driver.almostFullChecks > 0; }));
     for (int i = 0; i < 13; ++i)
         driver.takeWrite();
-    // 38 left: still above three quarters.
-    EXPECT_EQ(blocked.wait_for(100ms), std::future_status::timeout);
+    // 38 left: still above three quarters, so the writer keeps waiting.
+    const int checks = driver.almostFullChecks;
+    ASSERT_TRUE(eventually([&] { return driver.almostFullChecks > checks + 1; }));
+    EXPECT_EQ(blocked.wait_for(0ms), std::future_status::timeout);
     driver.takeWrite();
     EXPECT_TRUE(blocked.get());
     EXPECT_EQ(driver.queued(), 38u);
@@ -142,6 +172,8 @@ TEST_F(DriverTest, blockedWriteGivesUpQuietlyOnDisconnectOrClose)
         for (int i = 0; i < 51; ++i)
             ASSERT_TRUE(blockedDriver.write({1}));
         auto blocked = std::async(std::launch::async, [&] { return blockedDriver.write({0xAA}); });
+        const ReleaseWriter release{blockedDriver};
+        ASSERT_TRUE(eventually([&] { return blockedDriver.almostFullChecks > 0; }));
         disconnect ? blockedDriver.setDisconnected() : blockedDriver.setClosing();
         EXPECT_FALSE(blocked.get());
         EXPECT_EQ(blockedDriver.queued(), 51u);
@@ -195,7 +227,8 @@ TEST_F(DriverTest, clearBuffersEmptiesBothDirectionsAndWakesWaiters)
     pushRx({1, 2, 3});
     queueWrites(5);
     std::atomic<bool> cleared{false};
-    auto waiter = std::async(std::launch::async, [&] { return driver.waitForRxUntil([&] { return cleared.load(); }, 30s); });
+    auto waiter =
+        std::async(std::launch::async, [&] { return driver.waitForRxUntil([&] { return cleared.load(); }, 30s); });
     std::this_thread::sleep_for(20ms);
     cleared = true; // no notification of its own: only clearBuffers wakes the waiter
     driver.clearBuffers();

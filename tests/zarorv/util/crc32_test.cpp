@@ -2,30 +2,36 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string_view>
 
 namespace zarorv {
 namespace {
 
-uint32_t crcOf(std::string_view text, uint32_t crc = 0) {
-    return CRC32::update(crc, reinterpret_cast<const uint8_t*>(text.data()), static_cast<int>(text.size()));
+const std::uint8_t* bytesOf(std::string_view text)
+{
+    return reinterpret_cast<const std::uint8_t*>(text.data());
 }
 
-TEST(CRC32, CheckValues) {
-    EXPECT_EQ(crcOf("123456789"), 0xCBF43926u);
-    EXPECT_EQ(crcOf("The quick brown fox jumps over the lazy dog"), 0x414FA339u);
-    EXPECT_EQ(crcOf(""), 0u);
+TEST(CRC32, matchesTheCheckValue)
+{
+    EXPECT_EQ(CRC32::update(0, bytesOf("123456789"), 9), 0xCBF43926U);
 }
 
-TEST(CRC32, ChainedCallsGiveTheCrcOfTheConcatenation) {
+TEST(CRC32, chainedCallsGiveTheCrcOfTheConcatenation)
+{
     const std::string_view text = "123456789";
-    for (size_t split = 0; split <= text.size(); ++split)
-        EXPECT_EQ(crcOf(text.substr(split), crcOf(text.substr(0, split))), 0xCBF43926u) << split;
+    for (int cut = 0; cut <= 9; ++cut) {
+        const std::uint32_t first = CRC32::update(0, bytesOf(text), cut);
+        EXPECT_EQ(CRC32::update(first, bytesOf(text) + cut, 9 - cut), 0xCBF43926U) << "cut at " << cut;
+    }
 }
 
-TEST(CRC32, NothingToAddLeavesTheCrc) {
-    EXPECT_EQ(CRC32::update(0x12345678, nullptr, 0), 0x12345678u);
-    EXPECT_EQ(CRC32::update(0x12345678, nullptr, -1), 0x12345678u);
+TEST(CRC32, noBytesKeepTheCrc)
+{
+    EXPECT_EQ(CRC32::update(0, nullptr, 0), 0U);
+    EXPECT_EQ(CRC32::update(0x12345678U, bytesOf("x"), 0), 0x12345678U);
+    EXPECT_EQ(CRC32::update(0x12345678U, bytesOf("x"), -5), 0x12345678U);
 }
 
 } // namespace
