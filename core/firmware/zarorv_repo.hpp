@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/firmware/fw_repo.hpp"
+#include "zarorv/firmware/fw_repo.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zar::core {
+
+// Presents a firmware source of the application to the device library's flashing code. The
+// source is not owned and must outlive the adapter.
+class zarorv_repo : public zarorv::Bootloader::FWRepo {
+public:
+    explicit zarorv_repo(const fw_repo* source);
+
+    bool getFile(const std::string& name, std::vector<std::uint8_t>& data) override;
+    std::optional<zarorv::DeviceAppVersion> getVersion(const std::string& name) override;
+    const std::uint8_t* version() override;
+
+private:
+    const fw_repo* source_;
+    std::uint8_t version_[4] = {};
+};
+
+} // namespace zar::core

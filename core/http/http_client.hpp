@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/http/http_response.hpp"
+#include "core/http/http_transfer.hpp"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+
+namespace zar::core {
+
+class event_manager;
+
+struct http_client_options {
+    // Trusted certificates in place of the system's store; empty in the application.
+    std::filesystem::path ca_file;
+    std::chrono::milliseconds connect_timeout{15000};
+    // A transfer that moves less than a byte a second for this long fails.
+    std::chrono::seconds stall_timeout{60};
+};
+
+// Blocking HTTPS requests on one libcurl handle, one request at a time. Peer and host are always
+// verified. Writes no log lines: failures come back in the response.
+class http_client {
+public:
+    explicit http_client(event_manager* events, http_client_options options = {});
+    ~http_client();
+    http_client(const http_client&) = delete;
+    http_client& operator=(const http_client&) = delete;
+
+    // GET into `body`; a redirect is returned as it is.
+    http_response get(const std::string& url, http_progress progress);
+    // GET into `out`; a failing stream fails the transfer.
+    http_response get_to_stream(const std::string& url, std::ostream& out, http_progress progress);
+    // The announced size of the resource, following https redirects; ok is false without one.
+    http_response head(const std::string& url, std::uint64_t& length);
+
+    // While set, the running request and every later one abort; any thread may call this.
+    void set_cancelled(bool cancelled);
+
+private:
+    class option_setter;
+
+    option_setter prepare(http_transfer& transfer, const std::string& url);
+    void run_get(http_transfer& transfer, const std::string& url);
+    CURLcode perform(CURLcode setup);
+
+    CURL* handle_;
+    event_manager* events_;
+    http_client_options options_;
+    std::atomic<bool> cancelled_{false};
+};
+
+} // namespace zar::core
