@@ -1,0 +1,115 @@
+#pragma once
+
+#include "core/diagnostics/event_level.hpp"
+#include "core/diagnostics/event_manager.hpp"
+#include "core/settings/bits/bit_cursor.hpp"
+#include "core/settings/bits/bit_field.hpp"
+#include "core/settings/bits/bit_member_codec.hpp"
+#include "core/settings/bits/bit_pack.hpp"
+#include "core/settings/context_scope.hpp"
+#include "core/settings/field_codec.hpp"
+#include "core/settings/field_list.hpp"
+#include "core/settings/settings_serializer.hpp"
+#include "core/value/value.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <type_traits>
+
+namespace zar::core {
+
+// Reads and writes the members of a bit pack over the pack's bytes with a bit cursor. Every member
+// has fixed bits: a member that is not written still moves the cursor past its bits.
+template <settings_struct S, std::size_t Bytes>
+class settings_serializer<bit_pack<S, Bytes>> {
+public:
+    explicit settings_serializer(event_manager* events) : events_(events) {}
+
+    // One byte per member: the description's size, not what the pack takes in its parent.
+    std::uint32_t size() const { return sizeof(S); }
+
+    // A member that does not fit into the bits left is left out, and the cursor stays.
+    value get_helper(const std::uint8_t* pack) const
+    {
+        bit_cursor<const std::uint8_t> cursor{pack, 0, 0, Bytes};
+        value::object_type members;
+        for_each_field<S>([&](const auto& field) {
+            using M = member_type<decltype(field)>;
+            if constexpr (is_reserved_bits_v<M>) {
+                cursor.skip(M::width);
+            } else if (cursor.fits(M::width)) {
+                const auto line = enter_context(events_, "Reading " + std::string(field.name));
+                members[std::string(field.name)] =
+                    bit_member_value<typename M::value_type>(cursor.read(M::width), events_);
+            }
+        });
+        return value(std::move(members));
+    }
+
+    // Writes every member that `tree` holds. A refused member keeps its bits and the rest of the
+    // pack is still written; the pack then reports the failure so that the write as a whole fails.
+    bool set_helper(const value& tree, std::uint8_t* pack) const
+    {
+        try {
+            return write_members(tree, pack);
+        } catch (const std::runtime_error& error) {
+            // Not an object (a YAML import can put any value here): fail under this field's path.
+            events_->log(error.what(), event_level::error);
+            return false;
+        }
+    }
+
+private:
+    template <class Info>
+    using member_type = typename std::decay_t<Info>::type;
+
+    bool write_members(const value& tree, std::uint8_t* pack) const
+    {
+        bit_cursor<std::uint8_t> cursor{pack, 0, 0, Bytes};
+        bool all_written = true;
+        for_each_field<S>([&](const auto& field) {
+            using M = member_type<decltype(field)>;
+            if constexpr (is_reserved_bits_v<M>) {
+                cursor.skip(M::width);
+            } else if (cursor.fits(M::width)) {
+                if (!tree.contains(field.name)) {
+                    cursor.skip(M::width);
+                    return;
+                }
+                const auto line = enter_context(events_, "Writing " + std::string(field.name));
+                if (!write_bit_member<typename M::value_type, M::width>(tree.at(field.name), cursor, events_))
+                    all_written = false;
+            }
+        });
+        return all_written;
+    }
+
+    static_assert(std::apply(
+                      [](const auto&... f) {
+                          return ((is_bit_field_v<member_type<decltype(f)>> ||
+                                   is_reserved_bits_v<member_type<decltype(f)>>) &&
+                                  ...);
+                      },
+                      fields_of<S>),
+                  "a bit pack's members are bit_field and reserved_bits");
+
+    event_manager* events_;
+};
+
+template <class S, std::size_t Bytes>
+struct field_codec<bit_pack<S, Bytes>> {
+    static value read(const std::uint8_t* field, event_manager* events)
+    {
+        return settings_serializer<bit_pack<S, Bytes>>(events).get_helper(field);
+    }
+
+    static bool write(const value& v, std::uint8_t* field, event_manager* events)
+    {
+        return settings_serializer<bit_pack<S, Bytes>>(events).set_helper(v, field);
+    }
+};
+
+} // namespace zar::core
