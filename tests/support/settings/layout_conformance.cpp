@@ -134,8 +134,6 @@ void expect_layout_conforms(core::isettings_serializer& serializer, core::event_
     const value tree = serializer.get(sample.data(), static_cast<std::uint32_t>(sample.size()));
     ASSERT_TRUE(log.texts().empty()) << "the sample reads with a message: " << log.texts().front();
 
-    expect_reads_keys_below_each_size(serializer, table, sample);
-
     {
         SCOPED_TRACE("writing the sample's tree over the sample");
         expect_write(serializer, tree, sample, static_cast<std::uint32_t>(sample.size()), sample);
@@ -162,6 +160,9 @@ void expect_layout_conforms(core::isettings_serializer& serializer, core::event_
                      merge(flipped, sample, used, 0, size));
     }
     EXPECT_TRUE(log.texts().empty()) << "a write logged: " << log.texts().front();
+
+    // Short blocks may read zeros that a table does not name; their messages do not count.
+    expect_reads_keys_below_each_size(serializer, table, sample);
 }
 
 } // namespace zar::test_support

@@ -23,7 +23,7 @@ struct layout_key {
 };
 
 // Bits inside a key's bytes that no member uses (the unnamed bits of a bit pack).
-struct reserved_bits {
+struct reserved_mask {
     std::size_t offset;
     std::uint8_t mask;
 };
@@ -31,7 +31,7 @@ struct reserved_bits {
 // A layout as its documentation gives it: keys in offset order; every byte outside them is reserved.
 struct layout_table {
     std::vector<layout_key> keys;
-    std::vector<reserved_bits> reserved = {};
+    std::vector<reserved_mask> reserved = {};
 };
 
 // Checks a serializer against its layout table, using `sample`, a block of the layout's size that
