@@ -1,13 +1,16 @@
 #include "core/settings/serializer_factory.hpp"
 
+#include "core/settings/layouts/toven2_settings.hpp"
+
 namespace zar::core {
 
-std::unique_ptr<isettings_serializer> create_settings_serializer(settings_code code, event_manager*)
+std::unique_ptr<isettings_serializer> create_settings_serializer(settings_code code, event_manager* events)
 {
     using namespace settings_codes;
     switch (code) {
-    // Layouts not built yet: these models get no settings component until theirs lands.
     case toven2:
+        return make_settings_serializer<toven2_settings>(events);
+    // Layouts not built yet: these models get no settings component until theirs lands.
     case toven3:
     case salk2:
     case teska2b:

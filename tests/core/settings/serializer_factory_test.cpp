@@ -24,7 +24,7 @@ const std::vector<code_case> code_table{
 };
 
 // The codes whose layouts exist so far; each layout adds its codes here as it lands.
-const std::set<settings_code> built_codes{};
+const std::set<settings_code> built_codes{settings_codes::toven2};
 
 TEST(serializer_factory, table_covers_every_code_once)
 {
