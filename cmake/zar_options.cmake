@@ -8,7 +8,8 @@ if(ZAR_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(ZAR_TSAN)
-  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  # -Wno-tsan: g++ warns that TSan does not model the fences inside moodycamel's queue.
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -Wno-tsan)
   add_link_options(-fsanitize=thread)
 endif()
 

@@ -9,16 +9,6 @@
 namespace zar::core {
 namespace {
 
-// Addresses are written from text; numbers and bools are taken as their text.
-std::optional<std::string> address_text(const value& v, event_manager* events)
-{
-    if (!(v.is_integer() || v.is_unsigned() || v.is_f64() || v.is_bool() || v.is_string())) {
-        refuse_value(events, "Expected string");
-        return std::nullopt;
-    }
-    return to_string(v);
-}
-
 std::optional<ipv4_address> parse_ipv4(std::string_view text)
 {
     ipv4_address address{};
@@ -73,7 +63,7 @@ std::optional<mac_address> parse_mac(std::string_view text)
 template <class Address, class Parse>
 bool address_from_value(const value& v, Address* out, event_manager* events, Parse parse, const char* invalid)
 {
-    const auto text = address_text(v, events);
+    const auto text = text_of_value(v, events);
     if (!text)
         return false;
     const auto address = parse(*text);

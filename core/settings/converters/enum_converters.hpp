@@ -8,7 +8,6 @@
 #include "core/settings/field_codec.hpp"
 #include "core/settings/little_endian.hpp"
 #include "core/value/value.hpp"
-#include "core/value/value_conversions.hpp"
 
 #include <cstdint>
 #include <string>
@@ -33,12 +32,10 @@ value to_value(E stored, event_manager* events)
 template <option_enum E>
 bool from_value(const value& v, E* out, event_manager* events)
 {
-    std::string text;
-    try {
-        text = to_string(v);
-    } catch (const value_conversion_exception&) {
-        return refuse_value(events, "Expected string");
-    }
+    const auto text_or_none = text_of_value(v, events);
+    if (!text_or_none)
+        return false;
+    const std::string& text = *text_or_none;
     const auto& table = options_of<E>();
     if (table.contains(text)) {
         *out = table.value_of(text);

@@ -70,7 +70,8 @@ const bytes swcan_sample{0x00, 0x00, 0x0B, 0x04, 0x10, 0x05, 0x01, 0x01, 0x00, 0
 
 value timing(std::uint64_t seg1, std::uint64_t seg2, std::uint64_t prop, std::uint64_t sync, std::uint64_t brp)
 {
-    return object({{"segment_1", u(seg1)}, {"segment_2", u(seg2)}, {"prop", u(prop)}, {"sync", u(sync)}, {"brp_1", u(brp)}});
+    return object(
+        {{"segment_1", u(seg1)}, {"segment_2", u(seg2)}, {"prop", u(prop)}, {"sync", u(sync)}, {"brp_1", u(brp)}});
 }
 
 value flags(std::uint64_t delay, bool no_retransmission, std::uint64_t clock)

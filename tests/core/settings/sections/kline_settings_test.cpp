@@ -179,8 +179,8 @@ TEST(kline_settings, steps_are_written_in_place_until_one_fails)
             put_step(partly, i, 3, 3, 3);
         EXPECT_EQ(written, partly);
         ASSERT_EQ(log.entries.size(), 1u);
-        EXPECT_EQ(log.entries[0].first,
-                  "\nWriting init_table: \n  Writing array index 3: \n    Writing time_ms: \n      Expected unsigned integer");
+        EXPECT_EQ(log.entries[0].first, "\nWriting init_table: \n  Writing array index 3: \n    Writing time_ms: "
+                                        "\n      Expected unsigned integer");
     }
 }
 

@@ -1,0 +1,109 @@
+#include "zarorv/link/driver.hpp"
+
+#include <thread>
+#include <utility>
+
+namespace zarorv {
+
+Driver::Driver(ReportFunction report) : report(std::move(report))
+{
+}
+
+bool Driver::enableCommunication(bool, bool& sendCommand)
+{
+    sendCommand = true;
+    return true;
+}
+
+uint64_t Driver::queuedWrites() const
+{
+    // The semaphore's count, taken as 0 while a consumer holds it below zero.
+    return writeQueue.size_approx();
+}
+
+bool Driver::writeQueueFull()
+{
+    return queuedWrites() > writeQueueSize;
+}
+
+bool Driver::writeQueueAlmostFull()
+{
+    return queuedWrites() > writeQueueSize * 3 / 4;
+}
+
+bool Driver::pushWrite(const std::vector<uint8_t>& bytes)
+{
+    return writeQueue.enqueue(WriteOperation{bytes});
+}
+
+bool Driver::write(const std::vector<uint8_t>& bytes)
+{
+    if (!isOpen()) {
+        report(APIEvent::Type::DeviceCurrentlyClosed, APIEvent::Severity::Error);
+        return false;
+    }
+    if (writeBlocks) {
+        if (writeQueueFull()) {
+            while (writeQueueAlmostFull() && !disconnected && !closing)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (disconnected || closing)
+                return false;
+        }
+    } else if (writeQueueFull()) {
+        report(APIEvent::Type::TransmitBufferFull, APIEvent::Severity::Error);
+        return false;
+    }
+    if (!pushWrite(bytes)) {
+        report(APIEvent::Type::UnknownError, APIEvent::Severity::Error);
+        return false;
+    }
+    return true;
+}
+
+bool Driver::waitForRx(uint64_t bytes, std::chrono::milliseconds timeout)
+{
+    return waitForRxUntil([&] { return readBuffer.size() >= bytes; }, timeout);
+}
+
+bool Driver::waitForRxUntil(const std::function<bool()>& predicate, std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(rxMutex);
+    return rxCondition.wait_until(lock, std::chrono::steady_clock::now() + timeout, predicate);
+}
+
+bool Driver::readAvailable(std::vector<uint8_t>& out, std::chrono::milliseconds timeout, size_t minimum)
+{
+    waitForRx(minimum, timeout);
+    out.resize(readBuffer.size());
+    if (out.empty() || !readBuffer.read(out.data(), 0, out.size())) {
+        out.clear();
+        return false;
+    }
+    readBuffer.pop(out.size());
+    return true;
+}
+
+bool Driver::pushRx(const uint8_t* data, size_t length)
+{
+    const bool written = readBuffer.write(data, length);
+    wakeRxWaiters();
+    return written;
+}
+
+void Driver::clearBuffers()
+{
+    readBuffer.clear();
+    wakeRxWaiters();
+    WriteOperation dropped;
+    while (writeQueue.try_dequeue(dropped)) {
+    }
+}
+
+void Driver::wakeRxWaiters()
+{
+    // Notified under the lock, so a waiter between its test and its wait cannot miss it.
+    std::lock_guard lock(rxMutex);
+    rxCondition.notify_all();
+}
+
+} // namespace zarorv
