@@ -5,7 +5,7 @@
 namespace zar::core {
 
 // Names the layout of a model's raw settings block. The catalogue, the serializer factory and the
-// settings pages share this one code space; models with the same layout share a code's layout.
+// settings pages share this one code space; some codes share a layout (Brelo 4-1 and 4-2, say).
 using settings_code = std::int32_t;
 
 namespace settings_codes {

@@ -24,8 +24,8 @@ namespace zar::core {
 #pragma pack(push, 2)
 
 // The raw settings block of the Orvix TOVEN 2. The eight CAN records lie in the order of their
-// network ids, not their numbers; `net_enables_3` and `lin_6` were added far from their siblings,
-// and each tester-resistor switch is followed by a spare byte.
+// network ids, not their numbers; `net_enables_3` and `lin_6` lie far from their siblings, and each
+// tester-resistor switch is followed by a spare byte.
 struct toven2_settings {
     std::uint8_t enable_performance_blast_test;
     reserved<1> reserved_0;

@@ -26,18 +26,14 @@ const std::vector<code_case> code_table{
 // The codes whose layouts exist so far; each layout adds its codes here as it lands.
 const std::set<settings_code> built_codes{settings_codes::toven2};
 
-TEST(serializer_factory, table_covers_every_code_once)
-{
-    ASSERT_EQ(code_table.size(), static_cast<std::size_t>(settings_codes::last + 1));
-    for (std::size_t i = 0; i < code_table.size(); ++i)
-        EXPECT_EQ(code_table[i].code, static_cast<settings_code>(i));
-}
-
 TEST(serializer_factory, built_codes_give_a_serializer_of_their_layout_size)
 {
+    ASSERT_EQ(code_table.size(), static_cast<std::size_t>(settings_codes::last + 1));
     event_manager events;
-    for (const auto& [code, layout_size] : code_table) {
+    for (std::size_t i = 0; i < code_table.size(); ++i) {
+        const auto& [code, layout_size] = code_table[i];
         SCOPED_TRACE(code);
+        ASSERT_EQ(code, static_cast<settings_code>(i));
         const auto serializer = create_settings_serializer(code, &events);
         if (!built_codes.contains(code)) {
             EXPECT_EQ(serializer, nullptr);
