@@ -11,7 +11,7 @@
 
 namespace zar::devsim {
 
-pty_server::pty_server(handler serve) : serve_(std::move(serve))
+pty_server::pty_server(handler serve) : answer(std::move(serve))
 {
     wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wake < 0)
@@ -57,7 +57,7 @@ void pty_server::run()
         const ssize_t got = ::read(terminal.master(), chunk.data(), chunk.size());
         if (got < 0 && (errno == EAGAIN || errno == EINTR))
             continue;
-        if (got <= 0 || !send(serve_(byte_view(chunk.data(), static_cast<size_t>(got)))))
+        if (got <= 0 || !send(answer(byte_view(chunk.data(), static_cast<size_t>(got)))))
             return;
     }
 }

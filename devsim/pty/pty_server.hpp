@@ -34,7 +34,7 @@ private:
     bool send(const byte_vector& bytes) const;
 
     pseudo_terminal terminal;
-    handler serve_;
+    handler answer;
     int wake = -1;
     std::thread thread;
 };

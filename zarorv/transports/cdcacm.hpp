@@ -19,7 +19,6 @@ public:
     static void Find(std::vector<FoundDevice>& found);
     // Where Find looks; tests give it a fake sysfs tree and device folder.
     static void setSearchPaths(SerialSearchPaths paths);
-    static SerialSearchPaths searchPaths();
 
     CDCACM(ReportFunction report, std::string portPath);
     // An open driver is closed first, so its threads never outlive it.
@@ -34,6 +33,7 @@ public:
     const std::string& getPortPath() const { return portPath; }
 
 private:
+    static SerialSearchPaths searchPaths();
     void readLoop();
     void writeLoop();
     bool writeAll(const std::vector<uint8_t>& bytes);
