@@ -34,6 +34,41 @@ struct logical_disk {
     std::uint32_t value3 = 0;
 };
 
+// When the device was made and the revisions of its board and bootloader, answered to 0xB7.
+struct hardware_info {
+    std::uint8_t day = 0;
+    std::uint8_t month = 0;
+    std::uint16_t year = 0;
+    app_version board;
+    app_version bootloader;
+};
+
+// One disk of the logical disk, as the disk details record gives it.
+struct disk_entry {
+    bool present = true;
+    bool initialized = true;
+    bool enabled = true;
+    std::uint64_t sectors = 0;
+    std::uint32_t bytes_per_sector = 512;
+
+    bool operator==(const disk_entry&) const = default;
+};
+
+// How the disks form the logical disk.
+struct disk_layout {
+    std::uint8_t layout = 0;
+    bool full_format = false;
+    std::vector<disk_entry> disks;
+
+    bool operator==(const disk_layout&) const = default;
+};
+
+// The MAC address of one network, named by the device's network index.
+struct mac_entry {
+    std::uint8_t network_index = 0;
+    std::array<std::uint8_t, 6> address{};
+};
+
 // How a device answers one of the settings commands: taken (1), refused (0) or not at all.
 enum class command_answer { accept, refuse, ignore };
 
@@ -68,6 +103,23 @@ struct device_profile {
     std::optional<std::uint32_t> client_id;
     // Some models ignore the checksum byte of the host's short packets.
     bool verifies_checksum = true;
+    // Answered to 0xB7; a device without it leaves the command unanswered.
+    std::optional<hardware_info> hardware;
+    // The script engine's version, answered to 0xE0 with the script's state; a device without a
+    // script engine leaves the command unanswered.
+    std::optional<std::uint16_t> script_engine_version;
+    // Answered to extended command 0x10 and changed by 0x11 and 0x14; a device without disks leaves
+    // them unanswered.
+    std::optional<disk_layout> disks;
+    // A format counts down this many sectors, `format_step` of them between two progress polls.
+    std::uint64_t format_sectors = 3000;
+    std::uint64_t format_step = 1000;
+    // Answered to extended command 0x40; a device without the list leaves it unanswered.
+    std::optional<std::vector<mac_entry>> mac_addresses;
+    // Takes the raw SD card read (0x51, u32 sector, u16 byte count) written outside any packet.
+    bool raw_sd_reads = false;
+    // The status of its live-data acknowledgements: 0 done.
+    std::uint32_t live_data_status = 0;
 };
 
 } // namespace zar::devsim

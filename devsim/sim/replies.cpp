@@ -10,8 +10,9 @@ namespace {
 constexpr std::size_t pcb_serial_size = 16;
 constexpr std::uint16_t component_versions_id = 0x1A;
 
-// An extended reply: the id, the length of what follows, then the body.
-byte_vector extended_reply(std::uint16_t id, const byte_vector& body)
+} // namespace
+
+byte_vector extended_reply(std::uint16_t id, byte_view body)
 {
     byte_vector out;
     put_u16(out, id);
@@ -19,8 +20,6 @@ byte_vector extended_reply(std::uint16_t id, const byte_vector& body)
     out.insert(out.end(), body.begin(), body.end());
     return out;
 }
-
-} // namespace
 
 byte_vector serial_reply(const device_profile& profile)
 {

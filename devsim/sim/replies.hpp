@@ -3,8 +3,13 @@
 #include "devsim/sim/device_profile.hpp"
 #include "devsim/wire/byte_order.hpp"
 
+#include <cstdint>
+
 // Payloads of the device's replies, each starting with the command or extended id it answers.
 namespace zar::devsim {
+
+// An extended reply: the id, the length of the body, then the body.
+byte_vector extended_reply(std::uint16_t id, byte_view body);
 
 // A1, u32 serial, four reserved bytes, MAC address, PCB serial in 16 zero-filled bytes.
 byte_vector serial_reply(const device_profile& profile);

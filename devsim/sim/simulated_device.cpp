@@ -1,7 +1,12 @@
 #include "devsim/sim/simulated_device.hpp"
 
 #include "devsim/sim/client_id_reply.hpp"
+#include "devsim/sim/clock_commands.hpp"
+#include "devsim/sim/disk_commands.hpp"
+#include "devsim/sim/memory_commands.hpp"
 #include "devsim/sim/replies.hpp"
+#include "devsim/sim/script_commands.hpp"
+#include "devsim/sim/service_replies.hpp"
 #include "devsim/sim/settings_commands.hpp"
 #include "devsim/sim/status_replies.hpp"
 #include "devsim/wire/device_packet.hpp"
@@ -11,7 +16,7 @@
 namespace zar::devsim {
 
 simulated_device::simulated_device(device_profile profile)
-    : profile_(std::move(profile)), parser(profile_.verifies_checksum)
+    : profile_(std::move(profile)), state_(profile_), parser(profile_.verifies_checksum, profile_.raw_sd_reads)
 {
 }
 
@@ -28,14 +33,21 @@ std::vector<byte_vector> simulated_device::replies(byte_view bytes)
     parser.feed(bytes);
     std::vector<byte_vector> out;
     for (const auto& packet : parser.take()) {
-        const auto command = command_of(packet);
-        if (!command)
-            continue;
-        received.push_back(*command);
-        if (auto reply = answer(*command))
+        if (auto reply = answer(packet))
             out.push_back(std::move(*reply));
     }
     return out;
+}
+
+std::optional<byte_vector> simulated_device::answer(const host_packet& packet)
+{
+    if (packet.form == host_form::raw_sd_read)
+        return raw_sd_read_reply(packet.payload, state_);
+    const auto command = command_of(packet);
+    if (!command)
+        return std::nullopt;
+    received.push_back(*command);
+    return answer(*command);
 }
 
 std::optional<byte_vector> simulated_device::answer(const host_command& command)
@@ -70,11 +82,42 @@ std::optional<byte_vector> simulated_device::answer(const host_command& command)
             return answer_extended(*extended);
         return std::nullopt;
     default:
+        return answer_service(command);
+    }
+}
+
+std::optional<byte_vector> simulated_device::answer_service(const host_command& command)
+{
+    switch (command.command) {
+    case 0x40:
+        return memory_read_reply(command, state_);
+    case 0x41:
+        return memory_write_reply(command, state_);
+    case 0x42:
+    case 0x43:
+        return script_run_reply(command.command, state_);
+    case 0x49:
+        return clock_reply(state_);
+    case 0x50:
+        return set_clock_reply(command, state_);
+    case 0xB7:
+        if (!profile_.hardware)
+            return std::nullopt;
+        return hardware_reply(*profile_.hardware);
+    case 0xE0:
+        if (!profile_.script_engine_version)
+            return std::nullopt;
+        return script_status_reply(*profile_.script_engine_version, state_);
+    case 0xEA:
+        return erase_reply(command, state_);
+    case 0xF2:
+        return file_chunk_reply(command.arguments, state_);
+    default:
         return std::nullopt;
     }
 }
 
-std::optional<byte_vector> simulated_device::answer_extended(const extended_command& command) const
+std::optional<byte_vector> simulated_device::answer_extended(const extended_command& command)
 {
     switch (command.id) {
     case 0x1A:
@@ -85,6 +128,40 @@ std::optional<byte_vector> simulated_device::answer_extended(const extended_comm
         if (!asks_for_client_id(command.data))
             return std::nullopt;
         return long_packet(extended_command_network, client_id_reply(profile_.client_id));
+    case 0x15:
+        return extended_read_reply(command.data, state_);
+    case 0x35:
+        return live_data_reply(command.data, profile_);
+    case 0x3C:
+        return spi_key_reply(command.data);
+    case 0x40:
+        if (!profile_.mac_addresses)
+            return std::nullopt;
+        return mac_addresses_reply(*profile_.mac_addresses);
+    default:
+        return answer_disk(command);
+    }
+}
+
+// Of the disk commands, only the details and the progress are answered.
+std::optional<byte_vector> simulated_device::answer_disk(const extended_command& command)
+{
+    if (!state_.disks)
+        return std::nullopt;
+    switch (command.id) {
+    case 0x10:
+        return disk_details_reply(*state_.disks);
+    case 0x11:
+        start_format(command.data, profile_, state_);
+        return std::nullopt;
+    case 0x12:
+        cancel_format(state_);
+        return std::nullopt;
+    case 0x13:
+        return format_progress_reply(profile_, state_);
+    case 0x14:
+        take_disk_config(command.data, state_);
+        return std::nullopt;
     default:
         return std::nullopt;
     }

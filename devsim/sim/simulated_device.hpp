@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devsim/sim/device_profile.hpp"
+#include "devsim/sim/device_state.hpp"
 #include "devsim/wire/byte_order.hpp"
 #include "devsim/wire/host_command.hpp"
 #include "devsim/wire/host_packet_parser.hpp"
@@ -24,12 +25,17 @@ public:
     const device_profile& profile() const { return profile_; }
     // Every command received so far, in order, answered or not.
     const std::vector<host_command>& commands() const { return received; }
+    const device_state& state() const { return state_; }
 
 private:
+    std::optional<byte_vector> answer(const host_packet& packet);
     std::optional<byte_vector> answer(const host_command& command);
-    std::optional<byte_vector> answer_extended(const extended_command& command) const;
+    std::optional<byte_vector> answer_service(const host_command& command);
+    std::optional<byte_vector> answer_extended(const extended_command& command);
+    std::optional<byte_vector> answer_disk(const extended_command& command);
 
     device_profile profile_;
+    device_state state_;
     host_packet_parser parser;
     std::vector<host_command> received;
 };

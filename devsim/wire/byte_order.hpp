@@ -30,6 +30,25 @@ inline void put_u64(byte_vector& out, std::uint64_t value)
     put_u32(out, static_cast<std::uint32_t>(value >> 32));
 }
 
+// The same fields written over bytes already there.
+inline void set_u16(byte_vector& out, std::size_t offset, std::uint16_t value)
+{
+    out[offset] = static_cast<std::uint8_t>(value & 0xFF);
+    out[offset + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+inline void set_u32(byte_vector& out, std::size_t offset, std::uint32_t value)
+{
+    set_u16(out, offset, static_cast<std::uint16_t>(value & 0xFFFF));
+    set_u16(out, offset + 2, static_cast<std::uint16_t>(value >> 16));
+}
+
+inline void set_u64(byte_vector& out, std::size_t offset, std::uint64_t value)
+{
+    set_u32(out, offset, static_cast<std::uint32_t>(value & 0xFFFFFFFF));
+    set_u32(out, offset + 4, static_cast<std::uint32_t>(value >> 32));
+}
+
 inline std::uint16_t get_u16(byte_view bytes, std::size_t offset)
 {
     return static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));

@@ -11,6 +11,7 @@ enum class host_form {
     short_form,   // length and network in one header byte, checksum after the payload
     command_long, // 0x0B, u16 length, command byte and arguments on the command network
     network_long, // 0x0C, u16 length, u16 network id, payload
+    raw_sd_read,  // 0x51, u32 sector, u16 byte count, unframed; the payload is the six bytes after 0x51
 };
 
 // The network of the device's command processor, the target of every command packet.

@@ -11,6 +11,8 @@ constexpr std::uint8_t sync_byte = 0xAA;
 constexpr std::uint8_t pad_byte = 0x41;
 constexpr std::uint8_t command_long_header = 0x0B;
 constexpr std::uint8_t network_long_header = 0x0C;
+constexpr std::uint8_t raw_sd_read_byte = 0x51;
+constexpr std::size_t raw_sd_read_size = 7;
 
 // A long form's length field counts one more than the bytes from the sync byte to the payload's end.
 constexpr std::size_t command_long_head = 5; // sync, header, u16 length, command byte
@@ -18,7 +20,10 @@ constexpr std::size_t network_long_head = 6; // sync, header, u16 length, u16 ne
 
 } // namespace
 
-host_packet_parser::host_packet_parser(bool verify_checksum) : verify_checksum(verify_checksum) {}
+host_packet_parser::host_packet_parser(bool verify_checksum, bool raw_sd_reads)
+    : verify_checksum(verify_checksum), raw_sd_reads(raw_sd_reads)
+{
+}
 
 void host_packet_parser::feed(byte_view bytes)
 {
@@ -36,6 +41,8 @@ bool host_packet_parser::step()
 {
     if (pending.empty())
         return false;
+    if (raw_sd_reads && pending[0] == raw_sd_read_byte)
+        return step_raw_read();
     if (pending[0] != sync_byte) {
         ++(pad_may_follow && pending[0] == pad_byte ? pads : strays);
         pad_may_follow = false;
@@ -64,6 +71,16 @@ bool host_packet_parser::step()
         return true;
     }
     drop_front(1);
+    return true;
+}
+
+bool host_packet_parser::step_raw_read()
+{
+    if (pending.size() < raw_sd_read_size)
+        return false;
+    pad_may_follow = false;
+    finished.push_back({host_form::raw_sd_read, 0, byte_vector(pending.begin() + 1, pending.begin() + raw_sd_read_size)});
+    drop_front(raw_sd_read_size);
     return true;
 }
 

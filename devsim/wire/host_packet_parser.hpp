@@ -13,8 +13,9 @@ namespace zar::devsim {
 // byte, so a packet starting inside it is still found.
 class host_packet_parser {
 public:
-    // Devices of some models take the host's short-packet checksum byte without looking at it.
-    explicit host_packet_parser(bool verify_checksum = true);
+    // Devices of some models take the host's short-packet checksum byte without looking at it;
+    // others take the raw SD card read outside any packet.
+    explicit host_packet_parser(bool verify_checksum = true, bool raw_sd_reads = false);
 
     void feed(byte_view bytes);
     // The packets finished so far, oldest first; the list is empty afterwards.
@@ -31,12 +32,14 @@ private:
     enum class outcome { need_more, bad_checksum, bad_length, unknown_header, done };
 
     bool step();
+    bool step_raw_read();
     outcome read_packet(std::size_t& size, host_packet& packet) const;
     outcome read_short(std::size_t& size, host_packet& packet) const;
     outcome read_long(std::size_t& size, host_packet& packet) const;
     void drop_front(std::size_t count);
 
     bool verify_checksum;
+    bool raw_sd_reads;
     byte_vector pending;
     std::vector<host_packet> finished;
     bool pad_may_follow = false;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "zarorv/device/chip_info.hpp"
+#include "zarorv/device/disk/read_driver.hpp"
+#include "zarorv/device/disk/write_driver.hpp"
+#include "zarorv/device/disk_details.hpp"
 #include "zarorv/device/heartbeat.hpp"
 #include "zarorv/device/lifetime.hpp"
 #include "zarorv/device/orvdevice.hpp"
@@ -12,20 +15,26 @@
 #include "zarorv/messages/component_versions_message.hpp"
 #include "zarorv/network/network.hpp"
 
+#include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 namespace zarorv {
 
 class DeviceExtension;
+class HardwareInfo;
 class IDeviceSettings;
+class ScriptStatusMessage;
 
 namespace FlexRay {
 class Controller;
@@ -121,6 +130,37 @@ public:
     // Reads the component versions again; false, changing nothing, when no answer came.
     bool refreshComponentVersions();
 
+    // Services: each is one exchange with the device, or a few, on the caller's thread. Failures
+    // are reported as Errors and give false or an empty result.
+    enum class DiskFormatDirective : uint32_t {
+        Continue = 0,
+        Stop = 1,
+    };
+    using DiskFormatProgress = std::function<DiskFormatDirective(uint64_t done, uint64_t total)>;
+    using MACAddress = std::array<uint8_t, 6>;
+
+    std::optional<std::chrono::system_clock::time_point> getRTC();
+    bool setRTC(const std::chrono::system_clock::time_point& time);
+    bool startScript(Disk::MemoryType memType);
+    bool stopScript();
+    std::shared_ptr<ScriptStatusMessage> getScriptStatus() const;
+    // Stops the script and overwrites its start.
+    bool clearScript(Disk::MemoryType memType);
+    bool eraseScriptMemory(Disk::MemoryType memType, uint64_t amount);
+    // Leaves the script stopped.
+    bool uploadScript(std::istream& stream, Disk::MemoryType memType);
+    std::shared_ptr<HardwareInfo> getHardwareInfo(std::chrono::milliseconds timeout);
+    // From the device's list, or else the one address of its serial number reply.
+    std::unordered_map<Network::NetID, MACAddress> getMACAddresses();
+    bool setSPIPortKey(uint8_t port, uint8_t operation, std::array<uint8_t, 16> key);
+    std::shared_ptr<DiskDetails> getDiskDetails(std::chrono::milliseconds timeout);
+    // Returns once the device has finished, the progress function answered Stop, or on a failure.
+    bool formatDisk(const DiskDetails& details, const DiskFormatProgress& progress, std::chrono::milliseconds interval);
+    // The device takes the layout and enables without formatting.
+    bool verifyFormatConfig(const DiskDetails& details);
+    bool writeBinaryFile(const std::vector<uint8_t>& data, uint16_t index);
+    bool clearAllLiveData();
+
     // Starts a heartbeat unless one is present, even one that ended on silence.
     void startHeartbeat();
     // Replaces the heartbeat, so that whether it sends beats follows the online state.
@@ -145,6 +185,8 @@ public:
     std::vector<std::shared_ptr<DeviceExtension>> extensions;
     std::vector<Network> supportedTXNetworks;
     std::vector<Network> supportedRXNetworks;
+    std::unique_ptr<Disk::ReadDriver> diskReadDriver;
+    std::unique_ptr<Disk::WriteDriver> diskWriteDriver;
     std::unique_ptr<Heartbeat> heartbeat;
     std::optional<uint32_t> clientId;
     std::unordered_set<Network::NetID> lockedNetworks;
@@ -158,6 +200,11 @@ protected:
     // not held meanwhile; an extension added during the run is not visited.
     void forEachExtension(const std::function<bool(const std::shared_ptr<DeviceExtension>&)>& fn);
     bool firmwareUpdateSupported();
+
+    // The bytes written through the disk drivers, or empty.
+    std::optional<uint64_t> writeLogicalDisk(uint64_t pos, const uint8_t* from, uint64_t amount,
+                                             std::chrono::milliseconds timeout, Disk::MemoryType memType);
+    std::optional<bool> isLogicalDiskConnected();
 
     // The pause and silence limit of every heartbeat this device starts.
     HeartbeatTiming heartbeatTiming;

@@ -90,6 +90,12 @@ std::vector<devsim::host_command> in_process_driver::commands() const
     return device.device().commands();
 }
 
+devsim::device_state in_process_driver::state() const
+{
+    std::lock_guard guard(lock);
+    return device.device().state();
+}
+
 std::vector<wire_record> in_process_driver::wire_log() const
 {
     std::lock_guard guard(lock);

@@ -40,6 +40,8 @@ public:
     void unplug();
 
     std::vector<devsim::host_command> commands() const;
+    // A copy of what the device keeps: its memories, clock, files and disks.
+    devsim::device_state state() const;
     std::vector<wire_record> wire_log() const;
 
 private:

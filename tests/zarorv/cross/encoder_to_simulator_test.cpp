@@ -112,6 +112,8 @@ protected:
             return 4 + packet.payload.size(); // sync, header, length; the command is in the payload
         case devsim::host_form::network_long:
             return 6 + packet.payload.size();
+        case devsim::host_form::raw_sd_read:
+            return 1 + packet.payload.size(); // the leading 0x51
         }
         return 0;
     }

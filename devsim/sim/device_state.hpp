@@ -1,0 +1,38 @@
+#pragma once
+
+#include "devsim/sim/device_profile.hpp"
+#include "devsim/sim/storage.hpp"
+#include "devsim/wire/byte_order.hpp"
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <optional>
+
+namespace zar::devsim {
+
+// A format under way: it counts down the sectors left at each progress poll.
+struct format_progress {
+    bool running = false;
+    std::uint64_t remaining = 0;
+};
+
+// What a device keeps that the host's commands change.
+struct device_state {
+    explicit device_state(const device_profile& profile) : disks(profile.disks) {}
+
+    storage flash{memory_kind::flash};
+    storage sd{memory_kind::sd};
+    // The device's clock runs this far from the host's UTC clock.
+    std::chrono::seconds clock_offset{0};
+    bool script_running = false;
+    std::optional<disk_layout> disks;
+    format_progress format;
+    // Files the host wrote with 0xF2, by their index.
+    std::map<std::uint16_t, byte_vector> files;
+
+    storage& memory(memory_kind kind) { return kind == memory_kind::flash ? flash : sd; }
+    const storage& memory(memory_kind kind) const { return kind == memory_kind::flash ? flash : sd; }
+};
+
+} // namespace zar::devsim
