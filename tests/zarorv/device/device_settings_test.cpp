@@ -114,9 +114,7 @@ protected:
     // The device's answer to the next settings read is `data` as the settings reply.
     std::jthread answerNextRead(const Bytes& data)
     {
-        zar::devsim::reply_faults silent;
-        silent.silent = true;
-        device->driver().set_faults(silent);
+        device->driver().set_faults({.silent = true});
         const auto reads = [this] {
             const auto sent = device->driver().commands();
             return std::count_if(sent.begin(), sent.end(), [](const auto& c) { return c.command == C7; });

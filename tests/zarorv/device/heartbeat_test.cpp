@@ -59,15 +59,15 @@ TEST(Heartbeat, ADeviceThatFallsSilentIsReportedOnceAboutTwoSecondsAfterTheLastB
     ASSERT_TRUE(waitUntil([&] { return beatsSent(*device) >= 3; }, 5s));
     EXPECT_EQ(events.count(Type::DeviceDisconnected), 0u);
 
-    const auto silent = Clock::now();
-    zar::devsim::reply_faults silence;
-    silence.silent = true;
-    device->driver().set_faults(silence);
+    device->driver().set_faults({.silent = true});
     const auto reported = events.wait_for(Type::DeviceDisconnected, 10s);
     ASSERT_TRUE(reported);
-    // The last beat left at most one pause before the device fell silent; the bounds are loose.
-    EXPECT_GE(reported->time - silent, 1800ms);
-    EXPECT_LT(reported->time - silent, 5000ms);
+    const auto wire = device->driver().wire_log();
+    const auto lastBeat = std::find_if(wire.rbegin(), wire.rend(), [](const auto& r) { return !r.from_device; });
+    ASSERT_NE(lastBeat, wire.rend());
+    // Loose bounds: the limit is 2000 ms on the heartbeat's clock.
+    EXPECT_GE(reported->time - lastBeat->at, 1900ms);
+    EXPECT_LT(reported->time - lastBeat->at, 4000ms);
     EXPECT_EQ(reported->severity, APIEvent::Severity::Warning);
     EXPECT_TRUE(device->isDisconnected());
 
