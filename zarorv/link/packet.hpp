@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "zarorv/network/network.hpp"
+
+namespace zarorv {
+
+// One framed unit: its network and its payload without sync byte, header, checksum or pad.
+struct Packet {
+    Network network;
+    std::vector<uint8_t> data;
+};
+
+} // namespace zarorv

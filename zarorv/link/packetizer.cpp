@@ -1,0 +1,173 @@
+#include "zarorv/link/packetizer.hpp"
+
+#include "zarorv/events/event_manager.hpp"
+#include "zarorv/link/ring_buffer.hpp"
+#include "zarorv/link/wire_bytes.hpp"
+
+namespace zarorv {
+
+namespace {
+
+constexpr uint8_t syncByte = 0xAA;
+constexpr uint8_t padByte = 0x41;
+constexpr size_t shortHeaderSize = 2;
+constexpr size_t longHeaderSize = 6;
+constexpr size_t extendedHeaderSize = 7;
+// Bytes 2 to 4 of an extended header; byte 1 is the sync byte once more.
+constexpr uint8_t extendedMarker[] = {0xAA, 0x55, 0x55};
+
+} // namespace
+
+Packetizer::Packetizer(ReportFunction report)
+    : report(std::move(report)), network() {}
+
+bool Packetizer::input(RingBuffer& bytes) {
+    bool progressed = true;
+    while (progressed) {
+        switch (state) {
+        case State::SyncSearch:
+            progressed = syncSearch(bytes);
+            break;
+        case State::FirstHeaderByte:
+            progressed = firstHeaderByte(bytes);
+            break;
+        case State::LongHeader:
+            progressed = longHeader(bytes);
+            break;
+        case State::ExtendedHeader:
+            progressed = extendedHeader(bytes);
+            break;
+        case State::Payload:
+            progressed = payload(bytes);
+            break;
+        }
+    }
+    return !processedPackets.empty();
+}
+
+std::vector<std::shared_ptr<Packet>> Packetizer::output() {
+    return std::exchange(processedPackets, {});
+}
+
+bool Packetizer::syncSearch(RingBuffer& bytes) {
+    if (bytes.size() < 1)
+        return false;
+    if (bytes.at(0) == syncByte)
+        state = State::FirstHeaderByte;
+    else
+        bytes.popFront();
+    return true;
+}
+
+bool Packetizer::firstHeaderByte(RingBuffer& bytes) {
+    if (bytes.size() < 2)
+        return false;
+    const uint8_t header = bytes.at(1);
+    const size_t length = header >> 4;
+    if (length == 0) {
+        state = State::LongHeader;
+    } else if (header == syncByte) {
+        state = State::ExtendedHeader;
+    } else {
+        network = Network(static_cast<Network::NetID>(header & 0x0F), true);
+        hasChecksum = true;
+        headerSize = shortHeaderSize;
+        packetLength = length + shortHeaderSize;
+        state = State::Payload;
+    }
+    return true;
+}
+
+bool Packetizer::longHeader(RingBuffer& bytes) {
+    if (bytes.size() < longHeaderSize)
+        return false;
+    uint8_t header[longHeaderSize];
+    bytes.read(header, 0, longHeaderSize);
+    packetLength = wire::loadU16(header + 2);
+    if (packetLength < longHeaderSize) {
+        EventManager::GetInstance().add(APIEvent::Type::FailedToRead, APIEvent::Severity::Error);
+        restartSearch(bytes);
+        return true;
+    }
+    network = Network(static_cast<Network::NetID>(wire::loadU16(header + 4)), false);
+    hasChecksum = false;
+    headerSize = longHeaderSize;
+    state = State::Payload;
+    return true;
+}
+
+bool Packetizer::extendedHeader(RingBuffer& bytes) {
+    for (size_t i = 0; i < std::size(extendedMarker); ++i) {
+        if (bytes.size() < i + 3)
+            return false;
+        if (bytes.at(i + 2) != extendedMarker[i]) {
+            restartSearch(bytes);
+            return true;
+        }
+    }
+    if (bytes.size() < extendedHeaderSize)
+        return false;
+    uint8_t length[2];
+    bytes.read(length, 5, 2);
+    network = Network(Network::NetID::DISK_DATA, true);
+    hasChecksum = false;
+    headerSize = extendedHeaderSize;
+    packetLength = wire::loadU16(length) + extendedHeaderSize;
+    state = State::Payload;
+    return true;
+}
+
+bool Packetizer::payload(RingBuffer& bytes) {
+    // The byte after the payload is awaited for a checksum, and for the pad of an even NetID 10 packet.
+    const bool pad = padFollows();
+    const size_t needed = packetLength + ((hasChecksum || pad) ? 1 : 0);
+    if (bytes.size() < needed)
+        return false;
+
+    auto packet = std::make_shared<Packet>();
+    packet->network = network;
+    packet->data.resize(packetLength - headerSize);
+    if (!packet->data.empty())
+        bytes.read(packet->data.data(), headerSize, packet->data.size());
+
+    if (hasChecksum && !disableChecksum && checksum(packet->data) != bytes.at(packetLength)) {
+        if (gotGoodPackets)
+            report(APIEvent::Type::PacketChecksumError, APIEvent::Severity::Error);
+        restartSearch(bytes);
+        return true;
+    }
+
+    gotGoodPackets = true;
+    processedPackets.push_back(std::move(packet));
+    // A short packet's checksum stays for the sync search to drop, unless it is the pad of NetID 10.
+    bytes.pop(packetLength + (pad ? 1 : 0));
+    state = State::SyncSearch;
+    return true;
+}
+
+bool Packetizer::padFollows() const {
+    return network.getNetID() == Network::NetID::DISK_DATA && (packetLength - headerSize) % 2 == 0;
+}
+
+void Packetizer::restartSearch(RingBuffer& bytes) {
+    bytes.popFront();
+    state = State::SyncSearch;
+}
+
+std::vector<uint8_t>& Packetizer::wrap(std::vector<uint8_t>& bytes, bool addChecksum) const {
+    if (addChecksum)
+        bytes.push_back(disableChecksum ? 0 : checksum(bytes));
+    bytes.insert(bytes.begin(), syncByte);
+    if (align16bit && bytes.size() % 2 != 0)
+        bytes.push_back(padByte);
+    return bytes;
+}
+
+uint8_t Packetizer::checksum(std::span<const uint8_t> bytes) {
+    unsigned sum = 0;
+    for (uint8_t byte : bytes)
+        sum += byte;
+    return static_cast<uint8_t>(0u - sum);
+}
+
+} // namespace zarorv

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "zarorv/link/packet.hpp"
+#include "zarorv/events/report_function.hpp"
+
+namespace zarorv {
+
+class RingBuffer;
+
+// Cuts the received byte stream into packets and finishes outgoing packets.
+// The receive side belongs to one read loop; wrap and checksum only read the two options.
+class Packetizer {
+public:
+    explicit Packetizer(ReportFunction report);
+
+    // Runs over the buffer until more bytes are needed; consumes only dropped bytes and whole packets.
+    // True when finished packets are waiting for output.
+    bool input(RingBuffer& bytes);
+    // Hands the finished packets over and forgets them.
+    std::vector<std::shared_ptr<Packet>> output();
+
+    // Turns header and payload into a packet: checksum, sync byte in front, pad to an even length.
+    std::vector<uint8_t>& wrap(std::vector<uint8_t>& bytes, bool addChecksum) const;
+    // Two's complement of the 8-bit sum.
+    static uint8_t checksum(std::span<const uint8_t> bytes);
+
+    bool disableChecksum = false; // short packets are not verified; wrap appends 0 instead
+    bool align16bit = true;       // wrap pads to an even length with 0x41
+
+private:
+    enum class State { SyncSearch, FirstHeaderByte, LongHeader, ExtendedHeader, Payload };
+
+    // Each step answers false when it needs more bytes than the buffer holds.
+    bool syncSearch(RingBuffer& bytes);
+    bool firstHeaderByte(RingBuffer& bytes);
+    bool longHeader(RingBuffer& bytes);
+    bool extendedHeader(RingBuffer& bytes);
+    bool payload(RingBuffer& bytes);
+
+    bool padFollows() const;
+    void restartSearch(RingBuffer& bytes);
+
+    ReportFunction report;
+    State state = State::SyncSearch;
+    size_t packetLength = 0; // from the sync byte to the end of the payload
+    size_t headerSize = 0;
+    bool hasChecksum = false;
+    bool gotGoodPackets = false;
+    Network network;
+    std::vector<std::shared_ptr<Packet>> processedPackets;
+};
+
+} // namespace zarorv
