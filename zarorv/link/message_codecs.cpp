@@ -1,14 +1,16 @@
 #include "zarorv/link/message_codecs.hpp"
 
+#include "zarorv/messages/reply_codecs.hpp"
+
 namespace zarorv {
 
 const MessageReaders& MessageReaders::standard() {
-    static const MessageReaders readers;
+    static const MessageReaders readers = withReplyReaders({});
     return readers;
 }
 
 const MessageWriters& MessageWriters::standard() {
-    static const MessageWriters writers;
+    static const MessageWriters writers = withReplyWriters({});
     return writers;
 }
 

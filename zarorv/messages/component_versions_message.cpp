@@ -16,7 +16,9 @@ ComponentVersion readEntry(const uint8_t* entry) {
 
 std::shared_ptr<ComponentVersionsMessage> ComponentVersionsMessage::read(wire::Bytes payload) {
     auto message = std::make_shared<ComponentVersionsMessage>();
-    const size_t count = wire::u16At(payload, countOffset).value_or(0);
+    if (payload.size() < entriesOffset)
+        return message;
+    const size_t count = wire::loadU16(&payload[countOffset]);
     if (count == 0 || !wire::holds(payload, entriesOffset, entrySize * count))
         return message;
     message->versions.reserve(count);

@@ -1,5 +1,7 @@
 #include "zarorv/messages/device_status_messages.hpp"
 
+#include "zarorv/messages/wire_fields.hpp"
+
 namespace zarorv {
 
 std::shared_ptr<GenericBinaryStatusMessage> GenericBinaryStatusMessage::read(wire::Bytes payload) {

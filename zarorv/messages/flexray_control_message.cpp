@@ -1,5 +1,7 @@
 #include "zarorv/messages/flexray_control_message.hpp"
 
+#include "zarorv/messages/wire_fields.hpp"
+
 #include <algorithm>
 
 namespace zarorv {

@@ -1,5 +1,7 @@
 #include "zarorv/messages/gptp_status.hpp"
 
+#include "zarorv/messages/wire_fields.hpp"
+
 #include <algorithm>
 
 namespace zarorv {

@@ -1,5 +1,7 @@
 #include "zarorv/messages/live_data_replies.hpp"
 
+#include "zarorv/messages/wire_fields.hpp"
+
 namespace zarorv {
 namespace {
 
@@ -21,12 +23,14 @@ std::shared_ptr<LiveDataMessage> readStatus(wire::Bytes payload) {
 }
 
 std::shared_ptr<LiveDataMessage> readValues(wire::Bytes payload) {
-    const auto count = wire::u32At(payload, 16);
-    if (!count || !wire::holds(payload, valuesOffset, valueSize * *count))
+    if (payload.size() < valuesOffset)
+        return nullptr;
+    const size_t count = wire::loadU32(&payload[16]);
+    if (!wire::holds(payload, valuesOffset, valueSize * count))
         return nullptr;
     auto message = std::make_shared<LiveDataValueMessage>();
-    message->values.reserve(*count);
-    for (size_t i = 0; i < *count; ++i) {
+    message->values.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
         const uint8_t* record = &payload[valuesOffset + valueSize * i];
         message->values.push_back({wire::loadU64(record), wire::loadU32(record + 8)});
     }

@@ -1,7 +1,7 @@
 #include "zarorv/messages/live_data_requests.hpp"
 
-#include "zarorv/link/wire_bytes.hpp"
 #include "zarorv/messages/live_data_handles.hpp"
+#include "zarorv/messages/wire_fields.hpp"
 
 namespace zarorv {
 namespace {
@@ -18,6 +18,7 @@ constexpr uint16_t liveDataId = 0x35;
 constexpr size_t packetOverhead = 10;
 constexpr size_t bodyMaximum = 0xFFFF - packetOverhead;
 constexpr uint16_t setValueSize = 8;
+constexpr size_t setValueRecordFill = 2;
 
 void appendSignal(std::vector<uint8_t>& body, const LiveDataSignal& signal) {
     appendU16(body, signal.value16);
@@ -32,8 +33,13 @@ void appendHead(std::vector<uint8_t>& body, LiveDataCommand command, uint32_t ha
     appendU32(body, handle);
 }
 
+// A request without a handle gets a new one.
+uint32_t handleFor(const LiveDataMessage& message) {
+    return message.handle != 0 ? message.handle : LiveDataHandles::process().next();
+}
+
 void appendSubscribe(std::vector<uint8_t>& body, const LiveDataSubscribeMessage& message) {
-    appendHead(body, message.command, message.handle);
+    appendHead(body, message.command, handleFor(message));
     appendU32(body, static_cast<uint32_t>(message.signals.size()));
     appendU32(body, message.parameter1);
     appendU32(body, message.parameter2);
@@ -42,12 +48,14 @@ void appendSubscribe(std::vector<uint8_t>& body, const LiveDataSubscribeMessage&
 }
 
 void appendSetValues(std::vector<uint8_t>& body, const LiveDataSetValuesMessage& message) {
-    appendHead(body, message.command, message.handle);
+    appendHead(body, message.command, handleFor(message));
     appendU32(body, static_cast<uint32_t>(message.values.size()));
     for (const auto& entry : message.values) {
         appendSignal(body, entry.signal);
         appendU16(body, setValueSize);
         wire::appendU64(body, entry.value);
+        // The record is 26 bytes; its fields fill 24.
+        body.insert(body.end(), setValueRecordFill, 0);
     }
 }
 
@@ -57,8 +65,8 @@ constexpr size_t subscribeRecord = 14;
 constexpr size_t setValuesHead = 16;
 constexpr size_t setValuesRecord = 26;
 
-// Checks a request's records and gives it a handle when it has none; false after a report.
-bool prepareRecords(LiveDataMessage& message, size_t count, size_t head, size_t record, const ReportFunction& report) {
+// Checks the records of a request; false after a report.
+bool checkRecords(size_t count, size_t head, size_t record, const ReportFunction& report) {
     if (count == 0) {
         report(APIEvent::Type::LiveDataInvalidArgument, Severity::Error);
         return false;
@@ -67,24 +75,22 @@ bool prepareRecords(LiveDataMessage& message, size_t count, size_t head, size_t 
         report(APIEvent::Type::MessageTooLong, Severity::Error);
         return false;
     }
-    if (message.handle == 0)
-        message.handle = LiveDataHandles::process().next();
     return true;
 }
 
 // The request's body; empty after a report.
-std::vector<uint8_t> requestBody(LiveDataMessage& message, const ReportFunction& report) {
+std::vector<uint8_t> requestBody(const LiveDataMessage& message, const ReportFunction& report) {
     std::vector<uint8_t> body;
     switch (message.command) {
     case LiveDataCommand::Subscribe: {
-        auto* request = dynamic_cast<LiveDataSubscribeMessage*>(&message);
-        if (prepareRecords(message, request ? request->signals.size() : 0, subscribeHead, subscribeRecord, report))
+        const auto* request = dynamic_cast<const LiveDataSubscribeMessage*>(&message);
+        if (checkRecords(request ? request->signals.size() : 0, subscribeHead, subscribeRecord, report))
             appendSubscribe(body, *request);
         return body;
     }
     case LiveDataCommand::SetValues: {
-        auto* request = dynamic_cast<LiveDataSetValuesMessage*>(&message);
-        if (prepareRecords(message, request ? request->values.size() : 0, setValuesHead, setValuesRecord, report))
+        const auto* request = dynamic_cast<const LiveDataSetValuesMessage*>(&message);
+        if (checkRecords(request ? request->values.size() : 0, setValuesHead, setValuesRecord, report))
             appendSetValues(body, *request);
         return body;
     }
@@ -102,7 +108,7 @@ std::vector<uint8_t> requestBody(LiveDataMessage& message, const ReportFunction&
 
 } // namespace
 
-bool writeLiveData(LiveDataMessage& message, std::vector<uint8_t>& out, const ReportFunction& report) {
+bool writeLiveData(const LiveDataMessage& message, std::vector<uint8_t>& out, const ReportFunction& report) {
     const auto body = requestBody(message, report);
     if (body.empty())
         return false;

@@ -40,9 +40,11 @@ public:
 };
 
 // Appends the live-data request as a command long packet (everything after the sync byte) carrying
-// extended command 0x35. A subscribe or set-values request with handle 0 first gets a new handle,
-// stored in `message`. Reports 0x2045 for a request without records, 0x1012 for more records than
-// a packet holds and 0x2044 for a command the host does not send.
-bool writeLiveData(LiveDataMessage& message, std::vector<uint8_t>& out, const ReportFunction& report);
+// extended command 0x35. A subscribe or set-values request with handle 0 is sent with a new handle,
+// which the device's acknowledgement carries; the message itself is not changed, as messages handed
+// on never are (take a handle from LiveDataHandles first to know it up front). Reports 0x2045 for a
+// request without records, 0x1012 for more records than a packet holds and 0x2044 for a command
+// the host does not send.
+bool writeLiveData(const LiveDataMessage& message, std::vector<uint8_t>& out, const ReportFunction& report);
 
 } // namespace zarorv

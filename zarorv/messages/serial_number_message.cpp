@@ -15,11 +15,10 @@ constexpr size_t pcbSerialSize = 16;
 } // namespace
 
 std::shared_ptr<SerialNumberMessage> SerialNumberMessage::read(wire::Bytes payload) {
-    const auto serial = wire::u32At(payload, serialOffset);
-    if (!serial)
+    if (!wire::holds(payload, serialOffset, 4))
         return nullptr;
     auto message = std::make_shared<SerialNumberMessage>();
-    message->serial = serialNumberToText(*serial);
+    message->serial = serialNumberToText(wire::loadU32(&payload[serialOffset]));
     if (wire::holds(payload, macOffset, message->macAddress.size())) {
         message->hasMacAddress = true;
         std::copy_n(payload.begin() + macOffset, message->macAddress.size(), message->macAddress.begin());
