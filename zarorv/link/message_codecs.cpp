@@ -4,6 +4,9 @@
 
 namespace zarorv {
 
+// Each message kind sets its entry here once its reader or writer exists; until then the
+// placeholder yields nothing or refuses.
+
 const MessageReaders& MessageReaders::standard() {
     static const MessageReaders readers = withReplyReaders({});
     return readers;

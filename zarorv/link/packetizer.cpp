@@ -1,5 +1,7 @@
 #include "zarorv/link/packetizer.hpp"
 
+#include <utility>
+
 #include "zarorv/events/event_manager.hpp"
 #include "zarorv/link/ring_buffer.hpp"
 #include "zarorv/link/wire_bytes.hpp"
@@ -18,8 +20,7 @@ constexpr uint8_t extendedMarker[] = {0xAA, 0x55, 0x55};
 
 } // namespace
 
-Packetizer::Packetizer(ReportFunction report)
-    : report(std::move(report)), network() {}
+Packetizer::Packetizer(ReportFunction report) : report(std::move(report)) {}
 
 bool Packetizer::input(RingBuffer& bytes) {
     bool progressed = true;
@@ -69,7 +70,7 @@ bool Packetizer::firstHeaderByte(RingBuffer& bytes) {
     } else if (header == syncByte) {
         state = State::ExtendedHeader;
     } else {
-        network = Network(static_cast<Network::NetID>(header & 0x0F), true);
+        setNetwork(static_cast<Network::NetID>(header & 0x0F), true);
         hasChecksum = true;
         headerSize = shortHeaderSize;
         packetLength = length + shortHeaderSize;
@@ -89,7 +90,7 @@ bool Packetizer::longHeader(RingBuffer& bytes) {
         restartSearch(bytes);
         return true;
     }
-    network = Network(static_cast<Network::NetID>(wire::loadU16(header + 4)), false);
+    setNetwork(static_cast<Network::NetID>(wire::loadU16(header + 4)), false);
     hasChecksum = false;
     headerSize = longHeaderSize;
     state = State::Payload;
@@ -109,7 +110,7 @@ bool Packetizer::extendedHeader(RingBuffer& bytes) {
         return false;
     uint8_t length[2];
     bytes.read(length, 5, 2);
-    network = Network(Network::NetID::DISK_DATA, true);
+    setNetwork(Network::NetID::DISK_DATA, true);
     hasChecksum = false;
     headerSize = extendedHeaderSize;
     packetLength = wire::loadU16(length) + extendedHeaderSize;
@@ -124,9 +125,7 @@ bool Packetizer::payload(RingBuffer& bytes) {
     if (bytes.size() < needed)
         return false;
 
-    auto packet = std::make_shared<Packet>();
-    packet->network = network;
-    packet->data.resize(packetLength - headerSize);
+    auto packet = std::make_shared<Packet>(Packet{network, std::vector<uint8_t>(packetLength - headerSize)});
     if (!packet->data.empty())
         bytes.read(packet->data.data(), headerSize, packet->data.size());
 
@@ -147,6 +146,13 @@ bool Packetizer::payload(RingBuffer& bytes) {
 
 bool Packetizer::padFollows() const {
     return network.getNetID() == Network::NetID::DISK_DATA && (packetLength - headerSize) % 2 == 0;
+}
+
+void Packetizer::setNetwork(Network::NetID netid, bool expand) {
+    // Building a network classifies its id; consecutive packets mostly share one. The ids of short
+    // and extended packets (0 to 15) read the same with and without the sub-device split.
+    if (netid != network.getNetID())
+        network = Network(netid, expand);
 }
 
 void Packetizer::restartSearch(RingBuffer& bytes) {

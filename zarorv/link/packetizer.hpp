@@ -42,6 +42,7 @@ private:
     bool extendedHeader(RingBuffer& bytes);
     bool payload(RingBuffer& bytes);
 
+    void setNetwork(Network::NetID netid, bool expand);
     bool padFollows() const;
     void restartSearch(RingBuffer& bytes);
 

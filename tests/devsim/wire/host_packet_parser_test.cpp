@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace zar::devsim {
@@ -105,6 +106,35 @@ TEST(host_packet_parser, waits_for_a_packet_cut_off)
     EXPECT_TRUE(parser.take().empty());
     parser.feed(byte_vector{0x00});
     EXPECT_EQ(parser.take(), (std::vector<host_packet>{{host_form::command_long, 11, {0xF0, 0x1A, 0x00}}}));
+}
+
+TEST(host_packet_parser, finds_every_packet_among_garbage_in_any_chunking)
+{
+    std::mt19937 random(7);
+    byte_vector stream;
+    std::vector<host_packet> expected;
+    std::size_t garbage = 0;
+    for (int round = 0; round < 50; ++round) {
+        const auto& c = golden[random() % std::size(golden)];
+        stream.insert(stream.end(), c.wire.begin(), c.wire.end());
+        expected.insert(expected.end(), c.packets.begin(), c.packets.end());
+        // Stray bytes hold no sync byte and do not start with a pad byte.
+        const auto count = random() % 4;
+        for (unsigned i = 0; i < count; ++i)
+            stream.push_back(static_cast<std::uint8_t>(0x42 + random() % 0x60));
+        garbage += count;
+    }
+    host_packet_parser parser;
+    std::vector<host_packet> found;
+    for (std::size_t offset = 0; offset < stream.size();) {
+        const auto size = std::min<std::size_t>(1 + random() % 9, stream.size() - offset);
+        parser.feed(byte_view(stream).subspan(offset, size));
+        offset += size;
+        for (auto& p : parser.take())
+            found.push_back(std::move(p));
+    }
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(parser.stray_bytes(), garbage);
 }
 
 } // namespace

@@ -1,0 +1,123 @@
+// The receive path of an open device: ring buffer, packetizer and decoder, fed in chunks as a
+// transport's reader thread delivers them.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "zarorv/link/decoder.hpp"
+#include "zarorv/link/packetizer.hpp"
+#include "zarorv/link/ring_buffer.hpp"
+#include "zarorv/link/wire_bytes.hpp"
+
+namespace {
+
+using zarorv::Network;
+
+constexpr size_t ringSize = 524288;
+constexpr size_t streamSize = 4 << 20;
+
+enum class Mix { CanSized, EthernetSized, Mixed };
+
+void appendLongPacket(std::vector<uint8_t>& stream, Network::NetID netid, const std::vector<uint8_t>& payload) {
+    stream.push_back(0xAA);
+    stream.push_back(0x00);
+    zarorv::wire::appendU16(stream, static_cast<uint16_t>(payload.size() + 6));
+    zarorv::wire::appendU16(stream, static_cast<uint16_t>(netid));
+    stream.insert(stream.end(), payload.begin(), payload.end());
+}
+
+// A CAN FD receive record: 24 header bytes, data beyond the eighth byte from byte 28 on.
+std::vector<uint8_t> canRecord(std::mt19937& random) {
+    static constexpr uint8_t dlcBytes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 12, 16, 20, 24, 32, 48, 64};
+    const uint8_t dlc = static_cast<uint8_t>(random() % 16);
+    const size_t count = dlcBytes[dlc];
+    std::vector<uint8_t> record(count > 8 ? 28 + count - 8 : 24);
+    record[0] = 0x8C; // standard id 0x123, FD format
+    record[1] = 0x24;
+    record[4] = dlc;
+    record[23] = 0x80; // timestamp word bit 63: CAN FD
+    for (size_t i = 6; i < 14; ++i)
+        record[i] = static_cast<uint8_t>(random());
+    return record;
+}
+
+// An Ethernet receive record of 1500 bytes: 28 header bytes, then the frame.
+std::vector<uint8_t> ethernetRecord() {
+    std::vector<uint8_t> record(1500, 0x5A);
+    std::fill_n(record.begin(), 28, 0);
+    const uint16_t length = 1500 - 28;
+    record[26] = static_cast<uint8_t>(length);
+    record[27] = static_cast<uint8_t>(length >> 8);
+    return record;
+}
+
+// A short MAIN51 reply, as the device answers a command.
+void appendShortReply(std::vector<uint8_t>& stream) {
+    const std::vector<uint8_t> payload = {0xA6, 0x01};
+    stream.push_back(0xAA);
+    stream.push_back(static_cast<uint8_t>((payload.size() << 4) | 0x0B));
+    stream.insert(stream.end(), payload.begin(), payload.end());
+    stream.push_back(zarorv::Packetizer::checksum(payload));
+}
+
+std::vector<uint8_t> makeStream(Mix mix) {
+    std::mt19937 random(5);
+    std::vector<uint8_t> stream;
+    const auto ethernet = ethernetRecord();
+    while (stream.size() < streamSize) {
+        const unsigned pick = random() % 16;
+        if (mix == Mix::EthernetSized || (mix == Mix::Mixed && pick < 2))
+            appendLongPacket(stream, Network::NetID::ETHERNET_01, ethernet);
+        else if (mix == Mix::Mixed && pick < 4)
+            appendShortReply(stream);
+        else
+            appendLongPacket(stream, Network::NetID::DWCAN_01, canRecord(random));
+    }
+    return stream;
+}
+
+void receive(benchmark::State& state, Mix mix) {
+    const auto stream = makeStream(mix);
+    const size_t chunkSize = static_cast<size_t>(state.range(0));
+    zarorv::RingBuffer ring(ringSize);
+    zarorv::Packetizer packetizer([](zarorv::APIEvent::Type, zarorv::APIEvent::Severity) {});
+    int64_t refused = 0;
+    zarorv::Decoder decoder([&refused](zarorv::APIEvent::Type, zarorv::APIEvent::Severity) { ++refused; });
+    std::shared_ptr<zarorv::Message> message;
+    int64_t packets = 0;
+    int64_t messages = 0;
+
+    for (auto _ : state) {
+        for (size_t offset = 0; offset < stream.size();) {
+            // As a transport's reader does: never more than the ring has room for.
+            const size_t room = ring.capacity() - ring.size();
+            const size_t length = std::min({chunkSize, room, stream.size() - offset});
+            ring.write(stream.data() + offset, length);
+            offset += length;
+            if (!packetizer.input(ring))
+                continue;
+            for (const auto& packet : packetizer.output()) {
+                ++packets;
+                messages += decoder.decode(message, packet);
+            }
+        }
+    }
+
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(stream.size()));
+    state.counters["packets/s"] = benchmark::Counter(static_cast<double>(packets), benchmark::Counter::kIsRate);
+    state.counters["messages/s"] = benchmark::Counter(static_cast<double>(messages), benchmark::Counter::kIsRate);
+    state.counters["refused/s"] = benchmark::Counter(static_cast<double>(refused), benchmark::Counter::kIsRate);
+}
+
+void chunkSizes(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(64)->Arg(4096)->Arg(ringSize);
+}
+
+BENCHMARK_CAPTURE(receive, CanSized, Mix::CanSized)->Apply(chunkSizes);
+BENCHMARK_CAPTURE(receive, EthernetSized, Mix::EthernetSized)->Apply(chunkSizes);
+BENCHMARK_CAPTURE(receive, Mixed, Mix::Mixed)->Apply(chunkSizes);
+
+} // namespace
