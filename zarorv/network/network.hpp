@@ -188,8 +188,8 @@ public:
         Other = 0xFF,
     };
 
-    // The invalid network.
-    Network() : Network(NetID::INVALID) {}
+    // The invalid network; built without the type lookup, since every message default-constructs one.
+    Network() : netid(NetID::INVALID), type(Type::Invalid), baseNetId(NetID::INVALID), subDeviceSlot(0) {}
     // With `expand`, an id of a sub-device's network is split into its slot and base id.
     explicit Network(NetID id, bool expand = false);
 
