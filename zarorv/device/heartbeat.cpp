@@ -1,7 +1,7 @@
 #include "zarorv/device/heartbeat.hpp"
 
 #include "zarorv/device/device.hpp"
-#include "zarorv/events/event_manager.hpp"
+#include "zarorv/events/error_downgrade_scope.hpp"
 #include "zarorv/link/commands.hpp"
 #include "zarorv/link/communication.hpp"
 #include "zarorv/link/message_callback.hpp"
@@ -18,19 +18,6 @@ struct Heartbeat::State {
     bool received = false;
 };
 
-namespace {
-
-// Errors of the heartbeat thread, its disconnection included, reach the event callbacks as warnings.
-class ErrorDowngrade {
-public:
-    ErrorDowngrade() { EventManager::GetInstance().beginThreadErrorDowngrade(); }
-    ~ErrorDowngrade() { EventManager::GetInstance().endThreadErrorDowngrade(); }
-    ErrorDowngrade(const ErrorDowngrade&) = delete;
-    ErrorDowngrade& operator=(const ErrorDowngrade&) = delete;
-};
-
-} // namespace
-
 Heartbeat::Heartbeat(Device& device, HeartbeatTiming timing)
     : com(*device.com), sendBeats(!device.isOnline()), state(std::make_shared<State>())
 {
@@ -43,7 +30,12 @@ Heartbeat::Heartbeat(Device& device, HeartbeatTiming timing)
     };
     callbackId = com.addMessageCallback(
         std::make_shared<MessageCallback>(heard, std::make_shared<MessageFilter>(Message::Type::ResetStatus)));
-    thread = std::thread(run, state, std::ref(com), device.report, sendBeats, timing);
+    try {
+        thread = std::thread(run, state, std::ref(com), device.report, sendBeats, timing);
+    } catch (...) {
+        com.removeMessageCallback(callbackId);
+        throw;
+    }
 }
 
 Heartbeat::~Heartbeat()
@@ -73,7 +65,8 @@ void Heartbeat::stop()
 void Heartbeat::run(const std::shared_ptr<State>& state, Communication& com, const ReportFunction& report,
                     bool sendBeats, HeartbeatTiming timing)
 {
-    const ErrorDowngrade downgrade;
+    // Its errors, the disconnection included, reach the event callbacks as warnings.
+    const ErrorDowngradeScope downgrade;
     std::unique_lock lock(state->mutex);
     const auto stopped = [&] { return state->stop; };
     while (true) {
