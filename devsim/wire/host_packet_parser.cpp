@@ -79,7 +79,8 @@ bool host_packet_parser::step_raw_read()
     if (pending.size() < raw_sd_read_size)
         return false;
     pad_may_follow = false;
-    finished.push_back({host_form::raw_sd_read, 0, byte_vector(pending.begin() + 1, pending.begin() + raw_sd_read_size)});
+    byte_vector request(pending.begin() + 1, pending.begin() + raw_sd_read_size);
+    finished.push_back({host_form::raw_sd_read, 0, std::move(request)});
     drop_front(raw_sd_read_size);
     return true;
 }

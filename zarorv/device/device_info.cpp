@@ -5,11 +5,8 @@
 #include "zarorv/messages/hardware_info.hpp"
 
 namespace zarorv {
-namespace {
 
 using namespace std::chrono_literals;
-
-} // namespace
 
 std::shared_ptr<HardwareInfo> Device::getHardwareInfo(std::chrono::milliseconds timeout)
 {

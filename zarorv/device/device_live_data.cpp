@@ -3,11 +3,8 @@
 #include "zarorv/messages/live_data_replies.hpp"
 
 namespace zarorv {
-namespace {
 
 using namespace std::chrono_literals;
-
-} // namespace
 
 bool Device::clearAllLiveData()
 {

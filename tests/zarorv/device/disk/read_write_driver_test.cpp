@@ -111,7 +111,10 @@ protected:
         return out;
     }
 
-    static ScriptedDisk::Call readOf(uint64_t pos, MemoryType memType = MemoryType::SD) { return {false, pos, memType}; }
+    static ScriptedDisk::Call readOf(uint64_t pos, MemoryType memType = MemoryType::SD)
+    {
+        return {false, pos, memType};
+    }
     static ScriptedDisk::Call writeOf(uint64_t pos) { return {true, pos, MemoryType::SD}; }
 
     zar::test_support::event_recorder recorder;

@@ -52,7 +52,8 @@ TEST_F(Disks, DetailsFailures)
 
     openWithDisks(2);
     const Bytes shortRecord{0x10, 0x00, 0x02, 0x00, 0x01, 0x01};
-    const auto answer = answerInstead(0xF0, zar::devsim::long_packet(zar::devsim::extended_command_network, shortRecord));
+    const auto answer =
+        answerInstead(0xF0, zar::devsim::long_packet(zar::devsim::extended_command_network, shortRecord));
     EXPECT_EQ(device->getDiskDetails(1000ms), nullptr);
     EXPECT_EQ(eventTypes(), (std::vector{Type::BufferInsufficient}));
 }

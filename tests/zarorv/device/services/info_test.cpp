@@ -19,7 +19,9 @@ class Info : public Services {};
 
 TEST_F(Info, HardwareInfoOfTheDevice)
 {
-    open({}, [](zar::devsim::device_profile& p) { p.hardware = zar::devsim::hardware_info{5, 12, 2021, {2, 1}, {3, 4}}; });
+    open({}, [](zar::devsim::device_profile& p) {
+        p.hardware = zar::devsim::hardware_info{5, 12, 2021, {2, 1}, {3, 4}};
+    });
     const auto info = device->getHardwareInfo(1000ms);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->manufactureDate.day, 5);

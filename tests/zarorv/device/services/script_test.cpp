@@ -46,7 +46,7 @@ protected:
         return memType == Memory::Flash ? state.flash.read(pos, count) : state.sd.read(pos, count);
     }
 
-    // The first command bytes sent, the beats of no heartbeat among them.
+    // The command bytes sent, in order.
     Bytes sentCommands() const
     {
         Bytes out;
@@ -146,7 +146,8 @@ TEST_F(Script, UploadStopsClearsErasesAndWritesTheScript)
     std::istringstream stream(script);
     ASSERT_TRUE(device->uploadScript(stream, Memory::Flash));
     EXPECT_EQ(memory(Memory::Flash, flashScript, script.size()), Bytes(script.begin(), script.end()));
-    // Status, stop, the clear's stop and write, the erase, then the script's three sectors.
+    // Status, stop, the clear's stop and write, the erase, then the script's sectors: the last one,
+    // written in part, is read first.
     EXPECT_EQ(sentCommands(), (Bytes{0xE0, 0x42, 0x42, 0x41, 0xEA, 0x41, 0x41, 0x40, 0x41}));
     EXPECT_TRUE(eventTypes().empty());
 }
