@@ -56,6 +56,8 @@ public:
     bool pushRx(const uint8_t* data, size_t length);
     // Empties the receive ring, wakes every waiter and drops every queued write.
     void clearBuffers();
+    // Wakes every receive waiter to test its condition again, as a link does when it stops reading.
+    void wakeRxWaiters();
 
     bool isDisconnected() const { return disconnected; }
     bool isClosing() const { return closing; }
@@ -76,7 +78,6 @@ protected:
 
 private:
     uint64_t queuedWrites() const;
-    void wakeRxWaiters();
 };
 
 } // namespace zarorv
