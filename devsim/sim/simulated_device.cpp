@@ -1,6 +1,7 @@
 #include "devsim/sim/simulated_device.hpp"
 
 #include "devsim/sim/client_id_reply.hpp"
+#include "devsim/sim/network_mutex.hpp"
 #include "devsim/sim/replies.hpp"
 #include "devsim/sim/status_replies.hpp"
 #include "devsim/wire/device_packet.hpp"
@@ -73,12 +74,21 @@ std::optional<byte_vector> simulated_device::answer_extended(const extended_comm
             return std::nullopt;
         return long_packet(extended_command_network, component_versions_reply(profile_));
     case protobuf_command_id:
-        if (!asks_for_client_id(command.data))
-            return std::nullopt;
-        return long_packet(extended_command_network, client_id_reply(profile_.client_id));
+        if (asks_for_client_id(command.data))
+            return long_packet(extended_command_network, client_id_reply(profile_.client_id));
+        return answer_network_mutex(command.data);
     default:
         return std::nullopt;
     }
+}
+
+std::optional<byte_vector> simulated_device::answer_network_mutex(byte_view data) const
+{
+    const auto request = protobuf_request_of(data);
+    if (!request || request->proto_id != network_mutex_proto_id || !mutex_request_of(request->body) ||
+        !profile_.mutex_response)
+        return std::nullopt;
+    return long_packet(extended_command_network, generic_return(protobuf_command_id, *profile_.mutex_response));
 }
 
 } // namespace zar::devsim

@@ -28,6 +28,7 @@ public:
 private:
     std::optional<byte_vector> answer(const host_command& command) const;
     std::optional<byte_vector> answer_extended(const extended_command& command) const;
+    std::optional<byte_vector> answer_network_mutex(byte_view data) const;
 
     device_profile profile_;
     host_packet_parser parser;
