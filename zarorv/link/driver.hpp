@@ -60,6 +60,8 @@ public:
     void wakeRxWaiters();
 
     bool isDisconnected() const { return disconnected; }
+    // For a watcher that finds the device silent: the link counts as gone from now on.
+    void markDisconnected() { disconnected = true; }
     bool isClosing() const { return closing; }
 
     // Consumed in place by the packetizer; read and cleared by the firmware update.
