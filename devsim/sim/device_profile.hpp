@@ -101,6 +101,8 @@ struct device_profile {
     std::optional<logical_disk> disk;
     // Answered to the client id request; a device that gives no id answers without one.
     std::optional<std::uint32_t> client_id;
+    // The status answered to network lock and release requests; none leaves them unanswered.
+    std::optional<std::int32_t> mutex_response = 0;
     // Some models ignore the checksum byte of the host's short packets.
     bool verifies_checksum = true;
     // Answered to 0xB7; a device without it leaves the command unanswered.

@@ -4,6 +4,7 @@
 #include "devsim/sim/clock_commands.hpp"
 #include "devsim/sim/disk_commands.hpp"
 #include "devsim/sim/memory_commands.hpp"
+#include "devsim/sim/network_mutex.hpp"
 #include "devsim/sim/replies.hpp"
 #include "devsim/sim/script_commands.hpp"
 #include "devsim/sim/service_replies.hpp"
@@ -125,9 +126,9 @@ std::optional<byte_vector> simulated_device::answer_extended(const extended_comm
             return std::nullopt;
         return long_packet(extended_command_network, component_versions_reply(profile_));
     case protobuf_command_id:
-        if (!asks_for_client_id(command.data))
-            return std::nullopt;
-        return long_packet(extended_command_network, client_id_reply(profile_.client_id));
+        if (asks_for_client_id(command.data))
+            return long_packet(extended_command_network, client_id_reply(profile_.client_id));
+        return answer_network_mutex(command.data);
     case 0x15:
         return extended_read_reply(command.data, state_);
     case 0x35:
@@ -165,6 +166,15 @@ std::optional<byte_vector> simulated_device::answer_disk(const extended_command&
     default:
         return std::nullopt;
     }
+}
+
+std::optional<byte_vector> simulated_device::answer_network_mutex(byte_view data) const
+{
+    const auto request = protobuf_request_of(data);
+    if (!request || request->proto_id != network_mutex_proto_id || !mutex_request_of(request->body) ||
+        !profile_.mutex_response)
+        return std::nullopt;
+    return long_packet(extended_command_network, generic_return(protobuf_command_id, *profile_.mutex_response));
 }
 
 } // namespace zar::devsim

@@ -33,6 +33,7 @@ private:
     std::optional<byte_vector> answer_service(const host_command& command);
     std::optional<byte_vector> answer_extended(const extended_command& command);
     std::optional<byte_vector> answer_disk(const extended_command& command);
+    std::optional<byte_vector> answer_network_mutex(byte_view data) const;
 
     device_profile profile_;
     device_state state_;

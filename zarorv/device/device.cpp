@@ -15,9 +15,6 @@ Device::Device(const orvdevice_t& descriptor) : data(descriptor)
     data.device = this;
 }
 
-// The heartbeat, declared after the link, is stopped before the link goes.
-Device::~Device() = default;
-
 const std::vector<ChipInfo>& Device::getChipInfo() const
 {
     static const std::vector<ChipInfo> none;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "zarorv/bootloader/bootloader_pipeline.hpp"
 #include "zarorv/device/chip_info.hpp"
 #include "zarorv/device/disk/read_driver.hpp"
 #include "zarorv/device/disk/write_driver.hpp"
@@ -7,12 +8,14 @@
 #include "zarorv/device/heartbeat.hpp"
 #include "zarorv/device/lifetime.hpp"
 #include "zarorv/device/orvdevice.hpp"
+#include "zarorv/device/periodic_task.hpp"
 #include "zarorv/device/version_report.hpp"
 #include "zarorv/events/device_identity.hpp"
 #include "zarorv/events/report_function.hpp"
 #include "zarorv/firmware/device_app_version.hpp"
 #include "zarorv/link/communication.hpp"
 #include "zarorv/messages/component_versions_message.hpp"
+#include "zarorv/messages/network_mutex_types.hpp"
 #include "zarorv/network/network.hpp"
 
 #include <array>
@@ -24,6 +27,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -72,10 +76,16 @@ public:
 
     virtual uint8_t getProductId() const = 0;
     virtual const std::vector<ChipInfo>& getChipInfo() const;
+    virtual BootloaderPipeline getBootloader() const;
     virtual std::string getProductName() const = 0;
+    virtual bool close();
     virtual bool isOnline() const;
     virtual bool isOpen() const;
     virtual bool isDisconnected() const;
+    virtual bool goOnline();
+    virtual bool goOffline();
+    // Finds the device again by its serial number and opens the link over a new driver.
+    virtual bool reconnect(std::chrono::milliseconds timeout, std::chrono::milliseconds interval);
     virtual std::optional<uint64_t> getScriptStartAddressFlash() const;
     virtual std::optional<uint64_t> getScriptStartAddressSD() const;
     virtual bool requiresScriptErase() const;
@@ -126,6 +136,14 @@ public:
     void addExtension(std::shared_ptr<DeviceExtension> extension);
     // The first extension of exactly this name (case-sensitive), or empty.
     std::shared_ptr<DeviceExtension> getExtension(const std::string& name);
+
+    // True when the device is open and proved to be the expected one.
+    bool open(OpenFlags flags, OpenHandler handler);
+
+    // The id of the message callback that now gets the device's lock events for this client, or empty.
+    std::optional<int> lockNetworks(const std::set<Network::NetID>& networks, uint32_t priority, uint32_t ttl,
+                                    NetworkMutexType type, std::function<void(std::shared_ptr<Message>)>&& onEvent);
+    bool unlockAllNetworks();
 
     // Reads the component versions again; false, changing nothing, when no answer came.
     bool refreshComponentVersions();
@@ -187,6 +205,7 @@ public:
     std::vector<Network> supportedRXNetworks;
     std::unique_ptr<Disk::ReadDriver> diskReadDriver;
     std::unique_ptr<Disk::WriteDriver> diskWriteDriver;
+    std::unique_ptr<PeriodicTask> periodicTask;
     std::unique_ptr<Heartbeat> heartbeat;
     std::optional<uint32_t> clientId;
     std::unordered_set<Network::NetID> lockedNetworks;
@@ -205,6 +224,13 @@ protected:
     std::optional<uint64_t> writeLogicalDisk(uint64_t pos, const uint8_t* from, uint64_t amount,
                                              std::chrono::milliseconds timeout, Disk::MemoryType memType);
     std::optional<bool> isLogicalDiskConnected();
+    // Switches the device's network traffic on or off, through the transport or with command 0x07.
+    bool enableNetworkCommunication(bool enable, uint32_t timeout);
+    // The checks and reads of an open: NoErrorFound, or the event that describes the failure.
+    APIEvent::Type beginCommunication();
+    APIEvent::Type getCommunicationNotEstablishedError();
+    // Stores the state and sends it with command 0xA7, not waiting for an answer.
+    void setDeviceState(uint8_t state);
 
     // The pause and silence limit of every heartbeat this device starts.
     HeartbeatTiming heartbeatTiming;
