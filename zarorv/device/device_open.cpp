@@ -73,6 +73,8 @@ bool Device::open(OpenFlags flags, OpenHandler handler)
     refreshComponentVersions();
     if (settings && !settings->unavailable)
         refreshAsWarnings(*settings);
+    if (supportsLiveData())
+        clearAllLiveData();
     return true;
 }
 
