@@ -18,6 +18,8 @@ public:
 
     // Takes bytes in whatever chunks the host wrote them; returns the bytes the device sends back.
     byte_vector receive(byte_view bytes);
+    // The same, one packet for each reply, in order.
+    std::vector<byte_vector> replies(byte_view bytes);
 
     const device_profile& profile() const { return profile_; }
     // Every command received so far, in order, answered or not.
