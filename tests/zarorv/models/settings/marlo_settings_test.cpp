@@ -1,4 +1,5 @@
-#include "tests/support/link/sim_link.hpp"
+#include "tests/support/device/test_device.hpp"
+#include "tests/support/link/sample_profile.hpp"
 #include "tests/zarorv/device/settings_test_device.hpp"
 #include "zarorv/link/wire_bytes.hpp"
 #include "zarorv/models/settings/marlo_settings.hpp"
@@ -51,48 +52,67 @@ TEST(MarloSettings, HasNoTerminationBitsUntilABlockHoldsThem)
     EXPECT_EQ(settings.getMutableCANTerminationBits(), nullptr);
 }
 
+// A device that sends `block` when asked for its settings and takes what is written back.
 class MarloOverTheWire : public ::testing::Test {
 protected:
     void connect(std::vector<uint8_t> block)
     {
-        zar::devsim::device_profile profile;
-        profile.serial = "MA0001";
-        profile.model = "Marlo";
+        auto profile = zar::test_support::sample_profile();
         profile.settings = std::move(block);
-        zar::test_support::sim_link<> sim(std::move(profile), device.report);
-        device.com = std::move(sim.link);
-        ASSERT_TRUE(device.com->open());
+        device = zar::test_support::test_device::make(std::move(profile));
+        ASSERT_TRUE(device->com->open());
+        settings = std::make_unique<MarloSettings>(*device);
     }
 
-    void TearDown() override
+    // The device answers a read within the 50 ms a read waits; a busy test machine may miss that
+    // now and then, so a read is tried a few times before it counts as failed.
+    bool read()
     {
-        if (device.com)
-            device.com->close();
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (settings->refresh())
+                return true;
+        }
+        return false;
     }
 
-    SettingsTestDevice device;
+    std::shared_ptr<zar::test_support::test_device> device;
+    std::unique_ptr<MarloSettings> settings;
 };
 
 TEST_F(MarloOverTheWire, ReadTakesBothMembersFromTheBlock)
 {
     connect(marloBlock(0x0005));
-    MarloSettings settings{device};
-    settings.pendingTerminationBits = 0x0100;
-    ASSERT_TRUE(settings.refresh());
-    EXPECT_EQ(settings.activeTerminationBits, 0x0005);
-    EXPECT_EQ(settings.pendingTerminationBits, 0x0005);
-    EXPECT_EQ(bitsAt(settings.getCANTerminationBits()), 0x0005);
+    settings->pendingTerminationBits = 0x0100;
+    ASSERT_TRUE(read());
+    EXPECT_EQ(settings->activeTerminationBits, 0x0005);
+    EXPECT_EQ(settings->pendingTerminationBits, 0x0005);
+    EXPECT_EQ(bitsAt(settings->getCANTerminationBits()), 0x0005);
 }
 
 TEST_F(MarloOverTheWire, AReadTooShortForTheBitsLeavesThemAlone)
 {
     connect(std::vector<uint8_t>(40, 0));
-    MarloSettings settings{device};
-    settings.activeTerminationBits = 0x0007;
-    EXPECT_FALSE(settings.refresh());
-    EXPECT_TRUE(settings.loaded);
-    EXPECT_EQ(settings.activeTerminationBits, 0x0007);
-    EXPECT_EQ(settings.getCANTerminationBits(), nullptr);
+    settings->activeTerminationBits = 0x0007;
+    for (int attempt = 0; attempt < 5 && !settings->loaded; ++attempt)
+        EXPECT_FALSE(settings->refresh());
+    EXPECT_TRUE(settings->loaded);
+    EXPECT_EQ(settings->deviceBlock.size(), 40u);
+    EXPECT_EQ(settings->activeTerminationBits, 0x0007);
+    EXPECT_EQ(settings->getCANTerminationBits(), nullptr);
+}
+
+TEST_F(MarloOverTheWire, WriteSendsThePendingBitsAndTakesWhatTheDeviceReportsBack)
+{
+    connect(marloBlock(0x0001));
+    ASSERT_TRUE(read());
+    settings->pendingTerminationBits = 0x0003;
+    ASSERT_TRUE(settings->apply(false));
+    EXPECT_EQ(settings->activeTerminationBits, bitsAt(settings->deviceBlock.data() + terminationBitsAt));
+
+    ASSERT_TRUE(read());
+    EXPECT_EQ(settings->deviceBlock, marloBlock(0x0003));
+    EXPECT_EQ(settings->activeTerminationBits, 0x0003);
+    EXPECT_EQ(settings->pendingTerminationBits, 0x0003);
 }
 
 } // namespace

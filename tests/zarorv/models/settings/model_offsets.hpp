@@ -4,7 +4,6 @@
 
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <vector>
 
 namespace zarorv::test {
@@ -26,11 +25,6 @@ struct ModelOffsets {
     std::vector<std::vector<Network::NetID>> terminationGroups;
     std::optional<size_t> blastTest;
 };
-
-inline void PrintTo(const ModelOffsets& model, std::ostream* out)
-{
-    *out << model.name;
-}
 
 // Every model settings class with its structure size and offset table.
 const std::vector<ModelOffsets>& modelOffsets();

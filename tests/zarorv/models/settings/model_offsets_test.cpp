@@ -89,228 +89,259 @@ bool hasKind(const ModelOffsets& model, Kind kind)
     return std::any_of(model.places.begin(), model.places.end(), [kind](const Place& p) { return p.kind == kind; });
 }
 
-class ModelSettingsOffsets : public ::testing::TestWithParam<ModelOffsets> {
-protected:
-    ModelSettingsOffsets() : settings(GetParam().make(device)) {}
+// One model's settings object on a device of its own.
+struct ModelUnderTest {
+    explicit ModelUnderTest(const ModelOffsets& model) : model(model), settings(model.make(device)), s(*settings) {}
 
-    // A block of the structure's size whose every byte tells its own offset.
+    // A block whose bytes differ from their neighbours.
     void loadNumberedBlock(size_t length)
     {
         std::vector<uint8_t> block(length);
         for (size_t i = 0; i < length; ++i)
             block[i] = static_cast<uint8_t>(i * 7 + 1);
-        loadBlock(*settings, block);
+        loadBlock(s, block);
     }
 
+    std::vector<ReportRecorder::Entry> events() { return device.recorder.take(); }
+
+    const ModelOffsets& model;
     SettingsTestDevice device;
     std::unique_ptr<IDeviceSettings> settings;
+    IDeviceSettings& s;
 };
 
-TEST_P(ModelSettingsOffsets, KeepsTheStructureSize)
+// Runs `check` on every model of the offset table.
+template <typename Check>
+void forEveryModel(Check check)
 {
-    EXPECT_EQ(settings->structSize, GetParam().structSize);
-    EXPECT_TRUE(settings->deviceBlock.empty());
-    EXPECT_FALSE(settings->loaded);
-}
-
-TEST_P(ModelSettingsOffsets, FindsEachRecordWhereTheTableSaysAndNoOther)
-{
-    const ModelOffsets& model = GetParam();
-    loadNumberedBlock(model.structSize);
-    for (const Kind kind : recordKinds) {
-        for (const NetID net : candidates) {
-            SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(kind) << " network " << static_cast<int>(net));
-            const uint8_t* record = pointerOf(*settings, kind, net);
-            const auto expected = expectedOffset(model, kind, net);
-            if (expected)
-                EXPECT_EQ(record ? offsetIn(settings->deviceBlock, record) : SIZE_MAX, *expected);
-            else
-                EXPECT_EQ(record, nullptr);
-        }
-    }
-    EXPECT_TRUE(device.recorder.take().empty());
-}
-
-TEST_P(ModelSettingsOffsets, PointsToItsAreasInBothBlocks)
-{
-    const ModelOffsets& model = GetParam();
-    loadNumberedBlock(model.structSize);
-    for (const Kind kind : areaKinds) {
-        if (!inBlock(model, kind))
-            continue;
-        SCOPED_TRACE(static_cast<int>(kind));
-        const auto expected = expectedOffset(model, kind, ORVIX);
-        const uint8_t* area = pointerOf(*settings, kind, ORVIX);
-        const uint8_t* mutableArea = mutablePointerOf(*settings, kind);
-        if (expected) {
-            EXPECT_EQ(area ? offsetIn(settings->deviceBlock, area) : SIZE_MAX, *expected);
-            EXPECT_EQ(mutableArea ? offsetIn(settings->workingBlock, mutableArea) : SIZE_MAX, *expected);
-        } else {
-            EXPECT_EQ(area, nullptr);
-            EXPECT_EQ(mutableArea, nullptr);
-        }
+    for (const ModelOffsets& model : modelOffsets()) {
+        SCOPED_TRACE(model.name);
+        ModelUnderTest m(model);
+        check(m);
     }
 }
 
-TEST_P(ModelSettingsOffsets, ReachesEachT1sRecordByItsNetwork)
+TEST(ModelSettingsOffsets, KeepTheStructureSize)
 {
-    const ModelOffsets& model = GetParam();
-    loadNumberedBlock(model.structSize);
-    const bool hasRecords = hasKind(model, Kind::T1s);
-    const bool hasExtensions = hasKind(model, Kind::T1sExtension);
-    for (const NetID net : candidates) {
-        SCOPED_TRACE(static_cast<int>(net));
-        const auto record = expectedOffset(model, Kind::T1s, net);
-        const auto localId = settings->getT1SLocalIdFor(Network(net));
-        if (record)
-            EXPECT_EQ(localId, settings->deviceBlock[*record + 3]);
-        else
-            EXPECT_FALSE(localId);
-        const auto extension = expectedOffset(model, Kind::T1sExtension, net);
-        const auto multiId = settings->getT1SMultiIdFor(Network(net), 0);
-        if (extension)
-            EXPECT_EQ(multiId, settings->deviceBlock[*extension + 1]);
-        else
-            EXPECT_FALSE(multiId);
-
-        std::vector<ReportRecorder::Entry> events;
-        if (!record)
-            events.push_back(hasRecords ? error(Type::ParameterOutOfRange) : warning);
-        if (!extension)
-            events.push_back(hasExtensions ? error(Type::ParameterOutOfRange) : warning);
-        EXPECT_EQ(device.recorder.take(), events);
-    }
+    forEveryModel([](ModelUnderTest& m) {
+        EXPECT_EQ(m.s.structSize, m.model.structSize);
+        EXPECT_TRUE(m.s.deviceBlock.empty());
+        EXPECT_FALSE(m.s.loaded);
+    });
 }
 
-TEST_P(ModelSettingsOffsets, ListsItsTerminationGroups)
+TEST(ModelSettingsOffsets, FindEachRecordWhereTheTableSaysAndNoOther)
 {
-    std::vector<std::vector<Network>> expected;
-    for (const auto& group : GetParam().terminationGroups) {
-        auto& networks = expected.emplace_back();
-        for (const NetID net : group)
-            networks.emplace_back(net, true);
-    }
-    EXPECT_EQ(settings->getTerminationGroups(), expected);
-}
-
-TEST_P(ModelSettingsOffsets, KeepsTheBlastTestFlagAsASixteenBitWord)
-{
-    const auto& at = GetParam().blastTest;
-    loadBlock(*settings, std::vector<uint8_t>(GetParam().structSize, 0));
-    if (!at) {
-        EXPECT_FALSE(settings->getPerformanceBlastTestEnabled());
-        EXPECT_FALSE(settings->setPerformanceBlastTestEnabled(true));
-        EXPECT_EQ(device.recorder.take(), std::vector{warning});
-        return;
-    }
-    EXPECT_EQ(settings->getPerformanceBlastTestEnabled(), false);
-    settings->deviceBlock[*at + 1] = 1;
-    EXPECT_EQ(settings->getPerformanceBlastTestEnabled(), true);
-
-    settings->workingBlock[*at + 1] = 0xFF;
-    ASSERT_TRUE(settings->setPerformanceBlastTestEnabled(true));
-    EXPECT_EQ(wire::loadU16(settings->workingBlock.data() + *at), 1);
-    ASSERT_TRUE(settings->setPerformanceBlastTestEnabled(false));
-    EXPECT_EQ(wire::loadU16(settings->workingBlock.data() + *at), 0);
-    EXPECT_TRUE(device.recorder.take().empty());
-}
-
-TEST_P(ModelSettingsOffsets, TakesARecordCutOffByAShortBlockAsMissing)
-{
-    const ModelOffsets& model = GetParam();
-    for (const Place& place : model.places) {
-        if (!inBlock(model, place.kind))
-            continue;
-        SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(place.kind) << " at " << place.offset);
-        const size_t end = place.offset + recordSize(place.kind);
-        for (const size_t length : {end - 1, end}) {
-            loadNumberedBlock(length);
-            const bool whole = length == end;
-            if (place.kind == Kind::T1s) {
-                EXPECT_EQ(settings->getT1SLocalIdFor(Network(place.net)).has_value(), whole);
-            } else if (place.kind == Kind::T1sExtension) {
-                EXPECT_EQ(settings->getT1SMultiIdFor(Network(place.net), 0).has_value(), whole);
-            } else {
-                EXPECT_EQ(pointerOf(*settings, place.kind, place.net) != nullptr, whole);
+    forEveryModel([](ModelUnderTest& m) {
+        m.loadNumberedBlock(m.model.structSize);
+        for (const Kind kind : recordKinds) {
+            for (const NetID net : candidates) {
+                SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(kind) << " network " << static_cast<int>(net));
+                const uint8_t* record = pointerOf(m.s, kind, net);
+                const auto expected = expectedOffset(m.model, kind, net);
+                if (expected)
+                    EXPECT_EQ(record ? offsetIn(m.s.deviceBlock, record) : SIZE_MAX, *expected);
+                else
+                    EXPECT_EQ(record, nullptr);
             }
         }
+        EXPECT_TRUE(m.events().empty());
+    });
+}
+
+TEST(ModelSettingsOffsets, PointToTheirAreasInBothBlocks)
+{
+    forEveryModel([](ModelUnderTest& m) {
+        m.loadNumberedBlock(m.model.structSize);
+        for (const Kind kind : areaKinds) {
+            if (!inBlock(m.model, kind))
+                continue;
+            SCOPED_TRACE(static_cast<int>(kind));
+            const auto expected = expectedOffset(m.model, kind, ORVIX);
+            const uint8_t* area = pointerOf(m.s, kind, ORVIX);
+            const uint8_t* mutableArea = mutablePointerOf(m.s, kind);
+            if (expected) {
+                EXPECT_EQ(area ? offsetIn(m.s.deviceBlock, area) : SIZE_MAX, *expected);
+                EXPECT_EQ(mutableArea ? offsetIn(m.s.workingBlock, mutableArea) : SIZE_MAX, *expected);
+            } else {
+                EXPECT_EQ(area, nullptr);
+                EXPECT_EQ(mutableArea, nullptr);
+            }
+        }
+    });
+}
+
+TEST(ModelSettingsOffsets, ReachEachT1sRecordByItsNetwork)
+{
+    forEveryModel([](ModelUnderTest& m) {
+        m.loadNumberedBlock(m.model.structSize);
+        const bool hasRecords = hasKind(m.model, Kind::T1s);
+        const bool hasExtensions = hasKind(m.model, Kind::T1sExtension);
+        for (const NetID net : candidates) {
+            SCOPED_TRACE(static_cast<int>(net));
+            const auto record = expectedOffset(m.model, Kind::T1s, net);
+            const auto localId = m.s.getT1SLocalIdFor(Network(net));
+            if (record)
+                EXPECT_EQ(localId, m.s.deviceBlock[*record + 3]);
+            else
+                EXPECT_FALSE(localId);
+            const auto extension = expectedOffset(m.model, Kind::T1sExtension, net);
+            const auto multiId = m.s.getT1SMultiIdFor(Network(net), 0);
+            if (extension)
+                EXPECT_EQ(multiId, m.s.deviceBlock[*extension + 1]);
+            else
+                EXPECT_FALSE(multiId);
+
+            std::vector<ReportRecorder::Entry> events;
+            if (!record)
+                events.push_back(hasRecords ? error(Type::ParameterOutOfRange) : warning);
+            if (!extension)
+                events.push_back(hasExtensions ? error(Type::ParameterOutOfRange) : warning);
+            EXPECT_EQ(m.events(), events);
+        }
+    });
+}
+
+TEST(ModelSettingsOffsets, ListTheirTerminationGroups)
+{
+    forEveryModel([](ModelUnderTest& m) {
+        std::vector<std::vector<Network>> expected;
+        for (const auto& group : m.model.terminationGroups) {
+            auto& networks = expected.emplace_back();
+            for (const NetID net : group)
+                networks.emplace_back(net, true);
+        }
+        EXPECT_EQ(m.s.getTerminationGroups(), expected);
+    });
+}
+
+TEST(ModelSettingsOffsets, KeepTheBlastTestFlagAsASixteenBitWord)
+{
+    forEveryModel([](ModelUnderTest& m) {
+        const auto& at = m.model.blastTest;
+        loadBlock(m.s, std::vector<uint8_t>(m.model.structSize, 0));
+        if (!at) {
+            EXPECT_FALSE(m.s.getPerformanceBlastTestEnabled());
+            EXPECT_FALSE(m.s.setPerformanceBlastTestEnabled(true));
+            EXPECT_EQ(m.events(), std::vector{warning});
+            return;
+        }
+        EXPECT_EQ(m.s.getPerformanceBlastTestEnabled(), false);
+        m.s.deviceBlock[*at + 1] = 1;
+        EXPECT_EQ(m.s.getPerformanceBlastTestEnabled(), true);
+
+        m.s.workingBlock[*at + 1] = 0xFF;
+        ASSERT_TRUE(m.s.setPerformanceBlastTestEnabled(true));
+        EXPECT_EQ(wire::loadU16(m.s.workingBlock.data() + *at), 1);
+        ASSERT_TRUE(m.s.setPerformanceBlastTestEnabled(false));
+        EXPECT_EQ(wire::loadU16(m.s.workingBlock.data() + *at), 0);
+        EXPECT_TRUE(m.events().empty());
+    });
+}
+
+TEST(ModelSettingsOffsets, TakeARecordCutOffByAShortBlockAsMissing)
+{
+    forEveryModel([](ModelUnderTest& m) {
+        for (const Place& place : m.model.places) {
+            if (!inBlock(m.model, place.kind))
+                continue;
+            SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(place.kind) << " at " << place.offset);
+            const size_t end = place.offset + recordSize(place.kind);
+            for (const size_t length : {end - 1, end}) {
+                m.loadNumberedBlock(length);
+                const bool whole = length == end;
+                const Network net(place.net);
+                if (place.kind == Kind::T1s)
+                    EXPECT_EQ(m.s.getT1SLocalIdFor(net).has_value(), whole);
+                else if (place.kind == Kind::T1sExtension)
+                    EXPECT_EQ(m.s.getT1SMultiIdFor(net, 0).has_value(), whole);
+                else
+                    EXPECT_EQ(pointerOf(m.s, place.kind, place.net) != nullptr, whole);
+            }
+        }
+    });
+}
+
+// Every getter and setter of one network.
+void useEveryNetworkAccessor(IDeviceSettings& s, const Network& net)
+{
+    s.getBaudrateFor(net);
+    s.getFDBaudrateFor(net);
+    s.getPhyRoleFor(net);
+    s.getNetworkBitFor(net);
+    s.getLinkModeFor(net);
+    s.getT1SPLCAEnabledFor(net);
+    s.getT1SMaxNodesFor(net);
+    s.getT1STransmitOpportunityTimerFor(net);
+    s.getT1SMaxBurstCountFor(net);
+    s.getT1SBurstTimerFor(net);
+    s.getT1SLocalIdAlternateFor(net);
+    s.getT1STerminationFor(net);
+    s.getT1SShowBeaconsFor(net);
+    s.getT1SShowSpecialSymbolsFor(net);
+    s.getT1SMultiIdEnabledFor(net);
+    s.getT1SMultiIdFor(net, 6);
+    s.setBaudrateFor(net, 500000);
+    s.setFDBaudrateFor(net, 2000000);
+    s.setPhyRoleFor(net, PhyRole::Slave);
+    s.setNetworkBitFor(net, true);
+    s.setLinkModeFor(net, LinkMode::Speed100FullDuplex);
+    s.setT1SPLCAEnabledFor(net, true);
+    s.setT1SLocalIdFor(net, 9);
+    s.setT1SMaxNodesFor(net, 9);
+    s.setT1STransmitOpportunityTimerFor(net, 9);
+    s.setT1SMaxBurstCountFor(net, 9);
+    s.setT1SBurstTimerFor(net, 9);
+    s.setT1SLocalIdAlternateFor(net, 9);
+    s.setT1STerminationFor(net, true);
+    s.setT1SShowBeaconsFor(net, true);
+    s.setT1SShowSpecialSymbolsFor(net, true);
+    s.setT1SMultiIdEnabledFor(net, true);
+    s.setT1SMultiIdFor(net, 6, 9);
+}
+
+// Every accessor that takes no network.
+void useEveryOtherAccessor(IDeviceSettings& s)
+{
+    for (uint8_t port = 0; port < 18; ++port) {
+        s.getSwitchPortModeFor(port);
+        s.getSwitchPortEnabledFor(port);
+        s.getSwitchPortSpeedFor(port);
+        s.setSwitchPortModeFor(port, PhyRole::Slave);
+        s.setSwitchPortEnabledFor(port, true);
+        s.setSwitchPortSpeedFor(port, LinkMode::Speed10G);
     }
+    s.getPerformanceBlastTestEnabled();
+    s.setPerformanceBlastTestEnabled(true);
+    s.setMiscIOOutputFor(2, true);
+    s.setMiscIOModeFor(2, 5);
+    s.getGPTPSettings();
+    s.getLinuxSettings();
+    s.getCANTerminationBits();
+    s.getMutableGPTPSettings();
+    s.getMutableLinuxSettings();
+    s.getMutableCANTerminationBits();
 }
 
 // Every accessor with every network, on blocks shorter than the structure: nothing may reach past
 // the end of a block (the sanitizers watch), and a block too short for any record keeps its bytes.
-TEST_P(ModelSettingsOffsets, SurvivesEveryAccessorOnShortBlocks)
+TEST(ModelSettingsOffsets, SurviveEveryAccessorOnShortBlocks)
 {
-    const size_t size = GetParam().structSize;
-    for (const size_t length : {size_t{0}, size_t{1}, size / 2, size - 1}) {
-        loadNumberedBlock(length);
-        const auto before = settings->workingBlock;
-        auto& s = *settings;
-        for (const NetID id : candidates) {
-            const Network net(id);
-            s.getBaudrateFor(net);
-            s.getFDBaudrateFor(net);
-            s.getPhyRoleFor(net);
-            s.getNetworkBitFor(net);
-            s.getLinkModeFor(net);
-            s.getT1SPLCAEnabledFor(net);
-            s.getT1SMaxNodesFor(net);
-            s.getT1STransmitOpportunityTimerFor(net);
-            s.getT1SMaxBurstCountFor(net);
-            s.getT1SBurstTimerFor(net);
-            s.getT1SLocalIdAlternateFor(net);
-            s.getT1STerminationFor(net);
-            s.getT1SShowBeaconsFor(net);
-            s.getT1SShowSpecialSymbolsFor(net);
-            s.getT1SMultiIdEnabledFor(net);
-            s.getT1SMultiIdFor(net, 6);
-            s.setBaudrateFor(net, 500000);
-            s.setFDBaudrateFor(net, 2000000);
-            s.setPhyRoleFor(net, PhyRole::Slave);
-            s.setNetworkBitFor(net, true);
-            s.setLinkModeFor(net, LinkMode::Speed100FullDuplex);
-            s.setT1SPLCAEnabledFor(net, true);
-            s.setT1SLocalIdFor(net, 9);
-            s.setT1SMaxNodesFor(net, 9);
-            s.setT1STransmitOpportunityTimerFor(net, 9);
-            s.setT1SMaxBurstCountFor(net, 9);
-            s.setT1SBurstTimerFor(net, 9);
-            s.setT1SLocalIdAlternateFor(net, 9);
-            s.setT1STerminationFor(net, true);
-            s.setT1SShowBeaconsFor(net, true);
-            s.setT1SShowSpecialSymbolsFor(net, true);
-            s.setT1SMultiIdEnabledFor(net, true);
-            s.setT1SMultiIdFor(net, 6, 9);
+    forEveryModel([](ModelUnderTest& m) {
+        const size_t size = m.model.structSize;
+        for (const size_t length : {size_t{0}, size_t{1}, size / 2, size - 1}) {
+            m.loadNumberedBlock(length);
+            const auto before = m.s.workingBlock;
+            for (const NetID id : candidates)
+                useEveryNetworkAccessor(m.s, Network(id));
+            useEveryOtherAccessor(m.s);
+            if (length <= 1) {
+                EXPECT_EQ(m.s.workingBlock, before);
+            }
+            m.events();
         }
-        for (uint8_t port = 0; port < 18; ++port) {
-            s.getSwitchPortModeFor(port);
-            s.getSwitchPortEnabledFor(port);
-            s.getSwitchPortSpeedFor(port);
-        }
-        s.getPerformanceBlastTestEnabled();
-        s.getGPTPSettings();
-        s.getLinuxSettings();
-        s.getCANTerminationBits();
-        for (uint8_t port = 0; port < 18; ++port) {
-            s.setSwitchPortModeFor(port, PhyRole::Slave);
-            s.setSwitchPortEnabledFor(port, true);
-            s.setSwitchPortSpeedFor(port, LinkMode::Speed10G);
-        }
-        s.setPerformanceBlastTestEnabled(true);
-        s.setMiscIOOutputFor(2, true);
-        s.setMiscIOModeFor(2, 5);
-        s.getMutableGPTPSettings();
-        s.getMutableLinuxSettings();
-        s.getMutableCANTerminationBits();
-        if (length <= 1) {
-            EXPECT_EQ(s.workingBlock, before);
-        }
-        device.recorder.take();
-    }
+    });
 }
-
-INSTANTIATE_TEST_SUITE_P(EveryModel, ModelSettingsOffsets, ::testing::ValuesIn(modelOffsets()),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace zarorv::test
