@@ -176,17 +176,26 @@ TEST(Heartbeat, NothingIsReportedWhileDisconnectsAreSuppressed)
 
 TEST(Heartbeat, ADeviceReleasedOnItsOwnHeartbeatThreadDoesNotJoinIt)
 {
-    auto holder = openDevice({.pause = 1ms, .silenceLimit = 100ms}, false);
-    const std::weak_ptr<test_device> watch = holder;
+    auto device = openDevice({.pause = 1ms, .silenceLimit = 100ms}, false);
+    const std::weak_ptr<test_device> watch = device;
+    std::promise<void> locked;
+    std::promise<void> dropped;
     std::promise<void> released;
-    // An event callback letting go of the last reference runs the device's end on this thread.
-    holder->report = [&](Type type, APIEvent::Severity) {
-        if (type == Type::DeviceDisconnected) {
-            holder.reset();
-            released.set_value();
-        }
+    // As an event filter does, the report holds the device for a moment; the application lets
+    // go meanwhile, so the last reference ends on the heartbeat's own thread.
+    device->report = [&, droppedByApplication = dropped.get_future().share()](Type type, APIEvent::Severity) {
+        if (type != Type::DeviceDisconnected)
+            return;
+        auto held = watch.lock();
+        locked.set_value();
+        droppedByApplication.wait();
+        held.reset();
+        released.set_value();
     };
-    holder->startHeartbeat();
+    device->startHeartbeat();
+    ASSERT_EQ(locked.get_future().wait_for(10s), std::future_status::ready);
+    device.reset();
+    dropped.set_value();
     ASSERT_EQ(released.get_future().wait_for(10s), std::future_status::ready);
     EXPECT_TRUE(watch.expired());
     // Lets the released thread finish its last steps before the test ends.

@@ -47,6 +47,7 @@ TEST(SerialNumberRequest, timesOutWithoutAnEvent)
 TEST(SerialNumberRequest, aTimeoutOfZeroDoesNotWait)
 {
     OpenLink<> open;
+    open.driver().set_faults({.delay = {{0, 200ms}}});
     EXPECT_FALSE(open.link().getSerialNumberSync(0ms));
 }
 
