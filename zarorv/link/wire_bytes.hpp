@@ -19,6 +19,16 @@ inline uint32_t loadU32(const uint8_t* p) {
            (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
+inline void storeU16(uint8_t* p, uint16_t value) {
+    p[0] = static_cast<uint8_t>(value);
+    p[1] = static_cast<uint8_t>(value >> 8);
+}
+
+inline void storeU32(uint8_t* p, uint32_t value) {
+    storeU16(p, static_cast<uint16_t>(value));
+    storeU16(p + 2, static_cast<uint16_t>(value >> 16));
+}
+
 // True when `count` bytes from `offset` on lie inside `bytes`.
 inline bool holds(Bytes bytes, size_t offset, size_t count) {
     return offset <= bytes.size() && count <= bytes.size() - offset;

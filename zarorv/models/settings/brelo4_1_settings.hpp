@@ -1,0 +1,13 @@
+#pragma once
+
+#include "zarorv/models/settings/brelo4_1_2_settings.hpp"
+
+namespace zarorv {
+
+// The settings block of the Brelo 4-1.
+class Brelo4_1Settings : public Brelo4_1_2Settings {
+public:
+    explicit Brelo4_1Settings(Device& device);
+};
+
+} // namespace zarorv

@@ -1,0 +1,25 @@
+#include "zarorv/models/settings/brelo4_industrial_settings.hpp"
+
+#include "zarorv/models/settings/shared_settings_tables.hpp"
+
+namespace zarorv {
+namespace {
+
+using namespace SharedSettingsTables;
+
+constexpr NetworkOffset can[]{{DWCAN_01, 0}, {DWCAN_02, 22}};
+
+constexpr ModelLayout layout{
+    .can = can,
+    .canFdAfterCan = true,
+    .terminationGroups = separateTerminations,
+    .canTerminationBits = 200,
+};
+
+} // namespace
+
+Brelo4IndustrialSettings::Brelo4IndustrialSettings(Device& device) : ModelSettings(device, 228, layout)
+{
+}
+
+} // namespace zarorv

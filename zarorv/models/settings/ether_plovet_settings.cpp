@@ -1,0 +1,23 @@
+#include "zarorv/models/settings/ether_plovet_settings.hpp"
+
+#include "zarorv/models/settings/shared_settings_tables.hpp"
+
+namespace zarorv {
+namespace {
+
+using namespace SharedSettingsTables;
+
+constexpr ModelLayout layout{
+    .can = NetworkOffsets(twoCanAfterHead).first(1),
+    .canFdAfterCan = true,
+    .lin = linAt46,
+    .blastTest = 0,
+};
+
+} // namespace
+
+EtherPLOVETSettings::EtherPLOVETSettings(Device& device) : ModelSettings(device, 316, layout)
+{
+}
+
+} // namespace zarorv

@@ -1,0 +1,22 @@
+#include "zarorv/models/settings/tesk_lusk_t1s_settings.hpp"
+
+namespace zarorv {
+namespace {
+
+using enum Network::NetID;
+
+constexpr Network::NetID t1sPorts[]{AE_01};
+
+constexpr ModelLayout layout{
+    .t1s = T1sLayout{t1sPorts, {96, 0}, RecordRun{108, 0}, T1sAllFields & ~T1sTermination},
+    .blastTest = 0,
+    .gptpArea = 124,
+};
+
+} // namespace
+
+TeskLuskT1SSettings::TeskLuskT1SSettings(Device& device) : ModelSettings(device, 160, layout)
+{
+}
+
+} // namespace zarorv

@@ -1,0 +1,23 @@
+#include "zarorv/models/settings/tesk_quarn_settings.hpp"
+
+#include "zarorv/models/settings/shared_settings_tables.hpp"
+
+namespace zarorv {
+namespace {
+
+using namespace SharedSettingsTables;
+
+constexpr ModelLayout layout{
+    .can = twoCanAfterHead,
+    .canFdAfterCan = true,
+    .lin = linAt46,
+    .blastTest = 0,
+};
+
+} // namespace
+
+TeskQuarnSettings::TeskQuarnSettings(Device& device) : ModelSettings(device, 322, layout)
+{
+}
+
+} // namespace zarorv
