@@ -1,17 +1,19 @@
 #include "zarorv/link/message_codecs.hpp"
 
+#include "zarorv/messages/reply_codecs.hpp"
+
 namespace zarorv {
 
 // Each message kind sets its entry here once its reader or writer exists; until then the
 // placeholder yields nothing or refuses.
 
 const MessageReaders& MessageReaders::standard() {
-    static const MessageReaders readers;
+    static const MessageReaders readers = withReplyReaders({});
     return readers;
 }
 
 const MessageWriters& MessageWriters::standard() {
-    static const MessageWriters writers;
+    static const MessageWriters writers = withReplyWriters({});
     return writers;
 }
 

@@ -1,0 +1,84 @@
+#include "devsim/sim/simulated_device.hpp"
+
+#include "devsim/sim/client_id_reply.hpp"
+#include "devsim/sim/replies.hpp"
+#include "devsim/sim/status_replies.hpp"
+#include "devsim/wire/device_packet.hpp"
+
+#include <utility>
+
+namespace zar::devsim {
+
+simulated_device::simulated_device(device_profile profile)
+    : profile_(std::move(profile)), parser(profile_.verifies_checksum)
+{
+}
+
+byte_vector simulated_device::receive(byte_view bytes)
+{
+    byte_vector out;
+    for (const auto& reply : replies(bytes))
+        out.insert(out.end(), reply.begin(), reply.end());
+    return out;
+}
+
+std::vector<byte_vector> simulated_device::replies(byte_view bytes)
+{
+    parser.feed(bytes);
+    std::vector<byte_vector> out;
+    for (const auto& packet : parser.take()) {
+        const auto command = command_of(packet);
+        if (!command)
+            continue;
+        received.push_back(*command);
+        if (auto reply = answer(*command))
+            out.push_back(std::move(*reply));
+    }
+    return out;
+}
+
+std::optional<byte_vector> simulated_device::answer(const host_command& command) const
+{
+    switch (command.command) {
+    case 0xA1:
+        return device_packet(command_network, serial_reply(profile_));
+    case 0xA3:
+        return device_packet(command_network, versions_reply(profile_));
+    case 0xA9:
+        if (!profile_.further_version)
+            return std::nullopt;
+        return device_packet(command_network, further_version_reply(profile_));
+    case 0xBB:
+        if (!profile_.disk)
+            return std::nullopt;
+        return device_packet(logical_disk_info_network, logical_disk_reply(*profile_.disk));
+    case 0xBC:
+        return device_packet(reset_status_network, reset_status_reply());
+    case 0xC7:
+        return device_packet(read_settings_network, settings_reply(profile_));
+    case extended_command_byte:
+        if (const auto extended = extended_of(command))
+            return answer_extended(*extended);
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<byte_vector> simulated_device::answer_extended(const extended_command& command) const
+{
+    switch (command.id) {
+    case 0x1A:
+        if (profile_.components.empty())
+            return std::nullopt;
+        return long_packet(extended_command_network, component_versions_reply(profile_));
+    case protobuf_command_id:
+        if (!asks_for_client_id(command.data))
+            return std::nullopt;
+        return long_packet(extended_command_network, client_id_reply(profile_.client_id));
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace zar::devsim

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "devsim/sim/device_profile.hpp"
+#include "devsim/wire/byte_order.hpp"
+#include "devsim/wire/host_command.hpp"
+#include "devsim/wire/host_packet_parser.hpp"
+
+#include <optional>
+#include <vector>
+
+namespace zar::devsim {
+
+// A device as the host sees it over the wire: it takes the bytes the host writes and answers the
+// commands it knows as the real device does. Commands it does not know stay unanswered.
+class simulated_device {
+public:
+    explicit simulated_device(device_profile profile);
+
+    // Takes bytes in whatever chunks the host wrote them; returns the bytes the device sends back.
+    byte_vector receive(byte_view bytes);
+    // The same, one packet for each reply, in order.
+    std::vector<byte_vector> replies(byte_view bytes);
+
+    const device_profile& profile() const { return profile_; }
+    // Every command received so far, in order, answered or not.
+    const std::vector<host_command>& commands() const { return received; }
+
+private:
+    std::optional<byte_vector> answer(const host_command& command) const;
+    std::optional<byte_vector> answer_extended(const extended_command& command) const;
+
+    device_profile profile_;
+    host_packet_parser parser;
+    std::vector<host_command> received;
+};
+
+} // namespace zar::devsim

@@ -1,0 +1,30 @@
+#include "zarorv/messages/component_versions_message.hpp"
+
+namespace zarorv {
+namespace {
+
+constexpr size_t countOffset = 4;
+constexpr size_t entriesOffset = 6;
+constexpr size_t entrySize = 16;
+
+ComponentVersion readEntry(const uint8_t* entry) {
+    return {entry[0] != 0, entry[1], entry[2], wire::loadU32(entry + 4), wire::loadU32(entry + 8),
+            wire::loadU32(entry + 12)};
+}
+
+} // namespace
+
+std::shared_ptr<ComponentVersionsMessage> ComponentVersionsMessage::read(wire::Bytes payload) {
+    auto message = std::make_shared<ComponentVersionsMessage>();
+    if (payload.size() < entriesOffset)
+        return message;
+    const size_t count = wire::loadU16(&payload[countOffset]);
+    if (count == 0 || !wire::holds(payload, entriesOffset, entrySize * count))
+        return message;
+    message->versions.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        message->versions.push_back(readEntry(&payload[entriesOffset + entrySize * i]));
+    return message;
+}
+
+} // namespace zarorv

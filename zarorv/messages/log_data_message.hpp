@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "zarorv/link/wire_bytes.hpp"
+#include "zarorv/messages/message.hpp"
+
+namespace zarorv {
+
+// Text the device logs to the host on DATA_TO_HOST, in UTF-16.
+class LogDataMessage : public RawMessage {
+public:
+    LogDataMessage() : RawMessage(Type::LogData) { network = Network(Network::NetID::DATA_TO_HOST); }
+
+    // Nothing for an odd number of bytes.
+    static std::shared_ptr<LogDataMessage> read(wire::Bytes payload);
+
+    std::wstring text; // the 16-bit units in order
+};
+
+} // namespace zarorv
