@@ -13,6 +13,10 @@ if(ZAR_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
+# GCC 12 at -O3 reports false stringop and restrict overreads inside the standard library; -O2 keeps
+# the optimiser's reach and leaves them out.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+
 # Warnings are errors in our code; generated code opts out by not calling this.
 function(zar_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)

@@ -69,8 +69,10 @@ std::string fw_version::format(int extra_parts) const
         return {};
     const std::uint8_t parts[] = {major, minor, patch, build};
     std::string text = std::to_string(parts[0]);
-    for (int i = 1; i <= extra_parts; ++i)
-        text += "." + std::to_string(parts[i]);
+    for (int i = 1; i <= extra_parts; ++i) {
+        text += '.';
+        text += std::to_string(parts[i]);
+    }
     return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include "devsim/sim/client_id_reply.hpp"
 #include "devsim/sim/replies.hpp"
+#include "devsim/sim/settings_commands.hpp"
 #include "devsim/sim/status_replies.hpp"
 #include "devsim/wire/device_packet.hpp"
 
@@ -37,7 +38,7 @@ std::vector<byte_vector> simulated_device::replies(byte_view bytes)
     return out;
 }
 
-std::optional<byte_vector> simulated_device::answer(const host_command& command) const
+std::optional<byte_vector> simulated_device::answer(const host_command& command)
 {
     switch (command.command) {
     case 0xA1:
@@ -52,7 +53,15 @@ std::optional<byte_vector> simulated_device::answer(const host_command& command)
         if (!profile_.disk)
             return std::nullopt;
         return device_packet(logical_disk_info_network, logical_disk_reply(*profile_.disk));
+    case 0xA4:
+    case 0xA6:
+    case 0xA8:
+        if (auto reply = settings_command_reply(command, profile_))
+            return device_packet(command_network, *reply);
+        return std::nullopt;
     case 0xBC:
+        if (!profile_.answers_status_request)
+            return std::nullopt;
         return device_packet(reset_status_network, reset_status_reply());
     case 0xC7:
         return device_packet(read_settings_network, settings_reply(profile_));

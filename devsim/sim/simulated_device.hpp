@@ -26,7 +26,7 @@ public:
     const std::vector<host_command>& commands() const { return received; }
 
 private:
-    std::optional<byte_vector> answer(const host_command& command) const;
+    std::optional<byte_vector> answer(const host_command& command);
     std::optional<byte_vector> answer_extended(const extended_command& command) const;
 
     device_profile profile_;

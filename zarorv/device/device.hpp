@@ -139,7 +139,8 @@ public:
     uint8_t deviceState = 0;
     std::optional<HardwareRevision> hardwareRevision;
     bool supportsNetworkMutex = false;
-    orvdevice_t data;
+    // Aligned so that its pointer field is, though the descriptor itself is packed.
+    alignas(Device*) orvdevice_t data;
     std::vector<std::optional<DeviceAppVersion>> versions;
     std::vector<ComponentVersion> componentVersions;
     std::unique_ptr<Disk::ReadDriver> diskReadDriver;

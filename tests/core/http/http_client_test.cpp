@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <sstream>
 #include <stdexcept>
@@ -327,12 +328,19 @@ TEST_F(http_client_test, a_cancel_from_another_thread_ends_a_stalled_download)
     server_.route("/stall", response);
 
     std::ostringstream out;
-    std::thread canceller([this] {
-        std::this_thread::sleep_for(200ms);
+    // Cancel only once the first bytes are in, however slowly the transfer got going.
+    std::atomic<bool> started{false};
+    std::thread canceller([this, &started] {
+        const auto give_up = std::chrono::steady_clock::now() + hang_bound;
+        while (!started && std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(10ms);
         client_.set_cancelled(true);
     });
     const auto start = std::chrono::steady_clock::now();
-    const auto result = client_.get_to_stream(server_.url("/stall"), out, ignore_progress);
+    const auto result = client_.get_to_stream(server_.url("/stall"), out, [&started](std::uint64_t now, std::uint64_t) {
+        if (now >= 10)
+            started = true;
+    });
     canceller.join();
     EXPECT_LT(std::chrono::steady_clock::now() - start, hang_bound);
     EXPECT_FALSE(result.ok);

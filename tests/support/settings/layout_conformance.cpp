@@ -101,10 +101,22 @@ void expect_table_fits(const layout_table& table, std::size_t size)
         ASSERT_LT(bits.offset, size) << "reserved bits past the layout";
 }
 
+// Block lengths worth cutting at: on, just inside and just past every key's edges. Every other length
+// behaves like the nearest of these, and trying all of them is slow under the sanitizers.
+std::set<std::size_t> cut_sizes(const layout_table& table, std::size_t total)
+{
+    std::set<std::size_t> sizes{0, total};
+    for (const auto& key : table.keys)
+        for (const std::size_t edge : {key.offset, key.offset + 1, key.offset + key.size - 1, key.offset + key.size})
+            if (edge <= total)
+                sizes.insert(edge);
+    return sizes;
+}
+
 void expect_reads_keys_below_each_size(core::isettings_serializer& serializer, const layout_table& table,
                                        const bytes& sample)
 {
-    for (std::size_t size = 0; size <= sample.size(); ++size) {
+    for (const std::size_t size : cut_sizes(table, sample.size())) {
         SCOPED_TRACE("reading " + std::to_string(size) + " bytes");
         const value tree = serializer.get(sample.data(), static_cast<std::uint32_t>(size));
         ASSERT_TRUE(tree.is_object());
@@ -154,7 +166,9 @@ void expect_layout_conforms(core::isettings_serializer& serializer, core::event_
         expect_write(serializer, value(std::move(one)), flipped, static_cast<std::uint32_t>(sample.size()),
                      merge(flipped, sample, used, key.offset, key.offset + key.size));
     }
-    for (std::size_t size = 0; size < sample.size(); ++size) {
+    for (const std::size_t size : cut_sizes(table, sample.size())) {
+        if (size == sample.size())
+            continue;
         SCOPED_TRACE("writing into " + std::to_string(size) + " bytes");
         expect_write(serializer, tree, flipped, static_cast<std::uint32_t>(size),
                      merge(flipped, sample, used, 0, size));

@@ -1,0 +1,52 @@
+#include "core/settings/serializer_factory.hpp"
+
+#include "core/settings/layouts/toven2_settings.hpp"
+
+namespace zar::core {
+
+std::unique_ptr<isettings_serializer> create_settings_serializer(settings_code code, event_manager* events)
+{
+    using namespace settings_codes;
+    switch (code) {
+    case toven2:
+        return make_settings_serializer<toven2_settings>(events);
+    // Layouts not built yet: these models get no settings component until theirs lands.
+    case toven3:
+    case salk2:
+    case teska2b:
+    case teskmorvane:
+    case teskmorvane2:
+    case teskkelder2:
+    case teskkelder3:
+    case tesklusk2:
+    case tesklusk3:
+    case teskluskt1s:
+    case tesksennet:
+    case tesksennet2:
+    case teskulver2:
+    case brelo4_1:
+    case brelo4_2:
+    case brelo4_4:
+    case brelo4_2el:
+    case brelo4_industrial:
+    case orvix_tramel:
+    case toven3_flexray:
+    case toven3_t1s_lin:
+    case tesknorrel:
+    case tesknorrel_xl:
+    case teskhadrel:
+    case marlo:
+    case teskwbms:
+    case sfp_km_a:
+    case sfp_km_b:
+    case sfp_km_c:
+    case sfp_km_d:
+    case sfp_km_e:
+        return nullptr;
+    // Code 8 and every code out of range, negative ones included.
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace zar::core

@@ -1,0 +1,59 @@
+#include "core/settings/serializer_factory.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <set>
+#include <vector>
+
+namespace zar::core {
+namespace {
+
+struct code_case {
+    settings_code code;
+    std::uint32_t layout_size; // 0: the code has no layout
+};
+
+// Every code with the size of its layout's block.
+const std::vector<code_case> code_table{
+    {0, 936},   {1, 1722},  {2, 918},  {3, 416},  {4, 1026}, {5, 2400}, {6, 742},  {7, 918},  {8, 0},
+    {9, 170},   {10, 68},   {11, 160}, {12, 776}, {13, 1210}, {14, 422}, {15, 148}, {16, 148}, {17, 342},
+    {18, 342},  {19, 228},  {20, 632}, {21, 1372}, {22, 1594}, {23, 400}, {24, 400}, {25, 348}, {26, 64},
+    {27, 156},  {28, 22},   {29, 22},  {30, 22},  {31, 22},  {32, 22},
+};
+
+// The codes whose layouts exist so far; each layout adds its codes here as it lands.
+const std::set<settings_code> built_codes{settings_codes::toven2};
+
+TEST(serializer_factory, built_codes_give_a_serializer_of_their_layout_size)
+{
+    ASSERT_EQ(code_table.size(), static_cast<std::size_t>(settings_codes::last + 1));
+    event_manager events;
+    for (std::size_t i = 0; i < code_table.size(); ++i) {
+        const auto& [code, layout_size] = code_table[i];
+        SCOPED_TRACE(code);
+        ASSERT_EQ(code, static_cast<settings_code>(i));
+        const auto serializer = create_settings_serializer(code, &events);
+        if (!built_codes.contains(code)) {
+            EXPECT_EQ(serializer, nullptr);
+            continue;
+        }
+        ASSERT_NE(serializer, nullptr);
+        EXPECT_EQ(serializer->size(), layout_size);
+    }
+}
+
+TEST(serializer_factory, codes_without_a_layout_give_none)
+{
+    event_manager events;
+    for (const settings_code code :
+         {settings_codes::unassigned, settings_codes::last + 1, -1, std::numeric_limits<settings_code>::min(),
+          std::numeric_limits<settings_code>::max()}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(create_settings_serializer(code, &events), nullptr);
+    }
+}
+
+} // namespace
+} // namespace zar::core

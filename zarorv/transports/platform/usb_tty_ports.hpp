@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zarorv {
+
+// Where the USB serial ports are looked for: tests put a fake tree in place of the system's.
+struct SerialSearchPaths {
+    std::filesystem::path sysfs = "/sys";
+    std::filesystem::path dev = "/dev";
+};
+
+struct UsbTtyPort {
+    std::string serial; // the first six characters of the USB device's serial
+    std::string path;   // the device node, for example /dev/ttyACM0
+};
+
+// The ttyACM ports of the USB devices with `vendorId` whose serial has at least six characters,
+// in port-number order. Empty when the tty class cannot be listed at all.
+std::optional<std::vector<UsbTtyPort>> findUsbTtyPorts(const SerialSearchPaths& paths, uint16_t vendorId);
+
+} // namespace zarorv

@@ -1,0 +1,43 @@
+#include "zarorv/transports/platform/wake_event.hpp"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+
+#include <cerrno>
+#include <cstdint>
+
+namespace zarorv {
+
+bool WakeEvent::create()
+{
+    event.reset(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    return static_cast<bool>(event);
+}
+
+void WakeEvent::signal()
+{
+    // Nobody reads the counter back, so the event stays readable for every later poll.
+    const uint64_t one = 1;
+    [[maybe_unused]] const auto written = ::write(event.get(), &one, sizeof one);
+}
+
+Readiness waitReady(int fd, short events, const WakeEvent& wake, short& revents)
+{
+    pollfd waits[2] = {{fd, events, 0}, {wake.fd(), POLLIN, 0}};
+    while (::poll(waits, 2, -1) < 0) {
+        if (errno != EINTR)
+            return Readiness::Failed;
+    }
+    if (waits[1].revents != 0)
+        return Readiness::Woken;
+    revents = waits[0].revents;
+    return Readiness::Ready;
+}
+
+bool waitWoken(const WakeEvent& wake, std::chrono::milliseconds timeout)
+{
+    pollfd wait{wake.fd(), POLLIN, 0};
+    return ::poll(&wait, 1, static_cast<int>(timeout.count())) > 0;
+}
+
+} // namespace zarorv

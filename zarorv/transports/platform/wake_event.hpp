@@ -1,0 +1,31 @@
+#pragma once
+
+#include "zarorv/transports/platform/unique_fd.hpp"
+
+#include <chrono>
+
+namespace zarorv {
+
+// An eventfd that stays signalled once set, so every thread waiting on it wakes, however many.
+class WakeEvent {
+public:
+    // False, errno telling why, when no event could be made.
+    bool create();
+    void signal();
+    void release() { event.reset(); }
+    int fd() const { return event.get(); }
+
+private:
+    UniqueFd event;
+};
+
+enum class Readiness { Ready, Woken, Failed };
+
+// Waits without a time-out until `fd` reports one of `events`, an error or a hang-up, or until
+// `wake` is signalled, which wins. `revents` receives what `fd` reported.
+Readiness waitReady(int fd, short events, const WakeEvent& wake, short& revents);
+
+// Sleeps up to `timeout` unless `wake` is signalled first; whether it was.
+bool waitWoken(const WakeEvent& wake, std::chrono::milliseconds timeout);
+
+} // namespace zarorv
