@@ -1,6 +1,10 @@
 #include "devsim/sim/simulated_device.hpp"
 
+#include "devsim/sim/client_id_reply.hpp"
+#include "devsim/sim/network_mutex.hpp"
 #include "devsim/sim/replies.hpp"
+#include "devsim/sim/settings_commands.hpp"
+#include "devsim/sim/status_replies.hpp"
 #include "devsim/wire/device_packet.hpp"
 
 #include <utility>
@@ -14,20 +18,28 @@ simulated_device::simulated_device(device_profile profile)
 
 byte_vector simulated_device::receive(byte_view bytes)
 {
-    parser.feed(bytes);
     byte_vector out;
+    for (const auto& reply : replies(bytes))
+        out.insert(out.end(), reply.begin(), reply.end());
+    return out;
+}
+
+std::vector<byte_vector> simulated_device::replies(byte_view bytes)
+{
+    parser.feed(bytes);
+    std::vector<byte_vector> out;
     for (const auto& packet : parser.take()) {
         const auto command = command_of(packet);
         if (!command)
             continue;
         received.push_back(*command);
-        if (const auto reply = answer(*command))
-            out.insert(out.end(), reply->begin(), reply->end());
+        if (auto reply = answer(*command))
+            out.push_back(std::move(*reply));
     }
     return out;
 }
 
-std::optional<byte_vector> simulated_device::answer(const host_command& command) const
+std::optional<byte_vector> simulated_device::answer(const host_command& command)
 {
     switch (command.command) {
     case 0xA1:
@@ -38,6 +50,22 @@ std::optional<byte_vector> simulated_device::answer(const host_command& command)
         if (!profile_.further_version)
             return std::nullopt;
         return device_packet(command_network, further_version_reply(profile_));
+    case 0xBB:
+        if (!profile_.disk)
+            return std::nullopt;
+        return device_packet(logical_disk_info_network, logical_disk_reply(*profile_.disk));
+    case 0xA4:
+    case 0xA6:
+    case 0xA8:
+        if (auto reply = settings_command_reply(command, profile_))
+            return device_packet(command_network, *reply);
+        return std::nullopt;
+    case 0xBC:
+        if (!profile_.answers_status_request)
+            return std::nullopt;
+        return device_packet(reset_status_network, reset_status_reply());
+    case 0xC7:
+        return device_packet(read_settings_network, settings_reply(profile_));
     case extended_command_byte:
         if (const auto extended = extended_of(command))
             return answer_extended(*extended);
@@ -54,9 +82,22 @@ std::optional<byte_vector> simulated_device::answer_extended(const extended_comm
         if (profile_.components.empty())
             return std::nullopt;
         return long_packet(extended_command_network, component_versions_reply(profile_));
+    case protobuf_command_id:
+        if (asks_for_client_id(command.data))
+            return long_packet(extended_command_network, client_id_reply(profile_.client_id));
+        return answer_network_mutex(command.data);
     default:
         return std::nullopt;
     }
+}
+
+std::optional<byte_vector> simulated_device::answer_network_mutex(byte_view data) const
+{
+    const auto request = protobuf_request_of(data);
+    if (!request || request->proto_id != network_mutex_proto_id || !mutex_request_of(request->body) ||
+        !profile_.mutex_response)
+        return std::nullopt;
+    return long_packet(extended_command_network, generic_return(protobuf_command_id, *profile_.mutex_response));
 }
 
 } // namespace zar::devsim

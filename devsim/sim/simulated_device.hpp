@@ -18,14 +18,17 @@ public:
 
     // Takes bytes in whatever chunks the host wrote them; returns the bytes the device sends back.
     byte_vector receive(byte_view bytes);
+    // The same, one packet for each reply, in order.
+    std::vector<byte_vector> replies(byte_view bytes);
 
     const device_profile& profile() const { return profile_; }
     // Every command received so far, in order, answered or not.
     const std::vector<host_command>& commands() const { return received; }
 
 private:
-    std::optional<byte_vector> answer(const host_command& command) const;
+    std::optional<byte_vector> answer(const host_command& command);
     std::optional<byte_vector> answer_extended(const extended_command& command) const;
+    std::optional<byte_vector> answer_network_mutex(byte_view data) const;
 
     device_profile profile_;
     host_packet_parser parser;

@@ -56,8 +56,12 @@ public:
     bool pushRx(const uint8_t* data, size_t length);
     // Empties the receive ring, wakes every waiter and drops every queued write.
     void clearBuffers();
+    // Wakes every receive waiter to test its condition again, as a link does when it stops reading.
+    void wakeRxWaiters();
 
     bool isDisconnected() const { return disconnected; }
+    // For a watcher that finds the device silent: the link counts as gone from now on.
+    void markDisconnected() { disconnected = true; }
     bool isClosing() const { return closing; }
 
     // Consumed in place by the packetizer; read and cleared by the firmware update.
@@ -76,7 +80,6 @@ protected:
 
 private:
     uint64_t queuedWrites() const;
-    void wakeRxWaiters();
 };
 
 } // namespace zarorv

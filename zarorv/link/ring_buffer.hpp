@@ -18,6 +18,9 @@ public:
     size_t capacity() const { return mask + 1; }
     // The readable byte count.
     size_t size() const;
+    // Every byte written since creation; a consumer that remembers it can tell new bytes from a
+    // partial packet it left unread.
+    uint64_t written() const { return writeCursor.load(std::memory_order_acquire); }
 
     // Readable byte `index`; throws std::runtime_error when there is no such byte.
     uint8_t& at(size_t index);

@@ -15,6 +15,7 @@
 #include "zarorv/messages/live_data_requests.hpp"
 #include "zarorv/messages/log_data_message.hpp"
 #include "zarorv/messages/logical_disk_info_message.hpp"
+#include "zarorv/messages/protobuf/reply.hpp"
 #include "zarorv/messages/reset_status_message.hpp"
 #include "zarorv/messages/script_status_message.hpp"
 #include "zarorv/messages/serial_number_message.hpp"
@@ -60,6 +61,7 @@ MessageReaders withReplyReaders(MessageReaders readers) {
     readers.spiPortKey = withoutReport<&SPIPortKeyMessage::read>;
     readers.tc10Status = withoutReport<&TC10StatusMessage::read>;
     readers.allMACAddresses = withoutReport<&AllMACAddressesMessage::read>;
+    readers.protobuf = withoutReport<&protobuf::readReply>;
     return readers;
 }
 

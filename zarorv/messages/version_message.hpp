@@ -5,17 +5,11 @@
 #include <optional>
 #include <vector>
 
+#include "zarorv/firmware/device_app_version.hpp"
 #include "zarorv/link/wire_bytes.hpp"
 #include "zarorv/messages/message.hpp"
 
 namespace zarorv {
-
-struct DeviceAppVersion {
-    uint8_t major = 0;
-    uint8_t minor = 0;
-
-    bool operator==(const DeviceAppVersion&) const = default;
-};
 
 // The firmware versions of the device's chips: the main chip's list (answer to 0xA3) or the
 // further chip's one version (answer to 0xA9).

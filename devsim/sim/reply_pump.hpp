@@ -1,0 +1,44 @@
+#pragma once
+
+#include "devsim/sim/faulty_device.hpp"
+#include "devsim/wire/byte_order.hpp"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace zar::devsim {
+
+// Hands a device's pieces to a transport at their due times, in order, on a thread of its own.
+class reply_pump {
+public:
+    using sink = std::function<void(byte_view)>;
+
+    explicit reply_pump(sink deliver);
+    // Pieces not yet due are dropped.
+    ~reply_pump();
+    reply_pump(const reply_pump&) = delete;
+    reply_pump& operator=(const reply_pump&) = delete;
+
+    void send(std::vector<delivery> pieces);
+
+private:
+    using clock = std::chrono::steady_clock;
+
+    void run();
+
+    const sink deliver;
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<std::pair<clock::time_point, byte_vector>> pending;
+    clock::time_point last_due{};
+    bool stopping = false;
+    std::thread thread;
+};
+
+} // namespace zar::devsim

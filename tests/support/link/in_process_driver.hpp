@@ -1,0 +1,56 @@
+#pragma once
+
+#include "devsim/sim/faulty_device.hpp"
+#include "devsim/sim/reply_pump.hpp"
+#include "zarorv/link/driver.hpp"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace zar::test_support {
+
+// One crossing of the wire: what the host wrote, or a piece the device sent as it arrived.
+struct wire_record {
+    bool from_device = false;
+    devsim::byte_vector bytes;
+};
+
+// A transport to a simulated device in the same process: its writer thread hands each write to the
+// device, and the device's replies, spoiled as its faults say, come back through the receive ring.
+class in_process_driver : public zarorv::Driver {
+public:
+    in_process_driver(zarorv::ReportFunction report, devsim::device_profile profile);
+    ~in_process_driver() override;
+
+    bool open() override;
+    bool isOpen() override;
+    bool close() override;
+    // Finds nothing: the simulated device is reached only through this driver.
+    std::function<void(std::vector<zarorv::FoundDevice>&)> getFindFunction() override;
+
+    void set_faults(devsim::reply_faults faults);
+    // Bytes the device sends of its own accord, behind any reply still due.
+    void device_sends(devsim::byte_vector bytes);
+    // The device goes away: the link is disconnected and no longer open until closed and reopened.
+    void unplug();
+
+    std::vector<devsim::host_command> commands() const;
+    std::vector<wire_record> wire_log() const;
+
+private:
+    void write_loop();
+    void deliver(devsim::byte_view bytes);
+    void stop_threads();
+
+    mutable std::mutex lock;
+    devsim::faulty_device device;
+    std::vector<wire_record> log;
+    std::atomic<bool> opened{false};
+    std::thread writer;
+    std::unique_ptr<devsim::reply_pump> pump;
+};
+
+} // namespace zar::test_support

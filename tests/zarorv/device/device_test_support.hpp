@@ -1,0 +1,75 @@
+#pragma once
+
+#include "devsim/wire/host_command.hpp"
+#include "devsim/wire/host_packet_parser.hpp"
+#include "tests/support/link/in_process_driver.hpp"
+#include "tests/zarorv/link/wire_test_support.hpp"
+#include "zarorv/device/heartbeat.hpp"
+#include "zarorv/events/event_manager.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace zarorv::test {
+
+// A heartbeat that sends nothing while a test runs, so that the device's replies are counted alike.
+inline constexpr HeartbeatTiming noBeats{std::chrono::seconds(60), std::chrono::seconds(60)};
+
+// The type of the calling thread's last error.
+inline std::optional<APIEvent::Type> lastError()
+{
+    const auto error = EventManager::GetInstance().getLastError();
+    return error ? std::optional(error->getType()) : std::nullopt;
+}
+
+// What the host sent to a simulated device, one text per packet: a command as its byte and arguments
+// in hex ("A1", "07 00 00 00 00 00 00 00 00"), the device-state request on network 0 as "A7 10".
+inline std::vector<std::string> hostTraffic(const zar::test_support::in_process_driver& driver)
+{
+    zar::devsim::host_packet_parser parser;
+    for (const auto& record : driver.wire_log()) {
+        if (!record.from_device)
+            parser.feed(record.bytes);
+    }
+    std::vector<std::string> traffic;
+    for (const auto& packet : parser.take()) {
+        if (const auto command = zar::devsim::command_of(packet)) {
+            std::vector<uint8_t> bytes{command->command};
+            bytes.insert(bytes.end(), command->arguments.begin(), command->arguments.end());
+            traffic.push_back(hex(bytes));
+        } else if (packet.net_id == 0 && packet.payload.size() == 3 && packet.payload[1] == 0x06) {
+            traffic.push_back(hex(std::vector<uint8_t>{0xA7, packet.payload[2]}));
+        } else {
+            traffic.push_back("network " + std::to_string(packet.net_id) + ": " + hex(packet.payload));
+        }
+    }
+    return traffic;
+}
+
+// Waits up to `timeout` for at least `count` packets from the host: writes reach the device on the
+// transport's own thread.
+inline std::vector<std::string> hostTrafficOf(const zar::test_support::in_process_driver& driver, size_t count,
+                                              std::chrono::milliseconds timeout = std::chrono::seconds(2))
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    auto traffic = hostTraffic(driver);
+    while (traffic.size() < count && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        traffic = hostTraffic(driver);
+    }
+    return traffic;
+}
+
+// The same without the heartbeat's status requests.
+inline std::vector<std::string> hostTrafficWithoutBeats(const zar::test_support::in_process_driver& driver)
+{
+    auto traffic = hostTraffic(driver);
+    std::erase(traffic, std::string("BC"));
+    return traffic;
+}
+
+} // namespace zarorv::test

@@ -1,0 +1,194 @@
+#pragma once
+
+#include "zarorv/bootloader/bootloader_pipeline.hpp"
+#include "zarorv/device/chip_info.hpp"
+#include "zarorv/device/heartbeat.hpp"
+#include "zarorv/device/lifetime.hpp"
+#include "zarorv/device/orvdevice.hpp"
+#include "zarorv/device/periodic_task.hpp"
+#include "zarorv/device/version_report.hpp"
+#include "zarorv/events/device_identity.hpp"
+#include "zarorv/events/report_function.hpp"
+#include "zarorv/firmware/device_app_version.hpp"
+#include "zarorv/link/communication.hpp"
+#include "zarorv/messages/component_versions_message.hpp"
+#include "zarorv/messages/network_mutex_message.hpp"
+#include "zarorv/network/network.hpp"
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace zarorv {
+
+class DeviceExtension;
+class IDeviceSettings;
+
+namespace FlexRay {
+class Controller;
+} // namespace FlexRay
+
+// One attached device. Every device lives in a std::shared_ptr; its model class builds its link,
+// codec, settings, networks and extensions once, through the build hooks below.
+class Device : public DeviceIdentity, public std::enable_shared_from_this<Device> {
+public:
+    // Handed unchanged to the extensions while opening.
+    using OpenFlags = uint32_t;
+    // What kind of line an open or flash handler receives.
+    enum class OpenStatusType : uint32_t {
+        UpdateOffered = 0,
+        UpdateQuestion = 1,
+        Progress = 2,
+        Finished = 3,
+    };
+    // The handler's answer.
+    enum class OpenDirective : uint32_t {
+        Proceed = 0,
+        Abandon = 1,
+        SkipUpdate = 2,
+    };
+    using OpenHandler = std::function<OpenDirective(OpenStatusType, const std::string&, std::optional<double>)>;
+
+    struct HardwareRevision {
+        uint8_t major = 0;
+        uint8_t minor = 0;
+    };
+
+    ~Device() override;
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    virtual uint8_t getProductId() const = 0;
+    virtual const std::vector<ChipInfo>& getChipInfo() const;
+    virtual BootloaderPipeline getBootloader() const;
+    virtual std::string getProductName() const = 0;
+    virtual bool close();
+    virtual bool isOnline() const;
+    virtual bool isOpen() const;
+    virtual bool isDisconnected() const;
+    virtual bool goOnline();
+    virtual bool goOffline();
+    // Finds the device again by its serial number and opens the link over a new driver.
+    virtual bool reconnect(std::chrono::milliseconds timeout, std::chrono::milliseconds interval);
+    virtual std::optional<uint64_t> getScriptStartAddressFlash() const;
+    virtual std::optional<uint64_t> getScriptStartAddressSD() const;
+    virtual bool requiresScriptErase() const;
+    virtual bool isSupportedRxNetwork(const Network& network) const;
+    virtual bool isSupportedTxNetwork(const Network& network) const;
+    virtual size_t countNetworksOfType(Network::Type type) const;
+    // Counting from 1; the invalid network when there is no such entry.
+    virtual Network getNthNetworkOfType(Network::Type type, size_t n) const;
+    virtual std::vector<std::shared_ptr<FlexRay::Controller>> getFlexRayControllers() const;
+    // The versions of the chips of getChipInfo, read again first when `refresh` is set.
+    virtual std::vector<VersionReport> getComponentVersions(bool refresh);
+    virtual bool supportsLiveData() const;
+    virtual size_t getDiskCount() const;
+    virtual bool supportsComponentVersions() const;
+
+    // Build hooks, called once by the model's build in this order.
+    virtual ReportFunction makeEventHandler();
+    virtual std::unique_ptr<Packetizer> makePacketizer();
+    virtual void configurePacketizer(Packetizer& packetizer);
+    virtual std::unique_ptr<Encoder> makeEncoder();
+    virtual void configureEncoder(Encoder& encoder);
+    virtual std::unique_ptr<Decoder> makeDecoder();
+    virtual void configureDecoder(Decoder& decoder);
+    virtual std::shared_ptr<Communication> makeCommunication(std::unique_ptr<Driver> driver,
+                                                             Communication::PacketizerFactory makeConfiguredPacketizer,
+                                                             std::unique_ptr<Encoder> encoder,
+                                                             std::unique_ptr<Decoder> decoder);
+    virtual void configureCommunication(Communication& link);
+    virtual void configureSettings(IDeviceSettings& deviceSettings);
+    virtual void fillRxNetworks(std::vector<Network>& networks);
+    virtual void fillTxNetworks(std::vector<Network>& networks);
+    virtual void addModelExtensions();
+    virtual bool prepareCommunication();
+    // Only chooses the wording of a failed open.
+    virtual bool requiresExternalPower() const;
+    virtual bool supportsMACAddresses() const;
+
+    // Product name, a blank and the serial number text, such as "Orvix TOVEN 3 XQ0001".
+    std::string describe() const override;
+    std::string getSerial() const override;
+
+    // Decimal below 16796160, six base-36 digits up to 2176782335, "0" for 0 and anything larger.
+    static std::string serialNumberToText(uint32_t serial);
+    // Decimal when the text starts with two digits (or is one digit), else six base-36 digits of
+    // either case; 0 for anything else.
+    static uint32_t serialTextToNumber(const std::string& serial);
+
+    void addExtension(std::shared_ptr<DeviceExtension> extension);
+    // The first extension of exactly this name (case-sensitive), or empty.
+    std::shared_ptr<DeviceExtension> getExtension(const std::string& name);
+
+    // True when the device is open and proved to be the expected one.
+    bool open(OpenFlags flags, OpenHandler handler);
+
+    // The id of the message callback that now gets the device's lock events for this client, or empty.
+    std::optional<int> lockNetworks(const std::set<Network::NetID>& networks, uint32_t priority, uint32_t ttl,
+                                    NetworkMutexType type, std::function<void(std::shared_ptr<Message>)>&& onEvent);
+    bool unlockAllNetworks();
+
+    // Reads the component versions again; false, changing nothing, when no answer came.
+    bool refreshComponentVersions();
+
+    // Starts a heartbeat unless one is present, even one that ended on silence.
+    void startHeartbeat();
+    // Replaces the heartbeat, so that whether it sends beats follows the online state.
+    void restartHeartbeat();
+    void stopHeartbeat();
+    // No heartbeat runs, and so no disconnection is reported, until the token ends; its end
+    // starts a heartbeat again.
+    Lifetime suppressDisconnects();
+
+    ReportFunction report;
+    std::shared_ptr<Communication> com;
+    std::shared_ptr<IDeviceSettings> settings;
+    bool online = false;
+    uint8_t deviceState = 0;
+    std::optional<HardwareRevision> hardwareRevision;
+    bool supportsNetworkMutex = false;
+    // Aligned so that its pointer field is, though the descriptor itself is packed.
+    alignas(Device*) orvdevice_t data;
+    std::vector<std::optional<DeviceAppVersion>> versions;
+    std::vector<ComponentVersion> componentVersions;
+    std::mutex extensionsLock;
+    std::vector<std::shared_ptr<DeviceExtension>> extensions;
+    std::vector<Network> supportedTXNetworks;
+    std::vector<Network> supportedRXNetworks;
+    std::unique_ptr<PeriodicTask> periodicTask;
+    std::unique_ptr<Heartbeat> heartbeat;
+    std::optional<uint32_t> clientId;
+    std::unordered_set<Network::NetID> lockedNetworks;
+    std::optional<int> networkMutexCallbackID;
+
+protected:
+    // Only model classes construct devices, always through std::make_shared.
+    explicit Device(const orvdevice_t& descriptor);
+
+    // Calls `fn` on a copy of the extension list, in order, until it returns false. The lock is
+    // not held meanwhile; an extension added during the run is not visited.
+    void forEachExtension(const std::function<bool(const std::shared_ptr<DeviceExtension>&)>& fn);
+    bool firmwareUpdateSupported();
+
+    // Switches the device's network traffic on or off, through the transport or with command 0x07.
+    bool enableNetworkCommunication(bool enable, uint32_t timeout);
+    // The checks and reads of an open: NoErrorFound, or the event that describes the failure.
+    APIEvent::Type beginCommunication();
+    APIEvent::Type getCommunicationNotEstablishedError();
+    // Stores the state and sends it with command 0xA7, not waiting for an answer.
+    void setDeviceState(uint8_t state);
+
+    // The pause and silence limit of every heartbeat this device starts.
+    HeartbeatTiming heartbeatTiming;
+};
+
+} // namespace zarorv

@@ -1,0 +1,10 @@
+#include "zarorv/device/device.hpp"
+
+namespace zarorv {
+
+BootloaderPipeline Device::getBootloader() const
+{
+    return {};
+}
+
+} // namespace zarorv

@@ -1,0 +1,103 @@
+#include "zarorv/device/heartbeat.hpp"
+
+#include "zarorv/device/device.hpp"
+#include "zarorv/events/event_manager.hpp"
+#include "zarorv/link/commands.hpp"
+#include "zarorv/link/communication.hpp"
+#include "zarorv/link/message_callback.hpp"
+
+#include <condition_variable>
+#include <mutex>
+
+namespace zarorv {
+
+struct Heartbeat::State {
+    std::mutex mutex;
+    std::condition_variable condition;
+    bool stop = false;
+    bool received = false;
+};
+
+namespace {
+
+// Errors of the heartbeat thread, its disconnection included, reach the event callbacks as warnings.
+class ErrorDowngrade {
+public:
+    ErrorDowngrade() { EventManager::GetInstance().beginThreadErrorDowngrade(); }
+    ~ErrorDowngrade() { EventManager::GetInstance().endThreadErrorDowngrade(); }
+    ErrorDowngrade(const ErrorDowngrade&) = delete;
+    ErrorDowngrade& operator=(const ErrorDowngrade&) = delete;
+};
+
+} // namespace
+
+Heartbeat::Heartbeat(Device& device, HeartbeatTiming timing)
+    : com(*device.com), sendBeats(!device.isOnline()), state(std::make_shared<State>())
+{
+    const auto heard = [state = state](const std::shared_ptr<Message>&) {
+        {
+            std::lock_guard lock(state->mutex);
+            state->received = true;
+        }
+        state->condition.notify_all();
+    };
+    callbackId = com.addMessageCallback(
+        std::make_shared<MessageCallback>(heard, std::make_shared<MessageFilter>(Message::Type::ResetStatus)));
+    thread = std::thread(run, state, std::ref(com), device.report, sendBeats, timing);
+}
+
+Heartbeat::~Heartbeat()
+{
+    stop();
+}
+
+void Heartbeat::stop()
+{
+    {
+        std::lock_guard lock(state->mutex);
+        state->stop = true;
+    }
+    state->condition.notify_all();
+    if (callbackId != 0) {
+        com.removeMessageCallback(callbackId);
+        callbackId = 0;
+    }
+    if (!thread.joinable())
+        return;
+    if (thread.get_id() == std::this_thread::get_id())
+        thread.detach();
+    else
+        thread.join();
+}
+
+void Heartbeat::run(const std::shared_ptr<State>& state, Communication& com, const ReportFunction& report,
+                    bool sendBeats, HeartbeatTiming timing)
+{
+    const ErrorDowngrade downgrade;
+    std::unique_lock lock(state->mutex);
+    const auto stopped = [&] { return state->stop; };
+    while (true) {
+        if (sendBeats) {
+            if (state->condition.wait_for(lock, timing.pause, stopped))
+                return;
+            // Sent without the lock: a write that blocks must not hold up the message callback.
+            lock.unlock();
+            com.sendCommand(static_cast<uint8_t>(Command::RequestStatusUpdate));
+            lock.lock();
+        }
+        const bool woken =
+            state->condition.wait_for(lock, timing.silenceLimit, [&] { return state->stop || state->received; });
+        if (state->stop)
+            return;
+        if (!woken)
+            break;
+        state->received = false;
+    }
+    lock.unlock();
+    // The report comes last: a callback may let go of the device, which must not be touched after.
+    if (com.driver)
+        com.driver->markDisconnected();
+    report(APIEvent::Type::DeviceDisconnected, APIEvent::Severity::Error);
+}
+
+} // namespace zarorv

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+namespace zarorv {
+
+class Device;
+
+#pragma pack(push, 1)
+// The fixed-size descriptor discovery fills for each device found; the device keeps its own copy.
+struct orvdevice_t {
+    Device* device = nullptr;
+    int32_t handle = 0;
+    uint32_t type = 0;  // the device-type id
+    char serial[7] = {}; // six characters and a terminating zero; fill with copySerialField
+};
+#pragma pack(pop)
+
+} // namespace zarorv

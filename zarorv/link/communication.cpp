@@ -1,0 +1,292 @@
+#include "zarorv/link/communication.hpp"
+
+#include "zarorv/events/event_manager.hpp"
+#include "zarorv/link/commands.hpp"
+#include "zarorv/link/wire_bytes.hpp"
+
+#include <limits>
+#include <utility>
+
+namespace zarorv {
+namespace {
+
+// Shared by every link, so an id never names callbacks of two links.
+std::atomic<int> nextMessageCallbackId{1};
+
+// Errors that message callbacks report stay errors, also on a thread that downgrades its own.
+class ErrorsStayErrors {
+public:
+    ErrorsStayErrors() : wasDowngrading(EventManager::GetInstance().threadErrorDowngradeActive())
+    {
+        if (wasDowngrading)
+            EventManager::GetInstance().endThreadErrorDowngrade();
+    }
+    ~ErrorsStayErrors()
+    {
+        if (wasDowngrading)
+            EventManager::GetInstance().beginThreadErrorDowngrade();
+    }
+    ErrorsStayErrors(const ErrorsStayErrors&) = delete;
+    ErrorsStayErrors& operator=(const ErrorsStayErrors&) = delete;
+
+private:
+    const bool wasDowngrading;
+};
+
+} // namespace
+
+Communication::Communication(ReportFunction report, std::unique_ptr<Driver> driver,
+                             PacketizerFactory makeConfiguredPacketizer, std::unique_ptr<Encoder> encoder,
+                             std::unique_ptr<Decoder> decoder)
+    : makeConfiguredPacketizer(std::move(makeConfiguredPacketizer)), encoder(std::move(encoder)),
+      decoder(std::move(decoder)), driver(std::move(driver)), report(std::move(report))
+{
+}
+
+Communication::~Communication()
+{
+    if (driver && driver->isOpen()) {
+        stopThreads();
+        driver->close();
+    } else if (readTaskThread.joinable()) {
+        stopThreads();
+    }
+    // Still joinable only when the last owner let go on the read thread itself, which the library
+    // never does; joining would throw, so the thread is left to end on its own.
+    if (readTaskThread.joinable())
+        readTaskThread.detach();
+}
+
+bool Communication::open()
+{
+    if (driver->isOpen()) {
+        report(APIEvent::Type::DeviceCurrentlyOpen, APIEvent::Severity::Error);
+        return false;
+    }
+    if (!driver->open())
+        return false;
+    startThreads();
+    return true;
+}
+
+bool Communication::close()
+{
+    if (!driver->isOpen() && !driver->isDisconnected()) {
+        report(APIEvent::Type::DeviceCurrentlyClosed, APIEvent::Severity::Error);
+        return false;
+    }
+    stopThreads();
+    return driver->close();
+}
+
+bool Communication::isOpen()
+{
+    return driver->isOpen();
+}
+
+bool Communication::isDisconnected()
+{
+    return driver->isDisconnected();
+}
+
+void Communication::startThreads()
+{
+    joinReadTask();
+    closing = false;
+    readTaskThread = std::thread(&Communication::readTask, this);
+}
+
+void Communication::stopThreads()
+{
+    {
+        std::lock_guard lock(pauseReadTaskLock);
+        readsPaused = false;
+        closing = true;
+    }
+    pauseReadTask.notify_all();
+    if (driver)
+        driver->wakeRxWaiters();
+    joinReadTask();
+}
+
+void Communication::joinReadTask()
+{
+    if (readTaskThread.joinable() && readTaskThread.get_id() != std::this_thread::get_id())
+        readTaskThread.join();
+}
+
+void Communication::pauseReads()
+{
+    std::unique_lock lock(pauseReadTaskLock);
+    readsPaused = true;
+    // A callback pausing its own read thread is inside the pass it would wait for.
+    passEnded.wait(lock, [this] { return !passUnderWay || passThread == std::this_thread::get_id(); });
+}
+
+void Communication::resumeReads()
+{
+    std::lock_guard lock(pauseReadTaskLock);
+    if (readsPaused) {
+        readsPaused = false;
+        pauseReadTask.notify_one();
+    }
+}
+
+bool Communication::readsArePaused()
+{
+    std::lock_guard lock(pauseReadTaskLock);
+    return readsPaused;
+}
+
+void Communication::readTask()
+{
+    auto& events = EventManager::GetInstance();
+    events.beginThreadErrorDowngrade();
+    uint64_t seen = 0;
+    while (!closing) {
+        waitWhilePaused();
+        if (!waitForNewBytes(seen) || !beginPass())
+            continue;
+        seen = driver->readBuffer.written();
+        handleInput(driver->readBuffer);
+        endPass();
+    }
+    events.endThreadErrorDowngrade();
+}
+
+void Communication::waitWhilePaused()
+{
+    std::unique_lock lock(pauseReadTaskLock);
+    pauseReadTask.wait(lock, [this] { return !readsPaused || closing; });
+}
+
+bool Communication::waitForNewBytes(uint64_t seen)
+{
+    // Bytes the last pass saw and left are a partial packet: waking for them again would spin.
+    const RingBuffer& ring = driver->readBuffer;
+    return driver->waitForRxUntil(
+        [&] { return closing || (ring.written() > seen && ring.size() >= readTaskWakeLimit); },
+        readTaskWakeTimeout);
+}
+
+bool Communication::beginPass()
+{
+    std::lock_guard lock(pauseReadTaskLock);
+    if (readsPaused || closing)
+        return false;
+    passUnderWay = true;
+    passThread = std::this_thread::get_id();
+    return true;
+}
+
+void Communication::endPass()
+{
+    {
+        std::lock_guard lock(pauseReadTaskLock);
+        passUnderWay = false;
+    }
+    passEnded.notify_all();
+}
+
+void Communication::handleInput(RingBuffer& bytes)
+{
+    if (!packetizer->input(bytes))
+        return;
+    for (const auto& packet : packetizer->output()) {
+        std::shared_ptr<Message> message;
+        if (decoder->decode(message, packet))
+            dispatchMessage(message);
+    }
+}
+
+bool Communication::writeBytes(const std::vector<uint8_t>& bytes)
+{
+    return driver->write(bytes);
+}
+
+bool Communication::sendCommand(uint8_t command, std::vector<uint8_t> arguments)
+{
+    std::vector<uint8_t> packet;
+    if (!encoder->encodeCommand(*packetizer, packet, command, arguments))
+        return false;
+    return writeBytes(packet);
+}
+
+bool Communication::sendCommandByte(uint8_t command, uint8_t argument)
+{
+    return sendCommand(command, {argument});
+}
+
+bool Communication::sendExtendedCommand(uint16_t extendedCommand, std::vector<uint8_t> data)
+{
+    if (data.size() > std::numeric_limits<uint16_t>::max())
+        return false;
+    std::vector<uint8_t> arguments;
+    arguments.reserve(4 + data.size());
+    wire::appendU16(arguments, extendedCommand);
+    wire::appendU16(arguments, static_cast<uint16_t>(data.size()));
+    arguments.insert(arguments.end(), data.begin(), data.end());
+    return sendCommand(static_cast<uint8_t>(Command::ExtendedCommand), std::move(arguments));
+}
+
+int Communication::addMessageCallback(const std::shared_ptr<MessageCallback>& callback)
+{
+    std::lock_guard lock(messageCallbacksLock);
+    const int id = nextMessageCallbackId++;
+    messageCallbacks.emplace(id, callback);
+    return id;
+}
+
+bool Communication::removeMessageCallback(int id)
+{
+    std::lock_guard lock(messageCallbacksLock);
+    messageCallbacks.erase(id);
+    return true;
+}
+
+void Communication::dispatchMessage(const std::shared_ptr<Message>& message)
+{
+    std::lock_guard lock(messageCallbacksLock);
+    const ErrorsStayErrors errorsStayErrors;
+    for (const auto& [id, callback] : messageCallbacks) {
+        if (closing)
+            break;
+        callback->callIfMatch(message);
+    }
+}
+
+std::shared_ptr<Message> Communication::waitForMessageSync(const std::function<bool()>& onceWaitingDo,
+                                                           std::shared_ptr<MessageFilter> filter,
+                                                           std::chrono::milliseconds timeout)
+{
+    std::lock_guard oneRequestAtATime(syncMessageLock);
+    struct Reply {
+        std::mutex lock;
+        std::condition_variable arrived;
+        std::shared_ptr<Message> message;
+    };
+    const auto reply = std::make_shared<Reply>();
+    std::unique_lock lock(reply->lock);
+    const auto store = [reply](std::shared_ptr<Message> message) {
+        {
+            std::lock_guard storing(reply->lock);
+            reply->message = std::move(message);
+        }
+        reply->arrived.notify_all();
+    };
+    const int id = addMessageCallback(std::make_shared<MessageCallback>(store, std::move(filter)));
+    // The local lock is held while sending, so no reply is stored before the wait begins.
+    if (!onceWaitingDo()) {
+        lock.unlock();
+        removeMessageCallback(id);
+        return nullptr;
+    }
+    reply->arrived.wait_until(lock, std::chrono::steady_clock::now() + timeout,
+                              [&] { return reply->message != nullptr; });
+    lock.unlock();
+    removeMessageCallback(id);
+    lock.lock();
+    return reply->message;
+}
+
+} // namespace zarorv
