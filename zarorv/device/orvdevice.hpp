@@ -16,4 +16,6 @@ struct orvdevice_t {
 };
 #pragma pack(pop)
 
+static_assert(sizeof(orvdevice_t) == 23);
+
 } // namespace zarorv

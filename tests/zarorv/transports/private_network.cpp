@@ -1,0 +1,105 @@
+#include "tests/zarorv/transports/private_network.hpp"
+
+#include <net/if.h>
+#include <sched.h>
+#include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+extern char** environ;
+
+namespace zarorv::testing {
+namespace {
+
+// Runs `ip` with the arguments; why it failed, or an empty text.
+std::string ip(std::vector<std::string> arguments)
+{
+    arguments.insert(arguments.begin(), "ip");
+    std::vector<char*> argv;
+    for (auto& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    // The child starts in the calling thread's network namespace.
+    if (const int error = posix_spawnp(&child, "ip", nullptr, nullptr, argv.data(), environ))
+        return std::string("cannot run ip (iproute2): ") + std::strerror(error);
+    int status = 0;
+    if (waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return {};
+    std::string command;
+    for (const auto& argument : arguments)
+        command += argument + ' ';
+    return command + "failed";
+}
+
+std::string makePair(const VethPair& pair)
+{
+    const std::vector<std::vector<std::string>> steps{
+        {"link", "add", pair.name, "address", pair.mac, "type", "veth", "peer", "name", pair.peerName, "address",
+         pair.peerMac},
+        {"link", "set", pair.name, "up"},
+        {"link", "set", pair.peerName, "up"},
+    };
+    for (const auto& step : steps)
+        if (auto failure = ip(step); !failure.empty())
+            return failure;
+    return {};
+}
+
+bool running(int socket, const std::string& name)
+{
+    ifreq request{};
+    name.copy(request.ifr_name, IFNAMSIZ - 1);
+    return ioctl(socket, SIOCGIFFLAGS, &request) == 0 && (request.ifr_flags & IFF_RUNNING);
+}
+
+// Frames sent before the kernel has brought a new link up are dropped; wait for every end.
+std::string awaitLinks(const std::vector<VethPair>& pairs)
+{
+    using namespace std::chrono_literals;
+    const int probe = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    bool up = false;
+    while (!up && std::chrono::steady_clock::now() < deadline) {
+        up = true;
+        for (const auto& pair : pairs)
+            up = up && running(probe, pair.name) && running(probe, pair.peerName);
+        if (!up)
+            std::this_thread::sleep_for(10ms);
+    }
+    close(probe);
+    return up ? "" : "the veth links did not come up";
+}
+
+} // namespace
+
+std::string runInPrivateNetwork(const std::vector<VethPair>& pairs, const std::function<void()>& body)
+{
+    std::string reason;
+    std::thread thread([&] {
+        // Only this thread moves; the rest of the test process stays where it was.
+        if (unshare(CLONE_NEWNET) != 0) {
+            reason = std::string("a private network namespace needs root or CAP_SYS_ADMIN: ") + std::strerror(errno);
+            return;
+        }
+        for (const auto& pair : pairs) {
+            reason = makePair(pair);
+            if (!reason.empty())
+                return;
+        }
+        reason = awaitLinks(pairs);
+        if (reason.empty())
+            body();
+    });
+    thread.join();
+    return reason;
+}
+
+} // namespace zarorv::testing
