@@ -2,6 +2,7 @@
 
 #include "zarorv/bootloader/bootloader_pipeline.hpp"
 #include "zarorv/device/chip_info.hpp"
+#include "zarorv/device/disk_driver_stand_in.hpp"
 #include "zarorv/device/heartbeat.hpp"
 #include "zarorv/device/lifetime.hpp"
 #include "zarorv/device/orvdevice.hpp"
@@ -69,7 +70,8 @@ public:
     virtual uint8_t getProductId() const = 0;
     virtual const std::vector<ChipInfo>& getChipInfo() const;
     virtual BootloaderPipeline getBootloader() const;
-    virtual std::string getProductName() const = 0;
+    // The generic name of the device type; partner-branded models answer their partner's name.
+    virtual std::string getProductName() const;
     virtual bool close();
     virtual bool isOnline() const;
     virtual bool isOpen() const;
@@ -160,6 +162,8 @@ public:
     alignas(Device*) orvdevice_t data;
     std::vector<std::optional<DeviceAppVersion>> versions;
     std::vector<ComponentVersion> componentVersions;
+    std::unique_ptr<Disk::ReadDriver> diskReadDriver;
+    std::unique_ptr<Disk::WriteDriver> diskWriteDriver;
     std::mutex extensionsLock;
     std::vector<std::shared_ptr<DeviceExtension>> extensions;
     std::vector<Network> supportedTXNetworks;
@@ -173,6 +177,11 @@ public:
 protected:
     // Only model classes construct devices, always through std::make_shared.
     explicit Device(const orvdevice_t& descriptor);
+
+    // Builds the device's parts through the build hooks, once, from the model's constructor
+    // (zarorv/models/device_initialize.hpp). Throws what a hook or `makeDriver` throws.
+    template <class Settings, class DiskReadDriver, class DiskWriteDriver>
+    void initialize(const std::function<std::unique_ptr<Driver>(ReportFunction, orvdevice_t&)>& makeDriver);
 
     // Calls `fn` on a copy of the extension list, in order, until it returns false. The lock is
     // not held meanwhile; an extension added during the run is not visited.

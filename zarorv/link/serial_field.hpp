@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 namespace zarorv {
@@ -16,6 +17,13 @@ bool copySerialField(char (&field)[N], std::string_view text)
         return false;
     std::fill(std::copy(text.begin(), text.end(), field), field + N, '\0');
     return true;
+}
+
+// The text of a fixed serial field: up to its first zero, or the whole field when it has none.
+template <size_t N>
+std::string_view serialFieldText(const char (&field)[N])
+{
+    return std::string_view(field, strnlen(field, N));
 }
 
 } // namespace zarorv

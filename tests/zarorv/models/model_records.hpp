@@ -1,0 +1,37 @@
+#pragma once
+
+#include "devsim/sim/device_profile.hpp"
+#include "tests/support/link/in_process_driver.hpp"
+#include "tests/support/link/sample_profile.hpp"
+#include "zarorv/link/found_device.hpp"
+#include "zarorv/link/serial_field.hpp"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace zarorv {
+
+// A discovery record for the simulated device `profile`, reached through an in-process transport.
+inline FoundDevice recordFor(zar::devsim::device_profile profile, int32_t handle = 0)
+{
+    FoundDevice record;
+    record.handle = handle;
+    if (!copySerialField(record.serial, profile.serial))
+        throw std::invalid_argument("serial does not fit a record: " + profile.serial);
+    record.makeDriver = [profile = std::move(profile)](ReportFunction report, orvdevice_t&) {
+        return std::make_unique<zar::test_support::in_process_driver>(std::move(report), profile);
+    };
+    return record;
+}
+
+// A record for a simulated device that only differs from the sample device by its serial.
+inline FoundDevice recordFor(const std::string& serial, int32_t handle = 0)
+{
+    auto profile = zar::test_support::sample_profile();
+    profile.serial = serial;
+    return recordFor(std::move(profile), handle);
+}
+
+} // namespace zarorv

@@ -1,0 +1,12 @@
+#include "zarorv/device/device.hpp"
+
+#include "zarorv/models/device_type.hpp"
+
+namespace zarorv {
+
+std::string Device::getProductName() const
+{
+    return DeviceType::genericName(data.type);
+}
+
+} // namespace zarorv

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "zarorv/link/found_device.hpp"
+#include "zarorv/models/brelo/brelo4.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace zarorv {
+
+// The Brelo 4-1: serials beginning "Y5".
+class Brelo4_1 : public Brelo4 {
+public:
+    explicit Brelo4_1(const FoundDevice& record);
+
+    uint8_t getProductId() const override { return 0x18; }
+    void fillRxNetworks(std::vector<Network>& networks) override;
+    void fillTxNetworks(std::vector<Network>& networks) override;
+};
+
+} // namespace zarorv

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "zarorv/link/found_device.hpp"
+#include "zarorv/models/brelo/brelo4.hpp"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zarorv {
+
+// The Brelo 4-4: serials beginning "Z8".
+class Brelo4_4 : public Brelo4 {
+public:
+    explicit Brelo4_4(const FoundDevice& record);
+
+    uint8_t getProductId() const override { return 0x0C; }
+    std::string getProductName() const override;
+    void fillRxNetworks(std::vector<Network>& networks) override;
+    void fillTxNetworks(std::vector<Network>& networks) override;
+};
+
+} // namespace zarorv

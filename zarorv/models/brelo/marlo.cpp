@@ -1,0 +1,16 @@
+#include "zarorv/models/brelo/marlo.hpp"
+
+#include "zarorv/models/device_initialize.hpp"
+#include "zarorv/models/device_type.hpp"
+#include "zarorv/models/make_orvdevice.hpp"
+#include "zarorv/models/model_parts.hpp"
+
+namespace zarorv {
+
+Marlo::Marlo(const FoundDevice& record) : Device(makeOrvdevice(record, DeviceType::Marlo))
+{
+    using Parts = ModelParts<Marlo>;
+    initialize<Parts::Settings, Parts::DiskReadDriver, Parts::DiskWriteDriver>(record.makeDriver);
+}
+
+} // namespace zarorv

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "zarorv/device/orvdevice.hpp"
+#include "zarorv/link/found_device.hpp"
+
+#include <cstdint>
+
+namespace zarorv {
+
+// A fresh descriptor for a device found as `record`: no device yet, the record's handle and serial.
+orvdevice_t makeOrvdevice(const FoundDevice& record, uint32_t type);
+
+} // namespace zarorv

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "zarorv/device/device.hpp"
+#include "zarorv/link/found_device.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace zarorv {
+
+// The Orvix SALK 2: serials beginning "J7".
+class OrvixSALK2 : public Device {
+public:
+    explicit OrvixSALK2(const FoundDevice& record);
+
+    uint8_t getProductId() const override { return 0x21; }
+    void fillRxNetworks(std::vector<Network>& networks) override;
+    void fillTxNetworks(std::vector<Network>& networks) override;
+};
+
+} // namespace zarorv

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "zarorv/device/device.hpp"
+#include "zarorv/link/found_device.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace zarorv {
+
+// The Orvix Tramel: serials beginning "W9".
+class OrvixTramel : public Device {
+public:
+    explicit OrvixTramel(const FoundDevice& record);
+
+    uint8_t getProductId() const override { return 0x33; }
+    void fillRxNetworks(std::vector<Network>& networks) override;
+    void fillTxNetworks(std::vector<Network>& networks) override;
+};
+
+} // namespace zarorv

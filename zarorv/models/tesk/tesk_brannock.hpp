@@ -1,0 +1,23 @@
+#pragma once
+
+#include "zarorv/device/device.hpp"
+#include "zarorv/link/found_device.hpp"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zarorv {
+
+// The Tesk-Brannock: serials beginning "J6".
+class TeskBrannock : public Device {
+public:
+    explicit TeskBrannock(const FoundDevice& record);
+
+    uint8_t getProductId() const override { return 0x1A; }
+    std::string getProductName() const override;
+    void fillRxNetworks(std::vector<Network>& networks) override;
+    void fillTxNetworks(std::vector<Network>& networks) override;
+};
+
+} // namespace zarorv

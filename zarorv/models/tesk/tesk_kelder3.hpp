@@ -1,0 +1,21 @@
+#pragma once
+
+#include "zarorv/device/device.hpp"
+#include "zarorv/link/found_device.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace zarorv {
+
+// The Tesk-Kelder 3: serials beginning "K6".
+class TeskKelder3 : public Device {
+public:
+    explicit TeskKelder3(const FoundDevice& record);
+
+    uint8_t getProductId() const override { return 0x36; }
+    void fillRxNetworks(std::vector<Network>& networks) override;
+    void fillTxNetworks(std::vector<Network>& networks) override;
+};
+
+} // namespace zarorv

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "zarorv/device/device.hpp"
+#include "zarorv/link/found_device.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace zarorv {
+
+// The Tesk-Norrel: serials beginning "K8".
+class TeskNorrel : public Device {
+public:
+    explicit TeskNorrel(const FoundDevice& record);
+
+    uint8_t getProductId() const override { return 0x27; }
+    void fillRxNetworks(std::vector<Network>& networks) override;
+    void fillTxNetworks(std::vector<Network>& networks) override;
+};
+
+} // namespace zarorv

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "zarorv/device/device.hpp"
+#include "zarorv/link/found_device.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace zarorv {
+
+// The Tesk-Ulver 2: serials beginning "J5".
+class TeskUlver2 : public Device {
+public:
+    explicit TeskUlver2(const FoundDevice& record);
+
+    uint8_t getProductId() const override { return 0x14; }
+    void fillRxNetworks(std::vector<Network>& networks) override;
+    void fillTxNetworks(std::vector<Network>& networks) override;
+};
+
+} // namespace zarorv
