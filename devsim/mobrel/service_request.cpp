@@ -33,7 +33,7 @@ std::optional<service_request> numbered(request_kind kind, std::string_view text
     const auto number = number_of<std::int64_t>(text);
     if (!number)
         return std::nullopt;
-    return service_request{kind, {}, 0, *number};
+    return service_request{kind, *number};
 }
 
 std::optional<service_request> close_request(std::string_view address, std::string_view port)
@@ -41,7 +41,7 @@ std::optional<service_request> close_request(std::string_view address, std::stri
     const auto number = number_of<std::uint16_t>(port);
     if (!number)
         return std::nullopt;
-    return service_request{request_kind::close, std::string(address), *number, 0};
+    return service_request{std::string(address), *number};
 }
 
 std::optional<service_request> com_request(const std::vector<std::string_view>& words)

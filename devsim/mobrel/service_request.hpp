@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace zar::devsim {
 
@@ -12,8 +13,14 @@ namespace zar::devsim {
 enum class request_kind { version, find, open, close, lock_com, load_com, store_com, unlock_com };
 
 struct service_request {
-    request_kind kind = request_kind::version;
-    // close: the client's end of the stream it closes.
+    explicit service_request(request_kind kind, std::int64_t number = 0) : kind(kind), number(number) {}
+    // A close of the stream whose client end is at `address` and `port`.
+    service_request(std::string address, std::uint16_t port)
+        : kind(request_kind::close), address(std::move(address)), port(port)
+    {
+    }
+
+    request_kind kind;
     std::string address;
     std::uint16_t port = 0;
     // lock com: how long the lock holds, in milliseconds; store com: the count.

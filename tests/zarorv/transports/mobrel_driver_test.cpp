@@ -158,8 +158,9 @@ TEST_P(MobrelComCountTest, KeepsTheCountAndSaysWhoSendsTheCommand)
     test::ScriptedMobrel service([&](const std::string& request) { return com.answer(request); });
     auto driver = driverFor(service);
     bool sendCommand = !row.sendCommand;
-    if (row.enabledBefore)
+    if (row.enabledBefore) {
         ASSERT_TRUE(driver->enableCommunication(true, sendCommand));
+    }
     const auto before = service.requests().size();
 
     ASSERT_TRUE(driver->enableCommunication(row.enable, sendCommand));

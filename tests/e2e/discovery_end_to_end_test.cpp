@@ -1,0 +1,78 @@
+#include "tests/e2e/devsim_process.hpp"
+#include "tests/support/device/device_events.hpp"
+#include "tests/support/scoped_env.hpp"
+#include "zarorv/device/device_finder.hpp"
+#include "zarorv/device/device_settings.hpp"
+#include "zarorv/transports/mobrel.hpp"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace zar::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using Type = zarorv::APIEvent::Type;
+
+// Only a hang reaches this bound.
+constexpr auto hang_bound = 30s;
+
+zarorv::Device::OpenDirective proceed(zarorv::Device::OpenStatusType, const std::string&, std::optional<double>)
+{
+    return zarorv::Device::OpenDirective::Proceed;
+}
+
+// zar-devsim with two devices, asked through the client of the device-sharing service.
+class DiscoveryEndToEnd : public ::testing::Test {
+protected:
+    DiscoveryEndToEnd()
+    {
+        zarorv::Mobrel::setServiceEndpoint(*zarorv::Mobrel::Endpoint::onLoopback("127.0.0.1", devsim.port()));
+    }
+    ~DiscoveryEndToEnd() override { zarorv::Mobrel::setServiceEndpoint(zarorv::Mobrel::defaultEndpoint()); }
+
+    test::scoped_env use_service{"REVEDIZAZ_USE_MOBREL", std::nullopt};
+    devsim_process devsim{{"--device", "toven2:X60001", "--device", "brelo4-2:Y80001"}};
+};
+
+TEST_F(DiscoveryEndToEnd, FindsOpensConfiguresAndLosesADevice)
+{
+    const auto devices = zarorv::FindAllDevices();
+    ASSERT_EQ(devices.size(), 2u);
+    EXPECT_EQ(devices[0]->describe(), "Orvix TOVEN 2 X60001");
+    EXPECT_EQ(devices[1]->describe(), "Brelo 4-2 Y80001");
+    EXPECT_EQ(zarorv::FindAllDevices(), devices);
+
+    const auto& toven = devices[0];
+    const test_support::device_events events(*toven);
+    const auto opened = std::chrono::steady_clock::now();
+    ASSERT_TRUE(toven->open(0, proceed));
+    ASSERT_TRUE(toven->isOpen());
+
+    auto& settings = *toven->settings;
+    ASSERT_TRUE(settings.loaded);
+    ASSERT_EQ(settings.workingBlock.size(), 936u);
+    settings.workingBlock[10] = 0x5A;
+    ASSERT_TRUE(settings.apply(false));
+    ASSERT_TRUE(settings.refresh());
+    EXPECT_EQ(settings.deviceBlock[10], 0x5A);
+    ASSERT_TRUE(settings.applyDefaults(false));
+    EXPECT_EQ(settings.workingBlock, std::vector<uint8_t>(936, 0));
+
+    // Longer than the heartbeat lets a device stay silent: it is kept open by its answers.
+    std::this_thread::sleep_until(opened + 2500ms);
+    EXPECT_TRUE(toven->isOpen());
+    EXPECT_EQ(events.count(Type::DeviceDisconnected), 0u);
+
+    devsim.end(SIGKILL);
+    EXPECT_TRUE(events.wait_for(Type::DeviceDisconnected, hang_bound));
+    EXPECT_TRUE(toven->isDisconnected());
+}
+
+} // namespace
+} // namespace zar::e2e
