@@ -26,6 +26,11 @@ struct run_case {
     int code;
 };
 
+void PrintTo(const run_case& row, std::ostream* out)
+{
+    *out << ::testing::PrintToString(row.arguments);
+}
+
 class ProgramArguments : public ::testing::TestWithParam<run_case> {};
 
 TEST_P(ProgramArguments, EndWithTheirExitCode)

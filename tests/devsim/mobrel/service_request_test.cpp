@@ -13,6 +13,11 @@ struct RequestCase {
     std::optional<service_request> request;
 };
 
+void PrintTo(const RequestCase& row, std::ostream* out)
+{
+    *out << ::testing::PrintToString(row.text);
+}
+
 class ParseRequestTest : public ::testing::TestWithParam<RequestCase> {};
 
 TEST_P(ParseRequestTest, ReadsTheClientsRequests)

@@ -36,6 +36,11 @@ struct refusal {
     std::string message;
 };
 
+void PrintTo(const refusal& row, std::ostream* out)
+{
+    *out << row.message;
+}
+
 class CommandLineRefusal : public ::testing::TestWithParam<refusal> {};
 
 TEST_P(CommandLineRefusal, SaysWhatIsWrong)

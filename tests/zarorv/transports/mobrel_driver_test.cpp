@@ -37,6 +37,11 @@ struct OpenCase {
     Type event;
 };
 
+void PrintTo(const OpenCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class MobrelOpenReplyTest : public MobrelDriverTest, public ::testing::WithParamInterface<OpenCase> {};
 
 TEST_P(MobrelOpenReplyTest, AnUnusableReplyFailsTheOpen)
@@ -149,6 +154,11 @@ struct ComCase {
     std::optional<long long> stored;
 };
 
+void PrintTo(const ComCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class MobrelComCountTest : public MobrelDriverTest, public ::testing::WithParamInterface<ComCase> {};
 
 TEST_P(MobrelComCountTest, KeepsTheCountAndSaysWhoSendsTheCommand)
@@ -240,6 +250,11 @@ struct UnlockCase {
     Type event;
     Requests sent;
 };
+
+void PrintTo(const UnlockCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class MobrelUnlockTest : public MobrelDriverTest, public ::testing::WithParamInterface<UnlockCase> {};
 

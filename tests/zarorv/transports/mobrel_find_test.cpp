@@ -22,6 +22,11 @@ struct EnabledCase {
     bool enabled;
 };
 
+void PrintTo(const EnabledCase& row, std::ostream* out)
+{
+    *out << (row.value ? ::testing::PrintToString(*row.value) : "unset");
+}
+
 class MobrelEnabledTest : public ::testing::TestWithParam<EnabledCase> {};
 
 TEST_P(MobrelEnabledTest, FollowsTheEnvironment)
@@ -89,6 +94,11 @@ struct VersionCase {
     Types events;
 };
 
+void PrintTo(const VersionCase& row, std::ostream* out)
+{
+    *out << ::testing::PrintToString(row.reply);
+}
+
 class MobrelVersionTest : public MobrelFindTest, public ::testing::WithParamInterface<VersionCase> {};
 
 TEST_P(MobrelVersionTest, OnlyVersionTwoOrLaterIsAsked)
@@ -111,6 +121,11 @@ struct ListCase {
     std::vector<std::string> serials;
     size_t malformed;
 };
+
+void PrintTo(const ListCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class MobrelListTest : public MobrelFindTest, public ::testing::WithParamInterface<ListCase> {};
 
@@ -176,6 +191,11 @@ struct EndpointCase {
     std::string address;
     bool accepted;
 };
+
+void PrintTo(const EndpointCase& row, std::ostream* out)
+{
+    *out << ::testing::PrintToString(row.address);
+}
 
 class MobrelEndpointTest : public ::testing::TestWithParam<EndpointCase> {};
 

@@ -23,6 +23,11 @@ struct DecimalCase {
     std::optional<long long> value;
 };
 
+void PrintTo(const DecimalCase& row, std::ostream* out)
+{
+    *out << ::testing::PrintToString(row.text);
+}
+
 class ReadDecimalTest : public ::testing::TestWithParam<DecimalCase> {};
 
 TEST_P(ReadDecimalTest, ReadsAsTheServiceWritesNumbers)
