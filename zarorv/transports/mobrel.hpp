@@ -5,6 +5,7 @@
 
 #include <netinet/in.h>
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -74,7 +75,8 @@ private:
     std::thread writeThread;
     std::thread readThread;
     UniqueFd requestSocket;
-    bool streamOpen = false;
+    // Read by writers on any thread.
+    std::atomic<bool> streamOpen{false};
     bool enabledByThisClient = false;
     UniqueFd streamSocket;
 };

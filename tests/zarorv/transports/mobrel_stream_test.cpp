@@ -111,7 +111,8 @@ TEST_F(MobrelStreamTest, AServiceThatGoesAwayDisconnectsTheDevice)
     findAndOpen();
     test::LibraryEvents events;
     service.reset();
-    ASSERT_TRUE(eventually([&] { return driver->isDisconnected(); }));
+    ASSERT_TRUE(eventually([&] { return !events.types().empty(); }));
+    EXPECT_TRUE(driver->isDisconnected());
     EXPECT_TRUE(driver->isOpen());
     EXPECT_EQ(events.types(), std::vector<Type>{Type::MobrelReceiveError});
     // The service cannot be told either; the next close tries again.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <array>
@@ -42,6 +43,9 @@ protected:
     // Waits for the client's request and answers it; returns the request.
     std::string peerAnswers(const std::string& answer)
     {
+        // The peer socket does not block: wait for the request first.
+        pollfd wait{peer.get(), POLLIN, 0};
+        ::poll(&wait, 1, 30000);
         std::array<char, 512> text{};
         const ssize_t got = ::recv(peer.get(), text.data(), text.size(), 0);
         peerSends(answer);
