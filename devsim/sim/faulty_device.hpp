@@ -16,17 +16,17 @@ namespace zar::devsim {
 // How a device spoils its replies. Replies are counted from 0 in the order the device gives them,
 // dropped ones included.
 struct reply_faults {
-    std::set<std::size_t> drop;
+    std::set<std::size_t> drop{};
     // Sent this much later; the replies after it wait behind it, as on a wire.
-    std::map<std::size_t, std::chrono::milliseconds> delay;
+    std::map<std::size_t, std::chrono::milliseconds> delay{};
     // A short packet's checksum byte is sent wrong; long and extended packets carry none.
-    std::set<std::size_t> bad_checksum;
+    std::set<std::size_t> bad_checksum{};
     // Nothing is sent back at all.
     bool silent = false;
     // Sent in front of every reply.
-    byte_vector garbage;
+    byte_vector garbage{};
     // Each byte is sent on its own, this long after the one before.
-    std::optional<std::chrono::milliseconds> byte_by_byte;
+    std::optional<std::chrono::milliseconds> byte_by_byte{};
 };
 
 // A piece of what the device sends, due `pause` after the piece before it (or after the device

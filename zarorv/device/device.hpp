@@ -13,7 +13,7 @@
 #include "zarorv/firmware/device_app_version.hpp"
 #include "zarorv/link/communication.hpp"
 #include "zarorv/messages/component_versions_message.hpp"
-#include "zarorv/messages/network_mutex_message.hpp"
+#include "zarorv/messages/network_mutex_types.hpp"
 #include "zarorv/network/network.hpp"
 
 #include <chrono>

@@ -3,6 +3,7 @@
 #include "zarorv/link/commands.hpp"
 #include "zarorv/link/extended_response_filter.hpp"
 #include "zarorv/messages/extended_response_message.hpp"
+#include "zarorv/messages/network_mutex_message.hpp"
 
 namespace zarorv {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "zarorv/device/device_extension.hpp"
 #include "zarorv/link/commands.hpp"
+#include "zarorv/messages/network_mutex_message.hpp"
 #include "zarorv/messages/wire_fields.hpp"
 
 namespace zarorv {

@@ -74,19 +74,13 @@ std::optional<uint16_t> IDeviceSettings::blockChecksum(const std::vector<uint8_t
 
 bool IDeviceSettings::refresh()
 {
-    if (unavailable) {
-        report(Type::SettingsNotAvailable, Severity::Error);
-        return false;
-    }
+    if (unavailable)
+        return fail(Type::SettingsNotAvailable);
     std::vector<uint8_t> reply;
-    if (!device->com->getSettingsSync(reply, readTimeout) || reply.size() < replyHeaderSize) {
-        report(Type::SettingsReadError, Severity::Error);
-        return false;
-    }
-    if (const auto version = static_cast<uint16_t>(reply[0] | (reply[1] << 8)); version != structureVersion) {
-        report(Type::SettingsVersionError, Severity::Error);
-        return false;
-    }
+    if (!device->com->getSettingsSync(reply, readTimeout) || reply.size() < replyHeaderSize)
+        return fail(Type::SettingsReadError);
+    if (const auto version = static_cast<uint16_t>(reply[0] | (reply[1] << 8)); version != structureVersion)
+        return fail(Type::SettingsVersionError);
     workingBlock.assign(reply.begin() + replyHeaderSize, reply.end());
     deviceBlock = workingBlock;
     loaded = true;
@@ -95,15 +89,14 @@ bool IDeviceSettings::refresh()
 
 bool IDeviceSettings::apply(bool temporary)
 {
-    if (readOnly || unavailable || !loaded) {
-        report(readOnly ? Type::SettingsReadOnly : unavailable ? Type::SettingsNotAvailable : Type::SettingsReadError,
-               Severity::Error);
-        return false;
-    }
-    if (!blockChecksum(workingBlock)) {
-        report(Type::SettingsChecksumError, Severity::Error);
-        return false;
-    }
+    if (readOnly)
+        return fail(Type::SettingsReadOnly);
+    if (unavailable)
+        return fail(Type::SettingsNotAvailable);
+    if (!loaded)
+        return fail(Type::SettingsReadError);
+    if (!blockChecksum(workingBlock))
+        return fail(Type::SettingsChecksumError);
     std::shared_ptr<Message> lastReply;
     {
         // Writing silences the device for a while; the heartbeat starts again on every way out.
@@ -121,10 +114,10 @@ bool IDeviceSettings::apply(bool temporary)
 
 bool IDeviceSettings::applyDefaults(bool temporary)
 {
-    if (unavailable || readOnly) {
-        report(unavailable ? Type::SettingsNotAvailable : Type::SettingsReadOnly, Severity::Error);
-        return false;
-    }
+    if (unavailable)
+        return fail(Type::SettingsNotAvailable);
+    if (readOnly)
+        return fail(Type::SettingsReadOnly);
     std::shared_ptr<Message> lastReply;
     {
         const auto quiet = device->suppressDisconnects();
@@ -132,10 +125,8 @@ bool IDeviceSettings::applyDefaults(bool temporary)
             return refused();
         std::this_thread::sleep_for(settleAfterDefaults);
         // Without the defaults read back, the old block would be written over them.
-        if (!refresh()) {
-            report(Type::SettingsReadError, Severity::Error);
-            return false;
-        }
+        if (!refresh())
+            return fail(Type::SettingsReadError);
         if (!writeBlock(lastReply))
             return false;
         if (!temporary)
@@ -154,10 +145,8 @@ std::shared_ptr<Message> IDeviceSettings::exchange(uint8_t command, std::vector<
 bool IDeviceSettings::writeBlock(std::shared_ptr<Message>& reply)
 {
     auto payload = writePayload(workingBlock);
-    if (!payload) {
-        report(Type::SettingsChecksumError, Severity::Error);
-        return false;
-    }
+    if (!payload)
+        return fail(Type::SettingsChecksumError);
     reply = exchange(static_cast<uint8_t>(Command::SetSettings), std::move(*payload));
     return accepted(reply) || refused();
 }
@@ -172,9 +161,12 @@ bool IDeviceSettings::refused()
 bool IDeviceSettings::concluded(const std::shared_ptr<Message>& lastReply)
 {
     refresh();
-    if (accepted(lastReply))
-        return true;
-    report(Type::FailedToWrite, Severity::Error);
+    return accepted(lastReply) || fail(Type::FailedToWrite);
+}
+
+bool IDeviceSettings::fail(APIEvent::Type type)
+{
+    report(type, Severity::Error);
     return false;
 }
 

@@ -57,6 +57,8 @@ private:
     bool refused();
     // Reads the settings again and judges the last reply of a write.
     bool concluded(const std::shared_ptr<Message>& lastReply);
+    // Reports the error; always false.
+    bool fail(APIEvent::Type type);
 };
 
 // The settings of a model that has none: every operation is refused.

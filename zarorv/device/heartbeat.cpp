@@ -43,7 +43,12 @@ Heartbeat::Heartbeat(Device& device, HeartbeatTiming timing)
     };
     callbackId = com.addMessageCallback(
         std::make_shared<MessageCallback>(heard, std::make_shared<MessageFilter>(Message::Type::ResetStatus)));
-    thread = std::thread(run, state, std::ref(com), device.report, sendBeats, timing);
+    try {
+        thread = std::thread(run, state, std::ref(com), device.report, sendBeats, timing);
+    } catch (...) {
+        com.removeMessageCallback(callbackId);
+        throw;
+    }
 }
 
 Heartbeat::~Heartbeat()

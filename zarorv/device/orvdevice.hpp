@@ -6,12 +6,12 @@ namespace zarorv {
 
 class Device;
 
+// The fixed-size descriptor discovery fills for each device; the device keeps its own copy.
 #pragma pack(push, 1)
-// The fixed-size descriptor discovery fills for each device found; the device keeps its own copy.
 struct orvdevice_t {
     Device* device = nullptr;
     int32_t handle = 0;
-    uint32_t type = 0;  // the device-type id
+    uint32_t type = 0; // the device-type id
     char serial[7] = {}; // six characters and a terminating zero; fill with copySerialField
 };
 #pragma pack(pop)

@@ -266,7 +266,6 @@ std::shared_ptr<Message> Communication::waitForMessageSync(const std::function<b
         std::shared_ptr<Message> message;
     };
     const auto reply = std::make_shared<Reply>();
-    std::unique_lock lock(reply->lock);
     const auto store = [reply](std::shared_ptr<Message> message) {
         {
             std::lock_guard storing(reply->lock);
@@ -274,7 +273,10 @@ std::shared_ptr<Message> Communication::waitForMessageSync(const std::function<b
         }
         reply->arrived.notify_all();
     };
+    // Registered before the local lock is taken: like the read thread, no thread then takes the
+    // callback lock while it holds the local one.
     const int id = addMessageCallback(std::make_shared<MessageCallback>(store, std::move(filter)));
+    std::unique_lock lock(reply->lock);
     // The local lock is held while sending, so no reply is stored before the wait begins.
     if (!onceWaitingDo()) {
         lock.unlock();

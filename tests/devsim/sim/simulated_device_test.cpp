@@ -72,9 +72,9 @@ TEST(simulated_device, leaves_unknown_and_unsupported_commands_unanswered)
     simulated_device device(p);
     EXPECT_TRUE(device.receive(byte_vector{0xAA, 0x1B, 0xA9, 0x3C}).empty());
     EXPECT_TRUE(device.receive(byte_vector{0xAA, 0x0B, 0x0A, 0x00, 0xF0, 0x1A, 0x00, 0x00, 0x00, 0x41}).empty());
-    EXPECT_TRUE(device.receive(byte_vector{0xAA, 0x0B, 0x06, 0x00, 0xBC, 0x41}).empty());
+    EXPECT_TRUE(device.receive(byte_vector{0xAA, 0x0B, 0x06, 0x00, 0x5A, 0x41}).empty());
     ASSERT_EQ(device.commands().size(), 3u);
-    EXPECT_EQ(device.commands()[2], (host_command{0xBC, {}}));
+    EXPECT_EQ(device.commands()[2], (host_command{0x5A, {}}));
 }
 
 TEST(simulated_device, answers_each_request_of_a_stream_in_order)

@@ -27,8 +27,8 @@ struct package_spec {
     bytes trailing{};
 };
 
-// A firmware package file with a correct CRC (whatever else the spec breaks). The beta byte is
-// the spec version's beta flag.
+// A firmware package file with a correct CRC, whatever else `spec` breaks. Its beta byte is the beta
+// flag of `spec.version`.
 bytes build_package(const package_spec& spec);
 
 // The u32 that stores a version in a package: major in bits 31-24 down to build in bits 7-0.

@@ -104,7 +104,7 @@ void in_process_driver::write_loop()
         if (closing)
             return;
         std::lock_guard guard(lock);
-        log.push_back({false, operation.bytes});
+        log.push_back({false, operation.bytes, std::chrono::steady_clock::now()});
         auto pieces = device.receive(operation.bytes);
         if (!disconnected)
             pump->send(std::move(pieces));
@@ -115,7 +115,7 @@ void in_process_driver::deliver(devsim::byte_view bytes)
 {
     {
         std::lock_guard guard(lock);
-        log.push_back({true, devsim::byte_vector(bytes.begin(), bytes.end())});
+        log.push_back({true, devsim::byte_vector(bytes.begin(), bytes.end()), std::chrono::steady_clock::now()});
     }
     pushRx(bytes.data(), bytes.size());
 }

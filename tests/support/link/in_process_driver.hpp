@@ -5,6 +5,7 @@
 #include "zarorv/link/driver.hpp"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -16,6 +17,7 @@ namespace zar::test_support {
 struct wire_record {
     bool from_device = false;
     devsim::byte_vector bytes;
+    std::chrono::steady_clock::time_point at;
 };
 
 // A transport to a simulated device in the same process: its writer thread hands each write to the

@@ -13,13 +13,14 @@ namespace zar::test_support {
 // to a simulated device. The link owns the driver; `driver` stays valid as long as the link.
 template <class Link = zarorv::Communication>
 struct sim_link {
-    sim_link(devsim::device_profile profile, const zarorv::ReportFunction& report)
+    sim_link(devsim::device_profile profile, const zarorv::ReportFunction& report,
+             const zarorv::MessageReaders& readers = zarorv::MessageReaders::standard())
     {
         auto owned = std::make_unique<in_process_driver>(report, std::move(profile));
         driver = owned.get();
         link = std::make_unique<Link>(
             report, std::move(owned), [report] { return std::make_unique<zarorv::Packetizer>(report); },
-            std::make_unique<zarorv::Encoder>(report), std::make_unique<zarorv::Decoder>(report));
+            std::make_unique<zarorv::Encoder>(report), std::make_unique<zarorv::Decoder>(report, readers));
         link->packetizer = link->makeConfiguredPacketizer();
     }
 

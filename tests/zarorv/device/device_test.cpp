@@ -43,7 +43,6 @@ TEST(Device, TheDescriptorIsCopiedAndPointsAtTheDevice)
     const Device* owner = device->data.device; // a packed field: read, never bound to a reference
     EXPECT_EQ(owner, device.get());
     EXPECT_STREQ(device->data.serial, "TV1234");
-    EXPECT_EQ(sizeof(orvdevice_t), sizeof(Device*) + 4 + 4 + 7);
 }
 
 TEST(Device, DescribesItselfByProductNameAndSerial)

@@ -59,15 +59,15 @@ TEST(Heartbeat, ADeviceThatFallsSilentIsReportedOnceAboutTwoSecondsAfterTheLastB
     ASSERT_TRUE(waitUntil([&] { return beatsSent(*device) >= 3; }, 5s));
     EXPECT_EQ(events.count(Type::DeviceDisconnected), 0u);
 
-    const auto silent = Clock::now();
-    zar::devsim::reply_faults silence;
-    silence.silent = true;
-    device->driver().set_faults(silence);
+    device->driver().set_faults({.silent = true});
     const auto reported = events.wait_for(Type::DeviceDisconnected, 10s);
     ASSERT_TRUE(reported);
-    // The last beat left at most one pause before the device fell silent; the bounds are loose.
-    EXPECT_GE(reported->time - silent, 1800ms);
-    EXPECT_LT(reported->time - silent, 5000ms);
+    const auto wire = device->driver().wire_log();
+    const auto lastBeat = std::find_if(wire.rbegin(), wire.rend(), [](const auto& r) { return !r.from_device; });
+    ASSERT_NE(lastBeat, wire.rend());
+    // Loose bounds: the limit is 2000 ms on the heartbeat's clock.
+    EXPECT_GE(reported->time - lastBeat->at, 1900ms);
+    EXPECT_LT(reported->time - lastBeat->at, 4000ms);
     EXPECT_EQ(reported->severity, APIEvent::Severity::Warning);
     EXPECT_TRUE(device->isDisconnected());
 
@@ -176,17 +176,26 @@ TEST(Heartbeat, NothingIsReportedWhileDisconnectsAreSuppressed)
 
 TEST(Heartbeat, ADeviceReleasedOnItsOwnHeartbeatThreadDoesNotJoinIt)
 {
-    auto holder = openDevice({.pause = 1ms, .silenceLimit = 100ms}, false);
-    const std::weak_ptr<test_device> watch = holder;
+    auto device = openDevice({.pause = 1ms, .silenceLimit = 100ms}, false);
+    const std::weak_ptr<test_device> watch = device;
+    std::promise<void> locked;
+    std::promise<void> dropped;
     std::promise<void> released;
-    // An event callback letting go of the last reference runs the device's end on this thread.
-    holder->report = [&](Type type, APIEvent::Severity) {
-        if (type == Type::DeviceDisconnected) {
-            holder.reset();
-            released.set_value();
-        }
+    // As an event filter does, the report holds the device for a moment; the application lets
+    // go meanwhile, so the last reference ends on the heartbeat's own thread.
+    device->report = [&, droppedByApplication = dropped.get_future().share()](Type type, APIEvent::Severity) {
+        if (type != Type::DeviceDisconnected)
+            return;
+        auto held = watch.lock();
+        locked.set_value();
+        droppedByApplication.wait();
+        held.reset();
+        released.set_value();
     };
-    holder->startHeartbeat();
+    device->startHeartbeat();
+    ASSERT_EQ(locked.get_future().wait_for(10s), std::future_status::ready);
+    device.reset();
+    dropped.set_value();
     ASSERT_EQ(released.get_future().wait_for(10s), std::future_status::ready);
     EXPECT_TRUE(watch.expired());
     // Lets the released thread finish its last steps before the test ends.
