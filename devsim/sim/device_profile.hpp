@@ -41,6 +41,7 @@ enum class command_answer { accept, refuse, ignore };
 struct device_profile {
     std::string serial; // as the host shows it, for example "TV1234"
     std::string model;  // product name, for people reading test output
+    std::uint32_t type = 0; // device-type id of the model it plays; the host finds it from the serial
     std::array<std::uint8_t, 6> mac{};
     std::string pcb_serial; // up to 16 characters
     // Answered to 0xA3; an empty slot is a chip the device does not have.

@@ -1,7 +1,7 @@
 #include "zarorv/device/heartbeat.hpp"
 
 #include "zarorv/device/device.hpp"
-#include "zarorv/events/event_manager.hpp"
+#include "zarorv/events/error_downgrade_scope.hpp"
 #include "zarorv/link/commands.hpp"
 #include "zarorv/link/communication.hpp"
 #include "zarorv/link/message_callback.hpp"
@@ -17,19 +17,6 @@ struct Heartbeat::State {
     bool stop = false;
     bool received = false;
 };
-
-namespace {
-
-// Errors of the heartbeat thread, its disconnection included, reach the event callbacks as warnings.
-class ErrorDowngrade {
-public:
-    ErrorDowngrade() { EventManager::GetInstance().beginThreadErrorDowngrade(); }
-    ~ErrorDowngrade() { EventManager::GetInstance().endThreadErrorDowngrade(); }
-    ErrorDowngrade(const ErrorDowngrade&) = delete;
-    ErrorDowngrade& operator=(const ErrorDowngrade&) = delete;
-};
-
-} // namespace
 
 Heartbeat::Heartbeat(Device& device, HeartbeatTiming timing)
     : com(*device.com), sendBeats(!device.isOnline()), state(std::make_shared<State>())
@@ -78,7 +65,8 @@ void Heartbeat::stop()
 void Heartbeat::run(const std::shared_ptr<State>& state, Communication& com, const ReportFunction& report,
                     bool sendBeats, HeartbeatTiming timing)
 {
-    const ErrorDowngrade downgrade;
+    // Its errors, the disconnection included, reach the event callbacks as warnings.
+    const ErrorDowngradeScope downgrade;
     std::unique_lock lock(state->mutex);
     const auto stopped = [&] { return state->stop; };
     while (true) {

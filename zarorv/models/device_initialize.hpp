@@ -1,6 +1,7 @@
 #pragma once
 
 #include "zarorv/device/device.hpp"
+#include "zarorv/device/device_settings.hpp"
 
 #include <memory>
 #include <utility>

@@ -17,7 +17,7 @@ public:
     void fillRxNetworks(std::vector<Network>& networks) override;
     void fillTxNetworks(std::vector<Network>& networks) override;
 
-    // Which hardware variant the device is; 0 until it is known.
+    // The device variant, found once the device is open; 0 means not known yet.
     int32_t variant = 0;
 };
 

@@ -1,0 +1,34 @@
+#include "tests/support/link/sample_profile.hpp"
+#include "tests/zarorv/models/model_records.hpp"
+#include "tests/zarorv/models/model_rows.hpp"
+#include "zarorv/models/model_catalogue.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+
+namespace zarorv {
+namespace {
+
+TEST(SimulatedModels, aSimulatedDeviceCanPlayEveryModel)
+{
+    for (const auto& row : modelRows()) {
+        auto profile = zar::test_support::sample_profile();
+        profile.serial = row.serial;
+        profile.type = row.type;
+        profile.model = row.productName;
+        const auto device = makeModelDevice(recordFor(profile));
+        ASSERT_NE(device, nullptr) << row.serial;
+        EXPECT_EQ(uint32_t(device->data.type), profile.type) << row.serial;
+
+        ASSERT_TRUE(device->com->open()) << row.serial;
+        const auto reply = device->com->getSerialNumberSync(std::chrono::milliseconds(2000));
+        ASSERT_NE(reply, nullptr) << row.serial;
+        EXPECT_EQ(reply->serial, device->getSerial());
+        EXPECT_TRUE(device->com->close()) << row.serial;
+    }
+}
+
+} // namespace
+} // namespace zarorv
