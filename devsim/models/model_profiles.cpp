@@ -34,8 +34,8 @@ std::array<std::uint8_t, 6> mac_of(std::uint32_t serial)
 const std::vector<simulated_model>& simulated_models()
 {
     static const std::vector<simulated_model> models{
-        {"toven2", "Orvix TOVEN 2", 936},
-        {"brelo4-2", "Brelo 4-2", 148},
+        {"toven2", "Orvix TOVEN 2", 0x4000000, 936},
+        {"brelo4-2", "Brelo 4-2", 0x400000, 148},
     };
     return models;
 }
@@ -47,6 +47,7 @@ device_profile model_profile(std::string_view model, const std::string& serial)
     profile.mac = mac_of(serial_number_of(serial));
     profile.serial = serial;
     profile.model = chosen.product;
+    profile.type = chosen.type;
     profile.pcb_serial = "PCB-" + serial;
     profile.versions = {app_version{1, 0}};
     // A zero-filled block stands in for the factory defaults.

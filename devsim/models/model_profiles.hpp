@@ -3,17 +3,19 @@
 #include "devsim/sim/device_profile.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zar::devsim {
 
-// A model the simulator can play: the name the command line uses for it, its product name and the
-// size of its raw settings block.
+// A model the simulator can play: the name the command line uses for it, its product name, its
+// device-type id and the size of its raw settings block.
 struct simulated_model {
     std::string_view name;
     std::string_view product;
+    std::uint32_t type;
     std::size_t settings_size;
 };
 

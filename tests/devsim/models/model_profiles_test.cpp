@@ -14,6 +14,7 @@ TEST(ModelProfiles, GiveEachModelItsSettingsBlockAndTheSerialAsked)
     const auto toven = model_profile("toven2", "X60001");
     EXPECT_EQ(toven.serial, "X60001");
     EXPECT_EQ(toven.model, "Orvix TOVEN 2");
+    EXPECT_EQ(toven.type, 0x4000000u);
     EXPECT_EQ(toven.settings.size(), 936u);
     EXPECT_EQ(toven.default_settings, toven.settings);
     EXPECT_FALSE(toven.versions.empty());
