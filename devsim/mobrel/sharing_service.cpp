@@ -71,13 +71,14 @@ void sharing_service::run()
 
 void sharing_service::serve_request()
 {
-    answer_request(requests.get(), [this](const service_request& request, const std::string&) -> std::optional<std::string> {
-        if (request.kind == request_kind::version)
-            return std::to_string(protocol_version);
-        if (request.kind == request_kind::find)
-            return device_list;
-        return std::nullopt;
-    });
+    answer_request(requests.get(),
+                   [this](const service_request& request, const std::string&) -> std::optional<std::string> {
+                       if (request.kind == request_kind::version)
+                           return std::to_string(protocol_version);
+                       if (request.kind == request_kind::find)
+                           return device_list;
+                       return std::nullopt;
+                   });
 }
 
 } // namespace zar::devsim

@@ -12,7 +12,8 @@ namespace {
 const simulated_model& model_named(std::string_view name)
 {
     const auto& models = simulated_models();
-    const auto found = std::find_if(models.begin(), models.end(), [&](const auto& model) { return model.name == name; });
+    const auto found =
+        std::find_if(models.begin(), models.end(), [&](const auto& model) { return model.name == name; });
     if (found == models.end())
         throw std::invalid_argument("unknown model: " + std::string(name));
     return *found;

@@ -55,7 +55,8 @@ bool sameSerial(const Device& device, const FoundDevice& record)
 
 bool isReported(const Device& device, const std::vector<FoundDevice>& found)
 {
-    return std::any_of(found.begin(), found.end(), [&](const FoundDevice& record) { return sameSerial(device, record); });
+    return std::any_of(found.begin(), found.end(),
+                       [&](const FoundDevice& record) { return sameSerial(device, record); });
 }
 
 // Known devices that are gone, or whose serial no transport reports any longer, are forgotten.

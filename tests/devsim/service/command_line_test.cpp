@@ -62,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                       refusal{{"--device", "toven2:"}, "--device takes model:serial, not 'toven2:'"},
                       refusal{{"--device", "toven2:X60001", "--port", "65536"},
                               "--port takes a number from 0 to 65535, not '65536'"},
-                      refusal{{"--device", "toven2:X60001", "--port="}, "--port takes a number from 0 to 65535, not ''"},
+                      refusal{{"--device", "toven2:X60001", "--port="},
+                              "--port takes a number from 0 to 65535, not ''"},
                       refusal{{"--device", "toven2:X60001", "--verbose"}, "unknown argument '--verbose'"},
                       refusal{{"--devices=toven2:X60001"}, "unknown argument '--devices=toven2:X60001'"}));
 

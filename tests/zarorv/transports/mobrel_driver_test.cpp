@@ -61,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenCase{"Empty", "", Type::MobrelUnexpectedResponse},
                       OpenCase{"PortNotANumber", "127.0.0.1 x", Type::MobrelUnexpectedResponse},
                       OpenCase{"AddressOffLoopback", "10.1.2.3 5000", Type::MobrelUnexpectedResponse},
-                      OpenCase{"NobodyListens", "127.0.0.1 " + std::to_string(test::unusedUdpPort()), Type::SyscallError}),
+                      OpenCase{"NobodyListens", "127.0.0.1 " + std::to_string(test::unusedUdpPort()),
+                               Type::SyscallError}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(MobrelDriverTest, AnUnansweredOpenIsAnExchangeFailure)

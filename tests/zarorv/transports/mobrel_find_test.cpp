@@ -142,7 +142,8 @@ TEST_P(MobrelListTest, KeepsTheUsableLinesAndReportsTheOthers)
 INSTANTIATE_TEST_SUITE_P(
     Replies, MobrelListTest,
     ::testing::Values(
-        ListCase{"Empty", "", {}, 0}, ListCase{"TwoDevices", "QQ0001 127.0.0.1 5\nQQ0002 127.0.0.2 6\n", {"QQ0001", "QQ0002"}, 0},
+        ListCase{"Empty", "", {}, 0},
+        ListCase{"TwoDevices", "QQ0001 127.0.0.1 5\nQQ0002 127.0.0.2 6\n", {"QQ0001", "QQ0002"}, 0},
         ListCase{"NoFinalLineFeed", "QQ0001 127.0.0.1 5", {"QQ0001"}, 0},
         ListCase{"FurtherFieldsIgnored", "QQ0001 127.0.0.1 5 more", {"QQ0001"}, 0},
         ListCase{"EmptyLinesSkipped", "\n\nQQ0001 127.0.0.1 5\n\n", {"QQ0001"}, 0},

@@ -90,7 +90,8 @@ void ScriptedMobrel::accept()
 {
     sockaddr_in peer{};
     socklen_t length = sizeof peer;
-    zar::devsim::socket_handle stream(::accept4(listener.get(), reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC));
+    zar::devsim::socket_handle stream(
+        ::accept4(listener.get(), reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC));
     if (!stream)
         return;
     std::lock_guard guard(lock);
