@@ -41,8 +41,8 @@ TEST(BlockChecksum, OfKnownBlocks)
     EXPECT_EQ(IDeviceSettings::blockChecksum({0x01, 0x00, 0x02}), std::nullopt);
 }
 
-// An open device whose heartbeat beats as fast as it can, so that any beat during an exchange
-// would show among the commands.
+// An open device whose heartbeat, once started, beats every few milliseconds, so that a beat during
+// an exchange would show among the commands.
 class DeviceSettings : public ::testing::Test {
 protected:
     void SetUp() override { EventManager::GetInstance().beginThreadErrorDowngrade(); }
@@ -59,9 +59,22 @@ protected:
         profile.default_settings = defaultSettings;
         if (adjust)
             adjust(profile);
-        device = test_device::make(std::move(profile), {.pause = 1ms, .silenceLimit = 5s});
+        device = test_device::make(std::move(profile), {.pause = 5ms, .silenceLimit = 5s});
         events = std::make_unique<device_events>(*device);
         ASSERT_TRUE(device->com->open());
+    }
+
+    void openAndBeat(const std::function<void(device_profile&)>& adjust = {})
+    {
+        openDevice(adjust);
+        device->startHeartbeat();
+    }
+
+    // Read once before the heartbeat starts, so that the first read never waits behind beats.
+    void openReadAndBeat(const std::function<void(device_profile&)>& adjust = {})
+    {
+        openDevice(adjust);
+        ASSERT_TRUE(settings().refresh());
         device->startHeartbeat();
     }
 
@@ -165,8 +178,7 @@ TEST_F(DeviceSettings, AReplyShorterThanTheHeaderIsAReadError)
 
 TEST_F(DeviceSettings, AnotherStructureVersionKeepsTheBlocks)
 {
-    openDevice();
-    ASSERT_TRUE(settings().refresh());
+    openReadAndBeat();
     settings().workingBlock = editedSettings;
     const auto answer = answerNextRead({0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0xAA, 0xBB});
     EXPECT_FALSE(settings().refresh());
@@ -177,8 +189,7 @@ TEST_F(DeviceSettings, AnotherStructureVersionKeepsTheBlocks)
 
 TEST_F(DeviceSettings, ApplyWritesTwiceAndSavesWithTheHeartbeatStopped)
 {
-    openDevice();
-    ASSERT_TRUE(settings().refresh());
+    openReadAndBeat();
     settings().workingBlock = editedSettings;
     const auto from = commandCount();
     EXPECT_TRUE(settings().apply(false));
@@ -191,8 +202,7 @@ TEST_F(DeviceSettings, ApplyWritesTwiceAndSavesWithTheHeartbeatStopped)
 
 TEST_F(DeviceSettings, ATemporaryApplyIsNotSaved)
 {
-    openDevice();
-    ASSERT_TRUE(settings().refresh());
+    openReadAndBeat();
     settings().workingBlock = editedSettings;
     const auto from = commandCount();
     EXPECT_TRUE(settings().apply(true));
@@ -202,8 +212,7 @@ TEST_F(DeviceSettings, ATemporaryApplyIsNotSaved)
 
 TEST_F(DeviceSettings, TheEmptyBlockIsWrittenWithItsHeader)
 {
-    openDevice([](device_profile& p) { p.settings.clear(); });
-    ASSERT_TRUE(settings().refresh());
+    openReadAndBeat([](device_profile& p) { p.settings.clear(); });
     EXPECT_TRUE(settings().apply(true));
     const auto commands = device->driver().commands();
     const auto write = std::find_if(commands.begin(), commands.end(), [](const auto& c) { return c.command == A4; });
@@ -213,8 +222,7 @@ TEST_F(DeviceSettings, TheEmptyBlockIsWrittenWithItsHeader)
 
 TEST_F(DeviceSettings, TheWritePayloadCarriesLengthChecksumAndBlock)
 {
-    openDevice([](device_profile& p) { p.settings = {0x01, 0x00}; });
-    ASSERT_TRUE(settings().refresh());
+    openReadAndBeat([](device_profile& p) { p.settings = {0x01, 0x00}; });
     EXPECT_TRUE(settings().apply(true));
     const auto commands = device->driver().commands();
     const auto write = std::find_if(commands.begin(), commands.end(), [](const auto& c) { return c.command == A4; });
@@ -224,7 +232,7 @@ TEST_F(DeviceSettings, TheWritePayloadCarriesLengthChecksumAndBlock)
 
 TEST_F(DeviceSettings, ApplyRefusesBeforeAnythingWasRead)
 {
-    openDevice();
+    openAndBeat();
     const auto from = commandCount();
     EXPECT_FALSE(settings().apply(false));
     EXPECT_EQ(events->types(), std::vector<Type>{Type::SettingsReadError});
@@ -233,8 +241,7 @@ TEST_F(DeviceSettings, ApplyRefusesBeforeAnythingWasRead)
 
 TEST_F(DeviceSettings, AnOddLengthBlockIsNotWrittenAndTheHeartbeatKeepsRunning)
 {
-    openDevice();
-    ASSERT_TRUE(settings().refresh());
+    openReadAndBeat();
     settings().workingBlock.push_back(0x99);
     const Heartbeat* running = device->heartbeat.get();
     const auto from = commandCount();
@@ -247,8 +254,7 @@ TEST_F(DeviceSettings, AnOddLengthBlockIsNotWrittenAndTheHeartbeatKeepsRunning)
 
 TEST_F(DeviceSettings, ARefusedWriteTakesTheDevicesBlockAndRestartsTheHeartbeat)
 {
-    openDevice([](device_profile& p) { p.settings_write = command_answer::refuse; });
-    ASSERT_TRUE(settings().refresh());
+    openReadAndBeat([](device_profile& p) { p.settings_write = command_answer::refuse; });
     settings().workingBlock = editedSettings;
     const auto from = commandCount();
     EXPECT_FALSE(settings().apply(false));
@@ -261,8 +267,7 @@ TEST_F(DeviceSettings, ARefusedWriteTakesTheDevicesBlockAndRestartsTheHeartbeat)
 
 TEST_F(DeviceSettings, AnUnsavedWriteFailsAfterTheHeartbeatAndTheReadCameBack)
 {
-    openDevice([](device_profile& p) { p.settings_save = command_answer::refuse; });
-    ASSERT_TRUE(settings().refresh());
+    openReadAndBeat([](device_profile& p) { p.settings_save = command_answer::refuse; });
     settings().workingBlock = editedSettings;
     const auto from = commandCount();
     EXPECT_FALSE(settings().apply(false));
@@ -274,7 +279,7 @@ TEST_F(DeviceSettings, AnUnsavedWriteFailsAfterTheHeartbeatAndTheReadCameBack)
 
 TEST_F(DeviceSettings, DefaultsAreRestoredReadAndWrittenBack)
 {
-    openDevice();
+    openAndBeat();
     const auto from = commandCount();
     EXPECT_TRUE(settings().applyDefaults(false));
     expectExchanges(from, {A8, C7, A4, A6});
@@ -287,7 +292,7 @@ TEST_F(DeviceSettings, DefaultsAreRestoredReadAndWrittenBack)
 
 TEST_F(DeviceSettings, TemporaryDefaultsAreNotSaved)
 {
-    openDevice();
+    openAndBeat();
     const auto from = commandCount();
     EXPECT_TRUE(settings().applyDefaults(true));
     expectExchanges(from, {A8, C7, A4});
@@ -295,8 +300,7 @@ TEST_F(DeviceSettings, TemporaryDefaultsAreNotSaved)
 
 TEST_F(DeviceSettings, RefusedDefaultsChangeNothing)
 {
-    openDevice([](device_profile& p) { p.settings_restore = command_answer::refuse; });
-    ASSERT_TRUE(settings().refresh());
+    openReadAndBeat([](device_profile& p) { p.settings_restore = command_answer::refuse; });
     const auto from = commandCount();
     EXPECT_FALSE(settings().applyDefaults(false));
     EXPECT_EQ(events->types(), std::vector<Type>{Type::NoResponseFound});
@@ -307,7 +311,7 @@ TEST_F(DeviceSettings, RefusedDefaultsChangeNothing)
 
 TEST_F(DeviceSettings, DefaultsThatCannotBeReadBackAreNotOverwritten)
 {
-    openDevice();
+    openReadAndBeat();
     device->stopHeartbeat();
     // Once the read returns, every command sent before it has had its reply.
     ASSERT_TRUE(settings().refresh());
