@@ -137,6 +137,17 @@ public:
     void addExtension(std::shared_ptr<DeviceExtension> extension);
     // The first extension of exactly this name (case-sensitive), or empty.
     std::shared_ptr<DeviceExtension> getExtension(const std::string& name);
+    // The first extension whose dynamic type is T, sharing its ownership, or empty.
+    template <class T>
+    std::shared_ptr<T> getExtension()
+    {
+        std::lock_guard lock(extensionsLock);
+        for (const auto& extension : extensions) {
+            if (auto typed = std::dynamic_pointer_cast<T>(extension))
+                return typed;
+        }
+        return nullptr;
+    }
 
     // True when the device is open and proved to be the expected one.
     bool open(OpenFlags flags, OpenHandler handler);

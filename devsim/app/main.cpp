@@ -1,0 +1,75 @@
+// zar-devsim: simulated devices behind a stand-in for the local device-sharing service.
+
+#include "devsim/mobrel/sharing_service.hpp"
+#include "devsim/models/model_profiles.hpp"
+#include "devsim/service/command_line.hpp"
+#include "devsim/sim/simulated_device.hpp"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace zar::devsim;
+
+// Blocked in every thread, so that only the wait in main takes them.
+sigset_t stop_signals()
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    return signals;
+}
+
+int serve(const command_line& line)
+{
+    const sigset_t signals = stop_signals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    // Declared before the service, so they outlive its thread.
+    std::vector<std::unique_ptr<simulated_device>> devices;
+    std::vector<served_device> served;
+    for (const auto& choice : line.devices) {
+        devices.push_back(std::make_unique<simulated_device>(model_profile(choice.model, choice.serial)));
+        served.push_back({choice.serial, [device = devices.back().get()](byte_view bytes) {
+                              return device->receive(bytes);
+                          }});
+    }
+    const sharing_service service(std::move(served), line.port);
+    std::cout << "zar-devsim: serving on 127.0.0.1 port " << service.port() << std::endl;
+    for (const auto& device : devices)
+        std::cout << "  " << device->profile().model << " " << device->profile().serial << std::endl;
+
+    int received = 0;
+    sigwait(&signals, &received);
+    std::cout << "zar-devsim: stopped" << std::endl;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        const auto line = parse_command_line(std::vector<std::string_view>(argv + 1, argv + argc));
+        if (line.help) {
+            std::cout << usage_text();
+            return 0;
+        }
+        return serve(line);
+    } catch (const std::invalid_argument& error) {
+        std::cerr << "zar-devsim: " << error.what() << "\n" << usage_text();
+        return 2;
+    } catch (const std::exception& error) {
+        std::cerr << "zar-devsim: " << error.what() << "\n";
+        return 1;
+    }
+}

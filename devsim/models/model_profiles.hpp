@@ -1,0 +1,28 @@
+#pragma once
+
+#include "devsim/sim/device_profile.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zar::devsim {
+
+// A model the simulator can play: the name the command line uses for it, its product name, its
+// device-type id and the size of its raw settings block.
+struct simulated_model {
+    std::string_view name;
+    std::string_view product;
+    std::uint32_t type;
+    std::size_t settings_size;
+};
+
+const std::vector<simulated_model>& simulated_models();
+
+// A device of the named model with that serial, at its default settings. Throws
+// std::invalid_argument for a model not in simulated_models() or a serial no device reports.
+device_profile model_profile(std::string_view model, const std::string& serial);
+
+} // namespace zar::devsim

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zar::devsim {
+
+// One simulated device asked for on the command line, as "model:serial".
+struct device_choice {
+    std::string model;
+    std::string serial;
+
+    bool operator==(const device_choice&) const = default;
+};
+
+// What zar-devsim was asked to do.
+struct command_line {
+    std::vector<device_choice> devices;
+    std::uint16_t port = 26741;
+    bool help = false;
+};
+
+// Reads the arguments after the program name. Throws std::invalid_argument, with a message for the
+// user, for an unknown option, a missing or malformed value, or no device at all.
+command_line parse_command_line(const std::vector<std::string_view>& arguments);
+
+std::string usage_text();
+
+} // namespace zar::devsim

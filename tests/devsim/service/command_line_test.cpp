@@ -1,0 +1,71 @@
+#include "devsim/service/command_line.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zar::devsim {
+namespace {
+
+using args = std::vector<std::string_view>;
+
+TEST(CommandLine, ReadsDevicesAndPortInBothForms)
+{
+    const auto line = parse_command_line(
+        args{"--device", "toven2:XQ0001", "--device=brelo4-2:V20001", "--port", "0"});
+    EXPECT_EQ(line.devices, (std::vector<device_choice>{{"toven2", "XQ0001"}, {"brelo4-2", "V20001"}}));
+    EXPECT_EQ(line.port, 0);
+    EXPECT_FALSE(line.help);
+    EXPECT_EQ(parse_command_line(args{"--port=4000", "--device", "toven2:X60001"}).port, 4000);
+}
+
+TEST(CommandLine, ServesOnTheServicesPortUnlessTold)
+{
+    EXPECT_EQ(parse_command_line(args{"--device", "toven2:X60001"}).port, 26741);
+}
+
+TEST(CommandLine, HelpNeedsNoDevice)
+{
+    EXPECT_TRUE(parse_command_line(args{"--help"}).help);
+    EXPECT_TRUE(parse_command_line(args{"-h"}).help);
+}
+
+struct refusal {
+    args arguments;
+    std::string message;
+};
+
+void PrintTo(const refusal& row, std::ostream* out)
+{
+    *out << row.message;
+}
+
+class CommandLineRefusal : public ::testing::TestWithParam<refusal> {};
+
+TEST_P(CommandLineRefusal, SaysWhatIsWrong)
+{
+    try {
+        parse_command_line(GetParam().arguments);
+        FAIL() << "accepted";
+    } catch (const std::invalid_argument& error) {
+        EXPECT_EQ(std::string(error.what()), GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLineRefusal,
+    ::testing::Values(refusal{{}, "no device asked for: give at least one --device model:serial"},
+                      refusal{{"--device"}, "--device needs a value"},
+                      refusal{{"--device", "toven2"}, "--device takes model:serial, not 'toven2'"},
+                      refusal{{"--device", ":X60001"}, "--device takes model:serial, not ':X60001'"},
+                      refusal{{"--device", "toven2:"}, "--device takes model:serial, not 'toven2:'"},
+                      refusal{{"--device", "toven2:X60001", "--port", "65536"},
+                              "--port takes a number from 0 to 65535, not '65536'"},
+                      refusal{{"--device", "toven2:X60001", "--port="},
+                              "--port takes a number from 0 to 65535, not ''"},
+                      refusal{{"--device", "toven2:X60001", "--verbose"}, "unknown argument '--verbose'"},
+                      refusal{{"--devices=toven2:X60001"}, "unknown argument '--devices=toven2:X60001'"}));
+
+} // namespace
+} // namespace zar::devsim

@@ -1,0 +1,124 @@
+#include "tests/e2e/devsim_process.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <stdexcept>
+
+namespace zar::e2e {
+namespace {
+
+constexpr int start_bound_ms = 30000;
+constexpr const char* serving = "zar-devsim: serving on 127.0.0.1 port ";
+
+std::string program_path()
+{
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "zar-devsim").string();
+}
+
+// Starts the program with its standard output into `output` (when not -1).
+pid_t spawn(const std::vector<std::string>& arguments, int output)
+{
+    const std::string program = program_path();
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (output >= 0)
+        posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+    pid_t pid = -1;
+    const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0)
+        throw std::runtime_error("cannot start " + program);
+    return pid;
+}
+
+int wait_for(pid_t pid)
+{
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Reads the output up to the line that tells the port.
+std::uint16_t read_port(int output)
+{
+    const std::string prefix = serving;
+    std::string text;
+    while (true) {
+        const auto at = text.find(prefix);
+        if (at != std::string::npos && text.find('\n', at) != std::string::npos)
+            return static_cast<std::uint16_t>(std::stoi(text.substr(at + prefix.size())));
+        pollfd wait{output, POLLIN, 0};
+        char chunk[256];
+        if (::poll(&wait, 1, start_bound_ms) != 1)
+            throw std::runtime_error("zar-devsim did not say where it serves");
+        const ssize_t got = ::read(output, chunk, sizeof chunk);
+        if (got <= 0)
+            throw std::runtime_error("zar-devsim ended before it served: " + text);
+        text.append(chunk, static_cast<size_t>(got));
+    }
+}
+
+} // namespace
+
+devsim_process::devsim_process(const std::vector<std::string>& arguments)
+{
+    int pipe_ends[2];
+    if (::pipe2(pipe_ends, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe");
+    std::vector<std::string> all = arguments;
+    all.insert(all.end(), {"--port", "0"});
+    try {
+        pid = spawn(all, pipe_ends[1]);
+    } catch (...) {
+        ::close(pipe_ends[0]);
+        ::close(pipe_ends[1]);
+        throw;
+    }
+    ::close(pipe_ends[1]);
+    output = pipe_ends[0];
+    try {
+        port_ = read_port(output);
+    } catch (...) {
+        end(SIGKILL);
+        ::close(output);
+        throw;
+    }
+}
+
+devsim_process::~devsim_process()
+{
+    if (pid > 0)
+        end(SIGTERM);
+    if (output >= 0)
+        ::close(output);
+}
+
+int devsim_process::end(int signal)
+{
+    ::kill(pid, signal);
+    const int code = wait_for(pid);
+    pid = -1;
+    return code;
+}
+
+int devsim_process::run(const std::vector<std::string>& arguments)
+{
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const pid_t pid = spawn(arguments, null);
+    ::close(null);
+    return wait_for(pid);
+}
+
+} // namespace zar::e2e

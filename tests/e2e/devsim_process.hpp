@@ -1,0 +1,36 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zar::e2e {
+
+// A zar-devsim process, started from beside the test program on a free port; stopped with SIGTERM
+// when destroyed unless it ended before.
+class devsim_process {
+public:
+    // Starts zar-devsim with the arguments and "--port 0" and waits until it serves. Throws
+    // std::runtime_error when it does not start or never says where it serves.
+    explicit devsim_process(const std::vector<std::string>& arguments);
+    ~devsim_process();
+    devsim_process(const devsim_process&) = delete;
+    devsim_process& operator=(const devsim_process&) = delete;
+
+    std::uint16_t port() const { return port_; }
+
+    // Sends the signal and waits for the process; its exit code, or 128 plus the signal that ended it.
+    int end(int signal);
+
+    // Runs zar-devsim to its end with exactly these arguments; its exit code.
+    static int run(const std::vector<std::string>& arguments);
+
+private:
+    pid_t pid = -1;
+    int output = -1;
+    std::uint16_t port_ = 0;
+};
+
+} // namespace zar::e2e

@@ -1,0 +1,124 @@
+#include "zarorv/transports/mobrel.hpp"
+
+#include "devsim/mobrel/sharing_service.hpp"
+#include "devsim/sim/simulated_device.hpp"
+#include "tests/support/link/sample_profile.hpp"
+#include "tests/zarorv/transports/library_events.hpp"
+#include "tests/zarorv/transports/master_peer.hpp"
+#include "zarorv/device/orvdevice.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace zarorv {
+namespace {
+
+using namespace std::chrono_literals;
+using Bytes = std::vector<uint8_t>;
+using Type = APIEvent::Type;
+
+// Only a hang reaches these bounds.
+constexpr auto hangBound = 30s;
+
+template <typename Condition>
+bool eventually(Condition condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + hangBound;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+// The stand-in service with one device, found and opened through the client.
+class MobrelStreamTest : public ::testing::Test {
+protected:
+    ~MobrelStreamTest() override
+    {
+        if (driver)
+            driver->close();
+        Mobrel::setServiceEndpoint(Mobrel::defaultEndpoint());
+    }
+
+    void serve(std::string serial, std::function<zar::devsim::byte_vector(zar::devsim::byte_view)> answer)
+    {
+        std::vector<zar::devsim::served_device> devices;
+        devices.push_back({std::move(serial), std::move(answer)});
+        service.emplace(std::move(devices), 0);
+        Mobrel::setServiceEndpoint(*Mobrel::Endpoint::onLoopback("127.0.0.1", service->port()));
+    }
+
+    void findAndOpen()
+    {
+        std::vector<FoundDevice> found;
+        Mobrel::Find(found);
+        ASSERT_EQ(found.size(), 1u);
+        driver = found[0].makeDriver([](Type, APIEvent::Severity) {}, record);
+        ASSERT_TRUE(driver->open());
+    }
+
+    Bytes receive(size_t count)
+    {
+        Bytes all;
+        Bytes chunk;
+        while (all.size() < count && driver->readAvailable(chunk, hangBound, 1))
+            all.insert(all.end(), chunk.begin(), chunk.end());
+        return all;
+    }
+
+    std::optional<zar::devsim::sharing_service> service;
+    orvdevice_t record;
+    std::unique_ptr<Driver> driver;
+};
+
+TEST_F(MobrelStreamTest, AMegabyteCrossesBothWaysUnchangedThoughTheReceiveBufferFills)
+{
+    serve("QQ0001", [](zar::devsim::byte_view bytes) { return zar::devsim::byte_vector(bytes.begin(), bytes.end()); });
+    findAndOpen();
+    const Bytes sent = test::streamBytes(0x100000, 7);
+    for (size_t at = 0; at < sent.size(); at += 4096)
+        ASSERT_TRUE(driver->write(Bytes(sent.begin() + static_cast<std::ptrdiff_t>(at),
+                                        sent.begin() + static_cast<std::ptrdiff_t>(at + 4096))));
+    // Nobody reads until the ring is full: the rest must wait in the stream, not be dropped.
+    ASSERT_TRUE(eventually([&] { return driver->readBuffer.size() == driver->readBuffer.capacity(); }));
+    EXPECT_EQ(receive(sent.size()), sent);
+    EXPECT_FALSE(driver->isDisconnected());
+}
+
+TEST_F(MobrelStreamTest, CarriesARequestToTheSimulatedDeviceAndItsReply)
+{
+    zar::devsim::simulated_device device(zar::test_support::sample_profile());
+    serve(device.profile().serial, [&](zar::devsim::byte_view bytes) { return device.receive(bytes); });
+    findAndOpen();
+    const Bytes serialRequest{0xAA, 0x1B, 0xA1, 0x44};
+    const Bytes expected = zar::devsim::simulated_device(zar::test_support::sample_profile()).receive(serialRequest);
+    ASSERT_TRUE(driver->write(serialRequest));
+    EXPECT_EQ(receive(expected.size()), expected);
+    EXPECT_TRUE(driver->close());
+    EXPECT_FALSE(driver->isOpen());
+}
+
+TEST_F(MobrelStreamTest, AServiceThatGoesAwayDisconnectsTheDevice)
+{
+    serve("QQ0001", [](zar::devsim::byte_view) { return zar::devsim::byte_vector{}; });
+    findAndOpen();
+    test::LibraryEvents events;
+    service.reset();
+    ASSERT_TRUE(eventually([&] { return !events.types().empty(); }));
+    EXPECT_TRUE(driver->isDisconnected());
+    EXPECT_TRUE(driver->isOpen());
+    EXPECT_EQ(events.types(), std::vector<Type>{Type::MobrelReceiveError});
+    // The service cannot be told either; the next close tries again.
+    EXPECT_FALSE(driver->close());
+    driver.reset();
+}
+
+} // namespace
+} // namespace zarorv

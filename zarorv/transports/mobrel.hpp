@@ -1,0 +1,84 @@
+#pragma once
+
+#include "zarorv/link/driver.hpp"
+#include "zarorv/transports/platform/unique_fd.hpp"
+
+#include <netinet/in.h>
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace zarorv {
+
+// The transport through Mobrel, the local device-sharing service: short text requests over UDP
+// find, open and close devices and share the enabling of their network traffic among clients;
+// each open device's byte stream runs over its own TCP connection.
+class Mobrel : public Driver {
+public:
+    // One endpoint of the service. It is always on the loopback network: the service runs on this
+    // computer, so an answer that points elsewhere is not taken.
+    struct Endpoint {
+        std::string ipText;
+        uint16_t port = 0;
+        sockaddr_in socketAddress{};
+
+        // Empty when `ipText` is no IPv4 address in 127.0.0.0/8.
+        static std::optional<Endpoint> onLoopback(std::string ipText, uint16_t port);
+    };
+
+    // 127.0.0.1 port 26741, where discovery asks the service.
+    static const Endpoint& defaultEndpoint();
+    // Every request starts with the client's protocol version.
+    static constexpr const char* protocolVersionText = "2";
+
+    // True unless "REVEDIZAZ_USE_MOBREL" is set to a value that does not begin with '1'.
+    static bool Enabled();
+    // Appends one record per device the service reports. A failed exchange ends the search with an
+    // event; a malformed line is reported and skipped.
+    static void Find(std::vector<FoundDevice>& found);
+    // Where Find asks: defaultEndpoint until changed; tests point it at their own service.
+    static void setServiceEndpoint(const Endpoint& endpoint);
+    static Endpoint serviceEndpoint();
+
+    // Talks to nobody yet: only the request socket to the device's endpoint is made.
+    Mobrel(ReportFunction report, orvdevice_t& device, const Endpoint& endpoint);
+    ~Mobrel() override;
+
+    bool open() override;
+    bool isOpen() override { return streamOpen; }
+    // Tells the service which stream ends; when it cannot be told, the driver stays open so that
+    // the next close tries again.
+    bool close() override;
+    std::function<void(std::vector<FoundDevice>&)> getFindFunction() override { return &Mobrel::Find; }
+    // Keeps the service's count of clients that enabled the device; only the last one to disable
+    // sends the disable command.
+    bool enableCommunication(bool enable, bool& sendCommand) override;
+
+private:
+    bool request(const std::string& command, std::string& reply, size_t largestReply);
+    bool connectStream(const Endpoint& stream);
+    bool lockCom();
+    bool updateComCount(bool enable, bool& sendCommand);
+    void readLoop();
+    void writeLoop();
+    bool sendAll(const std::vector<uint8_t>& bytes);
+    // Waits up to one step of the threads for `events` on the stream; false on a poll error.
+    bool pollStream(short events, bool& ready);
+    void lose(APIEvent::Type type);
+    void dropQueuedWrites();
+
+    orvdevice_t& device;
+    std::thread writeThread;
+    std::thread readThread;
+    UniqueFd requestSocket;
+    // Read by writers on any thread.
+    std::atomic<bool> streamOpen{false};
+    bool enabledByThisClient = false;
+    UniqueFd streamSocket;
+};
+
+} // namespace zarorv

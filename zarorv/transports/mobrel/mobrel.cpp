@@ -1,0 +1,246 @@
+#include "zarorv/transports/mobrel.hpp"
+
+#include "zarorv/events/error_downgrade_scope.hpp"
+#include "zarorv/events/event_manager.hpp"
+#include "zarorv/transports/mobrel/mobrel_text.hpp"
+#include "zarorv/transports/platform/udp_exchange.hpp"
+#include "zarorv/transports/platform/udp_socket.hpp"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+
+namespace zarorv {
+namespace {
+
+using Type = APIEvent::Type;
+using namespace std::chrono_literals;
+
+constexpr auto requestTimeout = 5000ms;
+constexpr size_t openReplySize = 512;
+constexpr size_t ignoredReplySize = 1;
+constexpr int streamBufferSize = 0x400000;
+constexpr size_t receiveChunk = 0x200000;
+// How long each stream thread waits before it looks at the closing flag again.
+constexpr auto threadStep = 100ms;
+// How long a reader facing a full receive buffer waits before it looks for room again.
+constexpr auto roomStep = 1ms;
+
+void addError(Type type)
+{
+    EventManager::GetInstance().add(type, APIEvent::Severity::Error);
+}
+
+bool setOption(int socket, int level, int option, int value)
+{
+    return ::setsockopt(socket, level, option, &value, sizeof value) == 0;
+}
+
+// The local end of the stream as the service knows it: address and port, blank-separated.
+std::optional<std::string> localEndText(int socket)
+{
+    sockaddr_in local{};
+    socklen_t length = sizeof local;
+    char address[INET_ADDRSTRLEN] = {};
+    if (::getsockname(socket, reinterpret_cast<sockaddr*>(&local), &length) != 0 ||
+        ::inet_ntop(AF_INET, &local.sin_addr, address, sizeof address) == nullptr)
+        return std::nullopt;
+    return std::string(address) + " " + std::to_string(ntohs(local.sin_port));
+}
+
+} // namespace
+
+Mobrel::Mobrel(ReportFunction report, orvdevice_t& device, const Endpoint& endpoint)
+    : Driver(std::move(report)), device(device), requestSocket(connectedUdpSocket(endpoint.socketAddress))
+{
+}
+
+Mobrel::~Mobrel()
+{
+    close();
+}
+
+bool Mobrel::request(const std::string& command, std::string& reply, size_t largestReply)
+{
+    return udpExchange(requestSocket.get(), protocolVersionText + command, reply, largestReply, requestTimeout);
+}
+
+bool Mobrel::open()
+{
+    if (streamOpen) {
+        addError(Type::DeviceCurrentlyOpen);
+        return false;
+    }
+    std::string reply;
+    if (!request(" open", reply, openReplySize)) {
+        addError(Type::MobrelIOError);
+        return false;
+    }
+    const auto words = mobrel::splitText(reply, ' ');
+    if (words.size() == 1 && words[0] == "0") {
+        addError(Type::DeviceDisconnected);
+        return false;
+    }
+    if (words.size() != 2) {
+        addError(Type::MobrelUnexpectedResponse);
+        return false;
+    }
+    streamSocket.reset(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!streamSocket || !setOption(streamSocket.get(), SOL_SOCKET, SO_RCVBUF, streamBufferSize) ||
+        !setOption(streamSocket.get(), SOL_SOCKET, SO_SNDBUF, streamBufferSize)) {
+        addError(Type::SyscallError);
+        return false;
+    }
+    const auto port = mobrel::readDecimal(words[1]);
+    const auto stream = port ? Endpoint::onLoopback(std::string(words[0]), static_cast<uint16_t>(*port)) : std::nullopt;
+    if (!stream) {
+        addError(Type::MobrelUnexpectedResponse);
+        return false;
+    }
+    if (!connectStream(*stream)) {
+        addError(Type::SyscallError);
+        return false;
+    }
+    disconnected = false;
+    readThread = std::thread(&Mobrel::readLoop, this);
+    writeThread = std::thread(&Mobrel::writeLoop, this);
+    streamOpen = true;
+    return true;
+}
+
+bool Mobrel::connectStream(const Endpoint& stream)
+{
+    const int socket = streamSocket.get();
+    if (::connect(socket, reinterpret_cast<const sockaddr*>(&stream.socketAddress), sizeof stream.socketAddress) != 0)
+        return false;
+    // Packets are small and each is awaited: none may wait for the next to fill a segment. The
+    // threads wait in poll, so the socket need not block.
+    const int flags = ::fcntl(socket, F_GETFL);
+    return setOption(socket, IPPROTO_TCP, TCP_NODELAY, 1) && flags >= 0 &&
+           ::fcntl(socket, F_SETFL, flags | O_NONBLOCK) == 0;
+}
+
+bool Mobrel::close()
+{
+    closing = true;
+    if (readThread.joinable())
+        readThread.join();
+    if (writeThread.joinable())
+        writeThread.join();
+    if (streamOpen) {
+        const auto localEnd = localEndText(streamSocket.get());
+        std::string reply;
+        if (!localEnd || !request(" close " + *localEnd, reply, ignoredReplySize)) {
+            addError(Type::MobrelIOError);
+            return false;
+        }
+        streamSocket.reset();
+    }
+    // Writes of this stream must not reach the next one.
+    dropQueuedWrites();
+    streamOpen = false;
+    closing = false;
+    return true;
+}
+
+void Mobrel::dropQueuedWrites()
+{
+    WriteOperation dropped;
+    while (writeQueue.try_dequeue(dropped)) {
+    }
+}
+
+void Mobrel::lose(Type type)
+{
+    if (!disconnected.exchange(true))
+        addError(type);
+}
+
+bool Mobrel::pollStream(short events, bool& ready)
+{
+    pollfd wait{streamSocket.get(), events, 0};
+    const int result = ::poll(&wait, 1, static_cast<int>(threadStep.count()));
+    if (result < 0 && errno != EINTR)
+        return false;
+    ready = result > 0;
+    return true;
+}
+
+void Mobrel::readLoop()
+{
+    const ErrorDowngradeScope downgrade;
+    std::vector<uint8_t> chunk(receiveChunk);
+    while (!disconnected && !closing) {
+        const size_t room = readBuffer.capacity() - readBuffer.size();
+        if (room == 0) {
+            // The bytes wait in the socket, and TCP holds the service back, until the link reads.
+            std::unique_lock lock(rxMutex);
+            rxCondition.wait_for(lock, roomStep);
+            continue;
+        }
+        bool readable = false;
+        if (!pollStream(POLLIN, readable)) {
+            lose(Type::MobrelPollError);
+            return;
+        }
+        if (!readable)
+            continue;
+        const ssize_t got = ::recv(streamSocket.get(), chunk.data(), std::min(room, chunk.size()), 0);
+        if (got > 0) {
+            // Fits whole: this thread is the ring's only producer, and room only grows meanwhile.
+            pushRx(chunk.data(), static_cast<size_t>(got));
+            continue;
+        }
+        if (got < 0 && (errno == EAGAIN || errno == EINTR))
+            continue;
+        // Zero bytes: the service ended the stream, so the device is gone for this client.
+        lose(Type::MobrelReceiveError);
+        return;
+    }
+}
+
+void Mobrel::writeLoop()
+{
+    const ErrorDowngradeScope downgrade;
+    while (!disconnected && !closing) {
+        WriteOperation operation;
+        if (!writeQueue.wait_dequeue_timed(operation, threadStep))
+            continue;
+        if (closing)
+            return;
+        if (!sendAll(operation.bytes)) {
+            // A send cut short by close is no failure of the stream.
+            if (!closing)
+                lose(Type::MobrelSendError);
+            return;
+        }
+    }
+}
+
+bool Mobrel::sendAll(const std::vector<uint8_t>& bytes)
+{
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::send(streamSocket.get(), bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (put > 0) {
+            done += static_cast<size_t>(put);
+            continue;
+        }
+        if (put == 0 || (errno != EAGAIN && errno != EINTR))
+            return false;
+        bool writable = false;
+        while (!writable) {
+            if (closing || disconnected || !pollStream(POLLOUT, writable))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace zarorv

@@ -1,0 +1,114 @@
+#include "zarorv/transports/mobrel.hpp"
+
+#include "zarorv/events/event_manager.hpp"
+#include "zarorv/link/serial_field.hpp"
+#include "zarorv/transports/mobrel/mobrel_text.hpp"
+#include "zarorv/transports/platform/udp_exchange.hpp"
+#include "zarorv/transports/platform/udp_socket.hpp"
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+namespace zarorv {
+namespace {
+
+using Type = APIEvent::Type;
+using namespace std::chrono_literals;
+
+constexpr size_t findReplySize = 512;
+constexpr auto findTimeout = 5000ms;
+constexpr long long clientVersion = 2;
+constexpr size_t serialField = 0;
+constexpr size_t addressField = 1;
+constexpr size_t portField = 2;
+
+void addError(Type type)
+{
+    EventManager::GetInstance().add(type, APIEvent::Severity::Error);
+}
+
+bool askService(int socket, const char* command, std::string& reply)
+{
+    return udpExchange(socket, std::string(Mobrel::protocolVersionText) + command, reply, findReplySize, findTimeout);
+}
+
+// False, with an event, unless the service speaks the client's version or a later one.
+bool versionAccepted(int socket)
+{
+    std::string reply;
+    if (!askService(socket, " version", reply)) {
+        addError(Type::MobrelUnreachable);
+        return false;
+    }
+    const auto version = mobrel::readDecimal(reply);
+    if (!version) {
+        addError(Type::MobrelUnexpectedResponse);
+        return false;
+    }
+    if (*version < clientVersion) {
+        addError(Type::MobrelVersionTooLow);
+        return false;
+    }
+    return true;
+}
+
+// One line of the find reply: serial, address and port. False for a line that cannot be used: too
+// few fields, a port that is no number, an address off the loopback network, or a serial that is
+// empty or does not fit the record whole.
+bool readDeviceLine(std::string_view line, FoundDevice& device)
+{
+    const auto fields = mobrel::splitText(line, ' ');
+    if (fields.size() <= portField)
+        return false;
+    const auto port = mobrel::readDecimal(fields[portField]);
+    if (!port)
+        return false;
+    auto endpoint = Mobrel::Endpoint::onLoopback(std::string(fields[addressField]), static_cast<uint16_t>(*port));
+    if (!endpoint || fields[serialField].empty() || !copySerialField(device.serial, fields[serialField]))
+        return false;
+    device.makeDriver = [endpoint = *endpoint](ReportFunction report, orvdevice_t& record) -> std::unique_ptr<Driver> {
+        return std::make_unique<Mobrel>(std::move(report), record, endpoint);
+    };
+    return true;
+}
+
+void readDeviceList(std::string_view reply, std::vector<FoundDevice>& found)
+{
+    for (const auto line : mobrel::splitText(reply, '\n')) {
+        if (line.empty())
+            continue;
+        FoundDevice device;
+        if (readDeviceLine(line, device))
+            found.push_back(std::move(device));
+        else
+            addError(Type::MobrelUnexpectedResponse);
+    }
+}
+
+} // namespace
+
+bool Mobrel::Enabled()
+{
+    const char* value = std::getenv("REVEDIZAZ_USE_MOBREL");
+    return value == nullptr || value[0] == '1';
+}
+
+void Mobrel::Find(std::vector<FoundDevice>& found)
+{
+    const UniqueFd socket = connectedUdpSocket(serviceEndpoint().socketAddress);
+    if (!socket) {
+        addError(Type::MobrelNonBlockingError);
+        return;
+    }
+    if (!versionAccepted(socket.get()))
+        return;
+    std::string reply;
+    if (!askService(socket.get(), " find", reply)) {
+        addError(Type::MobrelIOError);
+        return;
+    }
+    readDeviceList(reply, found);
+}
+
+} // namespace zarorv

@@ -1,0 +1,60 @@
+#include "zarorv/transports/platform/udp_exchange.hpp"
+
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace zarorv {
+namespace {
+
+void dropQueuedDatagrams(int socket)
+{
+    // A zero-length receive discards one datagram. A refusal left by an earlier send is reported
+    // once and cleared, so it cannot spoil this exchange either.
+    while (true) {
+        if (::recv(socket, nullptr, 0, MSG_DONTWAIT | MSG_TRUNC) >= 0)
+            continue;
+        if (errno != EINTR && errno != ECONNREFUSED)
+            return;
+    }
+}
+
+bool waitReadable(int socket, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (true) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd wait{socket, POLLIN, 0};
+        const int ready = ::poll(&wait, 1, static_cast<int>(std::max(left.count(), 0L)));
+        if (ready > 0)
+            return true;
+        if (ready == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+} // namespace
+
+bool udpExchange(int socket, std::string_view request, std::string& reply, size_t largestReply,
+                 std::chrono::milliseconds timeout)
+{
+    dropQueuedDatagrams(socket);
+    const ssize_t sent = ::send(socket, request.data(), request.size(), MSG_NOSIGNAL);
+    if (sent < 0 || static_cast<size_t>(sent) != request.size())
+        return false;
+    if (!waitReadable(socket, timeout))
+        return false;
+    reply.resize(largestReply);
+    // MSG_TRUNC makes recv tell the datagram's whole length, so an oversized answer shows.
+    const ssize_t got = ::recv(socket, reply.data(), reply.size(), MSG_DONTWAIT | MSG_TRUNC);
+    if (got < 0 || static_cast<size_t>(got) > largestReply) {
+        reply.clear();
+        return false;
+    }
+    reply.resize(static_cast<size_t>(got));
+    return true;
+}
+
+} // namespace zarorv
