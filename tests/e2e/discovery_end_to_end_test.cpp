@@ -74,8 +74,7 @@ TEST_F(DiscoveryEndToEnd, SettingsAreReadWrittenAndRestored)
 {
     const auto toven = zarorv::FindAllDevices().at(0);
     auto& settings = *toven->settings;
-    if (settings.unavailable)
-        GTEST_SKIP() << "the device library has no settings class for this model yet";
+    ASSERT_FALSE(settings.unavailable);
     ASSERT_TRUE(toven->open(0, proceed));
     ASSERT_TRUE(settings.loaded);
     ASSERT_EQ(settings.workingBlock.size(), 936u);
@@ -86,6 +85,21 @@ TEST_F(DiscoveryEndToEnd, SettingsAreReadWrittenAndRestored)
     ASSERT_TRUE(settings.applyDefaults(false));
     EXPECT_EQ(settings.workingBlock, std::vector<uint8_t>(936, 0));
     EXPECT_TRUE(toven->close());
+}
+
+TEST_F(DiscoveryEndToEnd, TheClockIsSetAndReadBack)
+{
+    using namespace std::chrono;
+    const auto brelo = zarorv::FindAllDevices().at(1);
+    ASSERT_TRUE(brelo->open(0, proceed));
+    const sys_seconds set_to = sys_days{2031y / March / 7} + 13h + 4min + 5s;
+    ASSERT_TRUE(brelo->setRTC(set_to));
+    const auto read = brelo->getRTC();
+    ASSERT_TRUE(read.has_value());
+    // The device's clock runs on from the time it was given.
+    EXPECT_GE(*read, set_to);
+    EXPECT_LT(*read, set_to + hang_bound);
+    EXPECT_TRUE(brelo->close());
 }
 
 } // namespace
