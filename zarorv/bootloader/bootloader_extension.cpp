@@ -2,7 +2,7 @@
 
 namespace zarorv::Bootloader {
 
-bool hasPipeline(const Device& device)
+bool hasPipeline(Device& device)
 {
     return !device.getBootloader().phases.empty();
 }

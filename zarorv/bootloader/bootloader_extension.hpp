@@ -8,7 +8,7 @@
 namespace zarorv::Bootloader {
 
 // True when the device's bootloader pipeline has at least one phase: only then are updates offered.
-bool hasPipeline(const Device& device);
+bool hasPipeline(Device& device);
 
 // Attached to every device found; takes part in opening it. It keeps the firmware repository the
 // application hands over. It flashes nothing yet: a failure to communicate counts as handled only

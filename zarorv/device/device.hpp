@@ -76,7 +76,10 @@ public:
 
     virtual uint8_t getProductId() const = 0;
     virtual const std::vector<ChipInfo>& getChipInfo() const;
-    virtual BootloaderPipeline getBootloader() const;
+    // Some models read the device's component versions to build it.
+    virtual BootloaderPipeline getBootloader();
+    // Whether the board is recent enough for the bootloader's authentication.
+    virtual bool meetsHardwareRevision() const;
     // The generic name of the device type; partner-branded models answer their partner's name.
     virtual std::string getProductName() const;
     virtual bool close();

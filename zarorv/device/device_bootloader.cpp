@@ -2,9 +2,14 @@
 
 namespace zarorv {
 
-BootloaderPipeline Device::getBootloader() const
+BootloaderPipeline Device::getBootloader()
 {
     return {};
+}
+
+bool Device::meetsHardwareRevision() const
+{
+    return true;
 }
 
 } // namespace zarorv

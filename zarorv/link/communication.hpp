@@ -40,7 +40,7 @@ public:
     Communication(const Communication&) = delete;
     Communication& operator=(const Communication&) = delete;
 
-    bool open();
+    virtual bool open();
     // Also closes a link whose device has gone away.
     bool close();
     bool isOpen();

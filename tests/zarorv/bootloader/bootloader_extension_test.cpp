@@ -14,7 +14,7 @@ using zar::test_support::test_device;
 class FlashableTestDevice : public test_device {
 public:
     using test_device::test_device;
-    BootloaderPipeline getBootloader() const override {
+    BootloaderPipeline getBootloader() override {
         BootloaderPipeline pipeline;
         pipeline.add<EnterBootloaderPhase>().add<FlashPhase>(0x52, 5).add<ReconnectPhase>();
         return pipeline;

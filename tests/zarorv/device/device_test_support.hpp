@@ -28,9 +28,10 @@ inline std::optional<APIEvent::Type> lastError()
 
 // What the host sent to a simulated device, one text per packet: a command as its byte and arguments
 // in hex ("A1", "07 00 00 00 00 00 00 00 00"), the device-state request on network 0 as "A7 10".
-inline std::vector<std::string> hostTraffic(const zar::test_support::in_process_driver& driver)
+// Models that send no checksum are read with `checksums` false.
+inline std::vector<std::string> hostTraffic(const zar::test_support::in_process_driver& driver, bool checksums = true)
 {
-    zar::devsim::host_packet_parser parser;
+    zar::devsim::host_packet_parser parser(checksums);
     for (const auto& record : driver.wire_log()) {
         if (!record.from_device)
             parser.feed(record.bytes);
@@ -65,9 +66,10 @@ inline std::vector<std::string> hostTrafficOf(const zar::test_support::in_proces
 }
 
 // The same without the heartbeat's status requests.
-inline std::vector<std::string> hostTrafficWithoutBeats(const zar::test_support::in_process_driver& driver)
+inline std::vector<std::string> hostTrafficWithoutBeats(const zar::test_support::in_process_driver& driver,
+                                                        bool checksums = true)
 {
-    auto traffic = hostTraffic(driver);
+    auto traffic = hostTraffic(driver, checksums);
     std::erase(traffic, std::string("BC"));
     return traffic;
 }

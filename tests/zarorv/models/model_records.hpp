@@ -26,6 +26,22 @@ inline FoundDevice recordFor(zar::devsim::device_profile profile, int32_t handle
     return record;
 }
 
+// The same transport, taken for raw Ethernet.
+struct EthernetInProcessDriver : zar::test_support::in_process_driver {
+    using in_process_driver::in_process_driver;
+    bool isEthernet() override { return true; }
+};
+
+// A record for the simulated device `profile` as if it were reached over raw Ethernet.
+inline FoundDevice ethernetRecordFor(zar::devsim::device_profile profile)
+{
+    auto record = recordFor(profile);
+    record.makeDriver = [profile = std::move(profile)](ReportFunction report, orvdevice_t&) {
+        return std::make_unique<EthernetInProcessDriver>(std::move(report), profile);
+    };
+    return record;
+}
+
 // A record for a simulated device that only differs from the sample device by its serial.
 inline FoundDevice recordFor(const std::string& serial, int32_t handle = 0)
 {

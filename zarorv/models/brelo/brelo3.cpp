@@ -8,7 +8,7 @@
 
 namespace zarorv {
 
-Brelo3::Brelo3(const FoundDevice& record) : Device(makeOrvdevice(record, DeviceType::Brelo3))
+Brelo3::Brelo3(const FoundDevice& record) : WithModelTraits(makeOrvdevice(record, DeviceType::Brelo3))
 {
     using Parts = ModelParts<Brelo3>;
     initialize<Parts::Settings, Parts::DiskReadDriver, Parts::DiskWriteDriver>(record.makeDriver);

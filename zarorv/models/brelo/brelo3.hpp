@@ -2,6 +2,8 @@
 
 #include "zarorv/device/device.hpp"
 #include "zarorv/link/found_device.hpp"
+#include "zarorv/models/model_traits_table.hpp"
+#include "zarorv/models/with_model_traits.hpp"
 
 #include <cstdint>
 #include <vector>
@@ -9,7 +11,7 @@
 namespace zarorv {
 
 // The Brelo 3: serials 80000 to 139999.
-class Brelo3 : public Device {
+class Brelo3 : public WithModelTraits<Device, ModelTraitsTable::brelo3> {
 public:
     explicit Brelo3(const FoundDevice& record);
 

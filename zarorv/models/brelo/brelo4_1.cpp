@@ -8,7 +8,7 @@
 
 namespace zarorv {
 
-Brelo4_1::Brelo4_1(const FoundDevice& record) : Brelo4(makeOrvdevice(record, DeviceType::Brelo4_1))
+Brelo4_1::Brelo4_1(const FoundDevice& record) : WithModelTraits(makeOrvdevice(record, DeviceType::Brelo4_1))
 {
     using Parts = ModelParts<Brelo4_1>;
     initialize<Parts::Settings, Parts::DiskReadDriver, Parts::DiskWriteDriver>(record.makeDriver);

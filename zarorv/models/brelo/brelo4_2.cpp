@@ -14,7 +14,7 @@ constexpr PartnerName partnerNames[] = {{'A', "Halvard QK-300"}, {'B', "Halvard 
 
 } // namespace
 
-Brelo4_2::Brelo4_2(const FoundDevice& record) : Brelo4(makeOrvdevice(record, DeviceType::Brelo4_2))
+Brelo4_2::Brelo4_2(const FoundDevice& record) : WithModelTraits(makeOrvdevice(record, DeviceType::Brelo4_2))
 {
     using Parts = ModelParts<Brelo4_2>;
     initialize<Parts::Settings, Parts::DiskReadDriver, Parts::DiskWriteDriver>(record.makeDriver);

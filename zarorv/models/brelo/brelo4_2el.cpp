@@ -18,7 +18,7 @@ constexpr PartnerName partnerNames[] = {
 
 } // namespace
 
-Brelo4_2EL::Brelo4_2EL(const FoundDevice& record) : Brelo4(makeOrvdevice(record, DeviceType::Brelo4_2EL))
+Brelo4_2EL::Brelo4_2EL(const FoundDevice& record) : WithModelTraits(makeOrvdevice(record, DeviceType::Brelo4_2EL))
 {
     using Parts = ModelParts<Brelo4_2EL>;
     initialize<Parts::Settings, Parts::DiskReadDriver, Parts::DiskWriteDriver>(record.makeDriver);

@@ -18,7 +18,7 @@ constexpr PartnerName partnerNames[] = {
 
 } // namespace
 
-Brelo4_4::Brelo4_4(const FoundDevice& record) : Brelo4(makeOrvdevice(record, DeviceType::Brelo4_4))
+Brelo4_4::Brelo4_4(const FoundDevice& record) : WithModelTraits(makeOrvdevice(record, DeviceType::Brelo4_4))
 {
     using Parts = ModelParts<Brelo4_4>;
     initialize<Parts::Settings, Parts::DiskReadDriver, Parts::DiskWriteDriver>(record.makeDriver);

@@ -2,6 +2,8 @@
 
 #include "zarorv/link/found_device.hpp"
 #include "zarorv/models/brelo/brelo4.hpp"
+#include "zarorv/models/model_traits_table.hpp"
+#include "zarorv/models/with_model_traits.hpp"
 
 #include <cstdint>
 #include <string>
@@ -10,7 +12,7 @@
 namespace zarorv {
 
 // The Brelo 4-4: serials beginning "Z8".
-class Brelo4_4 : public Brelo4 {
+class Brelo4_4 : public WithModelTraits<Brelo4, ModelTraitsTable::brelo4_4> {
 public:
     explicit Brelo4_4(const FoundDevice& record);
 

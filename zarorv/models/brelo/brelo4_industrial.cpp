@@ -9,7 +9,7 @@
 namespace zarorv {
 
 Brelo4Industrial::Brelo4Industrial(const FoundDevice& record)
-    : Brelo4(makeOrvdevice(record, DeviceType::Brelo4Industrial))
+    : WithModelTraits(makeOrvdevice(record, DeviceType::Brelo4Industrial))
 {
     using Parts = ModelParts<Brelo4Industrial>;
     initialize<Parts::Settings, Parts::DiskReadDriver, Parts::DiskWriteDriver>(record.makeDriver);

@@ -7,10 +7,26 @@
 
 namespace zarorv {
 
-Marlo::Marlo(const FoundDevice& record) : Device(makeOrvdevice(record, DeviceType::Marlo))
+Marlo::Marlo(const FoundDevice& record) : WithModelTraits(makeOrvdevice(record, DeviceType::Marlo))
 {
     using Parts = ModelParts<Marlo>;
     initialize<Parts::Settings, Parts::DiskReadDriver, Parts::DiskWriteDriver>(record.makeDriver);
+}
+
+bool Marlo::goOnline()
+{
+    return refuseOnlineMode();
+}
+
+bool Marlo::goOffline()
+{
+    return refuseOnlineMode();
+}
+
+bool Marlo::refuseOnlineMode()
+{
+    report(APIEvent::Type::OnlineNotSupported, APIEvent::Severity::Error);
+    return false;
 }
 
 } // namespace zarorv

@@ -8,7 +8,7 @@
 
 namespace zarorv {
 
-EtherPLOVET::EtherPLOVET(const FoundDevice& record) : Device(makeOrvdevice(record, DeviceType::EtherPLOVET))
+EtherPLOVET::EtherPLOVET(const FoundDevice& record) : WithModelTraits(makeOrvdevice(record, DeviceType::EtherPLOVET))
 {
     using Parts = ModelParts<EtherPLOVET>;
     initialize<Parts::Settings, Parts::DiskReadDriver, Parts::DiskWriteDriver>(record.makeDriver);

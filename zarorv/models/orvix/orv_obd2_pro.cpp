@@ -8,7 +8,7 @@
 
 namespace zarorv {
 
-OrvOBD2PRO::OrvOBD2PRO(const FoundDevice& record) : Device(makeOrvdevice(record, DeviceType::OrvOBD2PRO))
+OrvOBD2PRO::OrvOBD2PRO(const FoundDevice& record) : WithModelTraits(makeOrvdevice(record, DeviceType::OrvOBD2PRO))
 {
     using Parts = ModelParts<OrvOBD2PRO>;
     initialize<Parts::Settings, Parts::DiskReadDriver, Parts::DiskWriteDriver>(record.makeDriver);

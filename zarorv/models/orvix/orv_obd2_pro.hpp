@@ -2,6 +2,8 @@
 
 #include "zarorv/device/device.hpp"
 #include "zarorv/link/found_device.hpp"
+#include "zarorv/models/model_traits_table.hpp"
+#include "zarorv/models/with_model_traits.hpp"
 
 #include <cstdint>
 #include <vector>
@@ -9,7 +11,7 @@
 namespace zarorv {
 
 // The orvOBD2 PRO: serials beginning "W6".
-class OrvOBD2PRO : public Device {
+class OrvOBD2PRO : public WithModelTraits<Device, ModelTraitsTable::orvOBD2PRO> {
 public:
     explicit OrvOBD2PRO(const FoundDevice& record);
 

@@ -8,7 +8,7 @@
 
 namespace zarorv {
 
-OrvOBD2SIM::OrvOBD2SIM(const FoundDevice& record) : Device(makeOrvdevice(record, DeviceType::OrvOBD2SIM))
+OrvOBD2SIM::OrvOBD2SIM(const FoundDevice& record) : WithModelTraits(makeOrvdevice(record, DeviceType::OrvOBD2SIM))
 {
     using Parts = ModelParts<OrvOBD2SIM>;
     initialize<Parts::Settings, Parts::DiskReadDriver, Parts::DiskWriteDriver>(record.makeDriver);

@@ -2,6 +2,8 @@
 
 #include "zarorv/device/device.hpp"
 #include "zarorv/link/found_device.hpp"
+#include "zarorv/models/model_traits_table.hpp"
+#include "zarorv/models/with_model_traits.hpp"
 
 #include <cstdint>
 #include <vector>
@@ -9,7 +11,7 @@
 namespace zarorv {
 
 // The orvOBD2 SIM: serials beginning "W8".
-class OrvOBD2SIM : public Device {
+class OrvOBD2SIM : public WithModelTraits<Device, ModelTraitsTable::orvOBD2SIM> {
 public:
     explicit OrvOBD2SIM(const FoundDevice& record);
 

@@ -8,7 +8,7 @@
 
 namespace zarorv {
 
-OrvixSALK2::OrvixSALK2(const FoundDevice& record) : Device(makeOrvdevice(record, DeviceType::OrvixSALK2))
+OrvixSALK2::OrvixSALK2(const FoundDevice& record) : WithModelTraits(makeOrvdevice(record, DeviceType::OrvixSALK2))
 {
     using Parts = ModelParts<OrvixSALK2>;
     initialize<Parts::Settings, Parts::DiskReadDriver, Parts::DiskWriteDriver>(record.makeDriver);

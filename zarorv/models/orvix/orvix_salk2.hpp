@@ -2,6 +2,8 @@
 
 #include "zarorv/device/device.hpp"
 #include "zarorv/link/found_device.hpp"
+#include "zarorv/models/model_traits_table.hpp"
+#include "zarorv/models/with_model_traits.hpp"
 
 #include <cstdint>
 #include <vector>
@@ -9,7 +11,7 @@
 namespace zarorv {
 
 // The Orvix SALK 2: serials beginning "J7".
-class OrvixSALK2 : public Device {
+class OrvixSALK2 : public WithModelTraits<Device, ModelTraitsTable::orvixSALK2> {
 public:
     explicit OrvixSALK2(const FoundDevice& record);
 

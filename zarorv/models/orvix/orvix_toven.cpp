@@ -8,10 +8,15 @@
 
 namespace zarorv {
 
-OrvixTOVEN::OrvixTOVEN(const FoundDevice& record) : Device(makeOrvdevice(record, DeviceType::OrvixTOVEN))
+OrvixTOVEN::OrvixTOVEN(const FoundDevice& record) : WithModelTraits(makeOrvdevice(record, DeviceType::OrvixTOVEN))
 {
     using Parts = ModelParts<OrvixTOVEN>;
     initialize<Parts::Settings, Parts::DiskReadDriver, Parts::DiskWriteDriver>(record.makeDriver);
+}
+
+bool OrvixTOVEN::prepareCommunication()
+{
+    return com->driver->write({0x41});
 }
 
 void OrvixTOVEN::fillRxNetworks(std::vector<Network>& networks)

@@ -1,5 +1,7 @@
 #include "zarorv/models/orvix/orvix_toven2.hpp"
 
+#include "zarorv/device/device_settings.hpp"
+#include "zarorv/messages/hardware_info.hpp"
 #include "zarorv/models/device_initialize.hpp"
 #include "zarorv/models/device_type.hpp"
 #include "zarorv/models/make_orvdevice.hpp"
@@ -7,14 +9,21 @@
 #include "zarorv/models/model_parts.hpp"
 #include "zarorv/models/partner_names.hpp"
 
+#include <chrono>
+
 namespace zarorv {
 namespace {
 
+using namespace std::chrono_literals;
+
 constexpr PartnerName partnerNames[] = {{'A', "Halvard QK-100"}};
+constexpr int32_t undetected = 2;
+constexpr uint8_t newBoardMajor = 5;
+constexpr auto hardwareInfoTimeout = 1000ms;
 
 } // namespace
 
-OrvixTOVEN2::OrvixTOVEN2(const FoundDevice& record) : Device(makeOrvdevice(record, DeviceType::OrvixTOVEN2))
+OrvixTOVEN2::OrvixTOVEN2(const FoundDevice& record) : WithModelTraits(makeOrvdevice(record, DeviceType::OrvixTOVEN2))
 {
     using Parts = ModelParts<OrvixTOVEN2>;
     initialize<Parts::Settings, Parts::DiskReadDriver, Parts::DiskWriteDriver>(record.makeDriver);
@@ -23,6 +32,43 @@ OrvixTOVEN2::OrvixTOVEN2(const FoundDevice& record) : Device(makeOrvdevice(recor
 std::string OrvixTOVEN2::getProductName() const
 {
     return brandedName(getSerial(), partnerNames, Device::getProductName());
+}
+
+const std::vector<ChipInfo>& OrvixTOVEN2::getChipInfo() const
+{
+    return ModelChips::orvixTOVEN2(variant);
+}
+
+BootloaderPipeline OrvixTOVEN2::getBootloader()
+{
+    return ModelPipelines::orvixTOVEN2(variant);
+}
+
+bool OrvixTOVEN2::meetsHardwareRevision() const
+{
+    return hardwareRevision &&
+           (hardwareRevision->major > 4 || (hardwareRevision->major == 4 && hardwareRevision->minor >= 3));
+}
+
+std::vector<VersionReport> OrvixTOVEN2::getComponentVersions(bool refresh)
+{
+    if (variant == undetected) {
+        if (!hardwareRevision) {
+            if (const auto info = getHardwareInfo(hardwareInfoTimeout))
+                hardwareRevision = HardwareRevision{info->hardwareRevision.major, info->hardwareRevision.minor};
+        }
+        if (hardwareRevision)
+            variant = hardwareRevision->major >= newBoardMajor ? 1 : 0;
+    }
+    if (refresh)
+        refreshComponentVersions();
+    return Device::getComponentVersions(true);
+}
+
+void OrvixTOVEN2::configureSettings(IDeviceSettings& deviceSettings)
+{
+    if (com->driver->isEthernet())
+        deviceSettings.readOnly = true;
 }
 
 void OrvixTOVEN2::fillRxNetworks(std::vector<Network>& networks)

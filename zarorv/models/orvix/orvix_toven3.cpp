@@ -8,7 +8,7 @@
 
 namespace zarorv {
 
-OrvixTOVEN3::OrvixTOVEN3(const FoundDevice& record) : Device(makeOrvdevice(record, DeviceType::OrvixTOVEN3))
+OrvixTOVEN3::OrvixTOVEN3(const FoundDevice& record) : WithModelTraits(makeOrvdevice(record, DeviceType::OrvixTOVEN3))
 {
     using Parts = ModelParts<OrvixTOVEN3>;
     initialize<Parts::Settings, Parts::DiskReadDriver, Parts::DiskWriteDriver>(record.makeDriver);

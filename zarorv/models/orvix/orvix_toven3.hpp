@@ -2,6 +2,8 @@
 
 #include "zarorv/device/device.hpp"
 #include "zarorv/link/found_device.hpp"
+#include "zarorv/models/model_traits_table.hpp"
+#include "zarorv/models/with_model_traits.hpp"
 
 #include <cstdint>
 #include <vector>
@@ -9,7 +11,7 @@
 namespace zarorv {
 
 // The Orvix TOVEN 3: serials beginning "X7".
-class OrvixTOVEN3 : public Device {
+class OrvixTOVEN3 : public WithModelTraits<Device, ModelTraitsTable::orvixTOVEN3> {
 public:
     explicit OrvixTOVEN3(const FoundDevice& record);
 

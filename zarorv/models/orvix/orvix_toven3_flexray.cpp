@@ -9,7 +9,7 @@
 namespace zarorv {
 
 OrvixTOVEN3FlexRay::OrvixTOVEN3FlexRay(const FoundDevice& record)
-    : Device(makeOrvdevice(record, DeviceType::OrvixTOVEN3FlexRay))
+    : WithModelTraits(makeOrvdevice(record, DeviceType::OrvixTOVEN3FlexRay))
 {
     using Parts = ModelParts<OrvixTOVEN3FlexRay>;
     initialize<Parts::Settings, Parts::DiskReadDriver, Parts::DiskWriteDriver>(record.makeDriver);

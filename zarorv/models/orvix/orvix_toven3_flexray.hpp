@@ -2,6 +2,8 @@
 
 #include "zarorv/device/device.hpp"
 #include "zarorv/link/found_device.hpp"
+#include "zarorv/models/model_traits_table.hpp"
+#include "zarorv/models/with_model_traits.hpp"
 
 #include <cstdint>
 #include <vector>
@@ -9,7 +11,7 @@
 namespace zarorv {
 
 // The Orvix TOVEN3 FlexRay: serials beginning "X9".
-class OrvixTOVEN3FlexRay : public Device {
+class OrvixTOVEN3FlexRay : public WithModelTraits<Device, ModelTraitsTable::orvixTOVEN3FlexRay> {
 public:
     explicit OrvixTOVEN3FlexRay(const FoundDevice& record);
 

@@ -9,7 +9,7 @@
 namespace zarorv {
 
 OrvixTOVEN3T1SLIN::OrvixTOVEN3T1SLIN(const FoundDevice& record)
-    : Device(makeOrvdevice(record, DeviceType::OrvixTOVEN3T1SLIN))
+    : WithModelTraits(makeOrvdevice(record, DeviceType::OrvixTOVEN3T1SLIN))
 {
     using Parts = ModelParts<OrvixTOVEN3T1SLIN>;
     initialize<Parts::Settings, Parts::DiskReadDriver, Parts::DiskWriteDriver>(record.makeDriver);

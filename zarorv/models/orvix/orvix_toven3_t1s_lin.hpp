@@ -2,6 +2,8 @@
 
 #include "zarorv/device/device.hpp"
 #include "zarorv/link/found_device.hpp"
+#include "zarorv/models/model_traits_table.hpp"
+#include "zarorv/models/with_model_traits.hpp"
 
 #include <cstdint>
 #include <vector>
@@ -9,7 +11,7 @@
 namespace zarorv {
 
 // The Orvix TOVEN3 T1S/LIN: serials beginning "X5".
-class OrvixTOVEN3T1SLIN : public Device {
+class OrvixTOVEN3T1SLIN : public WithModelTraits<Device, ModelTraitsTable::orvixTOVEN3T1SLIN> {
 public:
     explicit OrvixTOVEN3T1SLIN(const FoundDevice& record);
 

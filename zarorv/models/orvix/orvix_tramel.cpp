@@ -8,7 +8,7 @@
 
 namespace zarorv {
 
-OrvixTramel::OrvixTramel(const FoundDevice& record) : Device(makeOrvdevice(record, DeviceType::OrvixTramel))
+OrvixTramel::OrvixTramel(const FoundDevice& record) : WithModelTraits(makeOrvdevice(record, DeviceType::OrvixTramel))
 {
     using Parts = ModelParts<OrvixTramel>;
     initialize<Parts::Settings, Parts::DiskReadDriver, Parts::DiskWriteDriver>(record.makeDriver);

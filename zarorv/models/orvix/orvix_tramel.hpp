@@ -2,6 +2,8 @@
 
 #include "zarorv/device/device.hpp"
 #include "zarorv/link/found_device.hpp"
+#include "zarorv/models/model_traits_table.hpp"
+#include "zarorv/models/with_model_traits.hpp"
 
 #include <cstdint>
 #include <vector>
@@ -9,7 +11,7 @@
 namespace zarorv {
 
 // The Orvix Tramel: serials beginning "W9".
-class OrvixTramel : public Device {
+class OrvixTramel : public WithModelTraits<Device, ModelTraitsTable::orvixTramel> {
 public:
     explicit OrvixTramel(const FoundDevice& record);
 

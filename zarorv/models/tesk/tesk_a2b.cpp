@@ -8,7 +8,7 @@
 
 namespace zarorv {
 
-TeskA2B::TeskA2B(const FoundDevice& record) : Device(makeOrvdevice(record, DeviceType::TeskA2B))
+TeskA2B::TeskA2B(const FoundDevice& record) : WithModelTraits(makeOrvdevice(record, DeviceType::TeskA2B))
 {
     using Parts = ModelParts<TeskA2B>;
     initialize<Parts::Settings, Parts::DiskReadDriver, Parts::DiskWriteDriver>(record.makeDriver);

@@ -2,6 +2,8 @@
 
 #include "zarorv/device/device.hpp"
 #include "zarorv/link/found_device.hpp"
+#include "zarorv/models/model_traits_table.hpp"
+#include "zarorv/models/with_model_traits.hpp"
 
 #include <cstdint>
 #include <vector>
@@ -9,7 +11,7 @@
 namespace zarorv {
 
 // The Tesk-A2B: serials beginning "J9".
-class TeskA2B : public Device {
+class TeskA2B : public WithModelTraits<Device, ModelTraitsTable::teskA2B> {
 public:
     explicit TeskA2B(const FoundDevice& record);
 

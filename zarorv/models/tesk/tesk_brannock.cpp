@@ -14,7 +14,7 @@ constexpr PartnerName partnerNames[] = {{'A', "Halvard QK-210"}};
 
 } // namespace
 
-TeskBrannock::TeskBrannock(const FoundDevice& record) : Device(makeOrvdevice(record, DeviceType::TeskBrannock))
+TeskBrannock::TeskBrannock(const FoundDevice& record) : WithModelTraits(makeOrvdevice(record, DeviceType::TeskBrannock))
 {
     using Parts = ModelParts<TeskBrannock>;
     initialize<Parts::Settings, Parts::DiskReadDriver, Parts::DiskWriteDriver>(record.makeDriver);

@@ -2,6 +2,8 @@
 
 #include "zarorv/device/device.hpp"
 #include "zarorv/link/found_device.hpp"
+#include "zarorv/models/model_traits_table.hpp"
+#include "zarorv/models/with_model_traits.hpp"
 
 #include <cstdint>
 #include <string>
@@ -10,7 +12,7 @@
 namespace zarorv {
 
 // The Tesk-Brannock: serials beginning "J6".
-class TeskBrannock : public Device {
+class TeskBrannock : public WithModelTraits<Device, ModelTraitsTable::teskBrannock> {
 public:
     explicit TeskBrannock(const FoundDevice& record);
 

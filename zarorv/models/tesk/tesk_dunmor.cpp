@@ -8,7 +8,7 @@
 
 namespace zarorv {
 
-TeskDunmor::TeskDunmor(const FoundDevice& record) : Device(makeOrvdevice(record, DeviceType::TeskDunmor))
+TeskDunmor::TeskDunmor(const FoundDevice& record) : WithModelTraits(makeOrvdevice(record, DeviceType::TeskDunmor))
 {
     using Parts = ModelParts<TeskDunmor>;
     initialize<Parts::Settings, Parts::DiskReadDriver, Parts::DiskWriteDriver>(record.makeDriver);

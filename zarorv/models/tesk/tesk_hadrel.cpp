@@ -8,7 +8,7 @@
 
 namespace zarorv {
 
-TeskHadrel::TeskHadrel(const FoundDevice& record) : Device(makeOrvdevice(record, DeviceType::TeskHadrel))
+TeskHadrel::TeskHadrel(const FoundDevice& record) : WithModelTraits(makeOrvdevice(record, DeviceType::TeskHadrel))
 {
     using Parts = ModelParts<TeskHadrel>;
     initialize<Parts::Settings, Parts::DiskReadDriver, Parts::DiskWriteDriver>(record.makeDriver);

@@ -8,7 +8,7 @@
 
 namespace zarorv {
 
-TeskKelder2::TeskKelder2(const FoundDevice& record) : Device(makeOrvdevice(record, DeviceType::TeskKelder2))
+TeskKelder2::TeskKelder2(const FoundDevice& record) : WithModelTraits(makeOrvdevice(record, DeviceType::TeskKelder2))
 {
     using Parts = ModelParts<TeskKelder2>;
     initialize<Parts::Settings, Parts::DiskReadDriver, Parts::DiskWriteDriver>(record.makeDriver);

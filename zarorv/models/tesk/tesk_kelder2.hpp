@@ -2,6 +2,8 @@
 
 #include "zarorv/device/device.hpp"
 #include "zarorv/link/found_device.hpp"
+#include "zarorv/models/model_traits_table.hpp"
+#include "zarorv/models/with_model_traits.hpp"
 
 #include <cstdint>
 #include <string>
@@ -10,7 +12,7 @@
 namespace zarorv {
 
 // The Tesk-Kelder 2: serials K50300 to K5ZZZZ.
-class TeskKelder2 : public Device {
+class TeskKelder2 : public WithModelTraits<Device, ModelTraitsTable::teskKelder2> {
 public:
     explicit TeskKelder2(const FoundDevice& record);
 

@@ -8,7 +8,7 @@
 
 namespace zarorv {
 
-TeskKelder3::TeskKelder3(const FoundDevice& record) : Device(makeOrvdevice(record, DeviceType::TeskKelder3))
+TeskKelder3::TeskKelder3(const FoundDevice& record) : WithModelTraits(makeOrvdevice(record, DeviceType::TeskKelder3))
 {
     using Parts = ModelParts<TeskKelder3>;
     initialize<Parts::Settings, Parts::DiskReadDriver, Parts::DiskWriteDriver>(record.makeDriver);

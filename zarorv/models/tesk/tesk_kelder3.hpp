@@ -2,6 +2,8 @@
 
 #include "zarorv/device/device.hpp"
 #include "zarorv/link/found_device.hpp"
+#include "zarorv/models/model_traits_table.hpp"
+#include "zarorv/models/with_model_traits.hpp"
 
 #include <cstdint>
 #include <vector>
@@ -9,7 +11,7 @@
 namespace zarorv {
 
 // The Tesk-Kelder 3: serials beginning "K6".
-class TeskKelder3 : public Device {
+class TeskKelder3 : public WithModelTraits<Device, ModelTraitsTable::teskKelder3> {
 public:
     explicit TeskKelder3(const FoundDevice& record);
 

@@ -7,7 +7,7 @@
 
 namespace zarorv {
 
-TeskLusk2::TeskLusk2(const FoundDevice& record) : TeskLusk2Base(makeOrvdevice(record, DeviceType::TeskLusk2))
+TeskLusk2::TeskLusk2(const FoundDevice& record) : WithModelTraits(makeOrvdevice(record, DeviceType::TeskLusk2))
 {
     using Parts = ModelParts<TeskLusk2>;
     initialize<Parts::Settings, Parts::DiskReadDriver, Parts::DiskWriteDriver>(record.makeDriver);

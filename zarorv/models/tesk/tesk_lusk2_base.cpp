@@ -1,5 +1,6 @@
 #include "zarorv/models/tesk/tesk_lusk2_base.hpp"
 
+#include "zarorv/link/commands.hpp"
 #include "zarorv/models/model_networks.hpp"
 #include "zarorv/models/partner_names.hpp"
 
@@ -13,6 +14,8 @@ constexpr PartnerName partnerNames[] = {
     {'D', "Halvard QK-200-CLK"},
 };
 
+constexpr uint8_t onlineState = 16;
+
 } // namespace
 
 std::string TeskLusk2Base::getProductName() const
@@ -23,6 +26,15 @@ std::string TeskLusk2Base::getProductName() const
 void TeskLusk2Base::fillRxNetworks(std::vector<Network>& networks)
 {
     ModelNetworks::append(networks, ModelNetworks::teskLusk2());
+}
+
+bool TeskLusk2Base::goOnline()
+{
+    if (!com->sendCommandByte(static_cast<uint8_t>(Command::EnableNetworkCommunication), 1))
+        return false;
+    setDeviceState(onlineState);
+    online = true;
+    return true;
 }
 
 void TeskLusk2Base::fillTxNetworks(std::vector<Network>& networks)

@@ -13,6 +13,8 @@ public:
     std::string getProductName() const override;
     void fillRxNetworks(std::vector<Network>& networks) override;
     void fillTxNetworks(std::vector<Network>& networks) override;
+    // Only switches the device's traffic on: no keep-alive, client id, locks or new heartbeat.
+    bool goOnline() override;
 
 protected:
     explicit TeskLusk2Base(const orvdevice_t& descriptor) : Device(descriptor) {}

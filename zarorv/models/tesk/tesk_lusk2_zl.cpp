@@ -7,7 +7,7 @@
 
 namespace zarorv {
 
-TeskLusk2ZL::TeskLusk2ZL(const FoundDevice& record) : TeskLusk2Base(makeOrvdevice(record, DeviceType::TeskLusk2))
+TeskLusk2ZL::TeskLusk2ZL(const FoundDevice& record) : WithModelTraits(makeOrvdevice(record, DeviceType::TeskLusk2))
 {
     using Parts = ModelParts<TeskLusk2ZL>;
     initialize<Parts::Settings, Parts::DiskReadDriver, Parts::DiskWriteDriver>(record.makeDriver);

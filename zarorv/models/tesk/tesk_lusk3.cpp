@@ -8,7 +8,7 @@
 
 namespace zarorv {
 
-TeskLusk3::TeskLusk3(const FoundDevice& record) : Device(makeOrvdevice(record, DeviceType::TeskLusk3))
+TeskLusk3::TeskLusk3(const FoundDevice& record) : WithModelTraits(makeOrvdevice(record, DeviceType::TeskLusk3))
 {
     using Parts = ModelParts<TeskLusk3>;
     initialize<Parts::Settings, Parts::DiskReadDriver, Parts::DiskWriteDriver>(record.makeDriver);

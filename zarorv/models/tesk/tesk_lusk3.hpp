@@ -2,6 +2,8 @@
 
 #include "zarorv/device/device.hpp"
 #include "zarorv/link/found_device.hpp"
+#include "zarorv/models/model_traits_table.hpp"
+#include "zarorv/models/with_model_traits.hpp"
 
 #include <cstdint>
 #include <vector>
@@ -9,7 +11,7 @@
 namespace zarorv {
 
 // The Tesk-Lusk 3: serials beginning "U7".
-class TeskLusk3 : public Device {
+class TeskLusk3 : public WithModelTraits<Device, ModelTraitsTable::teskLusk3> {
 public:
     explicit TeskLusk3(const FoundDevice& record);
 

@@ -8,7 +8,7 @@
 
 namespace zarorv {
 
-TeskLuskDuo::TeskLuskDuo(const FoundDevice& record) : Device(makeOrvdevice(record, DeviceType::TeskLuskDuo))
+TeskLuskDuo::TeskLuskDuo(const FoundDevice& record) : WithModelTraits(makeOrvdevice(record, DeviceType::TeskLuskDuo))
 {
     using Parts = ModelParts<TeskLuskDuo>;
     initialize<Parts::Settings, Parts::DiskReadDriver, Parts::DiskWriteDriver>(record.makeDriver);

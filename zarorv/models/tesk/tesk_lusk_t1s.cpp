@@ -8,7 +8,7 @@
 
 namespace zarorv {
 
-TeskLuskT1S::TeskLuskT1S(const FoundDevice& record) : Device(makeOrvdevice(record, DeviceType::TeskLuskT1S))
+TeskLuskT1S::TeskLuskT1S(const FoundDevice& record) : WithModelTraits(makeOrvdevice(record, DeviceType::TeskLuskT1S))
 {
     using Parts = ModelParts<TeskLuskT1S>;
     initialize<Parts::Settings, Parts::DiskReadDriver, Parts::DiskWriteDriver>(record.makeDriver);

@@ -2,6 +2,8 @@
 
 #include "zarorv/device/device.hpp"
 #include "zarorv/link/found_device.hpp"
+#include "zarorv/models/model_traits_table.hpp"
+#include "zarorv/models/with_model_traits.hpp"
 
 #include <cstdint>
 #include <vector>
@@ -9,7 +11,7 @@
 namespace zarorv {
 
 // The Tesk-Lusk T1S: serials beginning "K7".
-class TeskLuskT1S : public Device {
+class TeskLuskT1S : public WithModelTraits<Device, ModelTraitsTable::teskLuskT1S> {
 public:
     explicit TeskLuskT1S(const FoundDevice& record);
 

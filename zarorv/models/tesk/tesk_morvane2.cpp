@@ -5,13 +5,45 @@
 #include "zarorv/models/make_orvdevice.hpp"
 #include "zarorv/models/model_networks.hpp"
 #include "zarorv/models/model_parts.hpp"
+#include "zarorv/models/tesk/morvane_versions.hpp"
+
+#include <algorithm>
 
 namespace zarorv {
 
-TeskMorvane2::TeskMorvane2(const FoundDevice& record) : Device(makeOrvdevice(record, DeviceType::TeskMorvane2))
+namespace {
+
+constexpr uint8_t mainChip = 0x83;
+constexpr int32_t undetected = 2;
+
+} // namespace
+
+TeskMorvane2::TeskMorvane2(const FoundDevice& record) : WithModelTraits(makeOrvdevice(record, DeviceType::TeskMorvane2))
 {
     using Parts = ModelParts<TeskMorvane2>;
     initialize<Parts::Settings, Parts::DiskReadDriver, Parts::DiskWriteDriver>(record.makeDriver);
+}
+
+const std::vector<ChipInfo>& TeskMorvane2::getChipInfo() const
+{
+    return ModelChips::teskMorvane2(variant);
+}
+
+BootloaderPipeline TeskMorvane2::getBootloader()
+{
+    return MorvaneVersions::pipelineFor(getComponentVersions(true));
+}
+
+std::vector<VersionReport> TeskMorvane2::getComponentVersions(bool refresh)
+{
+    if (variant == undetected && supportsComponentVersions()) {
+        refreshComponentVersions();
+        const auto zchip = std::find_if(componentVersions.begin(), componentVersions.end(),
+                                        [](const ComponentVersion& c) { return c.valid && c.identifier == mainChip; });
+        if (zchip != componentVersions.end() && zchip->variant <= undetected)
+            variant = zchip->variant;
+    }
+    return MorvaneVersions::report(*this, refresh, mainChip);
 }
 
 void TeskMorvane2::fillRxNetworks(std::vector<Network>& networks)

@@ -8,7 +8,7 @@
 
 namespace zarorv {
 
-TeskNorrel::TeskNorrel(const FoundDevice& record) : Device(makeOrvdevice(record, DeviceType::TeskNorrel))
+TeskNorrel::TeskNorrel(const FoundDevice& record) : WithModelTraits(makeOrvdevice(record, DeviceType::TeskNorrel))
 {
     using Parts = ModelParts<TeskNorrel>;
     initialize<Parts::Settings, Parts::DiskReadDriver, Parts::DiskWriteDriver>(record.makeDriver);

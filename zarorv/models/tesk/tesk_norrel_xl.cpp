@@ -8,7 +8,7 @@
 
 namespace zarorv {
 
-TeskNorrelXL::TeskNorrelXL(const FoundDevice& record) : Device(makeOrvdevice(record, DeviceType::TeskNorrelXL))
+TeskNorrelXL::TeskNorrelXL(const FoundDevice& record) : WithModelTraits(makeOrvdevice(record, DeviceType::TeskNorrelXL))
 {
     using Parts = ModelParts<TeskNorrelXL>;
     initialize<Parts::Settings, Parts::DiskReadDriver, Parts::DiskWriteDriver>(record.makeDriver);

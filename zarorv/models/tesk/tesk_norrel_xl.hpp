@@ -2,6 +2,8 @@
 
 #include "zarorv/device/device.hpp"
 #include "zarorv/link/found_device.hpp"
+#include "zarorv/models/model_traits_table.hpp"
+#include "zarorv/models/with_model_traits.hpp"
 
 #include <cstdint>
 #include <vector>
@@ -9,7 +11,7 @@
 namespace zarorv {
 
 // The Tesk-NorrelXL: serials beginning "K9".
-class TeskNorrelXL : public Device {
+class TeskNorrelXL : public WithModelTraits<Device, ModelTraitsTable::teskNorrelXL> {
 public:
     explicit TeskNorrelXL(const FoundDevice& record);
 

@@ -8,7 +8,7 @@
 
 namespace zarorv {
 
-TeskQuarn::TeskQuarn(const FoundDevice& record) : Device(makeOrvdevice(record, DeviceType::TeskQuarn))
+TeskQuarn::TeskQuarn(const FoundDevice& record) : WithModelTraits(makeOrvdevice(record, DeviceType::TeskQuarn))
 {
     using Parts = ModelParts<TeskQuarn>;
     initialize<Parts::Settings, Parts::DiskReadDriver, Parts::DiskWriteDriver>(record.makeDriver);

@@ -2,6 +2,8 @@
 
 #include "zarorv/device/device.hpp"
 #include "zarorv/link/found_device.hpp"
+#include "zarorv/models/model_traits_table.hpp"
+#include "zarorv/models/with_model_traits.hpp"
 
 #include <cstdint>
 #include <vector>
@@ -9,7 +11,7 @@
 namespace zarorv {
 
 // The Tesk-Quarn: serials beginning "N7".
-class TeskQuarn : public Device {
+class TeskQuarn : public WithModelTraits<Device, ModelTraitsTable::teskQuarn> {
 public:
     explicit TeskQuarn(const FoundDevice& record);
 

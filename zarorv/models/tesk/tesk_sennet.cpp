@@ -8,7 +8,7 @@
 
 namespace zarorv {
 
-TeskSennet::TeskSennet(const FoundDevice& record) : Device(makeOrvdevice(record, DeviceType::TeskSennet))
+TeskSennet::TeskSennet(const FoundDevice& record) : WithModelTraits(makeOrvdevice(record, DeviceType::TeskSennet))
 {
     using Parts = ModelParts<TeskSennet>;
     initialize<Parts::Settings, Parts::DiskReadDriver, Parts::DiskWriteDriver>(record.makeDriver);

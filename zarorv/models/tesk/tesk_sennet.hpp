@@ -2,6 +2,8 @@
 
 #include "zarorv/device/device.hpp"
 #include "zarorv/link/found_device.hpp"
+#include "zarorv/models/model_traits_table.hpp"
+#include "zarorv/models/with_model_traits.hpp"
 
 #include <cstdint>
 #include <vector>
@@ -9,7 +11,7 @@
 namespace zarorv {
 
 // The Tesk-Sennet: serials beginning "Q5".
-class TeskSennet : public Device {
+class TeskSennet : public WithModelTraits<Device, ModelTraitsTable::teskSennet> {
 public:
     explicit TeskSennet(const FoundDevice& record);
 

@@ -8,7 +8,7 @@
 
 namespace zarorv {
 
-TeskSennet2::TeskSennet2(const FoundDevice& record) : Device(makeOrvdevice(record, DeviceType::TeskSennet2))
+TeskSennet2::TeskSennet2(const FoundDevice& record) : WithModelTraits(makeOrvdevice(record, DeviceType::TeskSennet2))
 {
     using Parts = ModelParts<TeskSennet2>;
     initialize<Parts::Settings, Parts::DiskReadDriver, Parts::DiskWriteDriver>(record.makeDriver);

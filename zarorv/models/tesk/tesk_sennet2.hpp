@@ -2,6 +2,8 @@
 
 #include "zarorv/device/device.hpp"
 #include "zarorv/link/found_device.hpp"
+#include "zarorv/models/model_traits_table.hpp"
+#include "zarorv/models/with_model_traits.hpp"
 
 #include <cstdint>
 #include <vector>
@@ -9,7 +11,7 @@
 namespace zarorv {
 
 // The Tesk-Sennet 2: serials beginning "Q7".
-class TeskSennet2 : public Device {
+class TeskSennet2 : public WithModelTraits<Device, ModelTraitsTable::teskSennet2> {
 public:
     explicit TeskSennet2(const FoundDevice& record);
 

@@ -8,7 +8,7 @@
 
 namespace zarorv {
 
-TeskTebel::TeskTebel(const FoundDevice& record) : Device(makeOrvdevice(record, DeviceType::TeskTebel))
+TeskTebel::TeskTebel(const FoundDevice& record) : WithModelTraits(makeOrvdevice(record, DeviceType::TeskTebel))
 {
     using Parts = ModelParts<TeskTebel>;
     initialize<Parts::Settings, Parts::DiskReadDriver, Parts::DiskWriteDriver>(record.makeDriver);

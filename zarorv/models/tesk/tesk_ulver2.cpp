@@ -8,7 +8,7 @@
 
 namespace zarorv {
 
-TeskUlver2::TeskUlver2(const FoundDevice& record) : Device(makeOrvdevice(record, DeviceType::TeskUlver2))
+TeskUlver2::TeskUlver2(const FoundDevice& record) : WithModelTraits(makeOrvdevice(record, DeviceType::TeskUlver2))
 {
     using Parts = ModelParts<TeskUlver2>;
     initialize<Parts::Settings, Parts::DiskReadDriver, Parts::DiskWriteDriver>(record.makeDriver);

@@ -2,6 +2,8 @@
 
 #include "zarorv/device/device.hpp"
 #include "zarorv/link/found_device.hpp"
+#include "zarorv/models/model_traits_table.hpp"
+#include "zarorv/models/with_model_traits.hpp"
 
 #include <cstdint>
 #include <vector>
@@ -9,7 +11,7 @@
 namespace zarorv {
 
 // The Tesk-Ulver 2: serials beginning "J5".
-class TeskUlver2 : public Device {
+class TeskUlver2 : public WithModelTraits<Device, ModelTraitsTable::teskUlver2> {
 public:
     explicit TeskUlver2(const FoundDevice& record);
 

@@ -6,12 +6,43 @@
 #include "zarorv/models/model_networks.hpp"
 #include "zarorv/models/model_parts.hpp"
 
+#include <algorithm>
+
 namespace zarorv {
 
-TeskwBMS::TeskwBMS(const FoundDevice& record) : Device(makeOrvdevice(record, DeviceType::TeskwBMS))
+namespace {
+
+constexpr uint32_t radioChip = 0x77;
+constexpr int32_t undetected = 0;
+
+bool isKnownRadio(uint32_t version)
+{
+    return !ModelChips::teskwBMS(static_cast<int32_t>(version)).empty();
+}
+
+} // namespace
+
+TeskwBMS::TeskwBMS(const FoundDevice& record) : WithModelTraits(makeOrvdevice(record, DeviceType::TeskwBMS))
 {
     using Parts = ModelParts<TeskwBMS>;
     initialize<Parts::Settings, Parts::DiskReadDriver, Parts::DiskWriteDriver>(record.makeDriver);
+}
+
+const std::vector<ChipInfo>& TeskwBMS::getChipInfo() const
+{
+    return ModelChips::teskwBMS(variant);
+}
+
+std::vector<VersionReport> TeskwBMS::getComponentVersions(bool refresh)
+{
+    if (variant == undetected && supportsComponentVersions()) {
+        refreshComponentVersions();
+        const auto radio = std::find_if(componentVersions.begin(), componentVersions.end(),
+                                        [](const ComponentVersion& c) { return c.valid && c.identifier == radioChip; });
+        if (radio != componentVersions.end() && isKnownRadio(radio->version))
+            variant = static_cast<int32_t>(radio->version);
+    }
+    return Device::getComponentVersions(refresh);
 }
 
 void TeskwBMS::fillRxNetworks(std::vector<Network>& networks)
