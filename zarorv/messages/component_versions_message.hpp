@@ -12,7 +12,7 @@ namespace zarorv {
 // The firmware one of the device's chips runs.
 struct ComponentVersion {
     bool valid = false;
-    uint8_t extraByte = 0;
+    uint8_t extraByte = 0;   // the target byte that flashing the chip through its application addresses
     uint8_t variant = 0;     // some models pick their variant from it
     uint32_t identifier = 0; // the chip id
     uint32_t version = 0;

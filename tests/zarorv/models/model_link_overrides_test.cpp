@@ -75,7 +75,7 @@ TEST(MarloOnline, refusesBothWaysAndSendsNothing)
     ASSERT_TRUE(device->com->open());
     EXPECT_FALSE(device->goOnline());
     EXPECT_EQ(lastError(), APIEvent::Type::OnlineNotSupported);
-    EventManager::GetInstance().getLastError(); // consumed
+    EventManager::GetInstance().add(APIEvent::Type::UnknownError, APIEvent::Severity::Error); // a mark
     EXPECT_FALSE(device->goOffline());
     EXPECT_EQ(lastError(), APIEvent::Type::OnlineNotSupported);
     EXPECT_FALSE(device->isOnline());

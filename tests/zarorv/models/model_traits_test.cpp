@@ -1,5 +1,7 @@
 #include "tests/support/link/sample_profile.hpp"
+#include "tests/zarorv/device/device_test_support.hpp"
 #include "tests/zarorv/models/model_records.hpp"
+#include "zarorv/messages/can_message.hpp"
 #include "zarorv/models/model_catalogue.hpp"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zarorv {
@@ -114,6 +117,21 @@ TEST(ModelTraits, componentVersionsCountOnceTheDeviceReportedSome)
     const auto device = build("X71234");
     device->componentVersions = {{true, 0, 0, 0x52, 0x0102, 0}};
     EXPECT_TRUE(device->supportsComponentVersions());
+}
+
+TEST(ModelTraits, onlyModelsThatAllowItGetCanFdFramesPastTheEncoder)
+{
+    for (const auto& [serial, allowed] : {std::pair{"J91234", true}, std::pair{"Y51234", false}}) {
+        SCOPED_TRACE(serial); // Tesk-A2B, Brelo 4-1
+        const auto device = build(serial);
+        auto frame = std::make_shared<CANMessage>();
+        frame->network = Network(Network::NetID::DWCAN_01, true);
+        frame->canFd = true;
+        std::vector<uint8_t> out;
+        EventManager::GetInstance().add(APIEvent::Type::UnknownError, APIEvent::Severity::Error); // a mark
+        device->com->encoder->encode(*device->com->packetizer, out, frame);
+        EXPECT_EQ(test::lastError() == APIEvent::Type::CANFDNotSupported, !allowed);
+    }
 }
 
 TEST(ModelTraits, overRawEthernetOnlySomeModelsStopPaddingWhatTheySend)
