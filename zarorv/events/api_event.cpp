@@ -195,6 +195,7 @@ APIEvent::APIEvent(Type type, Severity severity, std::weak_ptr<const DeviceIdent
 {
     timestamp = std::chrono::duration_cast<std::chrono::seconds>(timePoint.time_since_epoch()).count();
     if (const auto alive = this->device.lock()) {
+        deviceAddress = alive.get();
         serialText = alive->getSerial();
         serialText.copy(serial, serialFieldLength);
     }
@@ -220,8 +221,7 @@ std::string APIEvent::describe() const
 
 bool APIEvent::matchesSerial(std::string serial) const
 {
-    const auto alive = device.lock();
-    return alive && !serial.empty() && alive->getSerial() == serial;
+    return !serial.empty() && !device.expired() && serialText == serial;
 }
 
 } // namespace zarorv

@@ -174,6 +174,9 @@ public:
     bool matchesSerial(std::string serial) const;
     // The device when it is still alive.
     std::shared_ptr<const DeviceIdentity> lockDevice() const { return device.lock(); }
+    // True when the event concerns `identity` and that device is still alive. Takes no reference,
+    // so a filter can never end up destroying the device while the manager's locks are held.
+    bool isAbout(const DeviceIdentity* identity) const { return identity == deviceAddress && !device.expired(); }
 
     Type getType() const { return type; }
     Severity getSeverity() const { return severity; }
@@ -195,6 +198,7 @@ private:
     std::string serialText;
     std::chrono::system_clock::time_point timePoint;
     std::weak_ptr<const DeviceIdentity> device;
+    const DeviceIdentity* deviceAddress = nullptr; // compared only, never followed
 };
 
 } // namespace zarorv
