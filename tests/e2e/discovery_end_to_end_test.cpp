@@ -1,9 +1,9 @@
+#include "tests/e2e/device_checks.hpp"
 #include "tests/e2e/devsim_process.hpp"
 #include "tests/support/device/device_events.hpp"
 #include "tests/support/scoped_env.hpp"
 #include "zarorv/bootloader/bootloader_extension.hpp"
 #include "zarorv/device/device_finder.hpp"
-#include "zarorv/device/device_settings.hpp"
 #include "zarorv/transports/mobrel.hpp"
 
 #include <gtest/gtest.h>
@@ -11,21 +11,12 @@
 #include <signal.h>
 
 #include <chrono>
-#include <thread>
+#include <vector>
 
 namespace zar::e2e {
 namespace {
 
-using namespace std::chrono_literals;
 using Type = zarorv::APIEvent::Type;
-
-// Only a hang reaches this bound.
-constexpr auto hang_bound = 30s;
-
-zarorv::Device::OpenDirective proceed(zarorv::Device::OpenStatusType, const std::string&, std::optional<double>)
-{
-    return zarorv::Device::OpenDirective::Proceed;
-}
 
 // zar-devsim with two devices, asked through the client of the device-sharing service.
 class DiscoveryEndToEnd : public ::testing::Test {
@@ -58,12 +49,7 @@ TEST_F(DiscoveryEndToEnd, AnOpenDeviceStaysOpenUntilTheStandInGoes)
     const auto opened = std::chrono::steady_clock::now();
     ASSERT_TRUE(toven->open(0, proceed));
     ASSERT_TRUE(toven->isOpen());
-
-    // Longer than the heartbeat lets a device stay silent: the device's answers keep it open.
-    std::this_thread::sleep_until(opened + 2500ms);
-    EXPECT_TRUE(toven->isOpen());
-    EXPECT_FALSE(toven->isDisconnected());
-    EXPECT_EQ(events.count(Type::DeviceDisconnected), 0u);
+    expect_stays_open(*toven, events, opened);
 
     devsim.end(SIGKILL);
     EXPECT_TRUE(events.wait_for(Type::DeviceDisconnected, hang_bound));
@@ -73,17 +59,8 @@ TEST_F(DiscoveryEndToEnd, AnOpenDeviceStaysOpenUntilTheStandInGoes)
 TEST_F(DiscoveryEndToEnd, SettingsAreReadWrittenAndRestored)
 {
     const auto toven = zarorv::FindAllDevices().at(0);
-    auto& settings = *toven->settings;
-    ASSERT_FALSE(settings.unavailable);
     ASSERT_TRUE(toven->open(0, proceed));
-    ASSERT_TRUE(settings.loaded);
-    ASSERT_EQ(settings.workingBlock.size(), 936u);
-    settings.workingBlock[10] = 0x5A;
-    ASSERT_TRUE(settings.apply(false));
-    ASSERT_TRUE(settings.refresh());
-    EXPECT_EQ(settings.deviceBlock[10], 0x5A);
-    ASSERT_TRUE(settings.applyDefaults(false));
-    EXPECT_EQ(settings.workingBlock, std::vector<uint8_t>(936, 0));
+    expect_settings_round_trip(*toven, std::vector<uint8_t>(936, 0));
     EXPECT_TRUE(toven->close());
 }
 

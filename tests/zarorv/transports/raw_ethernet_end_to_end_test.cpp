@@ -1,38 +1,31 @@
 #include "devsim/ethernet/ethernet_device.hpp"
 #include "devsim/sim/replies.hpp"
 #include "devsim/wire/device_packet.hpp"
-#include "tests/zarorv/transports/private_network.hpp"
+#include "tests/support/network/private_network.hpp"
 #include "zarorv/transports/pcap.hpp"
 #include "zarorv/transports/pcap_device_handle.hpp"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <mutex>
 #include <optional>
 #include <thread>
 
 // The library finds a simulated device on a veth pair inside a private network namespace and
-// exchanges bytes with it through its raw Ethernet driver. Opening the device itself (settings,
-// heartbeat) needs the device object and discovery, which build on this.
+// exchanges bytes with it through its raw Ethernet driver. The device object over the same pair
+// (open, settings, heartbeat) is tested in tests/e2e.
 namespace zarorv {
 namespace {
 
 using namespace std::chrono_literals;
 using Bytes = std::vector<uint8_t>;
-using testing::VethPair;
+using zar::test_support::macText;
+using zar::test_support::VethPair;
 
 const MacAddress deviceMac = makerMac(0x01, 0x02, 0x03);
 const Bytes serialRequest{0xAA, 0x1B, 0xA1, 0x44};
 constexpr size_t requestsPerWrite = 1000;
-
-std::string macText(const MacAddress& mac)
-{
-    char text[18];
-    std::snprintf(text, sizeof text, "%02x:%02x:%02x:%02x:%02x:%02x", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
-    return text;
-}
 
 VethPair pair(int number)
 {
@@ -172,7 +165,7 @@ void discoverAndExchange()
 
 TEST(RawEthernetEndToEnd, DiscoveryFindsTheDeviceAndBytesRoundTripThroughTheDriver)
 {
-    const auto reason = testing::runInPrivateNetwork({pair(1)}, discoverAndExchange);
+    const auto reason = zar::test_support::runInPrivateNetwork({pair(1)}, discoverAndExchange);
     if (!reason.empty())
         GTEST_SKIP() << reason;
 }
@@ -192,7 +185,7 @@ void findOnTwoAdapters()
 
 TEST(RawEthernetEndToEnd, ADeviceOnTwoAdaptersIsListedOnceWithTheFirstAdapter)
 {
-    const auto reason = testing::runInPrivateNetwork({pair(1), pair(2)}, findOnTwoAdapters);
+    const auto reason = zar::test_support::runInPrivateNetwork({pair(1), pair(2)}, findOnTwoAdapters);
     if (!reason.empty())
         GTEST_SKIP() << reason;
 }

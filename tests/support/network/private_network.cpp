@@ -1,21 +1,26 @@
-#include "tests/zarorv/transports/private_network.hpp"
+#include "tests/support/network/private_network.hpp"
+
+#include <gtest/gtest.h>
 
 #include <net/if.h>
 #include <sched.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 extern char** environ;
 
-namespace zarorv::testing {
+namespace zar::test_support {
 namespace {
 
 // Runs `ip` with the arguments; why it failed, or an empty text.
@@ -78,11 +83,47 @@ std::string awaitLinks(const std::vector<VethPair>& pairs)
     return up ? "" : "the veth links did not come up";
 }
 
+ino_t currentNetworkNamespace()
+{
+    struct stat space {};
+    return ::stat("/proc/thread-self/ns/net", &space) == 0 ? space.st_ino : 0;
+}
+
+// Threads of this process in the network namespace with that inode.
+size_t threadsInNetworkNamespace(ino_t space)
+{
+    size_t count = 0;
+    std::error_code ignored;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ignored)) {
+        struct stat entry {};
+        if (::stat((task.path() / "ns" / "net").c_str(), &entry) == 0 && entry.st_ino == space)
+            ++count;
+    }
+    return count;
+}
+
+void expectNothingLeft(const std::vector<VethPair>& pairs, ino_t space)
+{
+    EXPECT_EQ(threadsInNetworkNamespace(space), 0u) << "threads left in the private network namespace";
+    for (const auto& pair : pairs) {
+        EXPECT_EQ(if_nametoindex(pair.name.c_str()), 0u) << pair.name << " outside the private namespace";
+        EXPECT_EQ(if_nametoindex(pair.peerName.c_str()), 0u) << pair.peerName << " outside the private namespace";
+    }
+}
+
 } // namespace
+
+std::string macText(const std::array<uint8_t, 6>& mac)
+{
+    char text[18];
+    std::snprintf(text, sizeof text, "%02x:%02x:%02x:%02x:%02x:%02x", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
+    return text;
+}
 
 std::string runInPrivateNetwork(const std::vector<VethPair>& pairs, const std::function<void()>& body)
 {
     std::string reason;
+    ino_t space = 0;
     std::thread thread([&] {
         // Only this thread moves; the rest of the test process stays where it was.
         if (unshare(CLONE_NEWNET) != 0) {
@@ -94,12 +135,15 @@ std::string runInPrivateNetwork(const std::vector<VethPair>& pairs, const std::f
             if (!reason.empty())
                 return;
         }
+        space = currentNetworkNamespace();
         reason = awaitLinks(pairs);
         if (reason.empty())
             body();
     });
     thread.join();
+    if (reason.empty())
+        expectNothingLeft(pairs, space);
     return reason;
 }
 
-} // namespace zarorv::testing
+} // namespace zar::test_support

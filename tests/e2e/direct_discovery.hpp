@@ -1,0 +1,26 @@
+#pragma once
+
+#include "devsim/usb/fake_usb_sysfs.hpp"
+#include "tests/support/scoped_env.hpp"
+
+#include <string>
+#include <vector>
+
+namespace zar::e2e {
+
+// Discovery through the direct transports for the scope of one test, seeing only what the test
+// serves: the device-sharing service is switched off, USB serial ports are looked for in
+// `serial_ports` alone, and raw Ethernet searches just `adapters` (none given: it is left out, so
+// no real adapter is ever touched).
+class direct_discovery {
+public:
+    direct_discovery(const devsim::fake_usb_sysfs& serial_ports, std::vector<std::string> adapters);
+    ~direct_discovery();
+    direct_discovery(const direct_discovery&) = delete;
+    direct_discovery& operator=(const direct_discovery&) = delete;
+
+private:
+    test::scoped_env no_service{"REVEDIZAZ_USE_MOBREL", "0"};
+};
+
+} // namespace zar::e2e
