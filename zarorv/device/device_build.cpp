@@ -11,7 +11,7 @@ ReportFunction Device::makeEventHandler()
     // The weak reference is taken at each report: empty while the device is being built, and
     // once no shared pointer owns it any more.
     return [this](APIEvent::Type type, APIEvent::Severity severity) {
-        EventManager::GetInstance().add(type, severity, weak_from_this());
+        EventManager::GetInstance().add(type, severity, weak_from_this(), *this);
     };
 }
 

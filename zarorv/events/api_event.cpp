@@ -194,11 +194,25 @@ APIEvent::APIEvent(Type type, Severity severity, std::weak_ptr<const DeviceIdent
     , device(std::move(device))
 {
     timestamp = std::chrono::duration_cast<std::chrono::seconds>(timePoint.time_since_epoch()).count();
-    if (const auto alive = this->device.lock()) {
-        deviceAddress = alive.get();
-        serialText = alive->getSerial();
-        serialText.copy(serial, serialFieldLength);
-    }
+    if (const auto alive = this->device.lock())
+        takeIdentity(*alive);
+}
+
+APIEvent::APIEvent(Type type, Severity severity, std::weak_ptr<const DeviceIdentity> device,
+                   const DeviceIdentity& reporter)
+    : APIEvent(type, severity)
+{
+    this->device = std::move(device);
+    // Expired while the device is built or destroyed: such events carry no device, as above.
+    if (!this->device.expired())
+        takeIdentity(reporter);
+}
+
+void APIEvent::takeIdentity(const DeviceIdentity& identity)
+{
+    deviceAddress = &identity;
+    serialText = identity.getSerial();
+    serialText.copy(serial, serialFieldLength);
 }
 
 const char* APIEvent::textForType(Type type)

@@ -164,6 +164,9 @@ public:
     static constexpr size_t serialFieldLength = 7;
 
     APIEvent(Type type, Severity severity, std::weak_ptr<const DeviceIdentity> device = {});
+    // Reported by the device itself, which is alive while it reports: its serial is read from it
+    // directly, so the reporting thread (often one of the device's own) never owns the device.
+    APIEvent(Type type, Severity severity, std::weak_ptr<const DeviceIdentity> device, const DeviceIdentity& reporter);
 
     // The fixed text of a code; unknown codes share one text.
     static const char* textForType(Type type);
@@ -190,6 +193,8 @@ public:
     void downgradeToWarning() { severity = Severity::Warning; }
 
 private:
+    void takeIdentity(const DeviceIdentity& identity);
+
     const char* description;
     int64_t timestamp; // seconds since 1970-01-01 UTC
     Type type;

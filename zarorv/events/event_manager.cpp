@@ -60,6 +60,12 @@ void EventManager::add(APIEvent::Type type, APIEvent::Severity severity, std::we
     addEvent(APIEvent(type, severity, std::move(device)));
 }
 
+void EventManager::add(APIEvent::Type type, APIEvent::Severity severity, std::weak_ptr<const DeviceIdentity> device,
+                       const DeviceIdentity& reporter)
+{
+    addEvent(APIEvent(type, severity, std::move(device), reporter));
+}
+
 void EventManager::printIfWanted(const APIEvent& event)
 {
     std::call_once(printLevelRead, [this] { printLevel = parsePrintLevel(std::getenv(printEventsVariable)); });

@@ -30,6 +30,9 @@ public:
 
     void addEvent(APIEvent event);
     void add(APIEvent::Type type, APIEvent::Severity severity, std::weak_ptr<const DeviceIdentity> device = {});
+    // For a device reporting about itself: takes no reference to it (see APIEvent).
+    void add(APIEvent::Type type, APIEvent::Severity severity, std::weak_ptr<const DeviceIdentity> device,
+             const DeviceIdentity& reporter);
 
     // Callbacks run on the reporting thread in id order; they must not report or (un)register.
     int addEventCallback(const EventCallback& callback);

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,48 @@ TEST(APIEvent, hasEmptySerialWithoutLiveDevice)
     EXPECT_STREQ(event.getSerial(), "");
     EXPECT_EQ(event.getSerialText(), "");
     EXPECT_EQ(event.lockDevice(), nullptr);
+}
+
+// Counts the owners it has while an event asks for its serial.
+class OwnerCountingDevice : public testing::FakeDevice {
+public:
+    OwnerCountingDevice() : FakeDevice("Orvix TOVEN 3", "XQ0001") {}
+    std::string getSerial() const override
+    {
+        ownersSeen = self.use_count();
+        return FakeDevice::getSerial();
+    }
+    std::weak_ptr<const DeviceIdentity> self;
+    mutable long ownersSeen = 0;
+};
+
+TEST(APIEvent, aDeviceReportingAboutItselfIsNeverOwnedByTheEvent)
+{
+    const auto device = std::make_shared<OwnerCountingDevice>();
+    device->self = device;
+    const APIEvent event(Type::FailedToRead, Severity::Info, device->self, *device);
+    EXPECT_EQ(device->ownersSeen, 1);
+    EXPECT_EQ(event.getSerialText(), "XQ0001");
+    EXPECT_TRUE(event.isAbout(device.get()));
+    EXPECT_TRUE(event.matchesSerial("XQ0001"));
+
+    // While it is built or destroyed, nothing owns it: such events name no device.
+    const APIEvent unowned(Type::FailedToRead, Severity::Info, std::weak_ptr<const DeviceIdentity>(), *device);
+    EXPECT_EQ(unowned.getSerialText(), "");
+    EXPECT_FALSE(unowned.isAbout(device.get()));
+}
+
+TEST(APIEvent, isAboutOnlyItsLiveDevice)
+{
+    auto device = makeDevice("XQ0001");
+    const auto other = makeDevice("XQ0001");
+    const DeviceIdentity* address = device.get();
+    const APIEvent event(Type::FailedToRead, Severity::Info, device);
+    EXPECT_TRUE(event.isAbout(address));
+    EXPECT_FALSE(event.isAbout(other.get()));
+    EXPECT_FALSE(event.isAbout(nullptr));
+    device.reset();
+    EXPECT_FALSE(event.isAbout(address));
 }
 
 TEST(APIEvent, matchesSerialOnlyOfLiveDeviceAndNonEmptyText)
