@@ -212,6 +212,7 @@ void APIEvent::takeIdentity(const DeviceIdentity& identity)
 {
     deviceAddress = &identity;
     serialText = identity.getSerial();
+    deviceText = identity.describe();
     serialText.copy(serial, serialFieldLength);
 }
 
@@ -226,8 +227,7 @@ const char* APIEvent::textForType(Type type)
 std::string APIEvent::describe() const
 {
     std::ostringstream out;
-    const auto alive = device.lock();
-    out << (alive ? alive->describe() : "API") << severityText(severity) << description;
+    out << (device.expired() ? "API" : deviceText) << severityText(severity) << description;
     if (description == invalidTypeText)
         out << " (0x" << std::hex << static_cast<uint32_t>(type) << ')';
     return out.str();

@@ -201,6 +201,7 @@ private:
     Severity severity;
     char serial[serialFieldLength + 1] = {};
     std::string serialText;
+    std::string deviceText; // the device's own description, shown while it lives
     std::chrono::system_clock::time_point timePoint;
     std::weak_ptr<const DeviceIdentity> device;
     const DeviceIdentity* deviceAddress = nullptr; // compared only, never followed
