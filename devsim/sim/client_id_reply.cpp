@@ -33,9 +33,14 @@ byte_vector client_id_reply(std::optional<std::uint32_t> client_id)
         body.push_back(client_id_tag);
         put_varint(body, *client_id);
     }
+    return protobuf_reply(client_id_header, body);
+}
+
+byte_vector protobuf_reply(byte_view header, byte_view body)
+{
     byte_vector frame;
-    put_varint(frame, sizeof client_id_header);
-    frame.insert(frame.end(), std::begin(client_id_header), std::end(client_id_header));
+    put_varint(frame, header.size());
+    frame.insert(frame.end(), header.begin(), header.end());
     put_varint(frame, body.size());
     frame.insert(frame.end(), body.begin(), body.end());
 

@@ -22,4 +22,8 @@ bool asks_for_client_id(byte_view request);
 // A protobuf varint: seven bits a byte, least significant first, the high bit on all but the last.
 void put_varint(byte_vector& out, std::uint64_t value);
 
+// A protobuf reply as the device sends it: extended header (u16 0x41, u16 length of the rest), then
+// the header message and the body message, each after its varint length.
+byte_vector protobuf_reply(byte_view header, byte_view body);
+
 } // namespace zar::devsim

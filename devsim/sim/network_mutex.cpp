@@ -123,17 +123,7 @@ byte_vector mutex_event(std::uint32_t client_id, std::uint32_t event, const std:
     body.push_back(key(event_field));
     put_varint(body, event);
 
-    byte_vector frame;
-    put_varint(frame, header.size());
-    frame.insert(frame.end(), header.begin(), header.end());
-    put_varint(frame, body.size());
-    frame.insert(frame.end(), body.begin(), body.end());
-
-    byte_vector out;
-    put_u16(out, protobuf_command_id);
-    put_u16(out, static_cast<std::uint16_t>(frame.size()));
-    out.insert(out.end(), frame.begin(), frame.end());
-    return out;
+    return protobuf_reply(header, body);
 }
 
 } // namespace zar::devsim

@@ -1,3 +1,4 @@
+#include "tests/support/eventually.hpp"
 #include "zarorv/link/driver.hpp"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@ namespace zarorv {
 namespace {
 
 using namespace std::chrono_literals;
+using zar::test_support::eventually;
 using Type = APIEvent::Type;
 using Severity = APIEvent::Severity;
 
@@ -61,19 +63,6 @@ struct ReleaseWriter {
     FakeDriver& driver;
     ~ReleaseWriter() { driver.setDisconnected(); }
 };
-
-// Polls a condition that another thread makes true, with a bound that only a hang reaches.
-template <typename Condition>
-bool eventually(Condition condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
 
 class DriverTest : public ::testing::Test {
 protected:

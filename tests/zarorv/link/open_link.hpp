@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/eventually.hpp"
 #include "devsim/wire/device_packet.hpp"
 #include "devsim/wire/host_packet.hpp"
 #include "tests/support/link/event_recorder.hpp"
@@ -28,13 +29,7 @@ constexpr auto silenceWait = 150ms;
 // Polls until `done` holds or `limit` has passed; whether it holds.
 inline bool eventually(const std::function<bool()>& done, std::chrono::milliseconds limit = replyWait)
 {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
+    return zar::test_support::eventually(done, limit);
 }
 
 // A MAIN51 packet as the device sends it, for traffic it sends of its own accord.

@@ -1,3 +1,4 @@
+#include "tests/support/eventually.hpp"
 #include "zarorv/transports/cdcacm.hpp"
 
 #include "devsim/pty/pseudo_terminal.hpp"
@@ -17,24 +18,13 @@ namespace zarorv {
 namespace {
 
 using namespace std::chrono_literals;
+using zar::test_support::eventually;
 using test::exchange;
 using test::streamBytes;
 using Bytes = std::vector<uint8_t>;
 
 // Only a hang reaches these bounds.
 constexpr auto hangBound = 30s;
-
-template <typename Condition>
-bool eventually(Condition condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + hangBound;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
 
 Bytes text(const std::string& s)
 {

@@ -1,3 +1,4 @@
+#include "tests/support/eventually.hpp"
 #include "zarorv/transports/mobrel.hpp"
 
 #include "devsim/mobrel/sharing_service.hpp"
@@ -19,23 +20,12 @@ namespace zarorv {
 namespace {
 
 using namespace std::chrono_literals;
+using zar::test_support::eventually;
 using Bytes = std::vector<uint8_t>;
 using Type = APIEvent::Type;
 
 // Only a hang reaches these bounds.
 constexpr auto hangBound = 30s;
-
-template <typename Condition>
-bool eventually(Condition condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + hangBound;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
 
 // The stand-in service with one device, found and opened through the client.
 class MobrelStreamTest : public ::testing::Test {

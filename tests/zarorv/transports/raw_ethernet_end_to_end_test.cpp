@@ -1,3 +1,4 @@
+#include "tests/support/eventually.hpp"
 #include "devsim/ethernet/ethernet_device.hpp"
 #include "devsim/sim/replies.hpp"
 #include "devsim/wire/device_packet.hpp"
@@ -19,6 +20,7 @@ namespace zarorv {
 namespace {
 
 using namespace std::chrono_literals;
+using zar::test_support::eventually;
 using Bytes = std::vector<uint8_t>;
 using zar::test_support::macText;
 using zar::test_support::VethPair;
@@ -83,18 +85,6 @@ Bytes receive(Driver& driver, size_t size)
             got.insert(got.end(), chunk.begin(), chunk.end());
     }
     return got;
-}
-
-template <typename Condition>
-bool eventually(Condition condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
 }
 
 class Events {
