@@ -48,6 +48,11 @@ function(zar_gtest target dir)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   zar_warnings(${target})
+  # Each test starts the program anew; a position-dependent program skips the millions of start-up
+  # relocations that the address sanitizer's large binaries otherwise cost at every start.
+  if(ZAR_SANITIZE)
+    target_link_options(${target} PRIVATE -no-pie)
+  endif()
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
