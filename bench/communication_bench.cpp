@@ -1,12 +1,11 @@
 // Round trip of a synchronous request over the in-process transport: encode, the transport's writer
 // thread, the simulated device, the receive ring, the link's read thread, and the waiting caller.
 
-#include <benchmark/benchmark.h>
-
 #include "tests/support/link/sample_profile.hpp"
 #include "tests/support/link/sim_link.hpp"
 
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <vector>
 

@@ -1,16 +1,15 @@
 // The receive path of an open device: ring buffer, packetizer and decoder, fed in chunks as a
 // transport's reader thread delivers them.
 
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <random>
-#include <vector>
-
 #include "zarorv/link/decoder.hpp"
 #include "zarorv/link/packetizer.hpp"
 #include "zarorv/link/ring_buffer.hpp"
 #include "zarorv/link/wire_bytes.hpp"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -21,7 +20,8 @@ constexpr size_t streamSize = 4 << 20;
 
 enum class Mix { CanSized, EthernetSized, Mixed };
 
-void appendLongPacket(std::vector<uint8_t>& stream, Network::NetID netid, const std::vector<uint8_t>& payload) {
+void appendLongPacket(std::vector<uint8_t>& stream, Network::NetID netid, const std::vector<uint8_t>& payload)
+{
     stream.push_back(0xAA);
     stream.push_back(0x00);
     zarorv::wire::appendU16(stream, static_cast<uint16_t>(payload.size() + 6));
@@ -30,7 +30,8 @@ void appendLongPacket(std::vector<uint8_t>& stream, Network::NetID netid, const 
 }
 
 // A CAN FD receive record: 24 header bytes, data beyond the eighth byte from byte 28 on.
-std::vector<uint8_t> canRecord(std::mt19937& random) {
+std::vector<uint8_t> canRecord(std::mt19937& random)
+{
     static constexpr uint8_t dlcBytes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 12, 16, 20, 24, 32, 48, 64};
     const uint8_t dlc = static_cast<uint8_t>(random() % 16);
     const size_t count = dlcBytes[dlc];
@@ -45,7 +46,8 @@ std::vector<uint8_t> canRecord(std::mt19937& random) {
 }
 
 // An Ethernet receive record of 1500 bytes: 28 header bytes, then the frame.
-std::vector<uint8_t> ethernetRecord() {
+std::vector<uint8_t> ethernetRecord()
+{
     std::vector<uint8_t> record(1500, 0x5A);
     std::fill_n(record.begin(), 28, 0);
     const uint16_t length = 1500 - 28;
@@ -55,7 +57,8 @@ std::vector<uint8_t> ethernetRecord() {
 }
 
 // A short MAIN51 reply, as the device answers a command.
-void appendShortReply(std::vector<uint8_t>& stream) {
+void appendShortReply(std::vector<uint8_t>& stream)
+{
     const std::vector<uint8_t> payload = {0xA6, 0x01};
     stream.push_back(0xAA);
     stream.push_back(static_cast<uint8_t>((payload.size() << 4) | 0x0B));
@@ -63,7 +66,8 @@ void appendShortReply(std::vector<uint8_t>& stream) {
     stream.push_back(zarorv::Packetizer::checksum(payload));
 }
 
-std::vector<uint8_t> makeStream(Mix mix) {
+std::vector<uint8_t> makeStream(Mix mix)
+{
     std::mt19937 random(5);
     std::vector<uint8_t> stream;
     const auto ethernet = ethernetRecord();
@@ -79,7 +83,8 @@ std::vector<uint8_t> makeStream(Mix mix) {
     return stream;
 }
 
-void receive(benchmark::State& state, Mix mix) {
+void receive(benchmark::State& state, Mix mix)
+{
     const auto stream = makeStream(mix);
     const size_t chunkSize = static_cast<size_t>(state.range(0));
     zarorv::RingBuffer ring(ringSize);
@@ -112,7 +117,8 @@ void receive(benchmark::State& state, Mix mix) {
     state.counters["refused/s"] = benchmark::Counter(static_cast<double>(refused), benchmark::Counter::kIsRate);
 }
 
-void chunkSizes(benchmark::internal::Benchmark* benchmark) {
+void chunkSizes(benchmark::internal::Benchmark* benchmark)
+{
     benchmark->Arg(64)->Arg(4096)->Arg(ringSize);
 }
 

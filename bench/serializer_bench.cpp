@@ -4,7 +4,6 @@
 #include "core/settings/serializer_factory.hpp"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>

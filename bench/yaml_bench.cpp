@@ -3,7 +3,6 @@
 #include "core/value/value_yaml.hpp"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -70,7 +69,8 @@ void yaml_export(benchmark::State& state)
     const value tree = settings_tree();
     for (auto _ : state)
         benchmark::DoNotOptimize(export_text(tree));
-    state.counters["trees/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["trees/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void yaml_import(benchmark::State& state)
@@ -81,7 +81,8 @@ void yaml_import(benchmark::State& state)
         tree.from_yaml(YAML::Load(text));
         benchmark::DoNotOptimize(tree);
     }
-    state.counters["trees/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["trees/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 } // namespace

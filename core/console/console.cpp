@@ -1,8 +1,7 @@
 #include "core/console/console.hpp"
 
-#include <rang.hpp>
-
 #include <iostream>
+#include <rang.hpp>
 
 namespace zar::core {
 namespace {
@@ -21,8 +20,7 @@ console::~console()
 
 std::ostream& console::console_error() const
 {
-    return std::cout << rang::fg::reset << rang::fg::red << "Error: " << rang::fg::reset
-                     << rang::fg::red;
+    return std::cout << rang::fg::reset << rang::fg::red << "Error: " << rang::fg::reset << rang::fg::red;
 }
 
 console::manipulator console::console_endl() const

@@ -3,11 +3,10 @@
 #include "core/http/http_response.hpp"
 #include "core/http/http_transfer.hpp"
 
-#include <curl/curl.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <curl/curl.h>
 #include <filesystem>
 #include <iosfwd>
 #include <string>

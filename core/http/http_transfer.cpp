@@ -94,9 +94,7 @@ bool take_progress(http_transfer& transfer, std::uint64_t now, std::uint64_t tot
 std::size_t http_write_callback(char* data, std::size_t size, std::size_t count, void* transfer)
 {
     const std::size_t bytes = size * count;
-    return guarded(transfer, std::size_t{0}, [&](http_transfer& t) {
-        return take_body(t, {data, bytes}) ? bytes : 0;
-    });
+    return guarded(transfer, std::size_t{0}, [&](http_transfer& t) { return take_body(t, {data, bytes}) ? bytes : 0; });
 }
 
 std::size_t http_header_callback(char* data, std::size_t size, std::size_t count, void* transfer)
@@ -108,8 +106,7 @@ std::size_t http_header_callback(char* data, std::size_t size, std::size_t count
     });
 }
 
-int http_progress_callback(void* transfer, curl_off_t download_total, curl_off_t download_now,
-                           curl_off_t, curl_off_t)
+int http_progress_callback(void* transfer, curl_off_t download_total, curl_off_t download_now, curl_off_t, curl_off_t)
 {
     return guarded(transfer, 1, [&](http_transfer& t) {
         const auto now = static_cast<std::uint64_t>(std::max<curl_off_t>(download_now, 0));

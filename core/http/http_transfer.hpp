@@ -2,11 +2,10 @@
 
 #include "core/http/http_response.hpp"
 
-#include <curl/curl.h>
-
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <curl/curl.h>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -44,7 +43,7 @@ bool take_progress(http_transfer& transfer, std::uint64_t now, std::uint64_t tot
 // leaves them: one ends the transfer, with its text as the failure.
 std::size_t http_write_callback(char* data, std::size_t size, std::size_t count, void* transfer);
 std::size_t http_header_callback(char* data, std::size_t size, std::size_t count, void* transfer);
-int http_progress_callback(void* transfer, curl_off_t download_total, curl_off_t download_now,
-                           curl_off_t upload_total, curl_off_t upload_now);
+int http_progress_callback(void* transfer, curl_off_t download_total, curl_off_t download_now, curl_off_t upload_total,
+                           curl_off_t upload_now);
 
 } // namespace zar::core

@@ -12,8 +12,8 @@ namespace {
 bool uses_https(const std::string& address)
 {
     constexpr std::string_view scheme = "https://";
-    return address.size() >= scheme.size()
-        && std::equal(scheme.begin(), scheme.end(), address.begin(), [](char expected, char actual) {
+    return address.size() >= scheme.size() &&
+           std::equal(scheme.begin(), scheme.end(), address.begin(), [](char expected, char actual) {
                return expected == std::tolower(static_cast<unsigned char>(actual));
            });
 }

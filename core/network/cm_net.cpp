@@ -189,12 +189,33 @@ cm_net cm_net_from_name(const std::string& name)
     return found == map.end() ? cm_net::none : found->second;
 }
 
-bool is_can_network(cm_net id) { return can_set.contains(id); }
-bool is_dwcan_network(cm_net id) { return dwcan_set.contains(id); }
-bool is_lin_network(cm_net id) { return lin_set.contains(id); }
-bool is_iso9141_network(cm_net id) { return iso9141_set.contains(id); }
-bool is_ethernet_network(cm_net id) { return ethernet_set.contains(id); }
-bool is_ae_network(cm_net id) { return ae_set.contains(id); }
-bool is_i2c_network(cm_net id) { return i2c_set.contains(id); }
+bool is_can_network(cm_net id)
+{
+    return can_set.contains(id);
+}
+bool is_dwcan_network(cm_net id)
+{
+    return dwcan_set.contains(id);
+}
+bool is_lin_network(cm_net id)
+{
+    return lin_set.contains(id);
+}
+bool is_iso9141_network(cm_net id)
+{
+    return iso9141_set.contains(id);
+}
+bool is_ethernet_network(cm_net id)
+{
+    return ethernet_set.contains(id);
+}
+bool is_ae_network(cm_net id)
+{
+    return ae_set.contains(id);
+}
+bool is_i2c_network(cm_net id)
+{
+    return i2c_set.contains(id);
+}
 
 } // namespace zar::core

@@ -25,8 +25,7 @@ inline constexpr std::array iso9141 = {iso9141_01, iso9141_02, iso9141_03, iso91
 inline constexpr std::array ethernet = {ethernet_01, ethernet_02, ethernet_03};
 
 inline constexpr std::array ae = {
-    ae_01, ae_02, ae_03, ae_04, ae_05, ae_06, ae_07, ae_08,
-    ae_09, ae_10, ae_11, ae_12, ae_13, ae_14, ae_15, ae_16,
+    ae_01, ae_02, ae_03, ae_04, ae_05, ae_06, ae_07, ae_08, ae_09, ae_10, ae_11, ae_12, ae_13, ae_14, ae_15, ae_16,
 };
 
 inline constexpr std::array spi = {spi_01, spi_02, spi_03, spi_04, spi_05, spi_06, spi_07, spi_08};

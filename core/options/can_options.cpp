@@ -5,18 +5,12 @@ namespace {
 
 // Offered by bit rate, so 666667 stands between 500000 and 800000.
 const option_table<can_baud_rate> can_baud_rate_options{
-    {can_baud_rate::bps_20000, "20000"},
-    {can_baud_rate::bps_33333, "33333"},
-    {can_baud_rate::bps_50000, "50000"},
-    {can_baud_rate::bps_62500, "62500"},
-    {can_baud_rate::bps_83333, "83333"},
-    {can_baud_rate::bps_100000, "100000"},
-    {can_baud_rate::bps_125000, "125000"},
-    {can_baud_rate::bps_250000, "250000"},
-    {can_baud_rate::bps_500000, "500000"},
-    {can_baud_rate::bps_666667, "666667"},
-    {can_baud_rate::bps_800000, "800000"},
-    {can_baud_rate::bps_1000000, "1000000"},
+    {can_baud_rate::bps_20000, "20000"},   {can_baud_rate::bps_33333, "33333"},
+    {can_baud_rate::bps_50000, "50000"},   {can_baud_rate::bps_62500, "62500"},
+    {can_baud_rate::bps_83333, "83333"},   {can_baud_rate::bps_100000, "100000"},
+    {can_baud_rate::bps_125000, "125000"}, {can_baud_rate::bps_250000, "250000"},
+    {can_baud_rate::bps_500000, "500000"}, {can_baud_rate::bps_666667, "666667"},
+    {can_baud_rate::bps_800000, "800000"}, {can_baud_rate::bps_1000000, "1000000"},
 };
 
 const option_table<can_mode> can_mode_options{
@@ -30,12 +24,9 @@ const option_table<can_timing_mode> can_timing_mode_options{
 };
 
 const option_table<canfd_baud_rate> canfd_baud_rate_options{
-    {canfd_baud_rate::bps_500000, "500000"},
-    {canfd_baud_rate::bps_1000000, "1000000"},
-    {canfd_baud_rate::bps_2000000, "2000000"},
-    {canfd_baud_rate::bps_4000000, "4000000"},
-    {canfd_baud_rate::bps_5000000, "5000000"},
-    {canfd_baud_rate::bps_8000000, "8000000"},
+    {canfd_baud_rate::bps_500000, "500000"},     {canfd_baud_rate::bps_1000000, "1000000"},
+    {canfd_baud_rate::bps_2000000, "2000000"},   {canfd_baud_rate::bps_4000000, "4000000"},
+    {canfd_baud_rate::bps_5000000, "5000000"},   {canfd_baud_rate::bps_8000000, "8000000"},
     {canfd_baud_rate::bps_10000000, "10000000"},
 };
 
@@ -48,10 +39,8 @@ const option_table<canfd_mode> canfd_mode_options{
 };
 
 const option_table<swcan_transceiver> swcan_transceiver_options{
-    {swcan_transceiver::automatic, "Auto"},
-    {swcan_transceiver::enabled, "Enabled"},
-    {swcan_transceiver::disabled, "Disabled"},
-    {swcan_transceiver::high_voltage, "High Voltage"},
+    {swcan_transceiver::automatic, "Auto"},        {swcan_transceiver::enabled, "Enabled"},
+    {swcan_transceiver::disabled, "Disabled"},     {swcan_transceiver::high_voltage, "High Voltage"},
     {swcan_transceiver::high_speed, "High Speed"},
 };
 

@@ -68,12 +68,19 @@ enum class swcan_auto_switch : std::uint16_t {
     disabled_resistor_enabled = 3,
 };
 
-template <> const option_table<can_baud_rate>& options_of<can_baud_rate>();
-template <> const option_table<can_mode>& options_of<can_mode>();
-template <> const option_table<can_timing_mode>& options_of<can_timing_mode>();
-template <> const option_table<canfd_baud_rate>& options_of<canfd_baud_rate>();
-template <> const option_table<canfd_mode>& options_of<canfd_mode>();
-template <> const option_table<swcan_transceiver>& options_of<swcan_transceiver>();
-template <> const option_table<swcan_auto_switch>& options_of<swcan_auto_switch>();
+template <>
+const option_table<can_baud_rate>& options_of<can_baud_rate>();
+template <>
+const option_table<can_mode>& options_of<can_mode>();
+template <>
+const option_table<can_timing_mode>& options_of<can_timing_mode>();
+template <>
+const option_table<canfd_baud_rate>& options_of<canfd_baud_rate>();
+template <>
+const option_table<canfd_mode>& options_of<canfd_mode>();
+template <>
+const option_table<swcan_transceiver>& options_of<swcan_transceiver>();
+template <>
+const option_table<swcan_auto_switch>& options_of<swcan_auto_switch>();
 
 } // namespace zar::core

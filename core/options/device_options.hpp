@@ -64,14 +64,23 @@ enum class toven3_linux_time_sync : std::uint32_t {
     gps_only = 3,
 };
 
-template <> const option_table<toven2_selectable_network>& options_of<toven2_selectable_network>();
-template <> const option_table<marlo_selectable_network>& options_of<marlo_selectable_network>();
-template <> const option_table<toven3_selectable_network>& options_of<toven3_selectable_network>();
-template <> const option_table<tesksennet_selectable_network>& options_of<tesksennet_selectable_network>();
-template <> const option_table<power_management>& options_of<power_management>();
-template <> const option_table<brelo4_4_interface>& options_of<brelo4_4_interface>();
-template <> const option_table<toven3_linux_config_port>& options_of<toven3_linux_config_port>();
-template <> const option_table<toven3_linux_wifi_antenna>& options_of<toven3_linux_wifi_antenna>();
-template <> const option_table<toven3_linux_time_sync>& options_of<toven3_linux_time_sync>();
+template <>
+const option_table<toven2_selectable_network>& options_of<toven2_selectable_network>();
+template <>
+const option_table<marlo_selectable_network>& options_of<marlo_selectable_network>();
+template <>
+const option_table<toven3_selectable_network>& options_of<toven3_selectable_network>();
+template <>
+const option_table<tesksennet_selectable_network>& options_of<tesksennet_selectable_network>();
+template <>
+const option_table<power_management>& options_of<power_management>();
+template <>
+const option_table<brelo4_4_interface>& options_of<brelo4_4_interface>();
+template <>
+const option_table<toven3_linux_config_port>& options_of<toven3_linux_config_port>();
+template <>
+const option_table<toven3_linux_wifi_antenna>& options_of<toven3_linux_wifi_antenna>();
+template <>
+const option_table<toven3_linux_time_sync>& options_of<toven3_linux_time_sync>();
 
 } // namespace zar::core

@@ -4,12 +4,9 @@ namespace zar::core {
 namespace {
 
 const option_table<ethernet_link_speed> ethernet_link_speed_options{
-    {ethernet_link_speed::mbps_10, "10Mbps"},
-    {ethernet_link_speed::mbps_100, "100Mbps"},
-    {ethernet_link_speed::gbps_1, "1Gbps"},
-    {ethernet_link_speed::gbps_2_5, "2.5Gbps"},
-    {ethernet_link_speed::gbps_5, "5Gbps"},
-    {ethernet_link_speed::gbps_10, "10Gbps"},
+    {ethernet_link_speed::mbps_10, "10Mbps"}, {ethernet_link_speed::mbps_100, "100Mbps"},
+    {ethernet_link_speed::gbps_1, "1Gbps"},   {ethernet_link_speed::gbps_2_5, "2.5Gbps"},
+    {ethernet_link_speed::gbps_5, "5Gbps"},   {ethernet_link_speed::gbps_10, "10Gbps"},
 };
 
 const option_table<ae_link_speed> ae_link_speed_options{

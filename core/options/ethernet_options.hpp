@@ -49,11 +49,17 @@ enum class tesknorrel_link_speed : std::uint8_t {
     automatic = 3,
 };
 
-template <> const option_table<ethernet_link_speed>& options_of<ethernet_link_speed>();
-template <> const option_table<ae_link_speed>& options_of<ae_link_speed>();
-template <> const option_table<ae_mode>& options_of<ae_mode>();
-template <> const option_table<ae_phy_mode>& options_of<ae_phy_mode>();
-template <> const option_table<ae_spoofing_direction>& options_of<ae_spoofing_direction>();
-template <> const option_table<tesknorrel_link_speed>& options_of<tesknorrel_link_speed>();
+template <>
+const option_table<ethernet_link_speed>& options_of<ethernet_link_speed>();
+template <>
+const option_table<ae_link_speed>& options_of<ae_link_speed>();
+template <>
+const option_table<ae_mode>& options_of<ae_mode>();
+template <>
+const option_table<ae_phy_mode>& options_of<ae_phy_mode>();
+template <>
+const option_table<ae_spoofing_direction>& options_of<ae_spoofing_direction>();
+template <>
+const option_table<tesknorrel_link_speed>& options_of<tesknorrel_link_speed>();
 
 } // namespace zar::core

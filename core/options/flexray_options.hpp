@@ -22,7 +22,9 @@ enum class flexray_termination_channel : std::uint8_t {
     kohm_2_6 = 2,
 };
 
-template <> const option_table<flexray_mode>& options_of<flexray_mode>();
-template <> const option_table<flexray_termination_channel>& options_of<flexray_termination_channel>();
+template <>
+const option_table<flexray_mode>& options_of<flexray_mode>();
+template <>
+const option_table<flexray_termination_channel>& options_of<flexray_termination_channel>();
 
 } // namespace zar::core

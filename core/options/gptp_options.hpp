@@ -43,8 +43,11 @@ enum class tesk_gptp_port : std::uint8_t {
     ae_16 = 19,
 };
 
-template <> const option_table<tesk_gptp_profile>& options_of<tesk_gptp_profile>();
-template <> const option_table<tesk_gptp_role>& options_of<tesk_gptp_role>();
-template <> const option_table<tesk_gptp_port>& options_of<tesk_gptp_port>();
+template <>
+const option_table<tesk_gptp_profile>& options_of<tesk_gptp_profile>();
+template <>
+const option_table<tesk_gptp_role>& options_of<tesk_gptp_role>();
+template <>
+const option_table<tesk_gptp_port>& options_of<tesk_gptp_port>();
 
 } // namespace zar::core

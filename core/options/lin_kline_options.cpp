@@ -4,18 +4,10 @@ namespace zar::core {
 namespace {
 
 const option_table<lin_baud_rate> lin_baud_rate_options{
-    {lin_baud_rate::bps_4800, "4800"},
-    {lin_baud_rate::bps_9600, "9600"},
-    {lin_baud_rate::bps_10400, "10400"},
-    {lin_baud_rate::bps_10417, "10417"},
-    {lin_baud_rate::bps_10504, "10504"},
-    {lin_baud_rate::bps_10593, "10593"},
-    {lin_baud_rate::bps_10684, "10684"},
-    {lin_baud_rate::bps_10776, "10776"},
-    {lin_baud_rate::bps_10870, "10870"},
-    {lin_baud_rate::bps_10965, "10965"},
-    {lin_baud_rate::bps_11062, "11062"},
-    {lin_baud_rate::bps_19200, "19200"},
+    {lin_baud_rate::bps_4800, "4800"},   {lin_baud_rate::bps_9600, "9600"},   {lin_baud_rate::bps_10400, "10400"},
+    {lin_baud_rate::bps_10417, "10417"}, {lin_baud_rate::bps_10504, "10504"}, {lin_baud_rate::bps_10593, "10593"},
+    {lin_baud_rate::bps_10684, "10684"}, {lin_baud_rate::bps_10776, "10776"}, {lin_baud_rate::bps_10870, "10870"},
+    {lin_baud_rate::bps_10965, "10965"}, {lin_baud_rate::bps_11062, "11062"}, {lin_baud_rate::bps_19200, "19200"},
 };
 
 const option_table<lin_mode> lin_mode_options{

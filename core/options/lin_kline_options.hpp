@@ -36,8 +36,11 @@ enum class iso9141_parity : std::uint16_t {
     odd = 2,
 };
 
-template <> const option_table<lin_baud_rate>& options_of<lin_baud_rate>();
-template <> const option_table<lin_mode>& options_of<lin_mode>();
-template <> const option_table<iso9141_parity>& options_of<iso9141_parity>();
+template <>
+const option_table<lin_baud_rate>& options_of<lin_baud_rate>();
+template <>
+const option_table<lin_mode>& options_of<lin_mode>();
+template <>
+const option_table<iso9141_parity>& options_of<iso9141_parity>();
 
 } // namespace zar::core

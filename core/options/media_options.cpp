@@ -22,14 +22,9 @@ const option_table<a2b_node_type> a2b_node_type_options{
 };
 
 const option_table<a2b_tdm_mode> a2b_tdm_mode_options{
-    {a2b_tdm_mode::tdm2, "TDM2"},
-    {a2b_tdm_mode::tdm4, "TDM4"},
-    {a2b_tdm_mode::tdm8, "TDM8"},
-    {a2b_tdm_mode::tdm12, "TDM12"},
-    {a2b_tdm_mode::tdm16, "TDM16"},
-    {a2b_tdm_mode::tdm20, "TDM20"},
-    {a2b_tdm_mode::tdm24, "TDM24"},
-    {a2b_tdm_mode::tdm32, "TDM32"},
+    {a2b_tdm_mode::tdm2, "TDM2"},   {a2b_tdm_mode::tdm4, "TDM4"},   {a2b_tdm_mode::tdm8, "TDM8"},
+    {a2b_tdm_mode::tdm12, "TDM12"}, {a2b_tdm_mode::tdm16, "TDM16"}, {a2b_tdm_mode::tdm20, "TDM20"},
+    {a2b_tdm_mode::tdm24, "TDM24"}, {a2b_tdm_mode::tdm32, "TDM32"},
 };
 
 const option_table<a2b_channel_size> a2b_channel_size_options{

@@ -43,10 +43,15 @@ enum class a2b_channel_size : std::uint8_t {
     bits_16 = 1,
 };
 
-template <> const option_table<serdes_camera_mode>& options_of<serdes_camera_mode>();
-template <> const option_table<serdes_poc_mode>& options_of<serdes_poc_mode>();
-template <> const option_table<a2b_node_type>& options_of<a2b_node_type>();
-template <> const option_table<a2b_tdm_mode>& options_of<a2b_tdm_mode>();
-template <> const option_table<a2b_channel_size>& options_of<a2b_channel_size>();
+template <>
+const option_table<serdes_camera_mode>& options_of<serdes_camera_mode>();
+template <>
+const option_table<serdes_poc_mode>& options_of<serdes_poc_mode>();
+template <>
+const option_table<a2b_node_type>& options_of<a2b_node_type>();
+template <>
+const option_table<a2b_tdm_mode>& options_of<a2b_tdm_mode>();
+template <>
+const option_table<a2b_channel_size>& options_of<a2b_channel_size>();
 
 } // namespace zar::core

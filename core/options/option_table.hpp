@@ -17,7 +17,7 @@ inline constexpr const char* no_option_label = "N/A";
 
 template <typename E>
 concept option_enum = std::is_enum_v<E> && std::unsigned_integral<std::underlying_type_t<E>> &&
-                      (sizeof(E) == 1 || sizeof(E) == 2 || sizeof(E) == 4);
+    (sizeof(E) == 1 || sizeof(E) == 2 || sizeof(E) == 4);
 
 // The constant two-way table between the stored numbers of one enumerated setting and their labels,
 // with the order in which the labels are offered. Built once from its list and only read afterwards,

@@ -36,14 +36,10 @@ const option_table<sfp_op_mode> sfp_op_mode_options{
 
 // 5GBASE-R and 10GBASE-R need numbers of their own (4 and 5), or one of them could never be stored.
 const option_table<sfp_serdes_link_speed> sfp_serdes_link_speed_options{
-    {sfp_serdes_link_speed::automatic, "Auto"},
-    {sfp_serdes_link_speed::base_x_2500, "2500BASE-X"},
-    {sfp_serdes_link_speed::gbase_x_2_5, "2.5GBASE-X"},
-    {sfp_serdes_link_speed::base_r_5000, "5000BASE-R"},
-    {sfp_serdes_link_speed::gbase_r_5, "5GBASE-R"},
-    {sfp_serdes_link_speed::gbase_r_10, "10GBASE-R"},
-    {sfp_serdes_link_speed::usxgmii_5g, "5G-USXGMII"},
-    {sfp_serdes_link_speed::usxgmii_10g, "10G-USXGMII"},
+    {sfp_serdes_link_speed::automatic, "Auto"},         {sfp_serdes_link_speed::base_x_2500, "2500BASE-X"},
+    {sfp_serdes_link_speed::gbase_x_2_5, "2.5GBASE-X"}, {sfp_serdes_link_speed::base_r_5000, "5000BASE-R"},
+    {sfp_serdes_link_speed::gbase_r_5, "5GBASE-R"},     {sfp_serdes_link_speed::gbase_r_10, "10GBASE-R"},
+    {sfp_serdes_link_speed::usxgmii_5g, "5G-USXGMII"},  {sfp_serdes_link_speed::usxgmii_10g, "10G-USXGMII"},
 };
 
 } // namespace

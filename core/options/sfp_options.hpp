@@ -52,10 +52,15 @@ enum class sfp_serdes_link_speed : std::uint8_t {
     usxgmii_10g = 7,
 };
 
-template <> const option_table<sfp_id>& options_of<sfp_id>();
-template <> const option_table<sfp_link_mode>& options_of<sfp_link_mode>();
-template <> const option_table<sfp_link_speed>& options_of<sfp_link_speed>();
-template <> const option_table<sfp_op_mode>& options_of<sfp_op_mode>();
-template <> const option_table<sfp_serdes_link_speed>& options_of<sfp_serdes_link_speed>();
+template <>
+const option_table<sfp_id>& options_of<sfp_id>();
+template <>
+const option_table<sfp_link_mode>& options_of<sfp_link_mode>();
+template <>
+const option_table<sfp_link_speed>& options_of<sfp_link_speed>();
+template <>
+const option_table<sfp_op_mode>& options_of<sfp_op_mode>();
+template <>
+const option_table<sfp_serdes_link_speed>& options_of<sfp_serdes_link_speed>();
 
 } // namespace zar::core

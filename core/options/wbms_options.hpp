@@ -38,10 +38,15 @@ enum class wbms_gateway_network : std::uint8_t {
     udp_multicast = 3,
 };
 
-template <> const option_table<wbms_spi_switch>& options_of<wbms_spi_switch>();
-template <> const option_table<wbms_spi_type>& options_of<wbms_spi_type>();
-template <> const option_table<wbms_spi_mode>& options_of<wbms_spi_mode>();
-template <> const option_table<wbms_fault_servicing_manager>& options_of<wbms_fault_servicing_manager>();
-template <> const option_table<wbms_gateway_network>& options_of<wbms_gateway_network>();
+template <>
+const option_table<wbms_spi_switch>& options_of<wbms_spi_switch>();
+template <>
+const option_table<wbms_spi_type>& options_of<wbms_spi_type>();
+template <>
+const option_table<wbms_spi_mode>& options_of<wbms_spi_mode>();
+template <>
+const option_table<wbms_fault_servicing_manager>& options_of<wbms_fault_servicing_manager>();
+template <>
+const option_table<wbms_gateway_network>& options_of<wbms_gateway_network>();
 
 } // namespace zar::core

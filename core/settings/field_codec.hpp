@@ -23,8 +23,8 @@ struct field_codec;
 
 template <class M>
 concept scalar_field = std::same_as<M, std::uint8_t> || std::same_as<M, std::uint16_t> ||
-                       std::same_as<M, std::uint32_t> || std::same_as<M, std::uint64_t> ||
-                       std::same_as<M, std::int8_t> || std::same_as<M, std::int16_t> || std::same_as<M, bool>;
+    std::same_as<M, std::uint32_t> || std::same_as<M, std::uint64_t> || std::same_as<M, std::int8_t> ||
+    std::same_as<M, std::int16_t> || std::same_as<M, bool>;
 
 template <class M>
 concept address_field = std::same_as<M, ipv4_address> || std::same_as<M, mac_address>;

@@ -16,8 +16,9 @@ template <class T>
 struct le_bits : std::make_unsigned<T> {};
 
 template <class T>
-    requires std::is_enum_v<T>
-struct le_bits<T> : std::make_unsigned<std::underlying_type_t<T>> {};
+requires std::is_enum_v<T>
+struct le_bits<T> : std::make_unsigned<std::underlying_type_t<T>> {
+};
 
 template <le_storable T>
 using le_bits_t = typename le_bits<T>::type;

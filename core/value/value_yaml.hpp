@@ -2,9 +2,8 @@
 
 #include "core/value/value.hpp"
 
-#include <yaml-cpp/yaml.h>
-
 #include <string>
+#include <yaml-cpp/yaml.h>
 
 namespace zar::core {
 

@@ -5,12 +5,11 @@
 #include "devsim/service/command_line.hpp"
 #include "devsim/sim/simulated_device.hpp"
 
-#include <pthread.h>
-#include <signal.h>
-
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <pthread.h>
+#include <signal.h>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -39,9 +38,8 @@ int serve(const command_line& line)
     std::vector<served_device> served;
     for (const auto& choice : line.devices) {
         devices.push_back(std::make_unique<simulated_device>(model_profile(choice.model, choice.serial)));
-        served.push_back({choice.serial, [device = devices.back().get()](byte_view bytes) {
-                              return device->receive(bytes);
-                          }});
+        served.push_back(
+            {choice.serial, [device = devices.back().get()](byte_view bytes) { return device->receive(bytes); }});
     }
     const sharing_service service(std::move(served), line.port);
     std::cout << "zar-devsim: serving on 127.0.0.1 port " << service.port() << std::endl;

@@ -1,10 +1,9 @@
 #include "devsim/ethernet/ethernet_device.hpp"
 
-#include <sys/eventfd.h>
-#include <unistd.h>
-
 #include <cerrno>
+#include <sys/eventfd.h>
 #include <system_error>
+#include <unistd.h>
 #include <utility>
 
 namespace zar::devsim {

@@ -1,14 +1,13 @@
 #include "devsim/ethernet/raw_socket.hpp"
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <linux/if_packet.h>
 #include <net/if.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <system_error>
+#include <unistd.h>
 
 namespace zar::devsim {
 namespace {

@@ -2,10 +2,9 @@
 
 #include "devsim/net/loopback.hpp"
 
+#include <array>
 #include <netinet/in.h>
 #include <sys/socket.h>
-
-#include <array>
 
 namespace zar::devsim {
 namespace {

@@ -9,8 +9,8 @@
 namespace zar::devsim {
 
 // What the service says to one request from `client` ("address port"); empty to stay silent.
-using request_handler = std::function<std::optional<std::string>(const service_request& request,
-                                                                 const std::string& client)>;
+using request_handler =
+    std::function<std::optional<std::string>(const service_request& request, const std::string& client)>;
 
 // Takes one datagram from the UDP socket and sends the handler's answer back to its sender.
 // Datagrams that are no request, or too long for the client to have meant them, go unanswered.

@@ -17,8 +17,7 @@ struct service_request {
     // A close of the stream whose client end is at `address` and `port`.
     service_request(std::string address, std::uint16_t port)
         : kind(request_kind::close), address(std::move(address)), port(port)
-    {
-    }
+    {}
 
     request_kind kind;
     std::string address;

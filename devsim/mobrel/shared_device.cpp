@@ -3,10 +3,9 @@
 #include "devsim/mobrel/request_socket.hpp"
 #include "devsim/net/loopback.hpp"
 
+#include <algorithm>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
-
-#include <algorithm>
 #include <utility>
 
 namespace zar::devsim {
@@ -29,8 +28,7 @@ bool has_input(const pollfd& wait)
 
 shared_device::shared_device(served_device served)
     : served(std::move(served)), requests(bind_loopback_udp(0)), listener(listen_loopback_tcp(0))
-{
-}
+{}
 
 std::string shared_device::find_line() const
 {
@@ -88,8 +86,8 @@ void shared_device::accept_clients()
     while (true) {
         sockaddr_in peer{};
         socklen_t length = sizeof peer;
-        socket_handle client(::accept4(listener.get(), reinterpret_cast<sockaddr*>(&peer), &length,
-                                       SOCK_NONBLOCK | SOCK_CLOEXEC));
+        socket_handle client(
+            ::accept4(listener.get(), reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC));
         if (!client)
             return;
         const int on = 1;

@@ -6,12 +6,11 @@
 #include "devsim/net/socket_handle.hpp"
 #include "devsim/wire/byte_order.hpp"
 
-#include <poll.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <poll.h>
 #include <string>
 #include <vector>
 

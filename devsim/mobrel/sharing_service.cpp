@@ -3,11 +3,10 @@
 #include "devsim/mobrel/request_socket.hpp"
 #include "devsim/net/loopback.hpp"
 
-#include <poll.h>
-#include <sys/eventfd.h>
-
 #include <cerrno>
+#include <poll.h>
 #include <stdexcept>
+#include <sys/eventfd.h>
 #include <system_error>
 
 namespace zar::devsim {

@@ -1,9 +1,8 @@
 #include "devsim/mobrel/stream_connection.hpp"
 
+#include <cerrno>
 #include <poll.h>
 #include <sys/socket.h>
-
-#include <cerrno>
 #include <utility>
 
 namespace zar::devsim {
@@ -20,8 +19,7 @@ bool would_block()
 
 stream_connection::stream_connection(socket_handle socket, const sockaddr_in& peer)
     : socket(std::move(socket)), peer_(peer)
-{
-}
+{}
 
 short stream_connection::wanted_events(bool reading) const
 {

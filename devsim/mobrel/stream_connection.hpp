@@ -3,9 +3,8 @@
 #include "devsim/net/socket_handle.hpp"
 #include "devsim/wire/byte_order.hpp"
 
-#include <netinet/in.h>
-
 #include <cstddef>
+#include <netinet/in.h>
 
 namespace zar::devsim {
 

@@ -1,9 +1,8 @@
 #include "devsim/net/loopback.hpp"
 
 #include <arpa/inet.h>
-#include <sys/socket.h>
-
 #include <cerrno>
+#include <sys/socket.h>
 #include <system_error>
 
 namespace zar::devsim {

@@ -2,9 +2,8 @@
 
 #include "devsim/net/socket_handle.hpp"
 
-#include <netinet/in.h>
-
 #include <cstdint>
+#include <netinet/in.h>
 #include <string>
 
 namespace zar::devsim {

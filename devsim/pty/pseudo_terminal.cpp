@@ -1,12 +1,11 @@
 #include "devsim/pty/pseudo_terminal.hpp"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <pty.h>
+#include <system_error>
 #include <termios.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <system_error>
 
 namespace zar::devsim {
 

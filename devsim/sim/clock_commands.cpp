@@ -19,8 +19,8 @@ std::time_t host_now()
 
 bool fields_valid(const byte_vector& f)
 {
-    return f.size() == field_count && f[1] < 60 && f[2] < 60 && f[3] < 24 && f[5] >= 1 && f[5] <= 31 &&
-        f[6] >= 1 && f[6] <= 12 && f[7] <= 99;
+    return f.size() == field_count && f[1] < 60 && f[2] < 60 && f[3] < 24 && f[5] >= 1 && f[5] <= 31 && f[6] >= 1 &&
+           f[6] <= 12 && f[7] <= 99;
 }
 
 } // namespace

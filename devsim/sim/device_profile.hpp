@@ -74,8 +74,8 @@ enum class command_answer { accept, refuse, ignore };
 
 // What a simulated device is: its identity and the versions it reports.
 struct device_profile {
-    std::string serial; // as the host shows it, for example "TV1234"
-    std::string model;  // product name, for people reading test output
+    std::string serial;     // as the host shows it, for example "TV1234"
+    std::string model;      // product name, for people reading test output
     std::uint32_t type = 0; // device-type id of the model it plays; the host finds it from the serial
     std::array<std::uint8_t, 6> mac{};
     std::string pcb_serial; // up to 16 characters

@@ -13,9 +13,7 @@ bool is_short_packet(const byte_vector& packet)
 
 } // namespace
 
-faulty_device::faulty_device(device_profile profile) : device_(std::move(profile))
-{
-}
+faulty_device::faulty_device(device_profile profile) : device_(std::move(profile)) {}
 
 std::vector<delivery> faulty_device::receive(byte_view bytes)
 {

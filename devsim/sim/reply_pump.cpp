@@ -4,9 +4,7 @@
 
 namespace zar::devsim {
 
-reply_pump::reply_pump(sink deliver) : deliver(std::move(deliver)), thread(&reply_pump::run, this)
-{
-}
+reply_pump::reply_pump(sink deliver) : deliver(std::move(deliver)), thread(&reply_pump::run, this) {}
 
 reply_pump::~reply_pump()
 {

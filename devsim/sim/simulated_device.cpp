@@ -18,8 +18,7 @@ namespace zar::devsim {
 
 simulated_device::simulated_device(device_profile profile)
     : profile_(std::move(profile)), state_(profile_), parser(profile_.verifies_checksum, profile_.raw_sd_reads)
-{
-}
+{}
 
 byte_vector simulated_device::receive(byte_view bytes)
 {

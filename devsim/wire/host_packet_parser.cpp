@@ -22,8 +22,7 @@ constexpr std::size_t network_long_head = 6; // sync, header, u16 length, u16 ne
 
 host_packet_parser::host_packet_parser(bool verify_checksum, bool raw_sd_reads)
     : verify_checksum(verify_checksum), raw_sd_reads(raw_sd_reads)
-{
-}
+{}
 
 void host_packet_parser::feed(byte_view bytes)
 {

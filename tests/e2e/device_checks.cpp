@@ -3,7 +3,6 @@
 #include "zarorv/device/device_settings.hpp"
 
 #include <gtest/gtest.h>
-
 #include <thread>
 
 namespace zar::e2e {

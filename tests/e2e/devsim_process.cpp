@@ -1,15 +1,14 @@
 #include "tests/e2e/devsim_process.hpp"
 
+#include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <filesystem>
-#include <stdexcept>
 
 namespace zar::e2e {
 namespace {

@@ -6,11 +6,9 @@
 #include "zarorv/device/device_finder.hpp"
 #include "zarorv/transports/mobrel.hpp"
 
-#include <gtest/gtest.h>
-
-#include <signal.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
+#include <signal.h>
 #include <vector>
 
 namespace zar::e2e {

@@ -9,9 +9,8 @@
 #include "zarorv/device/device_finder.hpp"
 #include "zarorv/models/brelo/brelo4_2.hpp"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 
 // A simulated device on one end of a veth pair inside a private network namespace, found by
 // discovery on the other end and used as a device over raw Ethernet.

@@ -10,7 +10,6 @@
 #include "zarorv/models/orvix/orvix_toven2.hpp"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 // A simulated device served on a pseudo-terminal, found by discovery as a USB serial port of the

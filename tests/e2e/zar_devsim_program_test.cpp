@@ -1,9 +1,7 @@
 #include "tests/e2e/devsim_process.hpp"
 
 #include <gtest/gtest.h>
-
 #include <signal.h>
-
 #include <string>
 #include <vector>
 

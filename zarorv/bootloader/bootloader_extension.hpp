@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
-
 #include "zarorv/device/device_extension.hpp"
 #include "zarorv/firmware/fw_repo.hpp"
+
+#include <memory>
 
 namespace zarorv::Bootloader {
 

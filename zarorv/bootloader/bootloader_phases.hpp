@@ -25,7 +25,8 @@ public:
 class FlashPhase : public BootloaderPhase {
 public:
     FlashPhase(uint8_t chip, uint32_t programmingType, bool option1 = true, bool option2 = true, bool option3 = true)
-        : chip(chip), programmingType(programmingType), option1(option1), option2(option2), option3(option3) {}
+        : chip(chip), programmingType(programmingType), option1(option1), option2(option2), option3(option3)
+    {}
     Type getType() const override { return Type::Flash; }
 
     uint8_t chip;

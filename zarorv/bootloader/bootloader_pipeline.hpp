@@ -1,13 +1,13 @@
 #pragma once
 
+#include "zarorv/bootloader/bootloader_phases.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
-
-#include "zarorv/bootloader/bootloader_phases.hpp"
 
 namespace zarorv {
 
@@ -23,7 +23,8 @@ struct BootloaderPipeline {
 
     // Appends a new phase made from `args`; returns the pipeline so that calls chain.
     template <class Phase, class... Args>
-    BootloaderPipeline& add(Args&&... args) {
+    BootloaderPipeline& add(Args&&... args)
+    {
         phases.push_back(std::make_shared<Phase>(std::forward<Args>(args)...));
         return *this;
     }

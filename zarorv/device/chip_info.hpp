@@ -13,9 +13,9 @@ struct ChipInfo {
     // other hardware revisions of the same part.
     bool checkVersion = false;
     const char* name = "";
-    const char* imageName = ""; // the image's name in the firmware repository
-    size_t versionIndex = 0;    // the chip's entry in the device's legacy version list
-    uint32_t imageFormat = 0;   // 0 an IEF image, 1 an image archive
+    const char* imageName = "";          // the image's name in the firmware repository
+    size_t versionIndex = 0;             // the chip's entry in the device's legacy version list
+    uint32_t imageFormat = 0;            // 0 an IEF image, 1 an image archive
     std::vector<const char*> imageNames; // the parts of an image kept in several entries, in order
 };
 

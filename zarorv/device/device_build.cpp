@@ -1,5 +1,4 @@
 #include "zarorv/device/device.hpp"
-
 #include "zarorv/events/event_manager.hpp"
 
 #include <utility>
@@ -20,27 +19,21 @@ std::unique_ptr<Packetizer> Device::makePacketizer()
     return std::make_unique<Packetizer>(report);
 }
 
-void Device::configurePacketizer(Packetizer&)
-{
-}
+void Device::configurePacketizer(Packetizer&) {}
 
 std::unique_ptr<Encoder> Device::makeEncoder()
 {
     return std::make_unique<Encoder>(report);
 }
 
-void Device::configureEncoder(Encoder&)
-{
-}
+void Device::configureEncoder(Encoder&) {}
 
 std::unique_ptr<Decoder> Device::makeDecoder()
 {
     return std::make_unique<Decoder>(report);
 }
 
-void Device::configureDecoder(Decoder&)
-{
-}
+void Device::configureDecoder(Decoder&) {}
 
 std::shared_ptr<Communication> Device::makeCommunication(std::unique_ptr<Driver> driver,
                                                          Communication::PacketizerFactory makeConfiguredPacketizer,
@@ -56,21 +49,13 @@ void Device::configureCommunication(Communication& link)
     link.packetizer = link.makeConfiguredPacketizer();
 }
 
-void Device::configureSettings(IDeviceSettings&)
-{
-}
+void Device::configureSettings(IDeviceSettings&) {}
 
-void Device::fillRxNetworks(std::vector<Network>&)
-{
-}
+void Device::fillRxNetworks(std::vector<Network>&) {}
 
-void Device::fillTxNetworks(std::vector<Network>&)
-{
-}
+void Device::fillTxNetworks(std::vector<Network>&) {}
 
-void Device::addModelExtensions()
-{
-}
+void Device::addModelExtensions() {}
 
 bool Device::prepareCommunication()
 {

@@ -21,9 +21,8 @@ constexpr int lastYear = 2099;
 
 std::optional<std::chrono::system_clock::time_point> Device::getRTC()
 {
-    const auto reply = com->waitForMessageSync(
-        [&] { return com->sendCommand(static_cast<uint8_t>(Command::GetRTC)); },
-        std::make_shared<MessageFilter>(Network::NetID::SALK_GET_RTC), 3000ms);
+    const auto reply = com->waitForMessageSync([&] { return com->sendCommand(static_cast<uint8_t>(Command::GetRTC)); },
+                                               std::make_shared<MessageFilter>(Network::NetID::SALK_GET_RTC), 3000ms);
     const auto clock = std::dynamic_pointer_cast<RawMessage>(reply);
     if (!clock || clock->data.size() != clockFields)
         return std::nullopt;

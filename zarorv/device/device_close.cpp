@@ -1,5 +1,4 @@
 #include "zarorv/device/device.hpp"
-
 #include "zarorv/device/device_extension.hpp"
 
 namespace zarorv {

@@ -26,9 +26,9 @@ uint16_t commandId(ExtendedCommand command)
 std::shared_ptr<ExtendedResponseMessage> askExtended(Device& device, ExtendedCommand command,
                                                      std::chrono::milliseconds timeout)
 {
-    const auto reply = device.com->waitForMessageSync(
-        [&] { return device.com->sendExtendedCommand(commandId(command)); },
-        std::make_shared<ExtendedResponseFilter>(commandId(command)), timeout);
+    const auto reply =
+        device.com->waitForMessageSync([&] { return device.com->sendExtendedCommand(commandId(command)); },
+                                       std::make_shared<ExtendedResponseFilter>(commandId(command)), timeout);
     if (!reply)
         services::reportError(device, APIEvent::Type::NoResponseFound);
     return std::dynamic_pointer_cast<ExtendedResponseMessage>(reply);

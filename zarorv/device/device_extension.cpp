@@ -14,9 +14,7 @@ bool DeviceExtension::handleOpenFailure(Device::OpenFlags, const Device::OpenHan
     return false;
 }
 
-void DeviceExtension::setRepo(std::unique_ptr<Bootloader::FWRepo>)
-{
-}
+void DeviceExtension::setRepo(std::unique_ptr<Bootloader::FWRepo>) {}
 
 bool DeviceExtension::transmitHook(const std::shared_ptr<Frame>&, bool&)
 {

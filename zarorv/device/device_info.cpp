@@ -12,9 +12,9 @@ std::shared_ptr<HardwareInfo> Device::getHardwareInfo(std::chrono::milliseconds 
 {
     if (!services::checkOpen(*this))
         return nullptr;
-    const auto reply = com->waitForMessageSync(
-        [&] { return com->sendCommand(static_cast<uint8_t>(Command::GetHardwareInfo)); },
-        std::make_shared<MessageFilter>(Message::Type::HardwareInfo), timeout);
+    const auto reply =
+        com->waitForMessageSync([&] { return com->sendCommand(static_cast<uint8_t>(Command::GetHardwareInfo)); },
+                                std::make_shared<MessageFilter>(Message::Type::HardwareInfo), timeout);
     if (!reply) {
         services::reportError(*this, APIEvent::Type::Timeout);
         return nullptr;

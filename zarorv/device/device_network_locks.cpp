@@ -1,5 +1,4 @@
 #include "zarorv/device/device.hpp"
-
 #include "zarorv/link/commands.hpp"
 #include "zarorv/link/extended_response_filter.hpp"
 #include "zarorv/messages/extended_response_message.hpp"
@@ -74,8 +73,7 @@ bool Device::unlockAllNetworks()
         report(Type::RequiredParameterNull, Severity::Error);
         return false;
     }
-    const auto status =
-        exchange(*com, report, NetworkMutexMessage::makeUnlockAllRequest(*clientId), unlockTimeout);
+    const auto status = exchange(*com, report, NetworkMutexMessage::makeUnlockAllRequest(*clientId), unlockTimeout);
     return status == 0;
 }
 

@@ -1,5 +1,4 @@
 #include "zarorv/device/device.hpp"
-
 #include "zarorv/device/device_extension.hpp"
 #include "zarorv/link/commands.hpp"
 #include "zarorv/messages/network_mutex_message.hpp"

@@ -1,5 +1,4 @@
 #include "zarorv/device/device.hpp"
-
 #include "zarorv/device/device_extension.hpp"
 #include "zarorv/device/device_settings.hpp"
 #include "zarorv/events/event_manager.hpp"

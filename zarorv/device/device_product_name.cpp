@@ -1,5 +1,4 @@
 #include "zarorv/device/device.hpp"
-
 #include "zarorv/models/device_type.hpp"
 
 namespace zarorv {

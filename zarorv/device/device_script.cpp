@@ -34,9 +34,8 @@ std::optional<uint64_t> scriptStartAddress(const Device& device, Disk::MemoryTyp
 bool answeredOnDevice(Communication& com, Command command, std::vector<uint8_t> arguments,
                       std::chrono::milliseconds timeout)
 {
-    const auto reply = com.waitForMessageSync(
-        [&] { return com.sendCommand(static_cast<uint8_t>(command), arguments); },
-        std::make_shared<MessageFilter>(Network::NetID::ORVIX), timeout);
+    const auto reply = com.waitForMessageSync([&] { return com.sendCommand(static_cast<uint8_t>(command), arguments); },
+                                              std::make_shared<MessageFilter>(Network::NetID::ORVIX), timeout);
     return reply != nullptr;
 }
 
@@ -65,9 +64,9 @@ bool Device::stopScript()
 
 std::shared_ptr<ScriptStatusMessage> Device::getScriptStatus() const
 {
-    const auto reply = com->waitForMessageSync(
-        [&] { return com->sendCommand(static_cast<uint8_t>(Command::ScriptStatus)); },
-        std::make_shared<MessageFilter>(Message::Type::ScriptStatus), 3000ms);
+    const auto reply =
+        com->waitForMessageSync([&] { return com->sendCommand(static_cast<uint8_t>(Command::ScriptStatus)); },
+                                std::make_shared<MessageFilter>(Message::Type::ScriptStatus), 3000ms);
     auto status = std::dynamic_pointer_cast<ScriptStatusMessage>(reply);
     if (!status)
         services::reportError(*this, APIEvent::Type::NoResponseFound);
@@ -98,9 +97,9 @@ bool Device::eraseScriptMemory(Disk::MemoryType memType, uint64_t amount)
     std::vector<uint8_t> arguments{0x00};
     wire::appendU32(arguments, static_cast<uint32_t>(*start / 512));
     wire::appendU32(arguments, static_cast<uint32_t>(amount / 2));
-    const auto reply = com->waitForMessageSync(
-        [&] { return com->sendCommand(static_cast<uint8_t>(Command::ClearScript), arguments); },
-        std::make_shared<MessageFilter>(Network::NetID::ORV_MEMORY_WRITE_DONE), 3000ms);
+    const auto reply =
+        com->waitForMessageSync([&] { return com->sendCommand(static_cast<uint8_t>(Command::ClearScript), arguments); },
+                                std::make_shared<MessageFilter>(Network::NetID::ORV_MEMORY_WRITE_DONE), 3000ms);
     return reply != nullptr;
 }
 

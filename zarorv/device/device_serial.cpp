@@ -1,5 +1,4 @@
 #include "zarorv/device/device.hpp"
-
 #include "zarorv/util/serial_number.hpp"
 
 #include <charconv>
@@ -17,7 +16,8 @@ bool isDigit(char c)
 
 bool readsAsDecimal(const std::string& serial)
 {
-    return (serial.size() == 1 && isDigit(serial[0])) || (serial.size() >= 2 && isDigit(serial[0]) && isDigit(serial[1]));
+    return (serial.size() == 1 && isDigit(serial[0])) ||
+           (serial.size() >= 2 && isDigit(serial[0]) && isDigit(serial[1]));
 }
 
 // The leading digits; 0 when they do not fit a signed 32-bit value.

@@ -47,12 +47,9 @@ bool accepted(const std::shared_ptr<Message>& reply)
 
 IDeviceSettings::IDeviceSettings(Device& device, size_t structSize)
     : structSize(structSize), device(&device), report(device.report)
-{
-}
+{}
 
-IDeviceSettings::IDeviceSettings(ReportFunction report) : report(std::move(report))
-{
-}
+IDeviceSettings::IDeviceSettings(ReportFunction report) : report(std::move(report)) {}
 
 std::optional<uint16_t> IDeviceSettings::blockChecksum(const std::vector<uint8_t>& block)
 {

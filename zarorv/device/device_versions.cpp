@@ -51,8 +51,8 @@ std::vector<VersionReport> Device::getComponentVersions(bool refresh)
     }
     for (const auto& chip : getChipInfo()) {
         if (chip.checkVersion && chip.versionIndex < versions.size() && versions[chip.versionIndex])
-            reports.push_back({chip.id, chip.name, versions[chip.versionIndex]->major,
-                               versions[chip.versionIndex]->minor});
+            reports.push_back(
+                {chip.id, chip.name, versions[chip.versionIndex]->major, versions[chip.versionIndex]->minor});
     }
     return reports;
 }

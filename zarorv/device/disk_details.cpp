@@ -36,8 +36,8 @@ std::vector<uint8_t> DiskDetailsRecord::encode(const DiskDetails& details)
     for (size_t i = 0; i < std::min(details.disks.size(), maximumDisks); ++i) {
         const DiskInfo& disk = details.disks[i];
         std::vector<uint8_t> entry;
-        wire::appendU16(entry, static_cast<uint16_t>((disk.present ? presentBit : 0) |
-                                                     (disk.initialized ? initializedBit : 0)));
+        wire::appendU16(
+            entry, static_cast<uint16_t>((disk.present ? presentBit : 0) | (disk.initialized ? initializedBit : 0)));
         wire::appendU64(entry, disk.sectors);
         wire::appendU32(entry, disk.bytesPerSector);
         putAt(out, entryAt(i), entry);
@@ -61,8 +61,8 @@ std::optional<DiskDetails> DiskDetailsRecord::decode(wire::Bytes record, size_t 
     for (size_t i = 0; i < diskCount; ++i) {
         const uint8_t* entry = &record[entryAt(i)];
         const uint16_t flags = wire::loadU16(entry);
-        details.disks.push_back({(flags & presentBit) != 0, (flags & initializedBit) != 0,
-                                 (enables & (1u << i)) != 0, wire::loadU64(entry + 2), wire::loadU32(entry + 10)});
+        details.disks.push_back({(flags & presentBit) != 0, (flags & initializedBit) != 0, (enables & (1u << i)) != 0,
+                                 wire::loadU64(entry + 2), wire::loadU32(entry + 10)});
     }
     return details;
 }

@@ -11,7 +11,7 @@ class Device;
 struct orvdevice_t {
     Device* device = nullptr;
     int32_t handle = 0;
-    uint32_t type = 0; // the device-type id
+    uint32_t type = 0;   // the device-type id
     char serial[7] = {}; // six characters and a terminating zero; fill with copySerialField
 };
 #pragma pack(pop)

@@ -6,8 +6,7 @@ namespace zarorv {
 
 PeriodicTask::PeriodicTask(std::chrono::milliseconds period, std::function<bool()> task)
     : thread([this, period, task = std::move(task)] { run(period, task); })
-{
-}
+{}
 
 PeriodicTask::~PeriodicTask()
 {

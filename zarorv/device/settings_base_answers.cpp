@@ -1,5 +1,4 @@
 #include "zarorv/device/device_settings.hpp"
-
 #include "zarorv/device/settings_records.hpp"
 
 // What a model without the matching part of the settings structure answers. The warnings tell a

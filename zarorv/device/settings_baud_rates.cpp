@@ -1,5 +1,4 @@
 #include "zarorv/device/device_settings.hpp"
-
 #include "zarorv/device/settings_records.hpp"
 #include "zarorv/link/wire_bytes.hpp"
 
@@ -15,7 +14,7 @@ namespace Record = SettingsRecord;
 
 // CAN, CAN FD, LSFTCAN and SWCAN records store the position of their rate in this table.
 constexpr std::array<int64_t, 18> canRates{
-    20000, 33000, 50000, 62000, 83000, 100000, 125000, 250000, 500000,
+    20000,  33000,   50000,  62000,   83000,   100000,  125000,  250000,  500000,
     800000, 1000000, 666000, 2000000, 4000000, 5000000, 6667000, 8000000, 10000000,
 };
 

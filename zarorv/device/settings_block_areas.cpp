@@ -1,5 +1,4 @@
 #include "zarorv/device/device_settings.hpp"
-
 #include "zarorv/link/wire_bytes.hpp"
 
 namespace zarorv {

@@ -90,7 +90,8 @@ bool writeEthernet(uint8_t* ethernet, LinkMode mode)
 
 std::optional<LinkMode> readAutomotive(const uint8_t* automotive, const uint8_t* ethernet)
 {
-    const uint16_t speedBits = (wire::loadU16(automotive + Automotive::flags) & Automotive::speedMask) >> Automotive::speedShift;
+    const uint16_t speedBits =
+        (wire::loadU16(automotive + Automotive::flags) & Automotive::speedMask) >> Automotive::speedShift;
     if (speedBits == automaticSpeedBits || (ethernet[Ethernet::flags] & Ethernet::autoNegotiation))
         return LinkMode::AutoNegotiation;
     const auto encoding = std::find_if(automotiveEncodings.begin(), automotiveEncodings.end(),

@@ -47,8 +47,8 @@ struct Ethernet {
 
 struct AutomotiveEthernet {
     static constexpr size_t size = 16;
-    static constexpr size_t mode = 0; // the PHY role
-    static constexpr size_t flags = 14; // 16-bit
+    static constexpr size_t mode = 0;         // the PHY role
+    static constexpr size_t flags = 14;       // 16-bit
     static constexpr uint16_t speedShift = 2; // two bits: 0 = 10, 1 = 100, 2 = 1000, 3 = auto
     static constexpr uint16_t speedMask = 0x3 << speedShift;
 };

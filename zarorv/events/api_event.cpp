@@ -43,8 +43,7 @@ constexpr std::pair<Type, const char*> typeTexts[] = {
     {Type::InvalidRuleIndex, "Attempted to access an invalid rule index"},
     {Type::RekeyNotEnabled, "Attempted to set rekey SA when rekey was not enabled"},
     {Type::MACsecNotSupported, "MACsec is not supported on this device"},
-    {Type::MACsecConfigMismatch,
-     "Attempted to configure device with a macsec configuration for a different device"},
+    {Type::MACsecConfigMismatch, "Attempted to configure device with a macsec configuration for a different device"},
 
     {Type::PollingMessageOverflow,
      "Too many messages have been recieved for the polling message buffer, some have been lost!"},
@@ -67,8 +66,7 @@ constexpr std::pair<Type, const char*> typeTexts[] = {
     {Type::UnexpectedNetworkType, "The network type was not found."},
     {Type::DeviceFirmwareOutOfDate, "The device firmware is out of date. New API functionality may not be supported."},
     {Type::SettingsStructureMismatch, "Unexpected settings structure for this device."},
-    {Type::SettingsStructureTruncated,
-     "Settings structure is longer than the device supports and will be truncated."},
+    {Type::SettingsStructureTruncated, "Settings structure is longer than the device supports and will be truncated."},
     {Type::NoResponseFound, "Expected a response from the device but none were found."},
     {Type::MessageFormattingError, "The message was not properly formed."},
     {Type::CANFDNotSupported, "This device does not support CANFD."},
@@ -186,12 +184,8 @@ const char* severityText(APIEvent::Severity severity)
 } // namespace
 
 APIEvent::APIEvent(Type type, Severity severity, std::weak_ptr<const DeviceIdentity> device)
-    : description(textForType(type))
-    , timestamp(0)
-    , type(type)
-    , severity(severity)
-    , timePoint(std::chrono::system_clock::now())
-    , device(std::move(device))
+    : description(textForType(type)), timestamp(0), type(type), severity(severity),
+      timePoint(std::chrono::system_clock::now()), device(std::move(device))
 {
     timestamp = std::chrono::duration_cast<std::chrono::seconds>(timePoint.time_since_epoch()).count();
     if (const auto alive = this->device.lock())

@@ -14,7 +14,7 @@ struct EventFilter {
     APIEvent::Severity severity = APIEvent::Severity::Any;
     bool matchOnDevicePtr = false;
     const DeviceIdentity* device = nullptr; // compared by identity only
-    std::string serial; // empty: every event, else only a live device with this serial
+    std::string serial;                     // empty: every event, else only a live device with this serial
 
     bool match(const APIEvent& event) const;
 };

@@ -41,8 +41,8 @@ bool IEFImage::parse(std::vector<std::uint8_t>&& bytes)
         const std::uint32_t target = readLE32(header + 1);
         const std::uint32_t length = readLE32(header + 5);
         if (length > remaining - sectorHeaderSize) {
-            debugPrint("IEF sector at offset " + std::to_string(pos) + " claims " + std::to_string(length)
-                       + " bytes but only " + std::to_string(remaining - sectorHeaderSize) + " remain");
+            debugPrint("IEF sector at offset " + std::to_string(pos) + " claims " + std::to_string(length) +
+                       " bytes but only " + std::to_string(remaining - sectorHeaderSize) + " remain");
             return false;
         }
         sectors.emplace_back(target, BytesView{header + sectorHeaderSize, length});

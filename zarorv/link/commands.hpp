@@ -63,7 +63,8 @@ enum class ExtendedCommand : uint16_t {
 };
 
 // The commands sent in the short packet form; every other command uses the long form.
-constexpr bool isShortFormCommand(uint8_t command) {
+constexpr bool isShortFormCommand(uint8_t command)
+{
     switch (static_cast<Command>(command)) {
     case Command::EnableNetworkCommunication:
     case Command::EnableNetworkCommunicationEx:

@@ -40,8 +40,7 @@ Communication::Communication(ReportFunction report, std::unique_ptr<Driver> driv
                              std::unique_ptr<Decoder> decoder)
     : makeConfiguredPacketizer(std::move(makeConfiguredPacketizer)), encoder(std::move(encoder)),
       decoder(std::move(decoder)), driver(std::move(driver)), report(std::move(report))
-{
-}
+{}
 
 Communication::~Communication()
 {
@@ -165,8 +164,7 @@ bool Communication::waitForNewBytes(uint64_t seen)
     // Bytes the last pass saw and left are a partial packet: waking for them again would spin.
     const RingBuffer& ring = driver->readBuffer;
     return driver->waitForRxUntil(
-        [&] { return closing || (ring.written() > seen && ring.size() >= readTaskWakeLimit); },
-        readTaskWakeTimeout);
+        [&] { return closing || (ring.written() > seen && ring.size() >= readTaskWakeLimit); }, readTaskWakeTimeout);
 }
 
 bool Communication::beginPass()

@@ -42,8 +42,8 @@ std::shared_ptr<MessageFilter> sharedFilter()
 std::shared_ptr<SerialNumberMessage> Communication::getSerialNumberSync(std::chrono::milliseconds timeout)
 {
     constexpr auto command = static_cast<uint8_t>(Command::RequestSerialNumber);
-    const auto reply = waitForMessageSync([&] { return sendCommand(command); },
-                                          sharedFilter<Main51MessageFilter, command>(), timeout);
+    const auto reply =
+        waitForMessageSync([&] { return sendCommand(command); }, sharedFilter<Main51MessageFilter, command>(), timeout);
     return std::dynamic_pointer_cast<SerialNumberMessage>(reply);
 }
 
@@ -52,8 +52,8 @@ Communication::getVersionsSync(std::chrono::milliseconds timeout)
 {
     const auto filter = sharedFilter<MessageFilter, Message::Type::DeviceVersion>();
     const auto ask = [&](Command command) {
-        return std::dynamic_pointer_cast<VersionMessage>(waitForMessageSync(
-            [&] { return sendCommand(static_cast<uint8_t>(command)); }, filter, timeout));
+        return std::dynamic_pointer_cast<VersionMessage>(
+            waitForMessageSync([&] { return sendCommand(static_cast<uint8_t>(command)); }, filter, timeout));
     };
     const auto main = ask(Command::GetMainVersion);
     if (!main || !main->mainChip || main->versions.size() != 1)
@@ -100,9 +100,9 @@ std::optional<std::vector<ComponentVersion>> Communication::getComponentVersions
 
 std::shared_ptr<LogicalDiskInfoMessage> Communication::getLogicalDiskInfoSync(std::chrono::milliseconds timeout)
 {
-    const auto reply = waitForMessageSync(
-        [&] { return sendCommand(static_cast<uint8_t>(Command::GetLogicalDiskInfo)); },
-        sharedFilter<MessageFilter, Message::Type::LogicalDiskInfo>(), timeout);
+    const auto reply =
+        waitForMessageSync([&] { return sendCommand(static_cast<uint8_t>(Command::GetLogicalDiskInfo)); },
+                           sharedFilter<MessageFilter, Message::Type::LogicalDiskInfo>(), timeout);
     return std::dynamic_pointer_cast<LogicalDiskInfoMessage>(reply);
 }
 

@@ -1,13 +1,13 @@
 #include "zarorv/link/decoder.hpp"
 
-#include <algorithm>
-
 #include "zarorv/link/commands.hpp"
 #include "zarorv/messages/extended_data_message.hpp"
 #include "zarorv/messages/extended_response_message.hpp"
 #include "zarorv/messages/main51_message.hpp"
 #include "zarorv/messages/memory_messages.hpp"
 #include "zarorv/messages/read_settings_message.hpp"
+
+#include <algorithm>
 
 namespace zarorv {
 
@@ -33,7 +33,8 @@ constexpr size_t extendedDataMaximum = 2048;
 
 // A 512-byte memory block behind its address field, or nothing when the size is not exact.
 template <class BlockMessage>
-std::shared_ptr<BlockMessage> readMemoryBlock(Packet& packet) {
+std::shared_ptr<BlockMessage> readMemoryBlock(Packet& packet)
+{
     using Address = decltype(BlockMessage::address);
     if (packet.data.size() != sizeof(Address) + memoryBlockSize)
         return nullptr;
@@ -50,18 +51,21 @@ std::shared_ptr<BlockMessage> readMemoryBlock(Packet& packet) {
 
 Decoder::Decoder(ReportFunction report, const MessageReaders& readers) : report(std::move(report)), readers(readers) {}
 
-bool Decoder::decode(std::shared_ptr<Message>& result, const std::shared_ptr<Packet>& packet) {
+bool Decoder::decode(std::shared_ptr<Message>& result, const std::shared_ptr<Packet>& packet)
+{
     result.reset();
     return decodePacket(result, *packet);
 }
 
-bool Decoder::decodePacket(std::shared_ptr<Message>& result, Packet& packet) {
+bool Decoder::decodePacket(std::shared_ptr<Message>& result, Packet& packet)
+{
     if (packet.network.getType() == Network::Type::Internal)
         return decodeInternal(result, packet);
     return decodeBusFrame(result, packet);
 }
 
-bool Decoder::decodeBusFrame(std::shared_ptr<Message>& result, Packet& packet) {
+bool Decoder::decodeBusFrame(std::shared_ptr<Message>& result, Packet& packet)
+{
     const wire::Bytes record = packet.data;
     switch (packet.network.getType()) {
     case Network::Type::CAN:
@@ -108,8 +112,9 @@ bool Decoder::decodeBusFrame(std::shared_ptr<Message>& result, Packet& packet) {
     }
 }
 
-bool Decoder::finishBusFrame(std::shared_ptr<Message>& result, const Packet& packet,
-                             std::shared_ptr<RawMessage> frame, Timestamp timestamp) {
+bool Decoder::finishBusFrame(std::shared_ptr<Message>& result, const Packet& packet, std::shared_ptr<RawMessage> frame,
+                             Timestamp timestamp)
+{
     if (!frame)
         return refuse(Severity::Error);
     frame->network = packet.network;
@@ -119,7 +124,8 @@ bool Decoder::finishBusFrame(std::shared_ptr<Message>& result, const Packet& pac
     return true;
 }
 
-bool Decoder::decodeInternal(std::shared_ptr<Message>& result, Packet& packet) {
+bool Decoder::decodeInternal(std::shared_ptr<Message>& result, Packet& packet)
+{
     const wire::Bytes payload = packet.data;
     switch (packet.network.getNetID()) {
     case NetID::ORVIX:
@@ -166,7 +172,8 @@ bool Decoder::decodeInternal(std::shared_ptr<Message>& result, Packet& packet) {
     }
 }
 
-bool Decoder::decodeOrvix(std::shared_ptr<Message>& result, Packet& packet) {
+bool Decoder::decodeOrvix(std::shared_ptr<Message>& result, Packet& packet)
+{
     if (packet.data.size() < busRecordHeaderSize)
         return rawMessage(result, packet);
     auto frame = std::dynamic_pointer_cast<CANMessage>(readers.can(packet.data));
@@ -187,7 +194,8 @@ bool Decoder::decodeOrvix(std::shared_ptr<Message>& result, Packet& packet) {
     return true;
 }
 
-bool Decoder::decodeMain51(std::shared_ptr<Message>& result, Packet& packet) {
+bool Decoder::decodeMain51(std::shared_ptr<Message>& result, Packet& packet)
+{
     if (packet.data.empty())
         return refuse(Severity::Error);
     switch (static_cast<Command>(packet.data[0])) {
@@ -209,7 +217,8 @@ bool Decoder::decodeMain51(std::shared_ptr<Message>& result, Packet& packet) {
     return true;
 }
 
-bool Decoder::unwrapOldFormat(std::shared_ptr<Message>& result, Packet& packet) {
+bool Decoder::unwrapOldFormat(std::shared_ptr<Message>& result, Packet& packet)
+{
     if (packet.data.size() < oldFormatHeaderSize)
         return refuse(Severity::Error);
     const uint16_t length = wire::loadU16(packet.data.data());
@@ -219,7 +228,8 @@ bool Decoder::unwrapOldFormat(std::shared_ptr<Message>& result, Packet& packet) 
     return decodePacket(result, packet);
 }
 
-bool Decoder::decodeReadSettings(std::shared_ptr<Message>& result, Packet& packet) {
+bool Decoder::decodeReadSettings(std::shared_ptr<Message>& result, Packet& packet)
+{
     if (packet.data.empty())
         return refuse(Severity::Error);
     auto message = std::make_shared<ReadSettingsMessage>();
@@ -240,7 +250,8 @@ bool Decoder::decodeReadSettings(std::shared_ptr<Message>& result, Packet& packe
     return true;
 }
 
-bool Decoder::decodeExtendedResponse(std::shared_ptr<Message>& result, Packet& packet) {
+bool Decoder::decodeExtendedResponse(std::shared_ptr<Message>& result, Packet& packet)
+{
     if (packet.data.size() < extendedHeaderSize)
         return rawMessage(result, packet);
     const uint16_t id = wire::loadU16(packet.data.data());
@@ -288,7 +299,8 @@ bool Decoder::decodeExtendedResponse(std::shared_ptr<Message>& result, Packet& p
     }
 }
 
-bool Decoder::decodeExtendedData(std::shared_ptr<Message>& result, Packet& packet) {
+bool Decoder::decodeExtendedData(std::shared_ptr<Message>& result, Packet& packet)
+{
     const wire::Bytes payload = packet.data;
     if (payload.size() < extendedDataHeaderSize || wire::loadU32(payload.data()) != extendedDataKind)
         return rawMessage(result, packet);
@@ -305,17 +317,20 @@ bool Decoder::decodeExtendedData(std::shared_ptr<Message>& result, Packet& packe
 }
 
 bool Decoder::readReply(std::shared_ptr<Message>& result, MessageReaders::Reader reader, const Packet& packet,
-                        APIEvent::Severity onFailure) {
+                        APIEvent::Severity onFailure)
+{
     result = reader(packet.data, report);
     return result || refuse(onFailure);
 }
 
-bool Decoder::rawMessage(std::shared_ptr<Message>& result, Packet& packet) {
+bool Decoder::rawMessage(std::shared_ptr<Message>& result, Packet& packet)
+{
     result = std::make_shared<RawMessage>(packet.network, std::move(packet.data));
     return true;
 }
 
-bool Decoder::refuse(APIEvent::Severity severity) {
+bool Decoder::refuse(APIEvent::Severity severity)
+{
     report(APIEvent::Type::PacketDecodingError, severity);
     return false;
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
-
+#include "zarorv/events/report_function.hpp"
 #include "zarorv/link/message_codecs.hpp"
 #include "zarorv/link/packet.hpp"
-#include "zarorv/events/report_function.hpp"
+
+#include <cstdint>
+#include <memory>
 
 namespace zarorv {
 
@@ -27,8 +27,8 @@ private:
 
     bool decodePacket(std::shared_ptr<Message>& result, Packet& packet);
     bool decodeBusFrame(std::shared_ptr<Message>& result, Packet& packet);
-    bool finishBusFrame(std::shared_ptr<Message>& result, const Packet& packet,
-                        std::shared_ptr<RawMessage> frame, Timestamp timestamp);
+    bool finishBusFrame(std::shared_ptr<Message>& result, const Packet& packet, std::shared_ptr<RawMessage> frame,
+                        Timestamp timestamp);
     bool decodeInternal(std::shared_ptr<Message>& result, Packet& packet);
     bool decodeOrvix(std::shared_ptr<Message>& result, Packet& packet);
     bool decodeMain51(std::shared_ptr<Message>& result, Packet& packet);

@@ -5,9 +5,7 @@
 
 namespace zarorv {
 
-Driver::Driver(ReportFunction report) : report(std::move(report))
-{
-}
+Driver::Driver(ReportFunction report) : report(std::move(report)) {}
 
 bool Driver::enableCommunication(bool, bool& sendCommand)
 {

@@ -4,10 +4,9 @@
 #include "zarorv/link/found_device.hpp"
 #include "zarorv/link/ring_buffer.hpp"
 
-#include <concurrentqueue/blockingconcurrentqueue.h>
-
 #include <atomic>
 #include <chrono>
+#include <concurrentqueue/blockingconcurrentqueue.h>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>

@@ -23,11 +23,13 @@ constexpr NetID ethPhyNetIdField = NetID::ORVIX;
 // The length field counts one more than the bytes from the sync byte to the end of the payload.
 constexpr size_t longLengthBeyondBody = 2;
 
-void beginCommandLong(std::vector<uint8_t>& out, uint8_t command) {
+void beginCommandLong(std::vector<uint8_t>& out, uint8_t command)
+{
     out = {commandLongForm, 0, 0, command};
 }
 
-void beginNetworkLong(std::vector<uint8_t>& out, NetID netid) {
+void beginNetworkLong(std::vector<uint8_t>& out, NetID netid)
+{
     out = {networkLongForm, 0, 0};
     wire::appendU16(out, static_cast<uint16_t>(netid));
 }
@@ -37,15 +39,16 @@ void beginNetworkLong(std::vector<uint8_t>& out, NetID netid) {
 Encoder::Encoder(ReportFunction report, const MessageWriters& writers) : report(std::move(report)), writers(writers) {}
 
 bool Encoder::encodeCommand(const Packetizer& packetizer, std::vector<uint8_t>& out, uint8_t command,
-                            const std::vector<uint8_t>& arguments) {
+                            const std::vector<uint8_t>& arguments)
+{
     if (command == static_cast<uint8_t>(Command::FirmwareUpdateRequest)) {
         // Goes to ORVIX as 00 06 and one value byte.
         if (arguments.empty()) {
             out.clear();
             return refuse(EventType::MessageFormattingError);
         }
-        auto request = std::make_shared<RawMessage>(Network(NetID::ORVIX, true),
-                                                    std::vector<uint8_t>{0x00, 0x06, arguments[0]});
+        auto request =
+            std::make_shared<RawMessage>(Network(NetID::ORVIX, true), std::vector<uint8_t>{0x00, 0x06, arguments[0]});
         return encode(packetizer, out, request);
     }
     auto message = std::make_shared<Main51Message>();
@@ -55,17 +58,17 @@ bool Encoder::encodeCommand(const Packetizer& packetizer, std::vector<uint8_t>& 
     return encode(packetizer, out, message);
 }
 
-bool Encoder::encode(const Packetizer& packetizer, std::vector<uint8_t>& out,
-                     const std::shared_ptr<Message>& message) {
+bool Encoder::encode(const Packetizer& packetizer, std::vector<uint8_t>& out, const std::shared_ptr<Message>& message)
+{
     out.clear();
-    const bool encoded =
-        message ? encodeMessage(packetizer, out, *message) : refuse(EventType::RequiredParameterNull);
+    const bool encoded = message ? encodeMessage(packetizer, out, *message) : refuse(EventType::RequiredParameterNull);
     if (!encoded)
         out.clear();
     return encoded;
 }
 
-bool Encoder::encodeMessage(const Packetizer& packetizer, std::vector<uint8_t>& out, const Message& message) {
+bool Encoder::encodeMessage(const Packetizer& packetizer, std::vector<uint8_t>& out, const Message& message)
+{
     switch (message.type) {
     case Message::Type::Main51:
         return encodeMain51(packetizer, out, message);
@@ -82,7 +85,8 @@ bool Encoder::encodeMessage(const Packetizer& packetizer, std::vector<uint8_t>& 
     }
 }
 
-bool Encoder::encodeMain51(const Packetizer& packetizer, std::vector<uint8_t>& out, const Message& message) {
+bool Encoder::encodeMain51(const Packetizer& packetizer, std::vector<uint8_t>& out, const Message& message)
+{
     const auto* main51 = dynamic_cast<const Main51Message*>(&message);
     if (!main51)
         return refuse(EventType::MessageFormattingError);
@@ -96,7 +100,8 @@ bool Encoder::encodeMain51(const Packetizer& packetizer, std::vector<uint8_t>& o
     return finishLong(packetizer, out);
 }
 
-bool Encoder::encodeRaw(const Packetizer& packetizer, std::vector<uint8_t>& out, const Message& message) {
+bool Encoder::encodeRaw(const Packetizer& packetizer, std::vector<uint8_t>& out, const Message& message)
+{
     const auto* raw = dynamic_cast<const RawMessage*>(&message);
     if (!raw)
         return refuse(EventType::MessageFormattingError);
@@ -117,7 +122,8 @@ bool Encoder::encodeRaw(const Packetizer& packetizer, std::vector<uint8_t>& out,
     }
 }
 
-bool Encoder::encodeEthPhy(const Packetizer& packetizer, std::vector<uint8_t>& out, const Message& message) {
+bool Encoder::encodeEthPhy(const Packetizer& packetizer, std::vector<uint8_t>& out, const Message& message)
+{
     if (!allowEthPhy)
         return refuse(EventType::EthPhyRegisterControlNotAvailable);
     const auto* request = dynamic_cast<const EthPhyMessage*>(&message);
@@ -127,7 +133,8 @@ bool Encoder::encodeEthPhy(const Packetizer& packetizer, std::vector<uint8_t>& o
     return writers.ethPhy(*request, out, report) && finishLong(packetizer, out);
 }
 
-bool Encoder::encodeFrame(const Packetizer& packetizer, std::vector<uint8_t>& out, const Message& message) {
+bool Encoder::encodeFrame(const Packetizer& packetizer, std::vector<uint8_t>& out, const Message& message)
+{
     const auto* frame = dynamic_cast<const Frame*>(&message);
     if (!frame)
         return refuse(EventType::MessageFormattingError);
@@ -161,7 +168,8 @@ bool Encoder::encodeFrame(const Packetizer& packetizer, std::vector<uint8_t>& ou
     }
 }
 
-bool Encoder::encodeCAN(const Packetizer& packetizer, std::vector<uint8_t>& out, const Frame& frame) {
+bool Encoder::encodeCAN(const Packetizer& packetizer, std::vector<uint8_t>& out, const Frame& frame)
+{
     const auto* can = dynamic_cast<const CANMessage*>(&frame);
     if (!can)
         return refuse(EventType::MessageFormattingError);
@@ -170,7 +178,8 @@ bool Encoder::encodeCAN(const Packetizer& packetizer, std::vector<uint8_t>& out,
     return encodeNetworkBody(packetizer, out, frame, writers.can);
 }
 
-bool Encoder::encodeEthernet(const Packetizer& packetizer, std::vector<uint8_t>& out, const Frame& frame) {
+bool Encoder::encodeEthernet(const Packetizer& packetizer, std::vector<uint8_t>& out, const Frame& frame)
+{
     const auto* ethernet = dynamic_cast<const EthernetMessage*>(&frame);
     if (!ethernet)
         return refuse(EventType::MessageFormattingError);
@@ -184,7 +193,8 @@ bool Encoder::encodeEthernet(const Packetizer& packetizer, std::vector<uint8_t>&
 
 template <class M>
 bool Encoder::encodeNetworkBody(const Packetizer& packetizer, std::vector<uint8_t>& out, const Frame& frame,
-                                MessageWriters::Writer<M> writer) {
+                                MessageWriters::Writer<M> writer)
+{
     const auto* typed = dynamic_cast<const M*>(&frame);
     if (!typed)
         return refuse(EventType::MessageFormattingError);
@@ -194,7 +204,8 @@ bool Encoder::encodeNetworkBody(const Packetizer& packetizer, std::vector<uint8_
 
 template <class M>
 bool Encoder::encodeCommandBody(const Packetizer& packetizer, std::vector<uint8_t>& out, const Message& message,
-                                MessageWriters::Writer<M> writer) {
+                                MessageWriters::Writer<M> writer)
+{
     const auto* typed = dynamic_cast<const M*>(&message);
     if (!typed)
         return refuse(EventType::MessageFormattingError);
@@ -204,7 +215,8 @@ bool Encoder::encodeCommandBody(const Packetizer& packetizer, std::vector<uint8_
     return true;
 }
 
-bool Encoder::finishShort(const Packetizer& packetizer, std::vector<uint8_t>& out, uint8_t networkNibble) {
+bool Encoder::finishShort(const Packetizer& packetizer, std::vector<uint8_t>& out, uint8_t networkNibble)
+{
     // The length nibble cannot say 0 (that marks a long packet) or more than 15.
     if (out.empty())
         return refuse(EventType::MessageFormattingError);
@@ -215,7 +227,8 @@ bool Encoder::finishShort(const Packetizer& packetizer, std::vector<uint8_t>& ou
     return true;
 }
 
-bool Encoder::finishLong(const Packetizer& packetizer, std::vector<uint8_t>& out) {
+bool Encoder::finishLong(const Packetizer& packetizer, std::vector<uint8_t>& out)
+{
     const size_t length = out.size() + longLengthBeyondBody;
     if (length > UINT16_MAX)
         return refuse(EventType::MessageTooLong);
@@ -225,7 +238,8 @@ bool Encoder::finishLong(const Packetizer& packetizer, std::vector<uint8_t>& out
     return true;
 }
 
-bool Encoder::refuse(APIEvent::Type type) {
+bool Encoder::refuse(APIEvent::Type type)
+{
     report(type, APIEvent::Severity::Error);
     return false;
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "zarorv/events/report_function.hpp"
+#include "zarorv/link/message_codecs.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
-
-#include "zarorv/link/message_codecs.hpp"
-#include "zarorv/events/report_function.hpp"
 
 namespace zarorv {
 

@@ -6,8 +6,7 @@ namespace zarorv {
 
 ExtendedResponseFilter::ExtendedResponseFilter(uint16_t command)
     : MessageFilter(Message::Type::ExtendedResponse), command(command)
-{
-}
+{}
 
 bool ExtendedResponseFilter::match(const std::shared_ptr<Message>& message) const
 {

@@ -4,9 +4,7 @@
 
 namespace zarorv {
 
-Main51MessageFilter::Main51MessageFilter(uint8_t command) : MessageFilter(Message::Type::Any), command(command)
-{
-}
+Main51MessageFilter::Main51MessageFilter(uint8_t command) : MessageFilter(Message::Type::Any), command(command) {}
 
 bool Main51MessageFilter::match(const std::shared_ptr<Message>& message) const
 {

@@ -15,10 +15,8 @@ MessageCallback::Function checked(MessageCallback::Function callback)
 } // namespace
 
 MessageCallback::MessageCallback(Function callback, std::shared_ptr<MessageFilter> filter)
-    : callback(checked(std::move(callback))),
-      filter(filter ? std::move(filter) : std::make_shared<MessageFilter>())
-{
-}
+    : callback(checked(std::move(callback))), filter(filter ? std::move(filter) : std::make_shared<MessageFilter>())
+{}
 
 bool MessageCallback::callIfMatch(const std::shared_ptr<Message>& message) const
 {

@@ -7,12 +7,14 @@ namespace zarorv {
 // Each message kind sets its entry here once its reader or writer exists; until then the
 // placeholder yields nothing or refuses.
 
-const MessageReaders& MessageReaders::standard() {
+const MessageReaders& MessageReaders::standard()
+{
     static const MessageReaders readers = withReplyReaders({});
     return readers;
 }
 
-const MessageWriters& MessageWriters::standard() {
+const MessageWriters& MessageWriters::standard()
+{
     static const MessageWriters writers = withReplyWriters({});
     return writers;
 }

@@ -1,9 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "zarorv/events/report_function.hpp"
 #include "zarorv/link/wire_bytes.hpp"
 #include "zarorv/messages/a2b_message.hpp"
@@ -16,6 +12,10 @@
 #include "zarorv/messages/live_data_message.hpp"
 #include "zarorv/messages/mdio_message.hpp"
 #include "zarorv/messages/spi_message.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace zarorv {
 
@@ -111,12 +111,14 @@ struct MessageWriters {
 
     // What a writer that has not been given yet does: refuse the message.
     template <class M>
-    static bool writesNothing(const M&, std::vector<uint8_t>&, const ReportFunction& report) {
+    static bool writesNothing(const M&, std::vector<uint8_t>&, const ReportFunction& report)
+    {
         report(APIEvent::Type::NotSupported, APIEvent::Severity::Error);
         return false;
     }
     static bool noKLineWriter(const ISO9141Message& message, std::vector<uint8_t>& out, const ReportFunction& report,
-                              const Packetizer&) {
+                              const Packetizer&)
+    {
         return writesNothing(message, out, report);
     }
 };

@@ -19,15 +19,12 @@ bool carriesNetwork(Message::Type type)
 
 } // namespace
 
-MessageFilter::MessageFilter(Message::Type type) : includeInternalInAny(true), messageType(type)
-{
-}
+MessageFilter::MessageFilter(Message::Type type) : includeInternalInAny(true), messageType(type) {}
 
 MessageFilter::MessageFilter(Network::NetID netid)
     : includeInternalInAny(Network::typeOfNetId(netid) == Network::Type::Internal),
       networkType(Network::typeOfNetId(netid)), netid(netid)
-{
-}
+{}
 
 bool MessageFilter::match(const std::shared_ptr<Message>& message) const
 {

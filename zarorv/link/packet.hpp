@@ -1,9 +1,9 @@
 #pragma once
 
+#include "zarorv/network/network.hpp"
+
 #include <cstdint>
 #include <vector>
-
-#include "zarorv/network/network.hpp"
 
 namespace zarorv {
 

@@ -1,10 +1,10 @@
 #include "zarorv/link/packetizer.hpp"
 
-#include <utility>
-
 #include "zarorv/events/event_manager.hpp"
 #include "zarorv/link/ring_buffer.hpp"
 #include "zarorv/link/wire_bytes.hpp"
+
+#include <utility>
 
 namespace zarorv {
 
@@ -22,7 +22,8 @@ constexpr uint8_t extendedMarker[] = {0xAA, 0x55, 0x55};
 
 Packetizer::Packetizer(ReportFunction report) : report(std::move(report)) {}
 
-bool Packetizer::input(RingBuffer& bytes) {
+bool Packetizer::input(RingBuffer& bytes)
+{
     bool progressed = true;
     while (progressed) {
         switch (state) {
@@ -46,11 +47,13 @@ bool Packetizer::input(RingBuffer& bytes) {
     return !processedPackets.empty();
 }
 
-std::vector<std::shared_ptr<Packet>> Packetizer::output() {
+std::vector<std::shared_ptr<Packet>> Packetizer::output()
+{
     return std::exchange(processedPackets, {});
 }
 
-bool Packetizer::syncSearch(RingBuffer& bytes) {
+bool Packetizer::syncSearch(RingBuffer& bytes)
+{
     if (bytes.size() < 1)
         return false;
     if (bytes.at(0) == syncByte)
@@ -60,7 +63,8 @@ bool Packetizer::syncSearch(RingBuffer& bytes) {
     return true;
 }
 
-bool Packetizer::firstHeaderByte(RingBuffer& bytes) {
+bool Packetizer::firstHeaderByte(RingBuffer& bytes)
+{
     if (bytes.size() < 2)
         return false;
     const uint8_t header = bytes.at(1);
@@ -79,7 +83,8 @@ bool Packetizer::firstHeaderByte(RingBuffer& bytes) {
     return true;
 }
 
-bool Packetizer::longHeader(RingBuffer& bytes) {
+bool Packetizer::longHeader(RingBuffer& bytes)
+{
     if (bytes.size() < longHeaderSize)
         return false;
     uint8_t header[longHeaderSize];
@@ -97,7 +102,8 @@ bool Packetizer::longHeader(RingBuffer& bytes) {
     return true;
 }
 
-bool Packetizer::extendedHeader(RingBuffer& bytes) {
+bool Packetizer::extendedHeader(RingBuffer& bytes)
+{
     for (size_t i = 0; i < std::size(extendedMarker); ++i) {
         if (bytes.size() < i + 3)
             return false;
@@ -118,7 +124,8 @@ bool Packetizer::extendedHeader(RingBuffer& bytes) {
     return true;
 }
 
-bool Packetizer::payload(RingBuffer& bytes) {
+bool Packetizer::payload(RingBuffer& bytes)
+{
     // The byte after the payload is awaited for a checksum, and for the pad of an even NetID 10 packet.
     const bool pad = padFollows();
     const size_t needed = packetLength + ((hasChecksum || pad) ? 1 : 0);
@@ -144,23 +151,27 @@ bool Packetizer::payload(RingBuffer& bytes) {
     return true;
 }
 
-bool Packetizer::padFollows() const {
+bool Packetizer::padFollows() const
+{
     return network.getNetID() == Network::NetID::DISK_DATA && (packetLength - headerSize) % 2 == 0;
 }
 
-void Packetizer::setNetwork(Network::NetID netid, bool expand) {
+void Packetizer::setNetwork(Network::NetID netid, bool expand)
+{
     // Building a network classifies its id; consecutive packets mostly share one. The ids of short
     // and extended packets (0 to 15) read the same with and without the sub-device split.
     if (netid != network.getNetID())
         network = Network(netid, expand);
 }
 
-void Packetizer::restartSearch(RingBuffer& bytes) {
+void Packetizer::restartSearch(RingBuffer& bytes)
+{
     bytes.popFront();
     state = State::SyncSearch;
 }
 
-std::vector<uint8_t>& Packetizer::wrap(std::vector<uint8_t>& bytes, bool addChecksum) const {
+std::vector<uint8_t>& Packetizer::wrap(std::vector<uint8_t>& bytes, bool addChecksum) const
+{
     if (addChecksum)
         bytes.push_back(disableChecksum ? 0 : checksum(bytes));
     bytes.insert(bytes.begin(), syncByte);
@@ -169,7 +180,8 @@ std::vector<uint8_t>& Packetizer::wrap(std::vector<uint8_t>& bytes, bool addChec
     return bytes;
 }
 
-uint8_t Packetizer::checksum(std::span<const uint8_t> bytes) {
+uint8_t Packetizer::checksum(std::span<const uint8_t> bytes)
+{
     unsigned sum = 0;
     for (uint8_t byte : bytes)
         sum += byte;

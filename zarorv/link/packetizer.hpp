@@ -1,12 +1,12 @@
 #pragma once
 
+#include "zarorv/events/report_function.hpp"
+#include "zarorv/link/packet.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
-
-#include "zarorv/link/packet.hpp"
-#include "zarorv/events/report_function.hpp"
 
 namespace zarorv {
 

@@ -18,9 +18,7 @@ size_t roundedCapacity(size_t size)
 
 } // namespace
 
-RingBuffer::RingBuffer(size_t size) : mask(roundedCapacity(size) - 1), buffer(new uint8_t[mask + 1])
-{
-}
+RingBuffer::RingBuffer(size_t size) : mask(roundedCapacity(size) - 1), buffer(new uint8_t[mask + 1]) {}
 
 size_t RingBuffer::size() const
 {

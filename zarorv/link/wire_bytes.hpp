@@ -10,34 +10,39 @@ namespace zarorv::wire {
 
 using Bytes = std::span<const uint8_t>;
 
-inline uint16_t loadU16(const uint8_t* p) {
+inline uint16_t loadU16(const uint8_t* p)
+{
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
 
-inline uint32_t loadU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+inline uint32_t loadU32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
 }
 
-inline void storeU16(uint8_t* p, uint16_t value) {
+inline void storeU16(uint8_t* p, uint16_t value)
+{
     p[0] = static_cast<uint8_t>(value);
     p[1] = static_cast<uint8_t>(value >> 8);
 }
 
-inline void storeU32(uint8_t* p, uint32_t value) {
+inline void storeU32(uint8_t* p, uint32_t value)
+{
     storeU16(p, static_cast<uint16_t>(value));
     storeU16(p + 2, static_cast<uint16_t>(value >> 16));
 }
 
 // True when `count` bytes from `offset` on lie inside `bytes`.
-inline bool holds(Bytes bytes, size_t offset, size_t count) {
+inline bool holds(Bytes bytes, size_t offset, size_t count)
+{
     return offset <= bytes.size() && count <= bytes.size() - offset;
 }
 
-inline void appendU16(std::vector<uint8_t>& out, uint16_t value) {
+inline void appendU16(std::vector<uint8_t>& out, uint16_t value)
+{
     out.push_back(static_cast<uint8_t>(value));
     out.push_back(static_cast<uint8_t>(value >> 8));
 }
 
 } // namespace zarorv::wire
-

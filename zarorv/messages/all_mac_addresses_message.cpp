@@ -1,8 +1,8 @@
 #include "zarorv/messages/all_mac_addresses_message.hpp"
 
-#include <algorithm>
-
 #include "zarorv/messages/device_network_index.hpp"
+
+#include <algorithm>
 
 namespace zarorv {
 namespace {
@@ -13,7 +13,8 @@ constexpr size_t addressOffset = 2;
 
 } // namespace
 
-std::shared_ptr<AllMACAddressesMessage> AllMACAddressesMessage::read(wire::Bytes payload) {
+std::shared_ptr<AllMACAddressesMessage> AllMACAddressesMessage::read(wire::Bytes payload)
+{
     if (payload.size() < entriesOffset)
         return nullptr;
     const size_t count = wire::loadU16(&payload[4]);

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "zarorv/link/wire_bytes.hpp"
+#include "zarorv/messages/message.hpp"
+#include "zarorv/network/network.hpp"
+
 #include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
-
-#include "zarorv/link/wire_bytes.hpp"
-#include "zarorv/messages/message.hpp"
-#include "zarorv/network/network.hpp"
 
 namespace zarorv {
 

@@ -2,7 +2,8 @@
 
 namespace zarorv {
 
-std::shared_ptr<AppErrorMessage> AppErrorMessage::read(wire::Bytes payload, const ReportFunction& report) {
+std::shared_ptr<AppErrorMessage> AppErrorMessage::read(wire::Bytes payload, const ReportFunction& report)
+{
     if (payload.size() < 12) {
         report(APIEvent::Type::AppErrorParsingFailure, APIEvent::Severity::Error);
         return nullptr;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
-
 #include "zarorv/events/report_function.hpp"
 #include "zarorv/link/wire_bytes.hpp"
 #include "zarorv/messages/message.hpp"
+
+#include <cstdint>
+#include <memory>
 
 namespace zarorv {
 

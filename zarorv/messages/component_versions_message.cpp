@@ -7,14 +7,20 @@ constexpr size_t countOffset = 4;
 constexpr size_t entriesOffset = 6;
 constexpr size_t entrySize = 16;
 
-ComponentVersion readEntry(const uint8_t* entry) {
-    return {entry[0] != 0, entry[1], entry[2], wire::loadU32(entry + 4), wire::loadU32(entry + 8),
+ComponentVersion readEntry(const uint8_t* entry)
+{
+    return {entry[0] != 0,
+            entry[1],
+            entry[2],
+            wire::loadU32(entry + 4),
+            wire::loadU32(entry + 8),
             wire::loadU32(entry + 12)};
 }
 
 } // namespace
 
-std::shared_ptr<ComponentVersionsMessage> ComponentVersionsMessage::read(wire::Bytes payload) {
+std::shared_ptr<ComponentVersionsMessage> ComponentVersionsMessage::read(wire::Bytes payload)
+{
     auto message = std::make_shared<ComponentVersionsMessage>();
     if (payload.size() < entriesOffset)
         return message;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
-
 #include "zarorv/network/network.hpp"
+
+#include <cstdint>
 
 namespace zarorv {
 

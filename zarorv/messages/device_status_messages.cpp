@@ -4,7 +4,8 @@
 
 namespace zarorv {
 
-std::shared_ptr<GenericBinaryStatusMessage> GenericBinaryStatusMessage::read(wire::Bytes payload) {
+std::shared_ptr<GenericBinaryStatusMessage> GenericBinaryStatusMessage::read(wire::Bytes payload)
+{
     if (payload.size() < 16)
         return nullptr;
     auto message = std::make_shared<GenericBinaryStatusMessage>();
@@ -14,7 +15,8 @@ std::shared_ptr<GenericBinaryStatusMessage> GenericBinaryStatusMessage::read(wir
     return message;
 }
 
-std::shared_ptr<SPIPortKeyMessage> SPIPortKeyMessage::read(wire::Bytes payload) {
+std::shared_ptr<SPIPortKeyMessage> SPIPortKeyMessage::read(wire::Bytes payload)
+{
     if (payload.size() < 24)
         return nullptr;
     auto message = std::make_shared<SPIPortKeyMessage>();
@@ -22,7 +24,8 @@ std::shared_ptr<SPIPortKeyMessage> SPIPortKeyMessage::read(wire::Bytes payload) 
     return message;
 }
 
-std::shared_ptr<TC10StatusMessage> TC10StatusMessage::read(wire::Bytes payload) {
+std::shared_ptr<TC10StatusMessage> TC10StatusMessage::read(wire::Bytes payload)
+{
     if (payload.size() < 6 || wire::loadU16(&payload[2]) < 2)
         return nullptr;
     auto message = std::make_shared<TC10StatusMessage>();

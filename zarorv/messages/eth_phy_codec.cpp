@@ -17,7 +17,8 @@ constexpr uint16_t clause45Bit = 1u << 2;
 constexpr unsigned nibbleAShift = 8;
 constexpr unsigned nibbleBShift = 12;
 
-PhyMessage readEntry(const uint8_t* entry) {
+PhyMessage readEntry(const uint8_t* entry)
+{
     const uint16_t control = wire::loadU16(entry);
     PhyMessage phy;
     phy.flagA = control & flagABit;
@@ -32,7 +33,8 @@ PhyMessage readEntry(const uint8_t* entry) {
     return phy;
 }
 
-void appendEntry(std::vector<uint8_t>& out, const PhyMessage& phy) {
+void appendEntry(std::vector<uint8_t>& out, const PhyMessage& phy)
+{
     uint16_t control = (phy.flagA ? flagABit : 0) | (phy.flagB ? flagBBit : 0) | (phy.clause45 ? clause45Bit : 0);
     control |= (phy.nibbleA & 0x0F) << nibbleAShift;
     control |= (phy.nibbleB & 0x0F) << nibbleBShift;
@@ -43,14 +45,16 @@ void appendEntry(std::vector<uint8_t>& out, const PhyMessage& phy) {
     wire::appendU16(out, phy.regValue);
 }
 
-bool inRange(const PhyMessage& phy) {
+bool inRange(const PhyMessage& phy)
+{
     const uint16_t target = phy.clause45 ? phy.device : phy.regAddress;
     return phy.phyAddress <= maximumAddress && target <= maximumAddress;
 }
 
 } // namespace
 
-std::shared_ptr<EthPhyMessage> readEthPhy(wire::Bytes payload, const ReportFunction& report) {
+std::shared_ptr<EthPhyMessage> readEthPhy(wire::Bytes payload, const ReportFunction& report)
+{
     if (payload.size() < headerSize) {
         report(APIEvent::Type::RequiredParameterNull, Severity::Error);
         return nullptr;
@@ -65,7 +69,8 @@ std::shared_ptr<EthPhyMessage> readEthPhy(wire::Bytes payload, const ReportFunct
     return message;
 }
 
-bool writeEthPhy(const EthPhyMessage& message, std::vector<uint8_t>& out, const ReportFunction& report) {
+bool writeEthPhy(const EthPhyMessage& message, std::vector<uint8_t>& out, const ReportFunction& report)
+{
     const auto& entries = message.messages;
     if (entries.empty()) {
         report(APIEvent::Type::RequiredParameterNull, Severity::Error);

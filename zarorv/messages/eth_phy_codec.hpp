@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "zarorv/events/report_function.hpp"
 #include "zarorv/link/wire_bytes.hpp"
 #include "zarorv/messages/eth_phy_message.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 // The body of Ethernet PHY register requests and replies: u16 count, u8 version 1, u8 entry size 8,
 // then 8 bytes per register access.

@@ -8,7 +8,8 @@ namespace {
 constexpr size_t minimumSize = 6;
 constexpr uint8_t unknownCode = 0xFF;
 
-std::optional<uint8_t> mapCode(uint8_t code, std::initializer_list<std::pair<uint8_t, uint8_t>> table) {
+std::optional<uint8_t> mapCode(uint8_t code, std::initializer_list<std::pair<uint8_t, uint8_t>> table)
+{
     for (const auto& [from, to] : table) {
         if (from == code)
             return to;
@@ -16,11 +17,13 @@ std::optional<uint8_t> mapCode(uint8_t code, std::initializer_list<std::pair<uin
     return std::nullopt;
 }
 
-std::optional<uint8_t> mapCodeA(uint8_t code) {
+std::optional<uint8_t> mapCodeA(uint8_t code)
+{
     return mapCode(code, {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 4}, {5, 5}, {6, 6}});
 }
 
-std::optional<uint8_t> mapCodeB(uint8_t code, Network::Type type) {
+std::optional<uint8_t> mapCodeB(uint8_t code, Network::Type type)
+{
     if (type == Network::Type::Ethernet)
         return mapCode(code, {{0, 4}, {1, 1}, {2, 2}, {3, 0}, {unknownCode, 3}});
     if (type == Network::Type::AutomotiveEthernet)
@@ -30,7 +33,8 @@ std::optional<uint8_t> mapCodeB(uint8_t code, Network::Type type) {
 
 } // namespace
 
-std::shared_ptr<EthernetStatusMessage> EthernetStatusMessage::read(wire::Bytes data) {
+std::shared_ptr<EthernetStatusMessage> EthernetStatusMessage::read(wire::Bytes data)
+{
     if (data.size() < minimumSize)
         return nullptr;
     const auto netId = static_cast<Network::NetID>(wire::loadU16(&data[3]));

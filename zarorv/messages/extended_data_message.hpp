@@ -1,9 +1,9 @@
 #pragma once
 
+#include "zarorv/messages/message.hpp"
+
 #include <array>
 #include <cstdint>
-
-#include "zarorv/messages/message.hpp"
 
 namespace zarorv {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "zarorv/messages/message.hpp"
+
 #include <cstdint>
 #include <vector>
-
-#include "zarorv/messages/message.hpp"
 
 namespace zarorv {
 
@@ -11,7 +11,8 @@ namespace zarorv {
 class ExtendedResponseMessage : public Message {
 public:
     ExtendedResponseMessage(uint16_t command, int32_t response, std::vector<uint8_t> data)
-        : Message(Type::ExtendedResponse), command(command), response(response), data(std::move(data)) {}
+        : Message(Type::ExtendedResponse), command(command), response(response), data(std::move(data))
+    {}
 
     uint16_t command; // the extended command id answered
     int32_t response; // status code; 0 when the reply carries data

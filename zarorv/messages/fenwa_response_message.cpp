@@ -15,7 +15,8 @@ constexpr uint16_t textForm = 0x16;
 constexpr size_t recordsOffset = 10;
 constexpr size_t recordSize = std::tuple_size_v<ResponseMessage::Record>;
 
-Reply readInfo(wire::Bytes payload) {
+Reply readInfo(wire::Bytes payload)
+{
     if (payload.size() < recordsOffset)
         return nullptr;
     const size_t count = wire::loadU16(&payload[8]);
@@ -35,7 +36,8 @@ Reply readInfo(wire::Bytes payload) {
     return message;
 }
 
-Reply readValue(wire::Bytes payload) {
+Reply readValue(wire::Bytes payload)
+{
     if (payload.size() < 14)
         return nullptr;
     auto message = std::make_shared<ResponseMessage>();
@@ -44,7 +46,8 @@ Reply readValue(wire::Bytes payload) {
     return message;
 }
 
-Reply readResult(wire::Bytes payload) {
+Reply readResult(wire::Bytes payload)
+{
     if (payload.size() < 8)
         return nullptr;
     auto message = std::make_shared<ResponseMessage>();
@@ -53,7 +56,8 @@ Reply readResult(wire::Bytes payload) {
     return message;
 }
 
-Reply readText(wire::Bytes payload) {
+Reply readText(wire::Bytes payload)
+{
     if (payload.size() < 22)
         return nullptr;
     const auto text = payload.subspan(4);
@@ -68,7 +72,8 @@ Reply readText(wire::Bytes payload) {
 
 } // namespace
 
-std::shared_ptr<ResponseMessage> ResponseMessage::read(wire::Bytes payload) {
+std::shared_ptr<ResponseMessage> ResponseMessage::read(wire::Bytes payload)
+{
     if (payload.size() < 4)
         return nullptr;
     switch (wire::loadU16(&payload[0])) {

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "zarorv/link/wire_bytes.hpp"
+#include "zarorv/messages/message.hpp"
+
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "zarorv/link/wire_bytes.hpp"
-#include "zarorv/messages/message.hpp"
 
 namespace zarorv::Fenwa {
 

@@ -15,7 +15,8 @@ constexpr uint8_t controllerCount = 2;
 constexpr size_t wordsOffset = 2;
 constexpr size_t statusWords = 8;
 
-std::vector<uint8_t> request(uint8_t controller, uint8_t opcode, const std::vector<uint8_t>& arguments) {
+std::vector<uint8_t> request(uint8_t controller, uint8_t opcode, const std::vector<uint8_t>& arguments)
+{
     std::vector<uint8_t> body{controller};
     wire::appendU16(body, static_cast<uint16_t>(arguments.size() + 1));
     body.push_back(opcode);
@@ -24,11 +25,13 @@ std::vector<uint8_t> request(uint8_t controller, uint8_t opcode, const std::vect
 }
 
 // The register's word index, as the controller counts.
-void appendRegister(std::vector<uint8_t>& arguments, uint32_t address) {
+void appendRegister(std::vector<uint8_t>& arguments, uint32_t address)
+{
     wire::appendU16(arguments, static_cast<uint16_t>(address >> 2));
 }
 
-void readStatus(FlexRayControlMessage& message, wire::Bytes payload) {
+void readStatus(FlexRayControlMessage& message, wire::Bytes payload)
+{
     const uint8_t* words = &payload[wordsOffset];
     message.statusByte = words[0] & 0x3F;
     message.status16a = wire::loadU16(words + 16);
@@ -39,14 +42,16 @@ void readStatus(FlexRayControlMessage& message, wire::Bytes payload) {
 
 } // namespace
 
-std::vector<uint8_t> FlexRayControlMessage::buildReadRegister(uint8_t controller, uint32_t address, uint8_t count) {
+std::vector<uint8_t> FlexRayControlMessage::buildReadRegister(uint8_t controller, uint32_t address, uint8_t count)
+{
     std::vector<uint8_t> arguments;
     appendRegister(arguments, address);
     arguments.push_back(count);
     return request(controller, readRegisterOpcode, arguments);
 }
 
-std::vector<uint8_t> FlexRayControlMessage::buildWriteRegister(uint8_t controller, uint32_t address, uint32_t value) {
+std::vector<uint8_t> FlexRayControlMessage::buildWriteRegister(uint8_t controller, uint32_t address, uint32_t value)
+{
     std::vector<uint8_t> arguments;
     appendRegister(arguments, address);
     wire::appendU32(arguments, value);
@@ -54,8 +59,8 @@ std::vector<uint8_t> FlexRayControlMessage::buildWriteRegister(uint8_t controlle
 }
 
 std::vector<uint8_t> FlexRayControlMessage::buildWriteMessageBuffer(uint8_t controller, uint8_t bufferIndex,
-                                                                    const std::vector<uint8_t>& data,
-                                                                    uint8_t length) {
+                                                                    const std::vector<uint8_t>& data, uint8_t length)
+{
     const size_t size = length + (length & 3);
     std::vector<uint8_t> arguments{bufferIndex, static_cast<uint8_t>(size >> 2)};
     arguments.insert(arguments.end(), data.begin(), data.begin() + static_cast<ptrdiff_t>(std::min(size, data.size())));
@@ -63,7 +68,8 @@ std::vector<uint8_t> FlexRayControlMessage::buildWriteMessageBuffer(uint8_t cont
     return request(controller, writeMessageBufferOpcode, arguments);
 }
 
-std::shared_ptr<FlexRayControlMessage> FlexRayControlMessage::read(wire::Bytes payload) {
+std::shared_ptr<FlexRayControlMessage> FlexRayControlMessage::read(wire::Bytes payload)
+{
     if (payload.size() < wordsOffset || payload[0] >= controllerCount)
         return nullptr;
     const uint8_t opcode = payload[1];

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
-
 #include "zarorv/messages/message.hpp"
+
+#include <cstdint>
 
 namespace zarorv {
 

@@ -7,7 +7,8 @@ constexpr size_t dataOffset = 9;
 
 } // namespace
 
-std::shared_ptr<GenericAPIStatusMessage> GenericAPIStatusMessage::read(wire::Bytes payload) {
+std::shared_ptr<GenericAPIStatusMessage> GenericAPIStatusMessage::read(wire::Bytes payload)
+{
     if (payload.size() < 10)
         return nullptr;
     auto message = std::make_shared<GenericAPIStatusMessage>();
@@ -18,7 +19,8 @@ std::shared_ptr<GenericAPIStatusMessage> GenericAPIStatusMessage::read(wire::Byt
     return message;
 }
 
-std::shared_ptr<GenericAPIDataMessage> GenericAPIDataMessage::read(wire::Bytes payload) {
+std::shared_ptr<GenericAPIDataMessage> GenericAPIDataMessage::read(wire::Bytes payload)
+{
     if (payload.size() < dataOffset)
         return nullptr;
     const size_t length = wire::loadU16(&payload[4]);

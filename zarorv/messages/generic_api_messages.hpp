@@ -1,11 +1,11 @@
 #pragma once
 
+#include "zarorv/link/wire_bytes.hpp"
+#include "zarorv/messages/message.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "zarorv/link/wire_bytes.hpp"
-#include "zarorv/messages/message.hpp"
 
 namespace zarorv {
 

@@ -14,7 +14,8 @@ using wire::loadU64;
 constexpr size_t statusOffset = 4;
 
 // Seconds as a high u16 and a low u32, then nanoseconds.
-PTPTimestamp timestampAt(const uint8_t* p) {
+PTPTimestamp timestampAt(const uint8_t* p)
+{
     return {(uint64_t{loadU16(p)} << 32) | loadU32(p + 2), loadU32(p + 6)};
 }
 
@@ -77,7 +78,8 @@ constexpr Group groups[] = {
 
 } // namespace
 
-std::shared_ptr<GPTPStatus> GPTPStatus::read(wire::Bytes payload) {
+std::shared_ptr<GPTPStatus> GPTPStatus::read(wire::Bytes payload)
+{
     if (payload.size() < statusOffset)
         return nullptr;
     auto message = std::make_shared<GPTPStatus>();

@@ -2,7 +2,8 @@
 
 namespace zarorv {
 
-std::shared_ptr<HardwareInfo> HardwareInfo::read(wire::Bytes payload) {
+std::shared_ptr<HardwareInfo> HardwareInfo::read(wire::Bytes payload)
+{
     if (payload.size() < 11)
         return nullptr;
     auto message = std::make_shared<HardwareInfo>();

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "zarorv/messages/message.hpp"
+
 #include <array>
 #include <cstdint>
 #include <vector>
-
-#include "zarorv/messages/message.hpp"
 
 namespace zarorv {
 

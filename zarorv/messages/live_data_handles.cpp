@@ -4,12 +4,14 @@
 
 namespace zarorv {
 
-LiveDataHandles& LiveDataHandles::process() {
+LiveDataHandles& LiveDataHandles::process()
+{
     static LiveDataHandles handles;
     return handles;
 }
 
-uint32_t LiveDataHandles::next() {
+uint32_t LiveDataHandles::next()
+{
     uint32_t previous = last.load();
     uint32_t handle = 0;
     do {

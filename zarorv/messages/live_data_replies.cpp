@@ -13,7 +13,8 @@ constexpr size_t statusSize = 24;
 constexpr size_t valuesOffset = 20;
 constexpr size_t valueSize = 12;
 
-std::shared_ptr<LiveDataMessage> readStatus(wire::Bytes payload) {
+std::shared_ptr<LiveDataMessage> readStatus(wire::Bytes payload)
+{
     if (payload.size() < statusSize)
         return nullptr;
     auto message = std::make_shared<LiveDataStatusMessage>();
@@ -22,7 +23,8 @@ std::shared_ptr<LiveDataMessage> readStatus(wire::Bytes payload) {
     return message;
 }
 
-std::shared_ptr<LiveDataMessage> readValues(wire::Bytes payload) {
+std::shared_ptr<LiveDataMessage> readValues(wire::Bytes payload)
+{
     if (payload.size() < valuesOffset)
         return nullptr;
     const size_t count = wire::loadU32(&payload[16]);
@@ -39,7 +41,8 @@ std::shared_ptr<LiveDataMessage> readValues(wire::Bytes payload) {
 
 } // namespace
 
-std::shared_ptr<LiveDataMessage> readLiveData(wire::Bytes payload, const ReportFunction& report) {
+std::shared_ptr<LiveDataMessage> readLiveData(wire::Bytes payload, const ReportFunction& report)
+{
     if (payload.size() < headerSize) {
         report(APIEvent::Type::RequiredParameterNull, Severity::Error);
         return nullptr;

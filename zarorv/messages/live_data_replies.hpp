@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "zarorv/events/report_function.hpp"
 #include "zarorv/link/wire_bytes.hpp"
 #include "zarorv/messages/live_data_message.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace zarorv {
 

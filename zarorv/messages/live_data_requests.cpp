@@ -20,25 +20,29 @@ constexpr size_t bodyMaximum = 0xFFFF - packetOverhead;
 constexpr uint16_t setValueSize = 8;
 constexpr size_t setValueRecordFill = 2;
 
-void appendSignal(std::vector<uint8_t>& body, const LiveDataSignal& signal) {
+void appendSignal(std::vector<uint8_t>& body, const LiveDataSignal& signal)
+{
     appendU16(body, signal.value16);
     appendU32(body, signal.value32a);
     appendU32(body, signal.value32b);
     appendU32(body, signal.value32c);
 }
 
-void appendHead(std::vector<uint8_t>& body, LiveDataCommand command, uint32_t handle) {
+void appendHead(std::vector<uint8_t>& body, LiveDataCommand command, uint32_t handle)
+{
     appendU32(body, liveDataVersion);
     appendU32(body, static_cast<uint32_t>(command));
     appendU32(body, handle);
 }
 
 // A request without a handle gets a new one.
-uint32_t handleFor(const LiveDataMessage& message) {
+uint32_t handleFor(const LiveDataMessage& message)
+{
     return message.handle != 0 ? message.handle : LiveDataHandles::process().next();
 }
 
-void appendSubscribe(std::vector<uint8_t>& body, const LiveDataSubscribeMessage& message) {
+void appendSubscribe(std::vector<uint8_t>& body, const LiveDataSubscribeMessage& message)
+{
     appendHead(body, message.command, handleFor(message));
     appendU32(body, static_cast<uint32_t>(message.signals.size()));
     appendU32(body, message.parameter1);
@@ -47,7 +51,8 @@ void appendSubscribe(std::vector<uint8_t>& body, const LiveDataSubscribeMessage&
         appendSignal(body, signal);
 }
 
-void appendSetValues(std::vector<uint8_t>& body, const LiveDataSetValuesMessage& message) {
+void appendSetValues(std::vector<uint8_t>& body, const LiveDataSetValuesMessage& message)
+{
     appendHead(body, message.command, handleFor(message));
     appendU32(body, static_cast<uint32_t>(message.values.size()));
     for (const auto& entry : message.values) {
@@ -66,7 +71,8 @@ constexpr size_t setValuesHead = 16;
 constexpr size_t setValuesRecord = 26;
 
 // Checks the records of a request; false after a report.
-bool checkRecords(size_t count, size_t head, size_t record, const ReportFunction& report) {
+bool checkRecords(size_t count, size_t head, size_t record, const ReportFunction& report)
+{
     if (count == 0) {
         report(APIEvent::Type::LiveDataInvalidArgument, Severity::Error);
         return false;
@@ -79,7 +85,8 @@ bool checkRecords(size_t count, size_t head, size_t record, const ReportFunction
 }
 
 // The request's body; empty after a report.
-std::vector<uint8_t> requestBody(const LiveDataMessage& message, const ReportFunction& report) {
+std::vector<uint8_t> requestBody(const LiveDataMessage& message, const ReportFunction& report)
+{
     std::vector<uint8_t> body;
     switch (message.command) {
     case LiveDataCommand::Subscribe: {
@@ -108,7 +115,8 @@ std::vector<uint8_t> requestBody(const LiveDataMessage& message, const ReportFun
 
 } // namespace
 
-bool writeLiveData(const LiveDataMessage& message, std::vector<uint8_t>& out, const ReportFunction& report) {
+bool writeLiveData(const LiveDataMessage& message, std::vector<uint8_t>& out, const ReportFunction& report)
+{
     const auto body = requestBody(message, report);
     if (body.empty())
         return false;

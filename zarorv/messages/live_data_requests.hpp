@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "zarorv/events/report_function.hpp"
 #include "zarorv/messages/live_data_message.hpp"
+
+#include <cstdint>
+#include <vector>
 
 namespace zarorv {
 

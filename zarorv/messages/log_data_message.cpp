@@ -2,7 +2,8 @@
 
 namespace zarorv {
 
-std::shared_ptr<LogDataMessage> LogDataMessage::read(wire::Bytes payload) {
+std::shared_ptr<LogDataMessage> LogDataMessage::read(wire::Bytes payload)
+{
     if (payload.size() % 2 != 0)
         return nullptr;
     auto message = std::make_shared<LogDataMessage>();

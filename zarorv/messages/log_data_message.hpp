@@ -1,10 +1,10 @@
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include "zarorv/link/wire_bytes.hpp"
 #include "zarorv/messages/message.hpp"
+
+#include <memory>
+#include <string>
 
 namespace zarorv {
 

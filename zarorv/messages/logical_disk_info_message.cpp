@@ -2,7 +2,8 @@
 
 namespace zarorv {
 
-std::shared_ptr<LogicalDiskInfoMessage> LogicalDiskInfoMessage::read(wire::Bytes payload) {
+std::shared_ptr<LogicalDiskInfoMessage> LogicalDiskInfoMessage::read(wire::Bytes payload)
+{
     if (payload.size() < 14)
         return nullptr;
     auto message = std::make_shared<LogicalDiskInfoMessage>();

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
-
 #include "zarorv/link/wire_bytes.hpp"
 #include "zarorv/messages/message.hpp"
+
+#include <cstdint>
+#include <memory>
 
 namespace zarorv {
 

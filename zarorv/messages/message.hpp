@@ -1,9 +1,9 @@
 #pragma once
 
+#include "zarorv/network/network.hpp"
+
 #include <cstdint>
 #include <vector>
-
-#include "zarorv/network/network.hpp"
 
 namespace zarorv {
 
@@ -56,7 +56,8 @@ class RawMessage : public Message {
 public:
     explicit RawMessage(Type type = Type::RawMessage) : Message(type) {}
     RawMessage(Network network, std::vector<uint8_t> data)
-        : Message(Type::RawMessage), network(network), data(std::move(data)) {}
+        : Message(Type::RawMessage), network(network), data(std::move(data))
+    {}
 
     Network network;
     std::vector<uint8_t> data;

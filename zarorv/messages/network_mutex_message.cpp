@@ -1,8 +1,8 @@
 #include "zarorv/messages/network_mutex_message.hpp"
 
-#include <limits>
-
 #include "zarorv/messages/protobuf/request.hpp"
+
+#include <limits>
 
 namespace zarorv {
 namespace {
@@ -13,15 +13,16 @@ static_assert(static_cast<int>(NetworkMutexType::FullyExclusive) == pb::FullyExc
 static_assert(static_cast<int>(NetworkMutexEvent::Acquired) == pb::Acquired);
 
 // Proto3 enums are open: a device may send ids this host has no name for, but not past 16 bits.
-bool fitsNetID(int id) {
+bool fitsNetID(int id)
+{
     return id >= 0 && id <= std::numeric_limits<uint16_t>::max();
 }
 
 } // namespace
 
-std::vector<uint8_t> NetworkMutexMessage::makeLockRequest(uint32_t clientId, NetworkMutexType type,
-                                                          uint32_t priority, uint32_t ttl,
-                                                          const std::set<Network::NetID>& networks) {
+std::vector<uint8_t> NetworkMutexMessage::makeLockRequest(uint32_t clientId, NetworkMutexType type, uint32_t priority,
+                                                          uint32_t ttl, const std::set<Network::NetID>& networks)
+{
     pb::NetworkMutex body;
     for (const Network::NetID id : networks)
         body.add_network_ids(static_cast<pb::NetworkId>(id));
@@ -32,7 +33,8 @@ std::vector<uint8_t> NetworkMutexMessage::makeLockRequest(uint32_t clientId, Net
     return serializeRequest(common::v1::PROTO_API_CMD_PUT, body);
 }
 
-std::vector<uint8_t> NetworkMutexMessage::makeUnlockAllRequest(uint32_t clientId) {
+std::vector<uint8_t> NetworkMutexMessage::makeUnlockAllRequest(uint32_t clientId)
+{
     pb::NetworkMutex body;
     body.set_client_id(clientId);
     body.set_global(true);
@@ -40,12 +42,13 @@ std::vector<uint8_t> NetworkMutexMessage::makeUnlockAllRequest(uint32_t clientId
     return serializeRequest(common::v1::PROTO_API_CMD_PUT, body);
 }
 
-std::vector<uint8_t> NetworkMutexMessage::serializeRequest(common::v1::ApiCommand command,
-                                                           const pb::NetworkMutex& body) {
+std::vector<uint8_t> NetworkMutexMessage::serializeRequest(common::v1::ApiCommand command, const pb::NetworkMutex& body)
+{
     return protobuf::makeRequest(common::v1::PROTO_ID_NETWORK_MUTEX, command, body);
 }
 
-std::shared_ptr<NetworkMutexMessage> NetworkMutexMessage::read(wire::Bytes body) {
+std::shared_ptr<NetworkMutexMessage> NetworkMutexMessage::read(wire::Bytes body)
+{
     pb::NetworkMutex mutex;
     if (!mutex.ParseFromArray(body.data(), static_cast<int>(body.size())))
         return nullptr;

@@ -1,16 +1,16 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <optional>
-#include <set>
-#include <vector>
-
 #include "commands/network/v1/mutex.pb.h"
 #include "common/v1/proto_header.pb.h"
 #include "zarorv/link/wire_bytes.hpp"
 #include "zarorv/messages/message.hpp"
 #include "zarorv/messages/network_mutex_types.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
 
 namespace zarorv {
 

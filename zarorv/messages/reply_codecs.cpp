@@ -27,18 +27,21 @@ namespace {
 
 // Most readers report nothing themselves; the decoder reports their refusals.
 template <auto read>
-std::shared_ptr<Message> withoutReport(wire::Bytes payload, const ReportFunction&) {
+std::shared_ptr<Message> withoutReport(wire::Bytes payload, const ReportFunction&)
+{
     return read(payload);
 }
 
 template <auto read>
-std::shared_ptr<Message> withReport(wire::Bytes payload, const ReportFunction& report) {
+std::shared_ptr<Message> withReport(wire::Bytes payload, const ReportFunction& report)
+{
     return read(payload, report);
 }
 
 } // namespace
 
-MessageReaders withReplyReaders(MessageReaders readers) {
+MessageReaders withReplyReaders(MessageReaders readers)
+{
     readers.ethernetStatus = withoutReport<&EthernetStatusMessage::read>;
     readers.serialNumber = withoutReport<&SerialNumberMessage::read>;
     readers.version = withoutReport<&VersionMessage::read>;
@@ -65,7 +68,8 @@ MessageReaders withReplyReaders(MessageReaders readers) {
     return readers;
 }
 
-MessageWriters withReplyWriters(MessageWriters writers) {
+MessageWriters withReplyWriters(MessageWriters writers)
+{
     writers.ethPhy = writeEthPhy;
     writers.liveData = writeLiveData;
     return writers;

@@ -9,7 +9,8 @@ constexpr size_t statusValuesOffset = 22;
 
 } // namespace
 
-std::shared_ptr<ResetStatusMessage> ResetStatusMessage::read(wire::Bytes payload) {
+std::shared_ptr<ResetStatusMessage> ResetStatusMessage::read(wire::Bytes payload)
+{
     if (payload.size() < minimumSize)
         return nullptr;
     auto message = std::make_shared<ResetStatusMessage>();

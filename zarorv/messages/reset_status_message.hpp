@@ -1,12 +1,12 @@
 #pragma once
 
+#include "zarorv/link/wire_bytes.hpp"
+#include "zarorv/messages/message.hpp"
+
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
-
-#include "zarorv/link/wire_bytes.hpp"
-#include "zarorv/messages/message.hpp"
 
 namespace zarorv {
 

@@ -9,7 +9,8 @@ constexpr uint32_t flag15Bit = 1u << 15;
 
 } // namespace
 
-std::shared_ptr<ScriptStatusMessage> ScriptStatusMessage::read(wire::Bytes payload) {
+std::shared_ptr<ScriptStatusMessage> ScriptStatusMessage::read(wire::Bytes payload)
+{
     if (payload.size() != payloadSize)
         return nullptr;
     auto message = std::make_shared<ScriptStatusMessage>();

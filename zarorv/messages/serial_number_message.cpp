@@ -1,8 +1,8 @@
 #include "zarorv/messages/serial_number_message.hpp"
 
-#include <algorithm>
-
 #include "zarorv/util/serial_number.hpp"
+
+#include <algorithm>
 
 namespace zarorv {
 namespace {
@@ -14,7 +14,8 @@ constexpr size_t pcbSerialSize = 16;
 
 } // namespace
 
-std::shared_ptr<SerialNumberMessage> SerialNumberMessage::read(wire::Bytes payload) {
+std::shared_ptr<SerialNumberMessage> SerialNumberMessage::read(wire::Bytes payload)
+{
     if (!wire::holds(payload, serialOffset, 4))
         return nullptr;
     auto message = std::make_shared<SerialNumberMessage>();

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "zarorv/link/wire_bytes.hpp"
+#include "zarorv/messages/main51_message.hpp"
+
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
-
-#include "zarorv/link/wire_bytes.hpp"
-#include "zarorv/messages/main51_message.hpp"
 
 namespace zarorv {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "zarorv/messages/message.hpp"
+
 #include <cstdint>
 #include <vector>
-
-#include "zarorv/messages/message.hpp"
 
 namespace zarorv {
 

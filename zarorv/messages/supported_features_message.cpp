@@ -10,7 +10,8 @@ constexpr uint16_t supportedVersion = 1;
 
 } // namespace
 
-std::shared_ptr<SupportedFeaturesMessage> SupportedFeaturesMessage::read(wire::Bytes payload) {
+std::shared_ptr<SupportedFeaturesMessage> SupportedFeaturesMessage::read(wire::Bytes payload)
+{
     auto message = std::make_shared<SupportedFeaturesMessage>();
     if (payload.size() < headerSize || wire::loadU16(&payload[4]) != supportedVersion)
         return message;

@@ -7,7 +7,8 @@ constexpr uint8_t mainVersionsCommand = 0xA3;
 constexpr uint8_t furtherVersionCommand = 0xA9;
 constexpr size_t entrySize = 3; // present, major, minor
 
-std::shared_ptr<VersionMessage> readMainVersions(wire::Bytes payload) {
+std::shared_ptr<VersionMessage> readMainVersions(wire::Bytes payload)
+{
     auto message = std::make_shared<VersionMessage>(true);
     for (size_t offset = 1; wire::holds(payload, offset, entrySize); offset += entrySize) {
         if (payload[offset] == 0)
@@ -18,7 +19,8 @@ std::shared_ptr<VersionMessage> readMainVersions(wire::Bytes payload) {
     return message;
 }
 
-std::shared_ptr<VersionMessage> readFurtherVersion(wire::Bytes payload) {
+std::shared_ptr<VersionMessage> readFurtherVersion(wire::Bytes payload)
+{
     if (payload.size() < 3)
         return nullptr;
     auto message = std::make_shared<VersionMessage>(false);
@@ -28,7 +30,8 @@ std::shared_ptr<VersionMessage> readFurtherVersion(wire::Bytes payload) {
 
 } // namespace
 
-std::shared_ptr<VersionMessage> VersionMessage::read(wire::Bytes payload) {
+std::shared_ptr<VersionMessage> VersionMessage::read(wire::Bytes payload)
+{
     if (payload.empty())
         return nullptr;
     switch (payload[0]) {

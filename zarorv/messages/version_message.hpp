@@ -1,13 +1,13 @@
 #pragma once
 
+#include "zarorv/firmware/device_app_version.hpp"
+#include "zarorv/link/wire_bytes.hpp"
+#include "zarorv/messages/message.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include "zarorv/firmware/device_app_version.hpp"
-#include "zarorv/link/wire_bytes.hpp"
-#include "zarorv/messages/message.hpp"
 
 namespace zarorv {
 

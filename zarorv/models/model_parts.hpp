@@ -103,19 +103,25 @@ struct ModelParts<OrvOBD2PRO> : Composition<NullSettings, Disk::NullDriver, Disk
 template <>
 struct ModelParts<OrvOBD2SIM> : Composition<NullSettings, Disk::NullDriver, Disk::NullDriver> {};
 template <>
-struct ModelParts<OrvixTramel> : Composition<OrvixTramelSettings, Disk::ExtExtractorDiskReadDriver, Disk::OrvMemoryDiskDriver> {};
+struct ModelParts<OrvixTramel>
+    : Composition<OrvixTramelSettings, Disk::ExtExtractorDiskReadDriver, Disk::OrvMemoryDiskDriver> {};
 template <>
 struct ModelParts<OrvixTOVEN> : Composition<OrvixTOVENSettings, Disk::NullDriver, Disk::NullDriver> {};
 template <>
-struct ModelParts<OrvixTOVEN2> : Composition<OrvixTOVEN2Settings, Disk::OrvMemoryDiskDriver, Disk::OrvMemoryDiskDriver> {};
+struct ModelParts<OrvixTOVEN2>
+    : Composition<OrvixTOVEN2Settings, Disk::OrvMemoryDiskDriver, Disk::OrvMemoryDiskDriver> {};
 template <>
-struct ModelParts<OrvixTOVEN3> : Composition<OrvixTOVEN3Settings, Disk::ExtExtractorDiskReadDriver, Disk::OrvMemoryDiskDriver> {};
+struct ModelParts<OrvixTOVEN3>
+    : Composition<OrvixTOVEN3Settings, Disk::ExtExtractorDiskReadDriver, Disk::OrvMemoryDiskDriver> {};
 template <>
-struct ModelParts<OrvixTOVEN3FlexRay> : Composition<OrvixTOVEN3FlexRaySettings, Disk::ExtExtractorDiskReadDriver, Disk::OrvMemoryDiskDriver> {};
+struct ModelParts<OrvixTOVEN3FlexRay>
+    : Composition<OrvixTOVEN3FlexRaySettings, Disk::ExtExtractorDiskReadDriver, Disk::OrvMemoryDiskDriver> {};
 template <>
-struct ModelParts<OrvixTOVEN3T1SLIN> : Composition<OrvixTOVEN3T1SLINSettings, Disk::ExtExtractorDiskReadDriver, Disk::OrvMemoryDiskDriver> {};
+struct ModelParts<OrvixTOVEN3T1SLIN>
+    : Composition<OrvixTOVEN3T1SLINSettings, Disk::ExtExtractorDiskReadDriver, Disk::OrvMemoryDiskDriver> {};
 template <>
-struct ModelParts<OrvixSALK2> : Composition<OrvixSALK2Settings, Disk::ExtExtractorDiskReadDriver, Disk::OrvMemoryDiskDriver> {};
+struct ModelParts<OrvixSALK2>
+    : Composition<OrvixSALK2Settings, Disk::ExtExtractorDiskReadDriver, Disk::OrvMemoryDiskDriver> {};
 template <>
 struct ModelParts<OrvixQUIM> : Composition<NullSettings, Disk::DurnalDiskReadDriver, Disk::OrvMemoryDiskDriver> {};
 template <>
@@ -123,25 +129,35 @@ struct ModelParts<OrvixKRILON> : Composition<NullSettings, Disk::DurnalDiskReadD
 template <>
 struct ModelParts<TeskA2B> : Composition<TeskA2BSettings, Disk::OrvMemoryDiskDriver, Disk::OrvMemoryDiskDriver> {};
 template <>
-struct ModelParts<TeskKelder2> : Composition<TeskKelder2Settings, Disk::OrvMemoryDiskDriver, Disk::OrvMemoryDiskDriver> {};
+struct ModelParts<TeskKelder2>
+    : Composition<TeskKelder2Settings, Disk::OrvMemoryDiskDriver, Disk::OrvMemoryDiskDriver> {};
 template <>
-struct ModelParts<TeskKelder3> : Composition<TeskKelder3Settings, Disk::OrvMemoryDiskDriver, Disk::OrvMemoryDiskDriver> {};
+struct ModelParts<TeskKelder3>
+    : Composition<TeskKelder3Settings, Disk::OrvMemoryDiskDriver, Disk::OrvMemoryDiskDriver> {};
 template <>
-struct ModelParts<TeskLuskT1S> : Composition<TeskLuskT1SSettings, Disk::OrvMemoryDiskDriver, Disk::OrvMemoryDiskDriver> {};
+struct ModelParts<TeskLuskT1S>
+    : Composition<TeskLuskT1SSettings, Disk::OrvMemoryDiskDriver, Disk::OrvMemoryDiskDriver> {};
 template <>
-struct ModelParts<TeskNorrel> : Composition<TeskNorrelSettings, Disk::OrvMemoryDiskDriver, Disk::OrvMemoryDiskDriver> {};
+struct ModelParts<TeskNorrel> : Composition<TeskNorrelSettings, Disk::OrvMemoryDiskDriver, Disk::OrvMemoryDiskDriver> {
+};
 template <>
-struct ModelParts<TeskNorrelXL> : Composition<TeskNorrelSettings, Disk::OrvMemoryDiskDriver, Disk::OrvMemoryDiskDriver> {};
+struct ModelParts<TeskNorrelXL>
+    : Composition<TeskNorrelSettings, Disk::OrvMemoryDiskDriver, Disk::OrvMemoryDiskDriver> {};
 template <>
-struct ModelParts<TeskSennet> : Composition<TeskSennetSettings, Disk::ExtExtractorDiskReadDriver, Disk::OrvMemoryDiskDriver> {};
+struct ModelParts<TeskSennet>
+    : Composition<TeskSennetSettings, Disk::ExtExtractorDiskReadDriver, Disk::OrvMemoryDiskDriver> {};
 template <>
-struct ModelParts<TeskSennet2> : Composition<TeskSennet2Settings, Disk::ExtExtractorDiskReadDriver, Disk::OrvMemoryDiskDriver> {};
+struct ModelParts<TeskSennet2>
+    : Composition<TeskSennet2Settings, Disk::ExtExtractorDiskReadDriver, Disk::OrvMemoryDiskDriver> {};
 template <>
-struct ModelParts<TeskTebel> : Composition<TeskTebelSettings, Disk::ExtExtractorDiskReadDriver, Disk::OrvMemoryDiskDriver> {};
+struct ModelParts<TeskTebel>
+    : Composition<TeskTebelSettings, Disk::ExtExtractorDiskReadDriver, Disk::OrvMemoryDiskDriver> {};
 template <>
-struct ModelParts<TeskMorvane> : Composition<TeskMorvaneSettings, Disk::ExtExtractorDiskReadDriver, Disk::OrvMemoryDiskDriver> {};
+struct ModelParts<TeskMorvane>
+    : Composition<TeskMorvaneSettings, Disk::ExtExtractorDiskReadDriver, Disk::OrvMemoryDiskDriver> {};
 template <>
-struct ModelParts<TeskMorvane2> : Composition<TeskMorvane2Settings, Disk::ExtExtractorDiskReadDriver, Disk::OrvMemoryDiskDriver> {};
+struct ModelParts<TeskMorvane2>
+    : Composition<TeskMorvane2Settings, Disk::ExtExtractorDiskReadDriver, Disk::OrvMemoryDiskDriver> {};
 template <>
 struct ModelParts<TeskHadrel> : Composition<TeskHadrelSettings, Disk::NullDriver, Disk::NullDriver> {};
 template <>
@@ -157,7 +173,8 @@ struct ModelParts<TeskLuskDuo> : Composition<TeskLuskDuoSettings, Disk::NullDriv
 template <>
 struct ModelParts<TeskQuarn> : Composition<TeskQuarnSettings, Disk::NullDriver, Disk::NullDriver> {};
 template <>
-struct ModelParts<TeskUlver2> : Composition<TeskUlver2Settings, Disk::OrvMemoryDiskDriver, Disk::OrvMemoryDiskDriver> {};
+struct ModelParts<TeskUlver2> : Composition<TeskUlver2Settings, Disk::OrvMemoryDiskDriver, Disk::OrvMemoryDiskDriver> {
+};
 template <>
 struct ModelParts<TeskBrannock> : Composition<TeskBrannockSettings, Disk::NullDriver, Disk::NullDriver> {};
 template <>

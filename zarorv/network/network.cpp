@@ -107,11 +107,7 @@ uint16_t raw(NetID id)
 
 } // namespace
 
-Network::Network(NetID id, bool expand)
-    : netid(id)
-    , type(typeOfNetId(id, expand))
-    , baseNetId(id)
-    , subDeviceSlot(0)
+Network::Network(NetID id, bool expand) : netid(id), type(typeOfNetId(id, expand)), baseNetId(id), subDeviceSlot(0)
 {
     if (expand)
         std::tie(subDeviceSlot, baseNetId) = splitSubdeviceNetId(id);

@@ -164,7 +164,7 @@ public:
         LIN_14 = 568,
         LIN_15 = 569,
         LIN_16 = 570,
-        ANY = 0xFFFE, // every network, in message filters
+        ANY = 0xFFFE,     // every network, in message filters
         INVALID = 0xFFFF, // no network
     };
 

@@ -6,11 +6,10 @@
 #include "zarorv/transports/platform/serial_port.hpp"
 #include "zarorv/transports/usb_vendor_id.hpp"
 
-#include <poll.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <mutex>
+#include <poll.h>
 #include <utility>
 
 namespace zarorv {
@@ -65,10 +64,8 @@ void CDCACM::Find(std::vector<FoundDevice>& found)
     }
 }
 
-CDCACM::CDCACM(ReportFunction report, std::string portPath)
-    : Driver(std::move(report)), portPath(std::move(portPath))
-{
-}
+CDCACM::CDCACM(ReportFunction report, std::string portPath) : Driver(std::move(report)), portPath(std::move(portPath))
+{}
 
 CDCACM::~CDCACM()
 {

@@ -3,10 +3,9 @@
 #include "zarorv/link/driver.hpp"
 #include "zarorv/transports/platform/unique_fd.hpp"
 
-#include <netinet/in.h>
-
 #include <atomic>
 #include <cstdint>
+#include <netinet/in.h>
 #include <optional>
 #include <string>
 #include <thread>

@@ -1,14 +1,12 @@
 #include "zarorv/transports/pcap_adapter_list.hpp"
 
-#include <pcap/pcap.h>
-
+#include <algorithm>
 #include <ifaddrs.h>
 #include <linux/if_packet.h>
-#include <net/if_arp.h>
-#include <sys/socket.h>
-
-#include <algorithm>
 #include <memory>
+#include <net/if_arp.h>
+#include <pcap/pcap.h>
+#include <sys/socket.h>
 
 namespace zarorv {
 namespace {
@@ -50,8 +48,8 @@ void describe(PcapAdapter& adapter, const std::string& systemName, const MacAddr
 {
     adapter.mac = mac;
     adapter.systemName = systemName;
-    adapter.displayName = adapter.captureDescription.empty() ? systemName
-                                                             : systemName + " : " + adapter.captureDescription;
+    adapter.displayName =
+        adapter.captureDescription.empty() ? systemName : systemName + " : " + adapter.captureDescription;
 }
 
 } // namespace

@@ -12,11 +12,11 @@ namespace zarorv {
 
 // One capture adapter of the computer, as discovery met it.
 struct PcapAdapter {
-    MacAddress mac{};            // all zero until an Ethernet adapter of the system matched it
-    std::string captureName;     // libpcap's name of the adapter
+    MacAddress mac{};        // all zero until an Ethernet adapter of the system matched it
+    std::string captureName; // libpcap's name of the adapter
     std::string captureDescription;
-    std::string systemName;      // the system's interface name
-    std::string displayName;     // empty when no Ethernet adapter matched: such an entry is not searched
+    std::string systemName;  // the system's interface name
+    std::string displayName; // empty when no Ethernet adapter matched: such an entry is not searched
 
     bool operator==(const PcapAdapter&) const = default;
 };

@@ -9,8 +9,8 @@ PcapHandle openCapture(const std::string& adapterName, int snapshotLength, std::
     if (!capture)
         return {};
     pcap_t* p = capture.get();
-    if (pcap_set_snaplen(p, snapshotLength) != 0 || pcap_set_timeout(p, static_cast<int>(timeout.count())) != 0
-        || pcap_set_immediate_mode(p, 1) != 0)
+    if (pcap_set_snaplen(p, snapshotLength) != 0 || pcap_set_timeout(p, static_cast<int>(timeout.count())) != 0 ||
+        pcap_set_immediate_mode(p, 1) != 0)
         return {};
     // A positive result is a warning; the capture is active.
     if (pcap_activate(p) < 0 || pcap_setdirection(p, PCAP_D_IN) != 0 || pcap_datalink(p) != DLT_EN10MB)

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <pcap/pcap.h>
-
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <pcap/pcap.h>
 #include <string>
 #include <vector>
 

@@ -11,8 +11,8 @@ namespace zarorv {
 // the last three bytes of its MAC address below, byte 3 highest.
 constexpr int32_t makeDeviceHandle(size_t adapterIndex, const MacAddress& device)
 {
-    return static_cast<int32_t>(static_cast<uint32_t>(adapterIndex & 0xFF) << 24 | uint32_t{device[3]} << 16
-                                | uint32_t{device[4]} << 8 | device[5]);
+    return static_cast<int32_t>(static_cast<uint32_t>(adapterIndex & 0xFF) << 24 | uint32_t{device[3]} << 16 |
+                                uint32_t{device[4]} << 8 | device[5]);
 }
 
 constexpr size_t adapterIndexOf(int32_t handle)

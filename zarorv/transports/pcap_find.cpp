@@ -25,8 +25,8 @@ std::vector<std::string> allowedAdapters;
 bool allowed(const std::string& systemName)
 {
     std::lock_guard lock(allowedMutex);
-    return allowedAdapters.empty()
-        || std::find(allowedAdapters.begin(), allowedAdapters.end(), systemName) != allowedAdapters.end();
+    return allowedAdapters.empty() ||
+           std::find(allowedAdapters.begin(), allowedAdapters.end(), systemName) != allowedAdapters.end();
 }
 
 void addFound(std::vector<FoundDevice>& found, size_t adapterIndex, const DiscoveryAnswer& answer)

@@ -7,14 +7,15 @@ namespace zarorv {
 
 void RawEthernetFramer::addOutgoing(std::span<const uint8_t> bytes, bool newPacket)
 {
-    if (newPacket && !pendingFrames.empty()
-        && pendingFrames.back().payload.size() + bytes.size() <= RawEthernetFrame::maxPayload) {
+    if (newPacket && !pendingFrames.empty() &&
+        pendingFrames.back().payload.size() + bytes.size() <= RawEthernetFrame::maxPayload) {
         auto& payload = pendingFrames.back().payload;
         payload.insert(payload.end(), bytes.begin(), bytes.end());
         return;
     }
-    const uint16_t sequence = newPacket ? nextSequence++
-                                       : pendingFrames.empty() ? uint16_t{0} : pendingFrames.back().sequence;
+    const uint16_t sequence = newPacket               ? nextSequence++
+                              : pendingFrames.empty() ? uint16_t{0}
+                                                      : pendingFrames.back().sequence;
     bool first = newPacket;
     do {
         auto& frame = startFrame(sequence, first);
@@ -48,9 +49,9 @@ std::vector<std::vector<uint8_t>> RawEthernetFramer::takeOutgoingFrames()
 
 bool RawEthernetFramer::accepts(const RawEthernetFrame& frame) const
 {
-    return frame.ethertype == RawEthernetFrame::deviceToHost
-        && (frame.destination == localAddress || frame.destination == broadcastMac)
-        && (acceptAnySource || frame.source == deviceAddress);
+    return frame.ethertype == RawEthernetFrame::deviceToHost &&
+           (frame.destination == localAddress || frame.destination == broadcastMac) &&
+           (acceptAnySource || frame.source == deviceAddress);
 }
 
 bool RawEthernetFramer::addIncomingFrame(std::span<const uint8_t> frameBytes)
@@ -76,8 +77,8 @@ void RawEthernetFramer::reassemble(RawEthernetFrame& frame)
     }
     // A piece of another packet, or one that would grow the packet past any real one: the
     // reassembly cannot be right any more.
-    if (!reassembling || frame.sequence != reassemblySequence
-        || reassemblyBuffer.size() + frame.payload.size() > maxReassembly) {
+    if (!reassembling || frame.sequence != reassemblySequence ||
+        reassemblyBuffer.size() + frame.payload.size() > maxReassembly) {
         endReassembly();
         return;
     }

@@ -10,7 +10,8 @@ constexpr char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 } // namespace
 
-std::string serialNumberToText(uint32_t serial) {
+std::string serialNumberToText(uint32_t serial)
+{
     if (serial == 0 || serial > lastBase36)
         return "0";
     if (serial < firstBase36)

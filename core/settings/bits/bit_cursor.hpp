@@ -35,8 +35,7 @@ struct bit_cursor {
 
     std::uint64_t read(std::uint8_t width) { return read_bits(data, bit, byte, width); }
 
-    void write(std::uint8_t width, std::uint64_t value)
-        requires(!std::is_const_v<Byte>)
+    void write(std::uint8_t width, std::uint64_t value) requires(!std::is_const_v<Byte>)
     {
         write_bits(data, bit, byte, width, value);
     }

@@ -90,8 +90,7 @@ private:
     static_assert(std::apply(
                       [](const auto&... f) {
                           return ((is_bit_field_v<member_type<decltype(f)>> ||
-                                   is_reserved_bits_v<member_type<decltype(f)>>) &&
-                                  ...);
+                                   is_reserved_bits_v<member_type<decltype(f)>>)&&...);
                       },
                       fields_of<S>),
                   "a bit pack's members are bit_field and reserved_bits");

@@ -95,19 +95,8 @@ struct toven2_settings {
     disk_settings disk;
     ethernet2_settings ethernet_2;
 };
-ZAR_SETTINGS_FIELDS(toven2_settings, 936,
-                    (enable_performance_blast_test)(reserved_0)(dwcan_1)(dwcan_8)(dwcan_2)(dwcan_3)(dwcan_4)(dwcan_5)(
-                        dwcan_6)(dwcan_7)(swcan_1)(net_enables_1)(swcan_2)(net_enables_2)(lsftcan_1)(lsftcan_2)(lin_1)(
-                        misc_io_initial_ddr)(lin_2)(misc_io_initial_latch)(lin_3)(misc_io_report_period)(lin_4)(
-                        misc_io_on_report_events)(lin_5)(misc_io_analog_enable)(ain_sample_period)(ain_threshold)(
-                        pwr_man_timeout)(pwr_man_enable)(enable_network_on_boot)(reserved_1)(iso15765_offset)(
-                        iso9141_kwp_enable_reserved)(kline_1)(iso_parity_1)(kline_2)(iso_parity_2)(kline_3)(
-                        iso_parity_3)(kline_4)(iso_parity_4)(iso_enable_tester_resistor_1)(reserved_2)(
-                        iso_enable_tester_resistor_2)(reserved_3)(iso_enable_tester_resistor_3)(reserved_4)(
-                        iso_enable_tester_resistor_4)(reserved_5)(idle_wakeup_net_enables_1)(
-                        idle_wakeup_net_enables_2)(net_enables_3)(idle_wakeup_net_enables_3)(can_switch_mode)(
-                        text_api)(can_terminations)(lin_6)(ethernet)(slave_vnet_a)(slave_vnet_b)(flags)(
-                        digital_io_threshold_ticks)(digital_io_threshold_enable)(time_sync)(disk)(ethernet_2));
+ZAR_SETTINGS_FIELDS(toven2_settings,
+                    936, (enable_performance_blast_test)(reserved_0)(dwcan_1)(dwcan_8)(dwcan_2)(dwcan_3)(dwcan_4)(dwcan_5)(dwcan_6)(dwcan_7)(swcan_1)(net_enables_1)(swcan_2)(net_enables_2)(lsftcan_1)(lsftcan_2)(lin_1)(misc_io_initial_ddr)(lin_2)(misc_io_initial_latch)(lin_3)(misc_io_report_period)(lin_4)(misc_io_on_report_events)(lin_5)(misc_io_analog_enable)(ain_sample_period)(ain_threshold)(pwr_man_timeout)(pwr_man_enable)(enable_network_on_boot)(reserved_1)(iso15765_offset)(iso9141_kwp_enable_reserved)(kline_1)(iso_parity_1)(kline_2)(iso_parity_2)(kline_3)(iso_parity_3)(kline_4)(iso_parity_4)(iso_enable_tester_resistor_1)(reserved_2)(iso_enable_tester_resistor_2)(reserved_3)(iso_enable_tester_resistor_3)(reserved_4)(iso_enable_tester_resistor_4)(reserved_5)(idle_wakeup_net_enables_1)(idle_wakeup_net_enables_2)(net_enables_3)(idle_wakeup_net_enables_3)(can_switch_mode)(text_api)(can_terminations)(lin_6)(ethernet)(slave_vnet_a)(slave_vnet_b)(flags)(digital_io_threshold_ticks)(digital_io_threshold_enable)(time_sync)(disk)(ethernet_2));
 
 #pragma pack(pop)
 

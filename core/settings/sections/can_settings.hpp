@@ -68,9 +68,9 @@ struct swcan_settings {
 #pragma pack(pop)
 
 ZAR_SETTINGS_FIELDS(dwcan_settings::bit_pack, 4, (inner_frame_delay25us)(reserved_0)(disable_retransmission)(can_clk));
-ZAR_SETTINGS_FIELDS(dwcan_settings, 22,
-                    (mode)(timing_mode)(baud_rate)(transceiver_mode)(tq_timing)(auto_baud)(flags)(fd_mode)(
-                        fd_baud_rate)(fd_tq_timing)(tdc)(reserved_0));
+ZAR_SETTINGS_FIELDS(
+    dwcan_settings, 22,
+    (mode)(timing_mode)(baud_rate)(transceiver_mode)(tq_timing)(auto_baud)(flags)(fd_mode)(fd_baud_rate)(fd_tq_timing)(tdc)(reserved_0));
 ZAR_SETTINGS_FIELDS(lsftcan_settings, 12,
                     (mode)(timing_mode)(baud_rate)(transceiver_mode)(tq_timing)(auto_baud)(flags));
 ZAR_SETTINGS_FIELDS(swcan_settings, 14,

@@ -66,12 +66,12 @@ struct ethernet2_settings {
 #pragma pack(pop)
 
 ZAR_SETTINGS_FIELDS(ethernet_settings, 8, (full_duplex)(link_speed)(auto_negotiate)(led_mode)(reserved_0));
-ZAR_SETTINGS_FIELDS(ethernet2_settings::bit_pack, 8,
-                    (full_duplex)(auto_negotiate)(enable_tcp_ip)(rtsp_enable)(enable_device_hosting)(
-                        disable_config)(zar_sfp)(comm_in_use));
-ZAR_SETTINGS_FIELDS(ethernet2_settings::eflags, 12,
-                    (link_mode)(phy_mode)(auto_mode)(ip_config)(sfp_port_id)(cut_through)(snf_tap)(disable_tap)(
-                        tx_receipts)(tcp_comm)(port_dest)(tc10_fwd));
+ZAR_SETTINGS_FIELDS(
+    ethernet2_settings::bit_pack, 8,
+    (full_duplex)(auto_negotiate)(enable_tcp_ip)(rtsp_enable)(enable_device_hosting)(disable_config)(zar_sfp)(comm_in_use));
+ZAR_SETTINGS_FIELDS(
+    ethernet2_settings::eflags, 12,
+    (link_mode)(phy_mode)(auto_mode)(ip_config)(sfp_port_id)(cut_through)(snf_tap)(disable_tap)(tx_receipts)(tcp_comm)(port_dest)(tc10_fwd));
 ZAR_SETTINGS_FIELDS(ethernet2_settings, 16, (flags)(link_speed)(ip)(net_mask)(gateway)(extended_flags));
 
 } // namespace zar::core

@@ -39,8 +39,8 @@ struct iso9141_kwp_settings_condensed {
 #pragma pack(pop)
 
 ZAR_SETTINGS_FIELDS(iso9141_kwp_step, 6, (time_ms)(k)(l));
-ZAR_SETTINGS_FIELDS(iso9141_kwp_settings_condensed, 114,
-                    (baud_rate)(spbrg)(brgh)(init_table)(init_step_count)(reserved_0)(rx_message_spacing)(
-                        tx_message_spacing)(tx_byte_spacing)(enable_checksum)(reserved_1));
+ZAR_SETTINGS_FIELDS(
+    iso9141_kwp_settings_condensed, 114,
+    (baud_rate)(spbrg)(brgh)(init_table)(init_step_count)(reserved_0)(rx_message_spacing)(tx_message_spacing)(tx_byte_spacing)(enable_checksum)(reserved_1));
 
 } // namespace zar::core

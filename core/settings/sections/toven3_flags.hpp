@@ -15,8 +15,8 @@ struct toven3_flags {
     bit_field<bool, 1> enable_default_logger;
     bit_field<bool, 1> enable_default_upload;
 };
-ZAR_SETTINGS_FIELDS(toven3_flags, 6,
-                    (disable_usb_check_on_boot)(enable_latency_test)(bus_message_to_android)(enable_pc_ethernet_comm)(
-                        enable_default_logger)(enable_default_upload));
+ZAR_SETTINGS_FIELDS(
+    toven3_flags, 6,
+    (disable_usb_check_on_boot)(enable_latency_test)(bus_message_to_android)(enable_pc_ethernet_comm)(enable_default_logger)(enable_default_upload));
 
 } // namespace zar::core

@@ -1,16 +1,14 @@
 #include "core/console/console.hpp"
 
-#include <gtest/gtest.h>
-#include <rang.hpp>
-
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <functional>
+#include <gtest/gtest.h>
 #include <iostream>
+#include <rang.hpp>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace zar::core {
 namespace {
@@ -51,9 +49,9 @@ std::string stdout_of_child(const std::function<void()>& body)
 void print_form_fault()
 {
     const console guard;
-    guard.console_error() << "Attempted to add invalid ui_type to form, ui_type: " << 7
-                          << guard.console_endl();
-    guard.console_reset() << "Setting id: " << "x" << guard.console_endl();
+    guard.console_error() << "Attempted to add invalid ui_type to form, ui_type: " << 7 << guard.console_endl();
+    guard.console_reset() << "Setting id: "
+                          << "x" << guard.console_endl();
 }
 
 TEST(console, redirected_output_is_plain_text)

@@ -1,9 +1,8 @@
 #include "core/diagnostics/defer_obj.hpp"
 #include "core/diagnostics/event_manager.hpp"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
+#include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -18,9 +17,8 @@ struct recorder {
 
     int attach(event_manager& hub)
     {
-        return hub.add_listener([this](std::string text, event_level level) {
-            entries.emplace_back(std::move(text), level);
-        });
+        return hub.add_listener(
+            [this](std::string text, event_level level) { entries.emplace_back(std::move(text), level); });
     }
 };
 

@@ -1,5 +1,4 @@
 #include "core/firmware/fw_bin.hpp"
-
 #include "tests/support/firmware/fw_bin_writer.hpp"
 #include "tests/support/firmware/ief_writer.hpp"
 #include "tests/support/temp_folder.hpp"
@@ -15,10 +14,10 @@ TEST(fw_bin, serves_the_container_with_two_part_image_versions)
 {
     const test::temp_folder folder;
     const bytes ief = test::build_ief({.major = 7, .minor = 3, .trailing = {0}});
-    const auto path = test::write_bytes(folder.path() / "FW.bin",
-                                        test::build_fw_bin({.version_text = "5.6.7.8",
-                                                            .entries = {test::fw_bin_entry0(),
-                                                                        test::fw_bin_image("chip_ief", ief)}}));
+    const auto path = test::write_bytes(
+        folder.path() / "FW.bin",
+        test::build_fw_bin(
+            {.version_text = "5.6.7.8", .entries = {test::fw_bin_entry0(), test::fw_bin_image("chip_ief", ief)}}));
     fw_bin bin;
     ASSERT_TRUE(bin.load(path.string()));
     EXPECT_EQ(bin.version().to_string(), "5.6.7.8");

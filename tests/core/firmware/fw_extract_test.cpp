@@ -1,10 +1,8 @@
 #include "core/firmware/fw_extract.hpp"
-
 #include "tests/support/firmware/package_writer.hpp"
 #include "tests/support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -37,8 +35,9 @@ private:
 
 package_spec two_images()
 {
-    return {.version = make(4, 3, 2, 1),
-            .images = {{"toven2_core", make(1, 2, 3, 4), bytes(1000, 0x11)}, {"chip_ief", make(5, 6, 7, 8), {1, 2, 3}}}};
+    return {
+        .version = make(4, 3, 2, 1),
+        .images = {{"toven2_core", make(1, 2, 3, 4), bytes(1000, 0x11)}, {"chip_ief", make(5, 6, 7, 8), {1, 2, 3}}}};
 }
 
 TEST_F(fw_extract_test, a_package_round_trips)
@@ -101,7 +100,8 @@ TEST_F(fw_extract_test, the_beta_byte_is_not_taken_by_the_loader)
 TEST_F(fw_extract_test, the_last_entry_of_a_name_wins)
 {
     package_spec spec;
-    spec.images = {{"same", make(1, 0, 0, 0), {1}}, {"other", make(2, 0, 0, 0), {2}}, {"same", make(3, 0, 0, 0), {3, 3}}};
+    spec.images = {
+        {"same", make(1, 0, 0, 0), {1}}, {"other", make(2, 0, 0, 0), {2}}, {"same", make(3, 0, 0, 0), {3, 3}}};
     fw_extract package;
     ASSERT_TRUE(package.load(write(test::build_package(spec))));
     bytes data;

@@ -1,7 +1,6 @@
 #include "core/firmware/fw_hash.hpp"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace zar::core {

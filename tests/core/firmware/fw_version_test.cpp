@@ -1,7 +1,6 @@
 #include "core/firmware/fw_version.hpp"
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <string>
 #include <vector>

@@ -1,7 +1,6 @@
 #include "core/firmware/version_text.hpp"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <string_view>
 #include <vector>

@@ -1,11 +1,9 @@
-#include "core/firmware/zarorv_repo.hpp"
-
 #include "core/firmware/fw_extract.hpp"
+#include "core/firmware/zarorv_repo.hpp"
 #include "tests/support/firmware/package_writer.hpp"
 #include "tests/support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace zar::core {
@@ -17,9 +15,9 @@ TEST(zarorv_repo, presents_a_package_to_the_device_library)
 {
     const test::temp_folder folder;
     const bytes image = {1, 2, 3, 4, 5};
-    const auto path = test::write_bytes(folder.path() / "pkg.bin",
-                                        test::build_package({.version = {8, 7, 6, 5, false},
-                                                             .images = {{"chip_ief", {1, 2, 3, 4, false}, image}}}));
+    const auto path = test::write_bytes(
+        folder.path() / "pkg.bin",
+        test::build_package({.version = {8, 7, 6, 5, false}, .images = {{"chip_ief", {1, 2, 3, 4, false}, image}}}));
     fw_extract package;
     ASSERT_TRUE(package.load(path));
 

@@ -2,18 +2,16 @@
 #include "core/http/http_global.hpp"
 #include "tests/support/http/http_test_server.hpp"
 
-#include <gtest/gtest.h>
-
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -64,9 +62,9 @@ public:
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t size = sizeof address;
-        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(listener_, 0) != 0
-            || getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0
-            || connect(filler_, reinterpret_cast<sockaddr*>(&address), size) != 0)
+        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(listener_, 0) != 0 ||
+            getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0 ||
+            connect(filler_, reinterpret_cast<sockaddr*>(&address), size) != 0)
             throw std::runtime_error("cannot fill a loopback accept queue");
         port_ = ntohs(address.sin_port);
     }
@@ -102,9 +100,8 @@ TEST_F(http_client_test, get_delivers_the_body_with_rising_progress_up_to_the_to
     server_.route("/manifest.json", response);
 
     std::vector<std::pair<std::uint64_t, std::uint64_t>> calls;
-    const auto result = client_.get(server_.url("/manifest.json"), [&](std::uint64_t now, std::uint64_t total) {
-        calls.emplace_back(now, total);
-    });
+    const auto result = client_.get(server_.url("/manifest.json"),
+                                    [&](std::uint64_t now, std::uint64_t total) { calls.emplace_back(now, total); });
 
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_EQ(result.error, "");
@@ -351,9 +348,8 @@ TEST_F(http_client_test, a_cancel_from_another_thread_ends_a_stalled_download)
 TEST_F(http_client_test, an_exception_from_the_progress_callback_fails_the_transfer)
 {
     server_.route("/file", body_of("abc"));
-    const auto result = client_.get(server_.url("/file"), [](std::uint64_t, std::uint64_t) {
-        throw std::runtime_error("progress broke");
-    });
+    const auto result = client_.get(server_.url("/file"),
+                                    [](std::uint64_t, std::uint64_t) { throw std::runtime_error("progress broke"); });
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.error, "progress broke");
 }

@@ -1,7 +1,6 @@
 #include "core/http/http_transfer.hpp"
 
 #include <gtest/gtest.h>
-
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -24,16 +23,31 @@ TEST(http_transfer, header_lines_fill_the_map_and_reserve_only_a_bounded_announc
 {
     const std::vector<header_case> cases = {
         {{"Content-Length: 1234\r\n"}, true, "Content-Length", "1234", true, 1234, max_reserved_body},
-        {{"Content-Length: 1234\r\n", "Content-Length: 99\r\n"}, true, "Content-Length", "1234", true, 1234,
+        {{"Content-Length: 1234\r\n", "Content-Length: 99\r\n"},
+         true,
+         "Content-Length",
+         "1234",
+         true,
+         1234,
          max_reserved_body},
         {{"content-length: 1234\r\n"}, true, "content-length", "1234", true, 0, 0},
         {{"Content-Length: 1234\r\n"}, false, "Content-Length", "1234", true, 0, 0},
         {{"Content-Length: 12ab\r\n"}, true, "Content-Length", "12ab", true, 0, 0},
         {{"Content-Length:  12\r\n"}, true, "Content-Length", " 12", true, 0, 0},
-        {{"Content-Length: 1000000000000000\r\n"}, true, "Content-Length", "1000000000000000", true,
-         max_reserved_body, max_reserved_body},
-        {{"Content-Length: 99999999999999999999999\r\n"}, true, "Content-Length", "99999999999999999999999", true,
-         0, 0},
+        {{"Content-Length: 1000000000000000\r\n"},
+         true,
+         "Content-Length",
+         "1000000000000000",
+         true,
+         max_reserved_body,
+         max_reserved_body},
+        {{"Content-Length: 99999999999999999999999\r\n"},
+         true,
+         "Content-Length",
+         "99999999999999999999999",
+         true,
+         0,
+         0},
         {{"Location: https://h/a: b\r\n"}, true, "Location", "https://h/a: b", true, 0, 0},
         {{"X-Empty: \r\n\r\n"}, true, "X-Empty", "", true, 0, 0},
         {{"X-Bare:\r\n"}, true, "X-Bare", "", false, 0, 0},
@@ -113,7 +127,6 @@ TEST(http_transfer, an_exception_in_a_callback_becomes_an_abort_with_its_text)
     http_transfer transfer{response, nullptr, &progress, nullptr, {}};
     EXPECT_EQ(http_progress_callback(&transfer, 10, 5, 0, 0), 1);
     EXPECT_EQ(transfer.failure, "progress failed");
-
 
     throwing_buffer buffer;
     std::ostream out(&buffer);

@@ -2,7 +2,6 @@
 #include "core/http/https_warning.hpp"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <utility>
 #include <vector>

@@ -1,12 +1,10 @@
-#include "core/network/net_enables.hpp"
-
 #include "core/diagnostics/event_manager.hpp"
+#include "core/network/net_enables.hpp"
 #include "core/value/value.hpp"
-
-#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <deque>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <utility>
@@ -15,12 +13,14 @@
 namespace zar::core {
 namespace {
 
-cm_net id(int n) { return static_cast<cm_net>(n); }
+cm_net id(int n)
+{
+    return static_cast<cm_net>(n);
+}
 
 // Field nodes of one settings tree plus the set built over them.
 struct fields {
-    explicit fields(const std::vector<std::uint32_t>& widths, event_manager* events = nullptr)
-        : set(events)
+    explicit fields(const std::vector<std::uint32_t>& widths, event_manager* events = nullptr) : set(events)
     {
         for (const std::uint32_t bits : widths) {
             nodes.emplace_back(std::uint64_t{0});
@@ -45,28 +45,29 @@ struct layout_case {
 TEST(net_enables, places_each_id_in_its_word_and_bit)
 {
     const std::vector<layout_case> cases = {
-        {{16, 16, 16},
-         {{0, {{0, 0}}}, {15, {{0, 15}}}, {16, {{1, 0}}}, {47, {{2, 15}}}, {48, {}}, {255, {}}}},
-        {{64, 64},
-         {{63, {{0, 63}}}, {64, {{1, 0}}}, {100, {{1, 36}}}, {127, {{1, 63}}}, {128, {}}, {200, {}}}},
+        {{16, 16, 16}, {{0, {{0, 0}}}, {15, {{0, 15}}}, {16, {{1, 0}}}, {47, {{2, 15}}}, {48, {}}, {255, {}}}},
+        {{64, 64}, {{63, {{0, 63}}}, {64, {{1, 0}}}, {100, {{1, 36}}}, {127, {{1, 63}}}, {128, {}}, {200, {}}}},
         {{16, 16, 16, 64},
-         {{47, {{2, 15}}}, {48, {{3, 48}}}, {63, {{3, 63}}}, {64, {{3, 0}}}, {100, {{3, 36}}},
-          {111, {{3, 47}}}, {112, {}}}},
+         {{47, {{2, 15}}},
+          {48, {{3, 48}}},
+          {63, {{3, 63}}},
+          {64, {{3, 0}}},
+          {100, {{3, 36}}},
+          {111, {{3, 47}}},
+          {112, {}}}},
         {{16, 16, 16, 16, 64}, {{63, {{3, 15}}}, {64, {{4, 0}}}, {127, {{4, 63}}}, {128, {}}}},
         {{32, 16}, {{31, {{0, 31}}}, {32, {{1, 0}}}, {47, {{1, 15}}}, {48, {}}}},
         {{16}, {{15, {{0, 15}}}, {16, {}}}},
     };
     for (const auto& c : cases) {
         for (const auto& p : c.places) {
-            SCOPED_TRACE(::testing::Message() << "layout of " << c.widths.size() << " words, id "
-                                              << p.network);
+            SCOPED_TRACE(::testing::Message() << "layout of " << c.widths.size() << " words, id " << p.network);
             fields f(c.widths);
             const cm_net net = id(p.network);
             f.set.set(net, true);
             for (std::size_t w = 0; w < f.nodes.size(); ++w) {
                 const bool holds = p.word_and_bit && p.word_and_bit->first == w;
-                const std::uint64_t expected =
-                    holds ? std::uint64_t{1} << p.word_and_bit->second : 0;
+                const std::uint64_t expected = holds ? std::uint64_t{1} << p.word_and_bit->second : 0;
                 EXPECT_EQ(f.nodes[w].get_unsigned(), expected) << "word " << w;
             }
             EXPECT_EQ(f.set.get(net), p.word_and_bit.has_value());
@@ -180,9 +181,7 @@ TEST(net_enables, a_node_without_an_unsigned_number_is_left_alone)
     for (const value& start : starts) {
         std::vector<std::pair<std::string, event_level>> logged;
         event_manager events;
-        events.add_listener([&](std::string text, event_level level) {
-            logged.emplace_back(std::move(text), level);
-        });
+        events.add_listener([&](std::string text, event_level level) { logged.emplace_back(std::move(text), level); });
         value node = start;
         net_enables set(&events);
         set.add(&node, 16);
@@ -194,8 +193,7 @@ TEST(net_enables, a_node_without_an_unsigned_number_is_left_alone)
         EXPECT_TRUE(node == start || !start.has_value());
         EXPECT_EQ(node.has_value(), start.has_value());
         ASSERT_EQ(logged.size(), 1u);
-        EXPECT_EQ(logged[0].first,
-                  "Flag of DW CAN 01 left unchanged: its settings field holds no unsigned number");
+        EXPECT_EQ(logged[0].first, "Flag of DW CAN 01 left unchanged: its settings field holds no unsigned number");
         EXPECT_EQ(logged[0].second, event_level::warning);
     }
 }

@@ -1,8 +1,7 @@
 #include "core/network/network_lists.hpp"
 
-#include <gtest/gtest.h>
-
 #include <climits>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace zar::core {
@@ -29,14 +28,11 @@ struct kind_case {
 TEST(network_lists, each_kind_appends_its_ids_in_number_order)
 {
     const std::vector<kind_case> cases = {
-        {"dwcan", append_dwcan_networks,
-         {0, 5, 8, 14, 15, 32, 33, 1, 62, 63, 64, 65, 66, 67, 68, 69}},
-        {"lin", append_lin_networks,
-         {2, 3, 11, 12, 23, 34, 70, 71, 93, 94, 95, 96, 97, 98, 99, 100}},
+        {"dwcan", append_dwcan_networks, {0, 5, 8, 14, 15, 32, 33, 1, 62, 63, 64, 65, 66, 67, 68, 69}},
+        {"lin", append_lin_networks, {2, 3, 11, 12, 23, 34, 70, 71, 93, 94, 95, 96, 97, 98, 99, 100}},
         {"iso9141", append_iso9141_networks, {16, 17, 18, 19}},
         {"ethernet", append_ethernet_networks, {29, 57, 60}},
-        {"ae", append_ae_networks,
-         {36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 83, 84, 85, 86}},
+        {"ae", append_ae_networks, {36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 83, 84, 85, 86}},
         {"spi", append_spi_networks, {72, 73, 87, 88, 89, 90, 91, 92}},
     };
     for (const auto& c : cases) {

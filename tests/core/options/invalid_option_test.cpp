@@ -2,9 +2,8 @@
 #include "core/options/device_options.hpp"
 #include "core/options/invalid_option.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace zar::core {

@@ -1,8 +1,7 @@
 #include "core/options/option_table.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 #include <type_traits>
 #include <vector>

@@ -8,11 +8,10 @@
 #include "core/options/sfp_options.hpp"
 #include "core/options/wbms_options.hpp"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 #include <numeric>
 #include <set>
@@ -237,9 +236,8 @@ TEST(option_tables, lin_bit_rate_labels_are_the_rates)
 
 TEST(option_tables, flexray)
 {
-    EXPECT_EQ(options_of<flexray_mode>().labels(),
-              (labels{"Disabled", "Single-Channel (1A)", "Dual-Channel (1A, 1B)", "Two Single-Channel (1A, 2A)",
-                      "Cold Start"}));
+    EXPECT_EQ(options_of<flexray_mode>().labels(), (labels{"Disabled", "Single-Channel (1A)", "Dual-Channel (1A, 1B)",
+                                                           "Two Single-Channel (1A, 2A)", "Cold Start"}));
     EXPECT_EQ(options_of<flexray_termination_channel>().labels(), (labels{"Disabled", "100 Ohm", "2.6 kOhm"}));
     expect_unnamed<flexray_mode>(256);
     expect_unnamed<flexray_termination_channel>(3);

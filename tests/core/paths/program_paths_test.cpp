@@ -1,10 +1,8 @@
 #include "core/paths/program_paths.hpp"
-
 #include "tests/support/scoped_env.hpp"
 #include "tests/support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,14 +17,8 @@ using test::temp_folder;
 TEST(program_paths, program_folder_cuts_at_the_last_separator)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"/opt/tool/bin/app", "/opt/tool/bin"},
-        {"a\\b/c", "a\\b"},
-        {"a/b\\c", "a/b"},
-        {"C:\\app.exe", "C:"},
-        {"/opt/tool/bin/", "/opt/tool/bin"},
-        {"/app", "/"},
-        {"", "/"},
-        {"app", "/"},
+        {"/opt/tool/bin/app", "/opt/tool/bin"}, {"a\\b/c", "a\\b"}, {"a/b\\c", "a/b"}, {"C:\\app.exe", "C:"},
+        {"/opt/tool/bin/", "/opt/tool/bin"},    {"/app", "/"},      {"", "/"},         {"app", "/"},
     };
     for (const auto& [program, folder] : cases)
         EXPECT_EQ(program_folder(program), fs::path(folder)) << program;
@@ -60,10 +52,8 @@ TEST(program_paths, user_resource_dir_follows_the_environment)
         {"appdata wins", b + "/appdata", b + "/xdg", b + "/home", "/appdata/.zar/zel/res"},
         {"empty appdata counts as unset", "", b + "/xdg", b + "/home", "/xdg/zar/zel/res"},
         {"xdg data home", std::nullopt, b + "/xdg", b + "/home", "/xdg/zar/zel/res"},
-        {"empty xdg falls back to home", std::nullopt, "", b + "/home",
-         "/home/.local/share/zar/zel/res"},
-        {"relative xdg is ignored", std::nullopt, "xdg", b + "/home",
-         "/home/.local/share/zar/zel/res"},
+        {"empty xdg falls back to home", std::nullopt, "", b + "/home", "/home/.local/share/zar/zel/res"},
+        {"relative xdg is ignored", std::nullopt, "xdg", b + "/home", "/home/.local/share/zar/zel/res"},
         {"home alone", std::nullopt, std::nullopt, b + "/home", "/home/.local/share/zar/zel/res"},
         {"nothing set", std::nullopt, std::nullopt, std::nullopt, std::nullopt},
         {"empty home", std::nullopt, std::nullopt, "", std::nullopt},
@@ -73,8 +63,7 @@ TEST(program_paths, user_resource_dir_follows_the_environment)
         const scoped_env appdata("APPDATA", c.appdata);
         const scoped_env xdg("XDG_DATA_HOME", c.xdg_data_home);
         const scoped_env home("HOME", c.home);
-        const fs::path expected =
-            c.expected_below_base ? fs::path(b + *c.expected_below_base) : program_resource_dir();
+        const fs::path expected = c.expected_below_base ? fs::path(b + *c.expected_below_base) : program_resource_dir();
         EXPECT_EQ(user_resource_dir(), expected);
     }
 }

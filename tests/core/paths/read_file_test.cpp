@@ -1,10 +1,8 @@
 #include "core/paths/read_file.hpp"
-
 #include "tests/support/temp_folder.hpp"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace zar::core {

@@ -1,11 +1,9 @@
 #include "core/settings/converters/address_converters.hpp"
-
 #include "tests/core/settings/fixtures.hpp"
-
-#include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <vector>

@@ -1,5 +1,3 @@
-#include "core/settings/converters/enum_converters.hpp"
-
 #include "core/options/can_options.hpp"
 #include "core/options/device_options.hpp"
 #include "core/options/ethernet_options.hpp"
@@ -9,13 +7,12 @@
 #include "core/options/media_options.hpp"
 #include "core/options/sfp_options.hpp"
 #include "core/options/wbms_options.hpp"
+#include "core/settings/converters/enum_converters.hpp"
 #include "core/settings/settings_serializer.hpp"
-
 #include "tests/core/settings/fixtures.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -29,15 +26,16 @@ using bytes = std::vector<std::uint8_t>;
 template <class... E>
 struct type_list {};
 
-using every_enumerated_setting = type_list<
-    can_baud_rate, can_mode, can_timing_mode, canfd_baud_rate, canfd_mode, swcan_transceiver, swcan_auto_switch,
-    toven2_selectable_network, marlo_selectable_network, toven3_selectable_network, tesksennet_selectable_network,
-    power_management, brelo4_4_interface, toven3_linux_config_port, toven3_linux_wifi_antenna,
-    toven3_linux_time_sync, ethernet_link_speed, ae_link_speed, ae_mode, ae_phy_mode, ae_spoofing_direction,
-    tesknorrel_link_speed, flexray_mode, flexray_termination_channel, tesk_gptp_profile, tesk_gptp_role,
-    tesk_gptp_port, lin_baud_rate, lin_mode, iso9141_parity, serdes_camera_mode, serdes_poc_mode, a2b_node_type,
-    a2b_tdm_mode, a2b_channel_size, sfp_id, sfp_link_mode, sfp_link_speed, sfp_op_mode, sfp_serdes_link_speed,
-    wbms_spi_switch, wbms_spi_type, wbms_spi_mode, wbms_fault_servicing_manager, wbms_gateway_network>;
+using every_enumerated_setting =
+    type_list<can_baud_rate, can_mode, can_timing_mode, canfd_baud_rate, canfd_mode, swcan_transceiver,
+              swcan_auto_switch, toven2_selectable_network, marlo_selectable_network, toven3_selectable_network,
+              tesksennet_selectable_network, power_management, brelo4_4_interface, toven3_linux_config_port,
+              toven3_linux_wifi_antenna, toven3_linux_time_sync, ethernet_link_speed, ae_link_speed, ae_mode,
+              ae_phy_mode, ae_spoofing_direction, tesknorrel_link_speed, flexray_mode, flexray_termination_channel,
+              tesk_gptp_profile, tesk_gptp_role, tesk_gptp_port, lin_baud_rate, lin_mode, iso9141_parity,
+              serdes_camera_mode, serdes_poc_mode, a2b_node_type, a2b_tdm_mode, a2b_channel_size, sfp_id, sfp_link_mode,
+              sfp_link_speed, sfp_op_mode, sfp_serdes_link_speed, wbms_spi_switch, wbms_spi_type, wbms_spi_mode,
+              wbms_fault_servicing_manager, wbms_gateway_network>;
 
 template <class E>
 bytes little_endian(E number, std::size_t guard_bytes)
@@ -95,7 +93,10 @@ TEST(enum_converters, read_gives_the_label_or_na_with_the_stored_number)
         {"iso9141_parity 1", &field_codec<iso9141_parity>::read, {0x01, 0x00}, "Even", ""},
         {"iso9141_parity high byte", &field_codec<iso9141_parity>::read, {0x00, 0x01}, "N/A", "Invalid option: 256"},
         {"lin_baud_rate 19200", &field_codec<lin_baud_rate>::read, {0x00, 0x4B, 0x00, 0x00}, "19200", ""},
-        {"lin_baud_rate all ones", &field_codec<lin_baud_rate>::read, {0xFF, 0xFF, 0xFF, 0xFF}, "N/A",
+        {"lin_baud_rate all ones",
+         &field_codec<lin_baud_rate>::read,
+         {0xFF, 0xFF, 0xFF, 0xFF},
+         "N/A",
          "Invalid option: 4294967295"},
     };
     for (const auto& c : cases) {
@@ -138,11 +139,23 @@ TEST(enum_converters, write_takes_a_label_or_its_text_and_refuses_the_rest)
 {
     const std::vector<write_case> cases = {
         {"label", &field_codec<can_mode>::write, {0x00}, value("Listen Only"), {0x03}, ""},
-        {"label in other case", &field_codec<can_mode>::write, {0x00}, value("listen only"), {0x00},
+        {"label in other case",
+         &field_codec<can_mode>::write,
+         {0x00},
+         value("listen only"),
+         {0x00},
          "Invalid option: listen only"},
-        {"label with a space", &field_codec<can_mode>::write, {0x00}, value("Normal "), {0x00},
+        {"label with a space",
+         &field_codec<can_mode>::write,
+         {0x00},
+         value("Normal "),
+         {0x00},
          "Invalid option: Normal "},
-        {"stored number is not a label", &field_codec<can_mode>::write, {0x00}, value(std::uint64_t{3}), {0x00},
+        {"stored number is not a label",
+         &field_codec<can_mode>::write,
+         {0x00},
+         value(std::uint64_t{3}),
+         {0x00},
          "Invalid option: 3"},
         {"bool", &field_codec<can_mode>::write, {0x00}, value(true), {0x00}, "Invalid option: true"},
         {"list", &field_codec<can_mode>::write, {0x00}, list_value(), {0x00}, "Expected string"},
@@ -154,17 +167,33 @@ TEST(enum_converters, write_takes_a_label_or_its_text_and_refuses_the_rest)
         {"rate number", &field_codec<can_baud_rate>::write, {0x00}, value(std::uint64_t{666667}), {0x0B}, ""},
         {"unsigned 500000", &field_codec<can_baud_rate>::write, {0x00}, value(std::uint64_t{500000}), {0x08}, ""},
         {"signed 500000", &field_codec<can_baud_rate>::write, {0x00}, value(std::int64_t{500000}), {0x08}, ""},
-        {"real 500000", &field_codec<can_baud_rate>::write, {0x07}, value(500000.0), {0x07},
+        {"real 500000",
+         &field_codec<can_baud_rate>::write,
+         {0x07},
+         value(500000.0),
+         {0x07},
          "Invalid option: 500000.000000"},
         {"bool rate", &field_codec<can_baud_rate>::write, {0x07}, value(true), {0x07}, "Invalid option: true"},
         {"list rate", &field_codec<can_baud_rate>::write, {0x07}, list_value(), {0x07}, "Expected string"},
         {"16-bit", &field_codec<iso9141_parity>::write, {0xFF, 0xFF}, value("Odd"), {0x02, 0x00}, ""},
-        {"32-bit", &field_codec<lin_baud_rate>::write, {0xFF, 0xFF, 0xFF, 0xFF}, value(std::uint64_t{19200}),
-         {0x00, 0x4B, 0x00, 0x00}, ""},
-        {"32-bit N/A", &field_codec<lin_baud_rate>::write, {0xFF, 0xFF, 0xFF, 0xFF}, value("N/A"),
-         {0xFF, 0xFF, 0xFF, 0xFF}, ""},
-        {"32-bit unknown rate", &field_codec<lin_baud_rate>::write, {0x80, 0x25, 0x00, 0x00},
-         value(std::uint64_t{9601}), {0x80, 0x25, 0x00, 0x00}, "Invalid option: 9601"},
+        {"32-bit",
+         &field_codec<lin_baud_rate>::write,
+         {0xFF, 0xFF, 0xFF, 0xFF},
+         value(std::uint64_t{19200}),
+         {0x00, 0x4B, 0x00, 0x00},
+         ""},
+        {"32-bit N/A",
+         &field_codec<lin_baud_rate>::write,
+         {0xFF, 0xFF, 0xFF, 0xFF},
+         value("N/A"),
+         {0xFF, 0xFF, 0xFF, 0xFF},
+         ""},
+        {"32-bit unknown rate",
+         &field_codec<lin_baud_rate>::write,
+         {0x80, 0x25, 0x00, 0x00},
+         value(std::uint64_t{9601}),
+         {0x80, 0x25, 0x00, 0x00},
+         "Invalid option: 9601"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

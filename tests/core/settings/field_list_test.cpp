@@ -1,13 +1,11 @@
 #include "core/settings/field_list.hpp"
 #include "core/settings/little_endian.hpp"
 #include "core/settings/settings_serializer.hpp"
-
 #include "tests/core/settings/fixtures.hpp"
-
-#include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string_view>
 #include <tuple>
 #include <type_traits>

@@ -77,9 +77,8 @@ struct log_recorder {
 
     explicit log_recorder(event_manager& events)
     {
-        events.add_listener([this](std::string text, event_level level) {
-            entries.emplace_back(std::move(text), level);
-        });
+        events.add_listener(
+            [this](std::string text, event_level level) { entries.emplace_back(std::move(text), level); });
     }
 };
 

@@ -1,11 +1,9 @@
 #include "core/settings/settings_serializer.hpp"
-
 #include "tests/core/settings/fixtures.hpp"
-
-#include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <type_traits>
@@ -22,9 +20,8 @@ void mark_roles(std::size_t offset, std::vector<byte_role>& roles);
 template <class T>
 void mark_struct_roles(std::size_t offset, std::vector<byte_role>& roles)
 {
-    for_each_field<T>([&](const auto& f) {
-        mark_roles<typename std::decay_t<decltype(f)>::type>(offset + f.offset, roles);
-    });
+    for_each_field<T>(
+        [&](const auto& f) { mark_roles<typename std::decay_t<decltype(f)>::type>(offset + f.offset, roles); });
 }
 
 template <class M>

@@ -1,10 +1,8 @@
 #include "core/settings/converters/scalar_converters.hpp"
-
 #include "tests/core/settings/fixtures.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <limits>
 #include <optional>
 #include <string>
@@ -78,10 +76,9 @@ TEST(scalar_converters, unsigned_fields_take_non_negative_numbers_and_keep_their
                           {value(-1), std::nullopt},
                           {value(true), 1}},
                          "Expected unsigned integer", 0xAAAA);
-    check<std::uint32_t>({{value(std::uint64_t{0x1'0000'0007}), 7},
-                          {value(8589934595.0), 3},
-                          {value(-inf), std::nullopt}},
-                         "Expected unsigned integer", 0xAAAAAAAA);
+    check<std::uint32_t>(
+        {{value(std::uint64_t{0x1'0000'0007}), 7}, {value(8589934595.0), 3}, {value(-inf), std::nullopt}},
+        "Expected unsigned integer", 0xAAAAAAAA);
     check<std::uint64_t>({{value(u64_max), u64_max},
                           {value(1e19), 10000000000000000000u},
                           {value(inf), 1ull << 63},

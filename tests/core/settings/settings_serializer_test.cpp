@@ -1,11 +1,9 @@
 #include "core/settings/settings_serializer.hpp"
-
 #include "tests/core/settings/fixtures.hpp"
-
-#include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -207,8 +205,7 @@ TEST(settings_serializer, failure_inside_a_struct_fails_the_parent_with_both_lin
     log_recorder log(events);
     settings_serializer<block> serializer(&events);
     bytes buf = sample_block;
-    const value tree = object({{"dwcan_1", object({{"baud_rate", value("fast")}, {"mode", u(0)}})},
-                               {"trim", s(5)}});
+    const value tree = object({{"dwcan_1", object({{"baud_rate", value("fast")}, {"mode", u(0)}})}, {"trim", s(5)}});
     EXPECT_FALSE(serializer.set(tree, buf.data(), 18));
     EXPECT_EQ(buf, sample_block);
     ASSERT_EQ(log.entries.size(), 1u);
@@ -256,8 +253,8 @@ TEST(settings_serializer, packed_array_stops_at_its_first_failing_element)
     channels[3].at("mode") = "x";
     const value tree = object({{"before", u(9)}, {"channels", list(std::move(channels))}, {"after", u(0xFFFF)}});
     EXPECT_FALSE(serializer.set(tree, buf.data(), 20));
-    EXPECT_EQ(buf, (bytes{0x09, 0x00, 0x01, 0xFF, 0x02, 0x01, 0x02, 0xFF, 0x02, 0x01, 0x03, 0xFF, 0x02, 0x01, 0x04,
-                          0x00, 0x00, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(buf, (bytes{0x09, 0x00, 0x01, 0xFF, 0x02, 0x01, 0x02, 0xFF, 0x02, 0x01,
+                          0x03, 0xFF, 0x02, 0x01, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00}));
     ASSERT_EQ(log.entries.size(), 1u);
     EXPECT_EQ(log.entries[0].first,
               "\nWriting channels: \n  Writing array index 3: \n    Writing mode: \n      Expected unsigned integer");

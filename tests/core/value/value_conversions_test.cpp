@@ -1,10 +1,9 @@
 #include "core/value/value_conversions.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -57,7 +56,8 @@ TEST(value_conversions, every_kind_with_its_edge_numbers)
         {"int min", value(int64_min), true, no, int64_min, -9223372036854775808.0, "-9223372036854775808", false},
         {"uint 0", value(std::uint64_t{0}), false, 0u, 0, 0.0, "0", true},
         {"uint 5", value(std::uint64_t{5}), true, 5u, 5, 5.0, "5", true},
-        {"uint 2^63", value(two_pow_63), true, two_pow_63, int64_min, 9223372036854775808.0, "9223372036854775808", true},
+        {"uint 2^63", value(two_pow_63), true, two_pow_63, int64_min, 9223372036854775808.0, "9223372036854775808",
+         true},
         {"uint max", value(UINT64_MAX), true, UINT64_MAX, -1, 18446744073709551616.0, "18446744073709551615", true},
         {"f64 2.9", value(2.9), true, 2u, 2, 2.9, "2.900000", true},
         {"f64 2.5", value(2.5), true, 2u, 2, 2.5, "2.500000", true},
@@ -114,8 +114,8 @@ TEST(value_conversions, a_large_f64_is_written_in_full_without_exponent)
 TEST(value_conversions, failure_is_an_exception_but_no_runtime_error)
 {
     const std::function<void()> attempts[] = {
-        [] { (void)to_bool(value()); },       [] { (void)to_uint64(value(-1)); },
-        [] { (void)to_int64(value(true)); },  [] { (void)to_double(value("1")); },
+        [] { (void)to_bool(value()); },         [] { (void)to_uint64(value(-1)); },
+        [] { (void)to_int64(value(true)); },    [] { (void)to_double(value("1")); },
         [] { (void)to_string(array_value()); },
     };
     for (const auto& a : attempts) {

@@ -1,10 +1,9 @@
 #include "core/value/value.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -219,7 +218,8 @@ TEST(value, lookups_find_members_by_exact_name_and_never_insert)
 
 TEST(value, keys_sort_bytewise)
 {
-    const value v = object_of({{"b", value(1)}, {"aa", value(1)}, {"B", value(1)}, {"a", value(1)}, {"\xC3\xA9", value(1)}});
+    const value v =
+        object_of({{"b", value(1)}, {"aa", value(1)}, {"B", value(1)}, {"a", value(1)}, {"\xC3\xA9", value(1)}});
     std::vector<std::string> keys;
     for (const auto& [key, member] : v.get_object())
         keys.push_back(key);

@@ -1,8 +1,7 @@
 #include "core/value/value_yaml.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -72,12 +71,28 @@ std::string describe(const value& v)
 TEST(value_yaml, number_test)
 {
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"42", true},     {"-7", true},      {"+5", true},     {"1e3", true},   {"0x10", true},
-        {"inf", true},    {"NaN", true},     {" 12", true},    {"2.5", true},   {"010", true},
-        {"12 ", false},   {"5V", false},     {"10Mbps", false}, {".inf", false}, {"true", false},
-        {"", false},      {"-", false},      {"1e", false},    {std::string("1\0", 2), false},
+        {"42", true},
+        {"-7", true},
+        {"+5", true},
+        {"1e3", true},
+        {"0x10", true},
+        {"inf", true},
+        {"NaN", true},
+        {" 12", true},
+        {"2.5", true},
+        {"010", true},
+        {"12 ", false},
+        {"5V", false},
+        {"10Mbps", false},
+        {".inf", false},
+        {"true", false},
+        {"", false},
+        {"-", false},
+        {"1e", false},
+        {std::string("1\0", 2), false},
         // Out of range for both parsers: still a number as far as yaml-cpp is concerned.
-        {"99999999999999999999", true}, {"1e999", true},
+        {"99999999999999999999", true},
+        {"1e999", true},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(looks_like_number(text), expected) << "'" << text << "'";
@@ -105,7 +120,8 @@ TEST(value_yaml, export_then_import_gives_these_kinds)
     const std::vector<round_trip_case> cases = {
         {"integer 5", value(5), value(std::uint64_t{5})},
         {"integer -5", value(-5), value(-5)},
-        {"integer min", value(std::numeric_limits<std::int64_t>::min()), value(std::numeric_limits<std::int64_t>::min())},
+        {"integer min", value(std::numeric_limits<std::int64_t>::min()),
+         value(std::numeric_limits<std::int64_t>::min())},
         {"unsigned max", value(UINT64_MAX), value(UINT64_MAX)},
         {"f64 5.0", value(5.0), value(std::uint64_t{5})},
         {"f64 -0.0", value(-0.0), value(0)},
@@ -143,8 +159,7 @@ TEST(value_yaml, numeric_strings_are_tagged_and_others_are_not)
     // yaml-cpp 0.7 writes every tag in its verbatim form; both forms read back as "!str".
     EXPECT_EQ(emit(object_of({{"baud_rate", value("500000")}})), "baud_rate: !<!str> 500000");
     EXPECT_EQ(emit(object_of({{"speed", value("10Mbps")}})), "speed: 10Mbps");
-    EXPECT_EQ(emit(object_of({{"n", null_value()}, {"f", value(2.5)}, {"x", value(nan)}})),
-              "f: 2.5\nn: ~\nx: .nan");
+    EXPECT_EQ(emit(object_of({{"n", null_value()}, {"f", value(2.5)}, {"x", value(nan)}})), "f: 2.5\nn: ~\nx: .nan");
 }
 
 TEST(value_yaml, empty_members_and_elements_are_written_as_null)
@@ -261,7 +276,8 @@ TEST(value_yaml, export_writes_keys_bytewise_and_round_trips_a_tree)
     const value odd_back = from_text(emit(odd_keys));
     for (const auto& [key, member] : odd_keys.get_object())
         EXPECT_TRUE(odd_back.contains(key)) << "'" << key << "'";
-    EXPECT_EQ(emit(tree), "dwcan_1:\n  baud_rate: !<!str> 500000\n  enabled: true\nlist:\n  - x\n  - 2\n  - ~\nname: TOVEN 2");
+    EXPECT_EQ(emit(tree),
+              "dwcan_1:\n  baud_rate: !<!str> 500000\n  enabled: true\nlist:\n  - x\n  - 2\n  - ~\nname: TOVEN 2");
 }
 
 TEST(value_yaml, empty_value_gives_a_node_without_content)

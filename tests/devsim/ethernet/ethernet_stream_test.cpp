@@ -1,7 +1,6 @@
 #include "devsim/ethernet/ethernet_stream.hpp"
 
 #include <gtest/gtest.h>
-
 #include <numeric>
 
 namespace zar::devsim {

@@ -1,7 +1,6 @@
 #include "devsim/mobrel/service_request.hpp"
 
 #include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 
@@ -37,9 +36,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RequestCase{"2 unlock com", service_request{request_kind::unlock_com}},
                       RequestCase{"version", std::nullopt}, RequestCase{"x version", std::nullopt},
                       RequestCase{"2 version ", std::nullopt}, RequestCase{"2  find", std::nullopt},
-                      RequestCase{"2 close 127.0.0.1 70000", std::nullopt},
-                      RequestCase{"2 lock com", std::nullopt}, RequestCase{"2 store com x", std::nullopt},
-                      RequestCase{"2 load bus", std::nullopt}, RequestCase{"", std::nullopt}));
+                      RequestCase{"2 close 127.0.0.1 70000", std::nullopt}, RequestCase{"2 lock com", std::nullopt},
+                      RequestCase{"2 store com x", std::nullopt}, RequestCase{"2 load bus", std::nullopt},
+                      RequestCase{"", std::nullopt}));
 
 } // namespace
 } // namespace zar::devsim

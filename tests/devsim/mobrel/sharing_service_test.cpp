@@ -1,16 +1,13 @@
 #include "devsim/mobrel/sharing_service.hpp"
-
 #include "devsim/net/loopback.hpp"
 
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
+#include <array>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <sys/socket.h>
-
-#include <array>
 #include <string>
+#include <sys/socket.h>
 #include <vector>
 
 namespace zar::devsim {

@@ -1,9 +1,7 @@
+#include "devsim/ethernet/ethernet_frame.hpp"
 #include "devsim/models/model_profiles.hpp"
 
-#include "devsim/ethernet/ethernet_frame.hpp"
-
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 
 namespace zar::devsim {

@@ -1,13 +1,11 @@
 #include "devsim/pty/pty_server.hpp"
 
-#include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
 #include <string>
+#include <unistd.h>
 
 namespace zar::devsim {
 namespace {
@@ -18,7 +16,10 @@ public:
     explicit host_port(const std::string& path) : fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC)) {}
     ~host_port() { ::close(fd); }
 
-    void write_text(const std::string& text) const { ASSERT_EQ(::write(fd, text.data(), text.size()), ssize_t(text.size())); }
+    void write_text(const std::string& text) const
+    {
+        ASSERT_EQ(::write(fd, text.data(), text.size()), ssize_t(text.size()));
+    }
     // Reads once, after waiting up to a bound only a hang reaches; "" at end of file.
     std::string read_some() const
     {

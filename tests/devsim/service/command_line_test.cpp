@@ -1,7 +1,6 @@
 #include "devsim/service/command_line.hpp"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -12,8 +11,7 @@ using args = std::vector<std::string_view>;
 
 TEST(CommandLine, ReadsDevicesAndPortInBothForms)
 {
-    const auto line = parse_command_line(
-        args{"--device", "toven2:XQ0001", "--device=brelo4-2:V20001", "--port", "0"});
+    const auto line = parse_command_line(args{"--device", "toven2:XQ0001", "--device=brelo4-2:V20001", "--port", "0"});
     EXPECT_EQ(line.devices, (std::vector<device_choice>{{"toven2", "XQ0001"}, {"brelo4-2", "V20001"}}));
     EXPECT_EQ(line.port, 0);
     EXPECT_FALSE(line.help);
@@ -55,17 +53,16 @@ TEST_P(CommandLineRefusal, SaysWhatIsWrong)
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, CommandLineRefusal,
-    ::testing::Values(refusal{{}, "no device asked for: give at least one --device model:serial"},
-                      refusal{{"--device"}, "--device needs a value"},
-                      refusal{{"--device", "toven2"}, "--device takes model:serial, not 'toven2'"},
-                      refusal{{"--device", ":X60001"}, "--device takes model:serial, not ':X60001'"},
-                      refusal{{"--device", "toven2:"}, "--device takes model:serial, not 'toven2:'"},
-                      refusal{{"--device", "toven2:X60001", "--port", "65536"},
-                              "--port takes a number from 0 to 65535, not '65536'"},
-                      refusal{{"--device", "toven2:X60001", "--port="},
-                              "--port takes a number from 0 to 65535, not ''"},
-                      refusal{{"--device", "toven2:X60001", "--verbose"}, "unknown argument '--verbose'"},
-                      refusal{{"--devices=toven2:X60001"}, "unknown argument '--devices=toven2:X60001'"}));
+    ::testing::Values(
+        refusal{{}, "no device asked for: give at least one --device model:serial"},
+        refusal{{"--device"}, "--device needs a value"},
+        refusal{{"--device", "toven2"}, "--device takes model:serial, not 'toven2'"},
+        refusal{{"--device", ":X60001"}, "--device takes model:serial, not ':X60001'"},
+        refusal{{"--device", "toven2:"}, "--device takes model:serial, not 'toven2:'"},
+        refusal{{"--device", "toven2:X60001", "--port", "65536"}, "--port takes a number from 0 to 65535, not '65536'"},
+        refusal{{"--device", "toven2:X60001", "--port="}, "--port takes a number from 0 to 65535, not ''"},
+        refusal{{"--device", "toven2:X60001", "--verbose"}, "unknown argument '--verbose'"},
+        refusal{{"--devices=toven2:X60001"}, "unknown argument '--devices=toven2:X60001'"}));
 
 } // namespace
 } // namespace zar::devsim

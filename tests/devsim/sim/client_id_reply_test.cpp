@@ -9,8 +9,8 @@ namespace {
 TEST(client_id_reply, varints_are_little_groups_first)
 {
     const std::pair<std::uint64_t, byte_vector> cases[] = {
-        {0, {0x00}}, {1, {0x01}}, {127, {0x7F}}, {128, {0x80, 0x01}}, {300, {0xAC, 0x02}},
-        {0xFFFFFFFF, {0xFF, 0xFF, 0xFF, 0xFF, 0x0F}},
+        {0, {0x00}},         {1, {0x01}},         {127, {0x7F}},
+        {128, {0x80, 0x01}}, {300, {0xAC, 0x02}}, {0xFFFFFFFF, {0xFF, 0xFF, 0xFF, 0xFF, 0x0F}},
     };
     for (const auto& [value, bytes] : cases) {
         byte_vector out;
@@ -21,9 +21,9 @@ TEST(client_id_reply, varints_are_little_groups_first)
 
 TEST(client_id_reply, carries_header_and_client_id)
 {
-    const byte_vector expected{0x41, 0x00, 13, 0x00,                            // extended header
+    const byte_vector expected{0x41, 0x00, 13,   0x00,                               // extended header
                                0x08, 0x08, 0x04, 0x10, 0x01, 0x18, 0x01, 0x20, 0x01, // ProtoHeader
-                               0x03, 0x08, 0xB4, 0x24};                         // ClientId {0x1234}
+                               0x03, 0x08, 0xB4, 0x24};                              // ClientId {0x1234}
     EXPECT_EQ(client_id_reply(0x1234), expected);
 }
 

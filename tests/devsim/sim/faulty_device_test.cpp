@@ -1,7 +1,6 @@
 #include "devsim/sim/faulty_device.hpp"
 
 #include <gtest/gtest.h>
-
 #include <ostream>
 
 namespace zar::devsim {

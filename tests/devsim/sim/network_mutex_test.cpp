@@ -1,5 +1,4 @@
 #include "devsim/sim/network_mutex.hpp"
-
 #include "devsim/sim/simulated_device.hpp"
 
 #include <gtest/gtest.h>
@@ -33,8 +32,8 @@ TEST(network_mutex, reads_packed_and_unpacked_network_ids)
 
 TEST(network_mutex, refuses_malformed_bodies)
 {
-    for (const byte_vector& body : {byte_vector{0x10}, byte_vector{0x0A, 0x05, 0x01}, byte_vector{0x40, 0x04},
-                                    byte_vector{0x0D, 0, 0, 0, 0}}) {
+    for (const byte_vector& body :
+         {byte_vector{0x10}, byte_vector{0x0A, 0x05, 0x01}, byte_vector{0x40, 0x04}, byte_vector{0x0D, 0, 0, 0, 0}}) {
         EXPECT_FALSE(mutex_request_of(body));
     }
 }

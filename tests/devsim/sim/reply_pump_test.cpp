@@ -1,8 +1,7 @@
 #include "devsim/sim/reply_pump.hpp"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
 

@@ -1,7 +1,6 @@
 #include "devsim/sim/serial_number.hpp"
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
 

@@ -102,8 +102,8 @@ TEST(disk_commands, a_format_counts_down_at_each_poll)
         const auto body = long_payload(format_progress_reply(profile, state), extended_command_network);
         polls.emplace_back(get_u16(body, 4), get_u64(body, 6));
     }
-    EXPECT_EQ(polls, (std::vector<std::pair<std::uint16_t, std::uint64_t>>{
-                         {1, 2500}, {1, 1500}, {1, 500}, {0, 0}, {0, 0}}));
+    EXPECT_EQ(polls,
+              (std::vector<std::pair<std::uint16_t, std::uint64_t>>{{1, 2500}, {1, 1500}, {1, 500}, {0, 0}, {0, 0}}));
     EXPECT_FALSE(state.format.running);
 }
 

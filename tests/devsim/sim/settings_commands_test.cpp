@@ -49,7 +49,8 @@ TEST(settings_commands, a_malformed_write_is_refused_and_changes_nothing)
         {"block of another length", write_of(5, 2, 0x09D3, {0x01, 0x00})},
         {"odd block", write_of(5, 3, 0, {0x01, 0x00, 0x02})},
         {"short header", {0xA4, {0x00, 0x05, 0x00}}},
-        {"first byte", [] {
+        {"first byte",
+         [] {
              auto c = write_of(5, 4, new_block_checksum, new_block);
              c.arguments[0] = 1;
              return c;

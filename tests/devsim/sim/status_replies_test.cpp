@@ -33,9 +33,9 @@ TEST(status_replies, settings_reply_carries_response_length_version_and_block)
         p.settings_response = response;
         simulated_device device(p);
         const byte_vector expected{
-            0xAA, 0x00, 25, 0x00, 60, 0x00,             // long packet on READ_SETTINGS
-            response, 0, 0, 0, 0, 0, 0, 0, 9, 0x00,     // response, reserved, length of what follows
-            0x05, 0x00, 0, 0, 0, 0, 0x11, 0x22, 0x33,   // version 5, header rest, block
+            0xAA,     0x00, 25, 0x00, 60, 0x00,                         // long packet on READ_SETTINGS
+            response, 0,    0,  0,    0,  0,    0,    0,    9,    0x00, // response, reserved, length of what follows
+            0x05,     0x00, 0,  0,    0,  0,    0x11, 0x22, 0x33,       // version 5, header rest, block
         };
         EXPECT_EQ(device.receive(command({0xC7, 0, 0, 0, 1, 0, 1})), expected) << int(response);
     }

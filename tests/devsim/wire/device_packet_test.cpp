@@ -1,7 +1,6 @@
 #include "devsim/wire/device_packet.hpp"
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 
 namespace zar::devsim {

@@ -42,7 +42,8 @@ std::vector<zarorv::APIEvent::Type> device_events::types() const
 size_t device_events::count(zarorv::APIEvent::Type type) const
 {
     const auto events = all();
-    return static_cast<size_t>(std::count_if(events.begin(), events.end(), [&](const entry& e) { return e.type == type; }));
+    return static_cast<size_t>(
+        std::count_if(events.begin(), events.end(), [&](const entry& e) { return e.type == type; }));
 }
 
 std::optional<device_events::entry> device_events::wait_for(zarorv::APIEvent::Type type,

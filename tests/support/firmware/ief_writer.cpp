@@ -4,8 +4,8 @@ namespace zar::test {
 
 bytes build_ief(const ief_spec& spec)
 {
-    bytes out = {spec.magic, spec.major, spec.minor, spec.product, spec.chip,
-                 static_cast<std::uint8_t>(spec.config.size())};
+    bytes out = {spec.magic,   spec.major, spec.minor,
+                 spec.product, spec.chip,  static_cast<std::uint8_t>(spec.config.size())};
     append(out, spec.config);
     for (const auto& sector : spec.sectors) {
         out.push_back(sector.magic);

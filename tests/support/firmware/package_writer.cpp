@@ -6,8 +6,8 @@ namespace zar::test {
 
 std::uint32_t package_version_word(const core::fw_version& version)
 {
-    return static_cast<std::uint32_t>(version.major) << 24 | static_cast<std::uint32_t>(version.minor) << 16
-        | static_cast<std::uint32_t>(version.patch) << 8 | version.build;
+    return static_cast<std::uint32_t>(version.major) << 24 | static_cast<std::uint32_t>(version.minor) << 16 |
+           static_cast<std::uint32_t>(version.patch) << 8 | version.build;
 }
 
 void seal_package(bytes& package)

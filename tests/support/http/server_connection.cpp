@@ -1,14 +1,12 @@
 #include "tests/support/http/server_connection.hpp"
 
+#include <algorithm>
 #include <openssl/err.h>
-
 #include <poll.h>
+#include <stdexcept>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
-
-#include <algorithm>
-#include <stdexcept>
 
 namespace zar::test_support {
 namespace {
@@ -30,9 +28,8 @@ int wait_readable(int fd, int stop_fd, int timeout_ms)
 tls_server_context::tls_server_context(const identity_files& files)
     : context_(SSL_CTX_new(TLS_server_method()), &SSL_CTX_free)
 {
-    if (!context_
-        || SSL_CTX_use_certificate_chain_file(context_.get(), files.certificate.c_str()) != 1
-        || SSL_CTX_use_PrivateKey_file(context_.get(), files.key.c_str(), SSL_FILETYPE_PEM) != 1)
+    if (!context_ || SSL_CTX_use_certificate_chain_file(context_.get(), files.certificate.c_str()) != 1 ||
+        SSL_CTX_use_PrivateKey_file(context_.get(), files.key.c_str(), SSL_FILETYPE_PEM) != 1)
         throw std::runtime_error("cannot load the test server's certificate " + files.certificate.string());
 }
 

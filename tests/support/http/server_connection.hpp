@@ -2,10 +2,9 @@
 
 #include "tests/support/http/test_certificates.hpp"
 
-#include <openssl/ssl.h>
-
 #include <chrono>
 #include <memory>
+#include <openssl/ssl.h>
 #include <string>
 #include <string_view>
 

@@ -49,7 +49,8 @@ std::string file_name(server_identity identity)
 test_certificates::test_certificates() : dir_(make_temp_dir())
 {
     try {
-        openssl("req -x509 " + new_key + " -keyout ca.key -out ca.pem -days 2 -subj /CN=zar-test-ca"
+        openssl("req -x509 " + new_key +
+                " -keyout ca.key -out ca.pem -days 2 -subj /CN=zar-test-ca"
                 " -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign");
         openssl("req -new " + new_key + " -keyout server.key -out server.csr -subj /CN=127.0.0.1");
         sign("trusted", "IP:127.0.0.1", valid_days);
@@ -92,8 +93,8 @@ void test_certificates::sign(const std::string& name, const std::string& alt_nam
     std::ofstream(dir_ / (name + ".ext")) << "subjectAltName=" << alt_name << "\n"
                                           << "basicConstraints=CA:FALSE\n"
                                           << "extendedKeyUsage=serverAuth\n";
-    openssl("x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days " + std::to_string(days)
-            + " -extfile " + name + ".ext -out " + name + ".pem");
+    openssl("x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days " + std::to_string(days) +
+            " -extfile " + name + ".ext -out " + name + ".pem");
 }
 
 void test_certificates::openssl(const std::string& arguments) const

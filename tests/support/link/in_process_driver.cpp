@@ -6,8 +6,7 @@ namespace zar::test_support {
 
 in_process_driver::in_process_driver(zarorv::ReportFunction report, devsim::device_profile profile)
     : Driver(std::move(report)), device(std::move(profile))
-{
-}
+{}
 
 in_process_driver::~in_process_driver()
 {

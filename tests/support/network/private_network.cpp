@@ -1,7 +1,11 @@
 #include "tests/support/network/private_network.hpp"
 
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
-
 #include <net/if.h>
 #include <sched.h>
 #include <spawn.h>
@@ -9,14 +13,8 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <chrono>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <thread>
+#include <unistd.h>
 
 extern char** environ;
 

@@ -107,8 +107,8 @@ const layout_table& layout_of()
             if constexpr (!core::is_reserved_v<M>) {
                 layout.keys.push_back({std::string(field.name), field.offset, sizeof(M), inner_layout<M>()});
                 if constexpr (pack_traits<M>::value) {
-                    const auto bits = pack_reserved_bits<typename pack_traits<M>::description, pack_traits<M>::bytes>(
-                        field.offset);
+                    const auto bits =
+                        pack_reserved_bits<typename pack_traits<M>::description, pack_traits<M>::bytes>(field.offset);
                     layout.reserved.insert(layout.reserved.end(), bits.begin(), bits.end());
                 }
             }

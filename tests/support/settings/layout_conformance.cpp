@@ -2,11 +2,10 @@
 
 #include "tests/support/settings/value_builders.hpp"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <utility>
 
 namespace zar::test_support {
@@ -124,8 +123,8 @@ void expect_reads_keys_below_each_size(core::isettings_serializer& serializer, c
     }
 }
 
-void expect_write(core::isettings_serializer& serializer, const value& tree, const bytes& base,
-                  std::uint32_t size, const bytes& expected)
+void expect_write(core::isettings_serializer& serializer, const value& tree, const bytes& base, std::uint32_t size,
+                  const bytes& expected)
 {
     bytes block = base;
     EXPECT_TRUE(serializer.set(tree, block.data(), size));

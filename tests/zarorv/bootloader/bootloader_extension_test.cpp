@@ -1,7 +1,6 @@
-#include "zarorv/bootloader/bootloader_extension.hpp"
-
 #include "tests/support/device/test_device.hpp"
 #include "tests/support/link/sample_profile.hpp"
+#include "zarorv/bootloader/bootloader_extension.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +13,8 @@ using zar::test_support::test_device;
 class FlashableTestDevice : public test_device {
 public:
     using test_device::test_device;
-    BootloaderPipeline getBootloader() override {
+    BootloaderPipeline getBootloader() override
+    {
         BootloaderPipeline pipeline;
         pipeline.add<EnterBootloaderPhase>().add<FlashPhase>(0x52, 5).add<ReconnectPhase>();
         return pipeline;
@@ -34,7 +34,8 @@ private:
     bool& destroyed;
 };
 
-TEST(BootloaderExtension, IsFoundByItsName) {
+TEST(BootloaderExtension, IsFoundByItsName)
+{
     const auto device = test_device::make(zar::test_support::sample_profile());
     device->addExtension(std::make_shared<Bootloader::Extension>(*device));
     const auto found = device->getExtension("Bootloader");
@@ -44,9 +45,11 @@ TEST(BootloaderExtension, IsFoundByItsName) {
     EXPECT_FALSE(device->getExtension("bootloader"));
 }
 
-TEST(BootloaderExtension, AFailureCountsAsHandledOnlyForAModelWithoutPipeline) {
+TEST(BootloaderExtension, AFailureCountsAsHandledOnlyForAModelWithoutPipeline)
+{
     const auto plain = test_device::make(zar::test_support::sample_profile());
-    const auto flashable = std::make_shared<FlashableTestDevice>(zar::test_support::sample_profile(), HeartbeatTiming{});
+    const auto flashable =
+        std::make_shared<FlashableTestDevice>(zar::test_support::sample_profile(), HeartbeatTiming{});
     EXPECT_FALSE(Bootloader::hasPipeline(*plain));
     EXPECT_TRUE(Bootloader::hasPipeline(*flashable));
 
@@ -58,7 +61,8 @@ TEST(BootloaderExtension, AFailureCountsAsHandledOnlyForAModelWithoutPipeline) {
     }
 }
 
-TEST(BootloaderExtension, OwnsTheRepositoryItIsGiven) {
+TEST(BootloaderExtension, OwnsTheRepositoryItIsGiven)
+{
     const auto device = test_device::make(zar::test_support::sample_profile());
     bool firstGone = false;
     bool secondGone = false;

@@ -8,13 +8,15 @@ namespace {
 using Type = BootloaderPhase::Type;
 
 template <class Phase>
-const Phase& phase(const BootloaderPipeline& pipeline, size_t index) {
+const Phase& phase(const BootloaderPipeline& pipeline, size_t index)
+{
     const auto* typed = dynamic_cast<const Phase*>(pipeline.phases.at(index).get());
     EXPECT_NE(typed, nullptr) << "phase " << index;
     return *typed;
 }
 
-TEST(BootloaderPipeline, AddsPhasesInOrderAndChains) {
+TEST(BootloaderPipeline, AddsPhasesInOrderAndChains)
+{
     BootloaderPipeline pipeline;
     pipeline.add<EnterBootloaderPhase>()
         .add<FlashPhase>(0x52, 5, true, false)
@@ -34,7 +36,8 @@ TEST(BootloaderPipeline, AddsPhasesInOrderAndChains) {
     EXPECT_TRUE(pipeline.settings.empty());
 }
 
-TEST(BootloaderPipeline, PhaseKindsKeepTheirNumbers) {
+TEST(BootloaderPipeline, PhaseKindsKeepTheirNumbers)
+{
     EXPECT_EQ(static_cast<uint32_t>(FlashPhase(1, 0).getType()), 0u);
     EXPECT_EQ(static_cast<uint32_t>(FinalizePhase(1, 0).getType()), 1u);
     EXPECT_EQ(static_cast<uint32_t>(ReconnectPhase().getType()), 2u);
@@ -48,14 +51,18 @@ struct FlashOptions {
     bool operator==(const FlashOptions&) const = default;
 };
 
-FlashOptions options(const FlashPhase& flash) {
+FlashOptions options(const FlashPhase& flash)
+{
     return {flash.option1, flash.option2, flash.option3};
 }
 
-TEST(BootloaderPipeline, FlashOptionsNotPassedAreTrue) {
+TEST(BootloaderPipeline, FlashOptionsNotPassedAreTrue)
+{
     BootloaderPipeline pipeline;
-    pipeline.add<FlashPhase>(0x27, 1).add<FlashPhase>(0x33, 0, false).add<FlashPhase>(0x79, 5, true, false).add<FlashPhase>(
-        0x7E, 5, false, false, false);
+    pipeline.add<FlashPhase>(0x27, 1)
+        .add<FlashPhase>(0x33, 0, false)
+        .add<FlashPhase>(0x79, 5, true, false)
+        .add<FlashPhase>(0x7E, 5, false, false, false);
     EXPECT_EQ(options(phase<FlashPhase>(pipeline, 0)), (FlashOptions{true, true, true}));
     EXPECT_EQ(options(phase<FlashPhase>(pipeline, 1)), (FlashOptions{false, true, true}));
     EXPECT_EQ(options(phase<FlashPhase>(pipeline, 2)), (FlashOptions{true, false, true}));
@@ -64,7 +71,8 @@ TEST(BootloaderPipeline, FlashOptionsNotPassedAreTrue) {
     EXPECT_EQ(phase<FlashPhase>(pipeline, 0).programmingType, 1u);
 }
 
-TEST(BootloaderPipeline, CopiesShareTheirPhases) {
+TEST(BootloaderPipeline, CopiesShareTheirPhases)
+{
     BootloaderPipeline pipeline;
     pipeline.add<ReconnectPhase>().settings[BootloaderSetting::ForceFlash] = true;
     const BootloaderPipeline copy = pipeline;

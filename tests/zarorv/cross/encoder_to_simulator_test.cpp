@@ -1,10 +1,6 @@
 // The library's encoder and the simulated device's parser are written apart from each other: every
 // packet one builds, the other must read back into the same command and arguments.
 
-#include <gtest/gtest.h>
-
-#include <optional>
-
 #include "devsim/wire/host_command.hpp"
 #include "devsim/wire/host_packet_parser.hpp"
 #include "tests/zarorv/link/wire_test_support.hpp"
@@ -14,6 +10,9 @@
 #include "zarorv/messages/eth_phy_message.hpp"
 #include "zarorv/messages/live_data_requests.hpp"
 
+#include <gtest/gtest.h>
+#include <optional>
+
 namespace zarorv {
 namespace {
 
@@ -21,14 +20,16 @@ namespace devsim = zar::devsim;
 using test::hex;
 using Bytes = std::vector<uint8_t>;
 
-Bytes filled(size_t size) {
+Bytes filled(size_t size)
+{
     Bytes bytes(size);
     for (size_t i = 0; i < size; ++i)
         bytes[i] = static_cast<uint8_t>(0xAA - i); // sync-like bytes inside the payload too
     return bytes;
 }
 
-Bytes extended(uint16_t id, const Bytes& data) {
+Bytes extended(uint16_t id, const Bytes& data)
+{
     Bytes arguments;
     wire::appendU16(arguments, id);
     wire::appendU16(arguments, static_cast<uint16_t>(data.size()));
@@ -37,7 +38,8 @@ Bytes extended(uint16_t id, const Bytes& data) {
 }
 
 // Every command the system sends, with arguments of the shape it sends them.
-std::vector<devsim::host_command> commands() {
+std::vector<devsim::host_command> commands()
+{
     return {
         {0x07, hex("01 00 00 00 88 13 00 00")},
         {0x07, hex("01")},
@@ -80,7 +82,9 @@ struct Options {
 
 class EncoderToSimulatorTest : public testing::TestWithParam<Options> {
 protected:
-    EncoderToSimulatorTest() : packetizer(recorder.function()), encoder(recorder.function()), parser(!GetParam().disableChecksum) {
+    EncoderToSimulatorTest()
+        : packetizer(recorder.function()), encoder(recorder.function()), parser(!GetParam().disableChecksum)
+    {
         packetizer.disableChecksum = GetParam().disableChecksum;
         packetizer.align16bit = GetParam().align16bit;
         encoder.allowEthPhy = true;
@@ -88,7 +92,8 @@ protected:
 
     // The packet the simulated device reads from what the encoder wrote, fed in two chunks. The
     // wire holds that packet and, only where the model aligns and the packet is odd, one pad byte.
-    std::optional<devsim::host_packet> parse(const Bytes& wire) {
+    std::optional<devsim::host_packet> parse(const Bytes& wire)
+    {
         const size_t padsBefore = parser.pad_bytes();
         const size_t half = wire.size() / 2;
         parser.feed(devsim::byte_view(wire).first(half));
@@ -104,7 +109,8 @@ protected:
         return packets[0];
     }
 
-    static size_t framedSize(const devsim::host_packet& packet) {
+    static size_t framedSize(const devsim::host_packet& packet)
+    {
         switch (packet.form) {
         case devsim::host_form::short_form:
             return 3 + packet.payload.size(); // sync, header, checksum
@@ -124,7 +130,8 @@ protected:
     devsim::host_packet_parser parser;
 };
 
-TEST_P(EncoderToSimulatorTest, EveryCommandComesBackWhole) {
+TEST_P(EncoderToSimulatorTest, EveryCommandComesBackWhole)
+{
     for (const auto& command : commands()) {
         SCOPED_TRACE(testing::Message() << std::hex << int(command.command) << " with " << command.arguments.size());
         Bytes wire;
@@ -139,13 +146,15 @@ TEST_P(EncoderToSimulatorTest, EveryCommandComesBackWhole) {
     EXPECT_TRUE(recorder.take().empty());
 }
 
-TEST_P(EncoderToSimulatorTest, ARequestOnNetworkZeroKeepsItsValue) {
+TEST_P(EncoderToSimulatorTest, ARequestOnNetworkZeroKeepsItsValue)
+{
     Bytes wire;
     ASSERT_TRUE(encoder.encodeCommand(packetizer, wire, 0xA7, hex("05")));
     EXPECT_EQ(parse(wire), (devsim::host_packet{devsim::host_form::short_form, 0, hex("00 06 05")}));
 }
 
-TEST_P(EncoderToSimulatorTest, LiveDataRequestIsAnExtendedCommand) {
+TEST_P(EncoderToSimulatorTest, LiveDataRequestIsAnExtendedCommand)
+{
     LiveDataSubscribeMessage subscribe;
     subscribe.handle = 3;
     subscribe.signals = {{1, 2, 3, 4}, {5, 6, 7, 8}};
@@ -164,7 +173,8 @@ TEST_P(EncoderToSimulatorTest, LiveDataRequestIsAnExtendedCommand) {
     EXPECT_EQ(devsim::get_u32(request->data, 12), 2u); // signals
 }
 
-TEST_P(EncoderToSimulatorTest, PhyRequestTravelsOnNetworkZeroInTheLongForm) {
+TEST_P(EncoderToSimulatorTest, PhyRequestTravelsOnNetworkZeroInTheLongForm)
+{
     auto request = std::make_shared<EthPhyMessage>();
     request->messages.push_back(std::make_shared<PhyMessage>(PhyMessage{true, false, false, 0, 0, 1, 0, 2, 0x1234}));
     Bytes wire;

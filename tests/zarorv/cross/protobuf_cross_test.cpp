@@ -1,8 +1,6 @@
 // The simulated device reads and writes protobuf frames by hand; the library's frames, built with
 // the protobuf library, must read the same on both sides.
 
-#include <gtest/gtest.h>
-
 #include "devsim/sim/client_id_reply.hpp"
 #include "devsim/sim/network_mutex.hpp"
 #include "tests/zarorv/messages/report_recorder.hpp"
@@ -10,13 +8,16 @@
 #include "zarorv/messages/client_id_message.hpp"
 #include "zarorv/messages/network_mutex_message.hpp"
 
+#include <gtest/gtest.h>
+
 namespace zarorv {
 namespace {
 
 namespace devsim = zar::devsim;
 using NetID = Network::NetID;
 
-std::optional<devsim::mutex_request> asDeviceReads(const std::vector<uint8_t>& data) {
+std::optional<devsim::mutex_request> asDeviceReads(const std::vector<uint8_t>& data)
+{
     const auto request = devsim::protobuf_request_of(data);
     EXPECT_TRUE(request);
     if (!request)
@@ -26,7 +27,8 @@ std::optional<devsim::mutex_request> asDeviceReads(const std::vector<uint8_t>& d
     return devsim::mutex_request_of(request->body);
 }
 
-TEST(ProtobufCross, DeviceReadsTheLockRequest) {
+TEST(ProtobufCross, DeviceReadsTheLockRequest)
+{
     std::set<NetID> networks{NetID::LIN_16, NetID::DWCAN_01, NetID::ETHERNET_01};
     for (uint16_t id = 534; id <= 556; ++id)
         networks.insert(NetID(id));
@@ -45,7 +47,8 @@ TEST(ProtobufCross, DeviceReadsTheLockRequest) {
     EXPECT_EQ(*request, expected);
 }
 
-TEST(ProtobufCross, DeviceReadsTheUnlockAllRequest) {
+TEST(ProtobufCross, DeviceReadsTheUnlockAllRequest)
+{
     const auto request = asDeviceReads(NetworkMutexMessage::makeUnlockAllRequest(300));
     ASSERT_TRUE(request);
     devsim::mutex_request expected;
@@ -55,7 +58,8 @@ TEST(ProtobufCross, DeviceReadsTheUnlockAllRequest) {
     EXPECT_EQ(*request, expected);
 }
 
-std::shared_ptr<Message> decodeExtended(const devsim::byte_vector& payload) {
+std::shared_ptr<Message> decodeExtended(const devsim::byte_vector& payload)
+{
     test::ReportRecorder recorder;
     Decoder decoder(recorder.function());
     std::shared_ptr<Message> message;
@@ -64,7 +68,8 @@ std::shared_ptr<Message> decodeExtended(const devsim::byte_vector& payload) {
     return message;
 }
 
-TEST(ProtobufCross, LibraryReadsTheDevicesLockEvent) {
+TEST(ProtobufCross, LibraryReadsTheDevicesLockEvent)
+{
     std::vector<uint16_t> networks;
     for (uint16_t id = 520; id <= 570; ++id)
         networks.push_back(id);
@@ -78,7 +83,8 @@ TEST(ProtobufCross, LibraryReadsTheDevicesLockEvent) {
     EXPECT_EQ(*message->networks.begin(), NetID::DWCAN_01);
 }
 
-TEST(ProtobufCross, LibraryReadsTheDevicesClientId) {
+TEST(ProtobufCross, LibraryReadsTheDevicesClientId)
+{
     for (const std::optional<uint32_t> id : {std::optional<uint32_t>{}, std::optional<uint32_t>{0xABCDEF}}) {
         const auto message = std::dynamic_pointer_cast<ClientIdMessage>(decodeExtended(devsim::client_id_reply(id)));
         ASSERT_TRUE(message);

@@ -1,8 +1,6 @@
 // The simulated device builds its replies without the library's code; the library's packetizer and
 // decoder must turn them into the messages and fields the profile describes.
 
-#include <gtest/gtest.h>
-
 #include "devsim/sim/simulated_device.hpp"
 #include "tests/zarorv/link/wire_test_support.hpp"
 #include "tests/zarorv/messages/report_recorder.hpp"
@@ -14,6 +12,8 @@
 #include "zarorv/messages/serial_number_message.hpp"
 #include "zarorv/messages/version_message.hpp"
 
+#include <gtest/gtest.h>
+
 namespace zarorv {
 namespace {
 
@@ -21,7 +21,8 @@ namespace devsim = zar::devsim;
 using Bytes = std::vector<uint8_t>;
 using Versions = std::vector<std::optional<DeviceAppVersion>>;
 
-devsim::device_profile profile() {
+devsim::device_profile profile()
+{
     devsim::device_profile p;
     p.serial = "TV1234";
     p.model = "cross-test device";
@@ -40,10 +41,12 @@ protected:
     SimulatorToDecoderTest() : SimulatorToDecoderTest(profile()) {}
     explicit SimulatorToDecoderTest(devsim::device_profile p)
         : device(std::move(p)), packetizer(recorder.function()), encoder(recorder.function()),
-          decoder(recorder.function()), received(4096) {}
+          decoder(recorder.function()), received(4096)
+    {}
 
     // The messages decoded from the device's answer, delivered in chunks of `chunk` bytes.
-    std::vector<std::shared_ptr<Message>> request(uint8_t command, const Bytes& arguments = {}, size_t chunk = 4096) {
+    std::vector<std::shared_ptr<Message>> request(uint8_t command, const Bytes& arguments = {}, size_t chunk = 4096)
+    {
         Bytes wire;
         EXPECT_TRUE(encoder.encodeCommand(packetizer, wire, command, arguments));
         const auto reply = device.receive(wire);
@@ -63,7 +66,8 @@ protected:
     }
 
     template <class M>
-    std::shared_ptr<M> only(const std::vector<std::shared_ptr<Message>>& messages) {
+    std::shared_ptr<M> only(const std::vector<std::shared_ptr<Message>>& messages)
+    {
         EXPECT_EQ(messages.size(), 1u);
         return messages.size() == 1 ? std::dynamic_pointer_cast<M>(messages[0]) : nullptr;
     }
@@ -76,7 +80,8 @@ protected:
     RingBuffer received;
 };
 
-TEST_F(SimulatorToDecoderTest, SerialNumberReply) {
+TEST_F(SimulatorToDecoderTest, SerialNumberReply)
+{
     for (size_t chunk : {4096, 1}) {
         const auto serial = only<SerialNumberMessage>(request(0xA1, {}, chunk));
         ASSERT_TRUE(serial) << chunk;
@@ -89,7 +94,8 @@ TEST_F(SimulatorToDecoderTest, SerialNumberReply) {
     }
 }
 
-TEST_F(SimulatorToDecoderTest, VersionReplies) {
+TEST_F(SimulatorToDecoderTest, VersionReplies)
+{
     const auto main = only<VersionMessage>(request(0xA3));
     ASSERT_TRUE(main);
     EXPECT_TRUE(main->mainChip);
@@ -101,7 +107,8 @@ TEST_F(SimulatorToDecoderTest, VersionReplies) {
     EXPECT_EQ(further->versions, (Versions{DeviceAppVersion{3, 7}}));
 }
 
-TEST_F(SimulatorToDecoderTest, ComponentVersionsReply) {
+TEST_F(SimulatorToDecoderTest, ComponentVersionsReply)
+{
     const auto reply = only<ComponentVersionsMessage>(request(0xF0, {0x1A, 0x00, 0x00, 0x00}));
     ASSERT_TRUE(reply);
     std::vector<ComponentVersion> expected;
@@ -110,7 +117,8 @@ TEST_F(SimulatorToDecoderTest, ComponentVersionsReply) {
     EXPECT_EQ(reply->versions, expected);
 }
 
-TEST_F(SimulatorToDecoderTest, RepliesOfSeveralRequestsArriveInOrder) {
+TEST_F(SimulatorToDecoderTest, RepliesOfSeveralRequestsArriveInOrder)
+{
     Bytes wire;
     Bytes requests;
     for (uint8_t command : {0xA9, 0xA1, 0xA3}) {
@@ -132,7 +140,8 @@ TEST_F(SimulatorToDecoderTest, RepliesOfSeveralRequestsArriveInOrder) {
 
 class LongVersionListTest : public SimulatorToDecoderTest {
 protected:
-    static devsim::device_profile manyVersions() {
+    static devsim::device_profile manyVersions()
+    {
         auto p = profile();
         p.versions.assign(6, devsim::app_version{1, 9});
         p.versions[4].reset();
@@ -142,7 +151,8 @@ protected:
     LongVersionListTest() : SimulatorToDecoderTest(manyVersions()) {}
 };
 
-TEST_F(LongVersionListTest, MainVersionsBeyondTheShortFormComeInALongPacket) {
+TEST_F(LongVersionListTest, MainVersionsBeyondTheShortFormComeInALongPacket)
+{
     const auto main = only<VersionMessage>(request(0xA3));
     ASSERT_TRUE(main);
     Versions expected(6, DeviceAppVersion{1, 9});

@@ -1,14 +1,12 @@
-#include "zarorv/device/device_finder.hpp"
-
 #include "tests/support/scoped_env.hpp"
 #include "tests/zarorv/models/model_records.hpp"
 #include "tests/zarorv/transports/library_events.hpp"
 #include "zarorv/bootloader/bootloader_extension.hpp"
-
-#include <gtest/gtest.h>
+#include "zarorv/device/device_finder.hpp"
 
 #include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,9 +60,9 @@ protected:
 
     void useTransports()
     {
-        DeviceFinder::setTransports({service.find("mobrel", calls),
-                                     {ethernet.find("pcap", calls), serialPorts.find("cdcacm", calls),
-                                      chips.find("dxx", calls)}});
+        DeviceFinder::setTransports(
+            {service.find("mobrel", calls),
+             {ethernet.find("pcap", calls), serialPorts.find("cdcacm", calls), chips.find("dxx", calls)}});
     }
 
     static Serials serialsOf(const Devices& devices)

@@ -4,10 +4,9 @@
 #include "tests/support/link/sample_profile.hpp"
 #include "tests/zarorv/device/device_test_support.hpp"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <chrono>
+#include <gtest/gtest.h>
 #include <thread>
 
 namespace zarorv {
@@ -30,7 +29,8 @@ const std::string unlockAllRequest = "F0 41 00 11 00 08 08 03 10 01 18 02 20 01 
 // An open device of a model that shares its networks, its traffic so far forgotten by `since`.
 class OnlineTest : public testing::Test {
 protected:
-    void openDevice(zar::devsim::device_profile profile, bool sharesNetworks) {
+    void openDevice(zar::devsim::device_profile profile, bool sharesNetworks)
+    {
         device = test_device::make(std::move(profile), noBeats);
         device->supportsNetworkMutex = sharesNetworks;
         device->supportedTXNetworks = {Network(NetID::DWCAN_02), Network(NetID::ORVIX), Network(NetID::DWCAN_01),
@@ -42,7 +42,8 @@ protected:
 
     void mark() { seen = test::hostTraffic(device->driver()).size(); }
     // What the host sent since the mark, once there are `count` packets.
-    Strings sinceMark(size_t count = 0, std::chrono::milliseconds timeout = 2s) const {
+    Strings sinceMark(size_t count = 0, std::chrono::milliseconds timeout = 2s) const
+    {
         const auto traffic = test::hostTrafficOf(device->driver(), seen + count, timeout);
         return Strings(traffic.begin() + static_cast<ptrdiff_t>(seen), traffic.end());
     }
@@ -50,17 +51,19 @@ protected:
     // Every byte the device sent, and every packet the host wrote, before this returns has been handled.
     void settle() { ASSERT_TRUE(device->com->getSerialNumberSync(2s)); }
 
-    void sendEvent(uint32_t client, NetworkMutexEvent event, const std::vector<uint16_t>& networks) {
-        device->driver().device_sends(zar::devsim::long_packet(
-            zar::devsim::extended_command_network,
-            zar::devsim::mutex_event(client, static_cast<uint32_t>(event), networks)));
+    void sendEvent(uint32_t client, NetworkMutexEvent event, const std::vector<uint16_t>& networks)
+    {
+        device->driver().device_sends(
+            zar::devsim::long_packet(zar::devsim::extended_command_network,
+                                     zar::devsim::mutex_event(client, static_cast<uint32_t>(event), networks)));
     }
 
     std::shared_ptr<test_device> device;
     size_t seen = 0;
 };
 
-TEST_F(OnlineTest, WithoutNetworkSharingGoesOnlineAndKeepsTheDeviceAlive) {
+TEST_F(OnlineTest, WithoutNetworkSharingGoesOnlineAndKeepsTheDeviceAlive)
+{
     openDevice(false);
     ASSERT_TRUE(device->goOnline());
     EXPECT_TRUE(device->isOnline());
@@ -73,7 +76,8 @@ TEST_F(OnlineTest, WithoutNetworkSharingGoesOnlineAndKeepsTheDeviceAlive) {
     EXPECT_EQ(traffic[2], "09 88 13 00 00");
 }
 
-TEST_F(OnlineTest, WithNetworkSharingAsksForTheClientIdAndLocksTheTransmitNetworks) {
+TEST_F(OnlineTest, WithNetworkSharingAsksForTheClientIdAndLocksTheTransmitNetworks)
+{
     openDevice(true);
     ASSERT_TRUE(device->goOnline());
     Strings expected = goingOnline;
@@ -87,7 +91,8 @@ TEST_F(OnlineTest, WithNetworkSharingAsksForTheClientIdAndLocksTheTransmitNetwor
     EXPECT_TRUE(device->networkMutexCallbackID);
 }
 
-TEST_F(OnlineTest, WithoutAClientIdNothingIsLocked) {
+TEST_F(OnlineTest, WithoutAClientIdNothingIsLocked)
+{
     auto profile = zar::test_support::sample_profile();
     profile.client_id.reset();
     openDevice(profile, true);
@@ -101,7 +106,8 @@ TEST_F(OnlineTest, WithoutAClientIdNothingIsLocked) {
     EXPECT_TRUE(device->isOnline());
 }
 
-TEST_F(OnlineTest, GoingOfflineReleasesTheLocksAndSwitchesTheNetworksOff) {
+TEST_F(OnlineTest, GoingOfflineReleasesTheLocksAndSwitchesTheNetworksOff)
+{
     openDevice(true);
     ASSERT_TRUE(device->goOnline());
     mark();
@@ -116,7 +122,8 @@ TEST_F(OnlineTest, GoingOfflineReleasesTheLocksAndSwitchesTheNetworksOff) {
     EXPECT_EQ(device->deviceState, 4);
 }
 
-TEST_F(OnlineTest, GoingOfflineSendsNothingToADisconnectedDevice) {
+TEST_F(OnlineTest, GoingOfflineSendsNothingToADisconnectedDevice)
+{
     openDevice(true);
     ASSERT_TRUE(device->goOnline());
     device->com->driver->markDisconnected();
@@ -129,7 +136,8 @@ TEST_F(OnlineTest, GoingOfflineSendsNothingToADisconnectedDevice) {
     EXPECT_EQ(device->periodicTask, nullptr);
 }
 
-TEST_F(OnlineTest, LockEventsFollowTheLowestNetworkOfEachEvent) {
+TEST_F(OnlineTest, LockEventsFollowTheLowestNetworkOfEachEvent)
+{
     openDevice(true);
     ASSERT_TRUE(device->goOnline());
     using Event = NetworkMutexEvent;
@@ -150,7 +158,8 @@ TEST_F(OnlineTest, LockEventsFollowTheLowestNetworkOfEachEvent) {
     EXPECT_EQ(device->lockedNetworks.size(), 2u);
 }
 
-TEST_F(OnlineTest, OnlineFailsOnlyWhenTheNetworksCannotBeSwitchedOn) {
+TEST_F(OnlineTest, OnlineFailsOnlyWhenTheNetworksCannotBeSwitchedOn)
+{
     openDevice(false);
     device->driver().unplug();
     EXPECT_FALSE(device->goOnline());
@@ -167,7 +176,8 @@ struct LockCase {
 class LockNetworks : public OnlineTest, public testing::WithParamInterface<LockCase> {};
 
 // A lock that is not granted keeps no callback: the device's events no longer reach it.
-TEST_P(LockNetworks, GivesTheCallbackOnlyForAGrantedLock) {
+TEST_P(LockNetworks, GivesTheCallbackOnlyForAGrantedLock)
+{
     auto profile = zar::test_support::sample_profile();
     profile.mutex_response = GetParam().response;
     openDevice(profile, true);
@@ -191,7 +201,8 @@ INSTANTIATE_TEST_SUITE_P(Replies, LockNetworks,
                                          LockCase{"Refused", 5, false}, LockCase{"Unanswered", std::nullopt, false}),
                          caseName);
 
-TEST_F(OnlineTest, LocksNeedNetworkSharingAndAClientId) {
+TEST_F(OnlineTest, LocksNeedNetworkSharingAndAClientId)
+{
     openDevice(false);
     EXPECT_FALSE(device->lockNetworks({NetID::DWCAN_01}, 0, 0, NetworkMutexType::Shared, {}));
     EXPECT_EQ(lastError(), Type::NotSupported);
@@ -207,7 +218,8 @@ TEST_F(OnlineTest, LocksNeedNetworkSharingAndAClientId) {
     EXPECT_EQ(sinceMark(), Strings{"A1"});
 }
 
-TEST_F(OnlineTest, UnlockSucceedsOnlyWhenTheDeviceAnswersZero) {
+TEST_F(OnlineTest, UnlockSucceedsOnlyWhenTheDeviceAnswersZero)
+{
     for (const std::optional<int32_t> response : {std::optional<int32_t>(0), std::optional<int32_t>(-4)}) {
         auto profile = zar::test_support::sample_profile();
         profile.mutex_response = response;

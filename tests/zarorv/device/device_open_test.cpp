@@ -7,11 +7,10 @@
 #include "zarorv/device/device_settings.hpp"
 #include "zarorv/link/serial_field.hpp"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <gtest/gtest.h>
 #include <thread>
 
 namespace zarorv {
@@ -24,7 +23,6 @@ using Strings = std::vector<std::string>;
 using Type = APIEvent::Type;
 using test::lastError;
 using test::noBeats;
-
 
 const Device::OpenHandler noHandler;
 
@@ -41,15 +39,18 @@ public:
     using DeviceExtension::DeviceExtension;
 
     const char* getName() const override { return "Recording"; }
-    bool onDeviceOpen(Device::OpenFlags flags, const Device::OpenHandler&) override {
+    bool onDeviceOpen(Device::OpenFlags flags, const Device::OpenHandler&) override
+    {
         calls.push_back("open " + std::to_string(flags));
         return acceptOpen;
     }
-    bool handleOpenFailure(Device::OpenFlags flags, const Device::OpenHandler&) override {
+    bool handleOpenFailure(Device::OpenFlags flags, const Device::OpenHandler&) override
+    {
         calls.push_back("failure " + std::to_string(flags));
         return onFailure ? onFailure() : false;
     }
-    void onDeviceClose() override {
+    void onDeviceClose() override
+    {
         calls.push_back("close");
         openAtClose = device.isOpen();
         if (trafficAtClose)
@@ -63,11 +64,13 @@ public:
     bool openAtClose = false;
 };
 
-size_t countOf(const Strings& traffic, const std::string& entry) {
+size_t countOf(const Strings& traffic, const std::string& entry)
+{
     return static_cast<size_t>(std::count(traffic.begin(), traffic.end(), entry));
 }
 
-zar::devsim::reply_faults silence() {
+zar::devsim::reply_faults silence()
+{
     zar::devsim::reply_faults faults;
     faults.silent = true;
     return faults;
@@ -75,19 +78,21 @@ zar::devsim::reply_faults silence() {
 
 const Strings openSequence{"07 00 00 00 00 00 00 00 00", "A1", "A3", "A9", "F0 1A 00 00 00", "C7 00 00 00 01 00 01"};
 
-TEST(DeviceOpen, SendsTheOpenSequenceBesideTheHeartbeat) {
+TEST(DeviceOpen, SendsTheOpenSequenceBesideTheHeartbeat)
+{
     const auto device = test_device::make(zar::test_support::sample_profile());
     ASSERT_TRUE(device->open(1, noHandler));
     EXPECT_TRUE(device->isOpen());
     EXPECT_NE(device->heartbeat, nullptr);
     EXPECT_EQ(test::hostTrafficWithoutBeats(device->driver()), openSequence);
-    EXPECT_EQ(device->versions, (std::vector<std::optional<DeviceAppVersion>>{DeviceAppVersion{4, 2},
-                                                                             DeviceAppVersion{3, 7}}));
+    EXPECT_EQ(device->versions,
+              (std::vector<std::optional<DeviceAppVersion>>{DeviceAppVersion{4, 2}, DeviceAppVersion{3, 7}}));
     EXPECT_EQ(device->componentVersions.size(), 2u);
     EXPECT_EQ(device->settings->deviceBlock, zar::test_support::sample_profile().settings);
 }
 
-TEST(DeviceOpen, AReopenedDeviceWithComponentVersionsAsksForThemTwice) {
+TEST(DeviceOpen, AReopenedDeviceWithComponentVersionsAsksForThemTwice)
+{
     const auto device = test_device::make(zar::test_support::sample_profile(), noBeats);
     ASSERT_TRUE(device->open(1, noHandler));
     ASSERT_TRUE(device->close());
@@ -100,7 +105,8 @@ TEST(DeviceOpen, AReopenedDeviceWithComponentVersionsAsksForThemTwice) {
     EXPECT_EQ(test::hostTraffic(device->driver()), twice);
 }
 
-TEST(DeviceOpen, ASerialAnsweredOnlyOnTheEighthRequestStillOpens) {
+TEST(DeviceOpen, ASerialAnsweredOnlyOnTheEighthRequestStillOpens)
+{
     const auto device = test_device::make(zar::test_support::sample_profile(), noBeats);
     zar::devsim::reply_faults faults;
     faults.drop = {0, 1, 2, 3, 4, 5, 6};
@@ -118,7 +124,8 @@ struct SilentCase {
 class SilentDeviceOpen : public testing::TestWithParam<SilentCase> {};
 
 // Closing the link also ends the heartbeat: no disconnection follows a failed open.
-TEST_P(SilentDeviceOpen, FailsAfterEightSerialRequestsWithoutALaterDisconnection) {
+TEST_P(SilentDeviceOpen, FailsAfterEightSerialRequestsWithoutALaterDisconnection)
+{
     constexpr HeartbeatTiming quickBeats{100ms, 1000ms};
     auto profile = zar::test_support::sample_profile();
     const auto device = GetParam().externalPower ? test_device::make(profile, quickBeats)
@@ -143,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(Models, SilentDeviceOpen,
                                          SilentCase{"RunsWithoutExternalPower", false, Type::NoDeviceResponse}),
                          caseName);
 
-TEST(DeviceOpen, ADeviceWithAnotherSerialFailsAndItsLinkIsClosed) {
+TEST(DeviceOpen, ADeviceWithAnotherSerialFailsAndItsLinkIsClosed)
+{
     auto profile = zar::test_support::sample_profile();
     profile.serial = "XQ0001";
     const auto device = test_device::make(profile, noBeats);
@@ -154,7 +162,8 @@ TEST(DeviceOpen, ADeviceWithAnotherSerialFailsAndItsLinkIsClosed) {
     EXPECT_EQ(device->heartbeat, nullptr);
 }
 
-TEST(DeviceOpen, AHandledFailureStartsOnceMoreAndGoesOnToTheExtensions) {
+TEST(DeviceOpen, AHandledFailureStartsOnceMoreAndGoesOnToTheExtensions)
+{
     const auto device = test_device::make(zar::test_support::sample_profile(), noBeats);
     const auto extension = std::make_shared<RecordingExtension>(*device);
     extension->onFailure = [&] {
@@ -168,7 +177,8 @@ TEST(DeviceOpen, AHandledFailureStartsOnceMoreAndGoesOnToTheExtensions) {
     EXPECT_EQ(countOf(test::hostTraffic(device->driver()), "A1"), 9u);
 }
 
-TEST(DeviceOpen, EveryExtensionHearsOfTheFailure) {
+TEST(DeviceOpen, EveryExtensionHearsOfTheFailure)
+{
     const auto device = test_device::make(zar::test_support::sample_profile(), noBeats);
     const auto first = std::make_shared<RecordingExtension>(*device);
     const auto second = std::make_shared<RecordingExtension>(*device);
@@ -180,7 +190,8 @@ TEST(DeviceOpen, EveryExtensionHearsOfTheFailure) {
     EXPECT_EQ(second->calls, Strings{"failure 3"});
 }
 
-TEST(DeviceOpen, AModelWithoutBootloaderPipelineTriesTheStartOnceMore) {
+TEST(DeviceOpen, AModelWithoutBootloaderPipelineTriesTheStartOnceMore)
+{
     const auto device = test_device::make(zar::test_support::sample_profile(), noBeats);
     device->addExtension(std::make_shared<Bootloader::Extension>(*device));
     device->driver().set_faults(silence());
@@ -188,7 +199,8 @@ TEST(DeviceOpen, AModelWithoutBootloaderPipelineTriesTheStartOnceMore) {
     EXPECT_EQ(countOf(test::hostTraffic(device->driver()), "A1"), 16u);
 }
 
-TEST(DeviceOpen, AnExtensionThatRefusesLeavesTheLinkOpen) {
+TEST(DeviceOpen, AnExtensionThatRefusesLeavesTheLinkOpen)
+{
     const auto device = test_device::make(zar::test_support::sample_profile(), noBeats);
     const auto first = std::make_shared<RecordingExtension>(*device);
     const auto second = std::make_shared<RecordingExtension>(*device);
@@ -203,7 +215,8 @@ TEST(DeviceOpen, AnExtensionThatRefusesLeavesTheLinkOpen) {
     EXPECT_EQ(test::hostTraffic(device->driver()), (Strings{"07 00 00 00 00 00 00 00 00", "A1", "A3", "A9"}));
 }
 
-TEST(DeviceOpen, AnOpenLinkCannotBeOpenedAgain) {
+TEST(DeviceOpen, AnOpenLinkCannotBeOpenedAgain)
+{
     const auto device = test_device::make(zar::test_support::sample_profile(), noBeats);
     ASSERT_TRUE(device->open(1, noHandler));
     EXPECT_FALSE(device->open(1, noHandler));
@@ -211,7 +224,8 @@ TEST(DeviceOpen, AnOpenLinkCannotBeOpenedAgain) {
     EXPECT_TRUE(device->isOpen());
 }
 
-TEST(DeviceClose, LeavesOnlineModeThenTellsTheExtensionsThenClosesTheLink) {
+TEST(DeviceClose, LeavesOnlineModeThenTellsTheExtensionsThenClosesTheLink)
+{
     const auto device = test_device::make(zar::test_support::sample_profile(), noBeats);
     const auto extension = std::make_shared<RecordingExtension>(*device);
     device->addExtension(extension);
@@ -234,7 +248,8 @@ TEST(DeviceClose, LeavesOnlineModeThenTellsTheExtensionsThenClosesTheLink) {
     EXPECT_EQ(device->periodicTask, nullptr);
 }
 
-TEST(DeviceClose, AClosedLinkCannotBeClosed) {
+TEST(DeviceClose, AClosedLinkCannotBeClosed)
+{
     const auto device = test_device::make(zar::test_support::sample_profile(), noBeats);
     EXPECT_FALSE(device->close());
     EXPECT_EQ(lastError(), Type::DeviceCurrentlyClosed);

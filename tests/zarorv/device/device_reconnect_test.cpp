@@ -4,7 +4,6 @@
 #include "zarorv/link/serial_field.hpp"
 
 #include <gtest/gtest.h>
-
 #include <mutex>
 #include <thread>
 
@@ -29,9 +28,11 @@ struct Attached {
 class FindingDriver : public in_process_driver {
 public:
     FindingDriver(ReportFunction report, zar::devsim::device_profile profile, std::shared_ptr<Attached> attached)
-        : in_process_driver(std::move(report), std::move(profile)), attached(std::move(attached)) {}
+        : in_process_driver(std::move(report), std::move(profile)), attached(std::move(attached))
+    {}
 
-    std::function<void(std::vector<FoundDevice>&)> getFindFunction() override {
+    std::function<void(std::vector<FoundDevice>&)> getFindFunction() override
+    {
         return [attached = attached](std::vector<FoundDevice>& found) {
             std::lock_guard guard(attached->lock);
             ++attached->searches;
@@ -52,7 +53,8 @@ private:
     std::shared_ptr<Attached> attached;
 };
 
-zar::devsim::device_profile withSerial(const std::string& serial) {
+zar::devsim::device_profile withSerial(const std::string& serial)
+{
     auto profile = zar::test_support::sample_profile();
     profile.serial = serial;
     return profile;
@@ -61,18 +63,21 @@ zar::devsim::device_profile withSerial(const std::string& serial) {
 // An open device whose transport finds the attached devices.
 class Reconnect : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         auto driver = std::make_unique<FindingDriver>(device->report, zar::test_support::sample_profile(), attached);
         first = driver.get();
         device->com->driver = std::move(driver);
         ASSERT_TRUE(device->open(1, {}));
     }
 
-    void attach(const std::string& serial) {
+    void attach(const std::string& serial)
+    {
         std::lock_guard guard(attached->lock);
         attached->devices.push_back(withSerial(serial));
     }
-    int searches() {
+    int searches()
+    {
         std::lock_guard guard(attached->lock);
         return attached->searches;
     }
@@ -82,7 +87,8 @@ protected:
     Driver* first = nullptr;
 };
 
-TEST_F(Reconnect, OpensANewDriverForTheDeviceWithTheSameSerial) {
+TEST_F(Reconnect, OpensANewDriverForTheDeviceWithTheSameSerial)
+{
     attach("TV1299");
     attach("TV1234");
     ASSERT_TRUE(device->reconnect(5s, 10ms));
@@ -96,7 +102,8 @@ TEST_F(Reconnect, OpensANewDriverForTheDeviceWithTheSameSerial) {
     EXPECT_NE(device->heartbeat, nullptr);
 }
 
-TEST_F(Reconnect, KeepsPausedReadsPausedOnTheNewDriver) {
+TEST_F(Reconnect, KeepsPausedReadsPausedOnTheNewDriver)
+{
     attach("TV1234");
     device->com->pauseReads();
     ASSERT_TRUE(device->reconnect(5s, 10ms));
@@ -106,7 +113,8 @@ TEST_F(Reconnect, KeepsPausedReadsPausedOnTheNewDriver) {
     EXPECT_TRUE(device->com->getSerialNumberSync(2s));
 }
 
-TEST_F(Reconnect, KeepsSearchingUntilTheDeviceComesBack) {
+TEST_F(Reconnect, KeepsSearchingUntilTheDeviceComesBack)
+{
     attach("XQ0001");
     std::thread comesBack([this] {
         std::this_thread::sleep_for(100ms);
@@ -118,7 +126,8 @@ TEST_F(Reconnect, KeepsSearchingUntilTheDeviceComesBack) {
     EXPECT_GT(searches(), 1);
 }
 
-TEST_F(Reconnect, GivesUpAfterTheTimeoutWithTheLinkClosed) {
+TEST_F(Reconnect, GivesUpAfterTheTimeoutWithTheLinkClosed)
+{
     attach("TV1235");
     attach("XQ1234");
     EXPECT_FALSE(device->reconnect(200ms, 10ms));
@@ -127,7 +136,8 @@ TEST_F(Reconnect, GivesUpAfterTheTimeoutWithTheLinkClosed) {
     EXPECT_EQ(device->com->driver.get(), first);
 }
 
-TEST_F(Reconnect, LeavesOnlineModeFirst) {
+TEST_F(Reconnect, LeavesOnlineModeFirst)
+{
     ASSERT_TRUE(device->goOnline());
     attach("TV1234");
     ASSERT_TRUE(device->reconnect(5s, 10ms));

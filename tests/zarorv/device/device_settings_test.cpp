@@ -6,11 +6,10 @@
 #include "zarorv/device/device_settings.hpp"
 #include "zarorv/events/event_manager.hpp"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <thread>
 #include <vector>

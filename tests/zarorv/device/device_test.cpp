@@ -6,7 +6,6 @@
 #include "zarorv/events/event_manager.hpp"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,8 +21,7 @@ class NamedExtension : public DeviceExtension {
 public:
     NamedExtension(Device& device, const char* name, bool updates = false)
         : DeviceExtension(device), name(name), updates(updates)
-    {
-    }
+    {}
     const char* getName() const override { return name; }
     bool providesFirmwareUpdate() const override { return updates; }
 
@@ -66,7 +64,10 @@ TEST(Device, StartsClosedOfflineAndWithoutHeartbeat)
 
 class ReportFunction : public ::testing::Test {
 protected:
-    ReportFunction() { id = EventManager::GetInstance().addEventCallback({[this](auto event) { record(*event); }, {}}); }
+    ReportFunction()
+    {
+        id = EventManager::GetInstance().addEventCallback({[this](auto event) { record(*event); }, {}});
+    }
     ~ReportFunction() override { EventManager::GetInstance().removeEventCallback(id); }
 
     void record(const APIEvent& event)
@@ -212,10 +213,8 @@ struct SplitCase {
 TEST_F(ComponentVersions, SplitTheVersionAfterItsLeadingZeroBytes)
 {
     const SplitCase cases[] = {
-        {0x01020304, {0x83, "ZCHIP", 1, 2, 3, 4}},
-        {0x00010203, {0x83, "ZCHIP", 1, 2, 3, 0}},
-        {0x00000105, {0x83, "ZCHIP", 1, 5, 0, 0}},
-        {0x00000007, {0x83, "ZCHIP", 0, 7, 0, 0}},
+        {0x01020304, {0x83, "ZCHIP", 1, 2, 3, 4}},    {0x00010203, {0x83, "ZCHIP", 1, 2, 3, 0}},
+        {0x00000105, {0x83, "ZCHIP", 1, 5, 0, 0}},    {0x00000007, {0x83, "ZCHIP", 0, 7, 0, 0}},
         {0xFF000000, {0x83, "ZCHIP", 0xFF, 0, 0, 0}},
     };
     for (const auto& c : cases) {
@@ -226,8 +225,10 @@ TEST_F(ComponentVersions, SplitTheVersionAfterItsLeadingZeroBytes)
 
 TEST_F(ComponentVersions, FollowTheChipListAndSkipInvalidEntries)
 {
-    device->componentVersions = {{true, 0, 0, 0x42, 0x0203, 0}, {false, 0, 0, 0x83, 0x0909, 0},
-                                 {true, 0, 0, 0x61, 0x0104, 0}, {true, 0, 0, 0x99, 0x0105, 0}};
+    device->componentVersions = {{true, 0, 0, 0x42, 0x0203, 0},
+                                 {false, 0, 0, 0x83, 0x0909, 0},
+                                 {true, 0, 0, 0x61, 0x0104, 0},
+                                 {true, 0, 0, 0x99, 0x0105, 0}};
     const std::vector<VersionReport> expected{{0x61, "SFP", 1, 4, 0, 0}, {0x42, "MCHIP", 2, 3, 0, 0}};
     EXPECT_EQ(device->getComponentVersions(false), expected);
 }
@@ -261,8 +262,8 @@ TEST(NullSettings, RefuseEverything)
     EXPECT_FALSE(settings.refresh());
     EXPECT_FALSE(settings.apply(false));
     EXPECT_FALSE(settings.applyDefaults(false));
-    EXPECT_EQ(events.types(), (std::vector<Type>{Type::SettingsNotAvailable, Type::SettingsReadOnly,
-                                                 Type::SettingsNotAvailable}));
+    EXPECT_EQ(events.types(),
+              (std::vector<Type>{Type::SettingsNotAvailable, Type::SettingsReadOnly, Type::SettingsNotAvailable}));
     EXPECT_TRUE(device->driver().commands().empty());
     EventManager::GetInstance().endThreadErrorDowngrade();
 }

@@ -4,12 +4,11 @@
 #include "tests/support/device/test_device.hpp"
 #include "tests/support/link/sample_profile.hpp"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <chrono>
 #include <functional>
 #include <future>
+#include <gtest/gtest.h>
 #include <memory>
 #include <thread>
 
@@ -123,7 +122,8 @@ TEST(Heartbeat, WhileOnlineItOnlyListensToWhatTheDeviceSends)
     const device_events events(*device);
     device->online = true;
     device->startHeartbeat();
-    const auto status = zar::devsim::device_packet(zar::devsim::reset_status_network, zar::devsim::reset_status_reply());
+    const auto status =
+        zar::devsim::device_packet(zar::devsim::reset_status_network, zar::devsim::reset_status_reply());
     for (int i = 0; i < 20; ++i) {
         device->driver().device_sends(status);
         std::this_thread::sleep_for(50ms);

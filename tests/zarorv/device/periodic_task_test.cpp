@@ -1,9 +1,8 @@
 #include "zarorv/device/periodic_task.hpp"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <chrono>
+#include <gtest/gtest.h>
 #include <thread>
 
 namespace zarorv {
@@ -11,7 +10,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(PeriodicTask, EndsWhenTheTaskAnswersFalse) {
+TEST(PeriodicTask, EndsWhenTheTaskAnswersFalse)
+{
     std::atomic<int> calls{0};
     PeriodicTask task(1ms, [&] { return ++calls < 3; });
     const auto deadline = std::chrono::steady_clock::now() + 5s;
@@ -21,7 +21,8 @@ TEST(PeriodicTask, EndsWhenTheTaskAnswersFalse) {
     EXPECT_EQ(calls, 3);
 }
 
-TEST(PeriodicTask, StopWakesTheWaitAndNothingRunsAfterIt) {
+TEST(PeriodicTask, StopWakesTheWaitAndNothingRunsAfterIt)
+{
     std::atomic<int> calls{0};
     {
         PeriodicTask task(1h, [&] {

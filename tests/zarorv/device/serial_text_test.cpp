@@ -1,8 +1,7 @@
 #include "zarorv/device/device.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace zarorv {
@@ -33,18 +32,18 @@ TEST_P(SerialTextToNumber, GivesTheNumber)
     EXPECT_EQ(Device::serialTextToNumber(GetParam().text), GetParam().number);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SerialTextToNumber,
-    ::testing::Values(NumberCase{2176782335, "ZZZZZZ"}, NumberCase{16796160, "0A0000"}, NumberCase{123456, "123456"},
-                      NumberCase{0, "A0000"}, NumberCase{7, "7"}, NumberCase{0, ""}, NumberCase{2039054185, "xq00a1"},
-                      NumberCase{2039054185, "XQ00A1"},
-                      // Two leading digits read as decimal up to the first other character.
-                      NumberCase{12, "12AB"}, NumberCase{0, "A"},
-                      // Characters outside the base-36 digits count 0.
-                      NumberCase{Device::serialTextToNumber("XQ0001"), "XQ-001"},
-                      // Past the signed 32-bit range.
-                      NumberCase{0, "2147483648"}, NumberCase{2147483647, "2147483647"},
-                      NumberCase{1234567, "1234567"}));
+INSTANTIATE_TEST_SUITE_P(Table, SerialTextToNumber,
+                         ::testing::Values(NumberCase{2176782335, "ZZZZZZ"}, NumberCase{16796160, "0A0000"},
+                                           NumberCase{123456, "123456"}, NumberCase{0, "A0000"}, NumberCase{7, "7"},
+                                           NumberCase{0, ""}, NumberCase{2039054185, "xq00a1"},
+                                           NumberCase{2039054185, "XQ00A1"},
+                                           // Two leading digits read as decimal up to the first other character.
+                                           NumberCase{12, "12AB"}, NumberCase{0, "A"},
+                                           // Characters outside the base-36 digits count 0.
+                                           NumberCase{Device::serialTextToNumber("XQ0001"), "XQ-001"},
+                                           // Past the signed 32-bit range.
+                                           NumberCase{0, "2147483648"}, NumberCase{2147483647, "2147483647"},
+                                           NumberCase{1234567, "1234567"}));
 
 TEST(SerialText, EveryBase36TextRoundTrips)
 {

@@ -1,9 +1,8 @@
 #include "tests/zarorv/device/settings_test_device.hpp"
 #include "zarorv/models/settings/tesk_brannock_settings.hpp"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace zarorv {
 namespace {
@@ -60,7 +59,8 @@ const BaseCase baseCases[] = {
     {"getT1SMaxNodesFor", [](auto& s) { return !s.getT1SMaxNodesFor(ae01); }, warned},
     {"setT1SMaxNodesFor", [](auto& s) { return !s.setT1SMaxNodesFor(ae01, 1); }, silent},
     {"getT1STransmitOpportunityTimerFor", [](auto& s) { return !s.getT1STransmitOpportunityTimerFor(ae01); }, warned},
-    {"setT1STransmitOpportunityTimerFor", [](auto& s) { return !s.setT1STransmitOpportunityTimerFor(ae01, 1); }, silent},
+    {"setT1STransmitOpportunityTimerFor", [](auto& s) { return !s.setT1STransmitOpportunityTimerFor(ae01, 1); },
+     silent},
     {"getT1SMaxBurstCountFor", [](auto& s) { return !s.getT1SMaxBurstCountFor(ae01); }, warned},
     {"setT1SMaxBurstCountFor", [](auto& s) { return !s.setT1SMaxBurstCountFor(ae01, 1); }, silent},
     {"getT1SBurstTimerFor", [](auto& s) { return !s.getT1SBurstTimerFor(ae01); }, warned},
@@ -95,8 +95,8 @@ class BaseAnswers : public ::testing::TestWithParam<bool> {};
 TEST_P(BaseAnswers, AnswerNothingWithTheirEvents)
 {
     test::SettingsTestDevice device;
-    std::unique_ptr<IDeviceSettings> settings = GetParam() ? std::make_unique<TeskBrannockSettings>(device)
-                                                           : std::make_unique<IDeviceSettings>(device, 142);
+    std::unique_ptr<IDeviceSettings> settings =
+        GetParam() ? std::make_unique<TeskBrannockSettings>(device) : std::make_unique<IDeviceSettings>(device, 142);
     test::loadBlock(*settings, std::vector<uint8_t>(2400, 0xFF));
     for (const BaseCase& c : baseCases) {
         SCOPED_TRACE(c.name);

@@ -1,7 +1,6 @@
 #include "zarorv/device/device_settings.hpp"
 
 #include <gtest/gtest.h>
-
 #include <map>
 
 namespace zarorv {
@@ -11,7 +10,7 @@ using NetID = Network::NetID;
 
 TEST(CanBitRateTable, MapsEveryIndexToItsRateAndBack)
 {
-    const int64_t rates[] = {20000, 33000, 50000, 62000, 83000, 100000, 125000, 250000, 500000,
+    const int64_t rates[] = {20000,  33000,   50000,  62000,   83000,   100000,  125000,  250000,  500000,
                              800000, 1000000, 666000, 2000000, 4000000, 5000000, 6667000, 8000000, 10000000};
     for (int32_t index = 0; index < 18; ++index) {
         SCOPED_TRACE(index);
@@ -33,8 +32,8 @@ TEST(CanBitRateTable, HasNothingOutsideIt)
 TEST(CoreNetworkIndex, GivesTheBitOfEachNetwork)
 {
     const std::pair<uint16_t, int> cases[] = {
-        {1, 0}, {2, 1}, {0, 4}, {42, 5}, {93, 29}, {17, 36}, {99, 35}, {514, 49}, {532, 61},
-        {534, 62}, {543, 71}, {72, 72}, {544, 73}, {545, 75}, {570, 100},
+        {1, 0},    {2, 1},    {0, 4},    {42, 5},  {93, 29},  {17, 36},  {99, 35},   {514, 49},
+        {532, 61}, {534, 62}, {543, 71}, {72, 72}, {544, 73}, {545, 75}, {570, 100},
     };
     for (const auto& [id, index] : cases) {
         SCOPED_TRACE(id);

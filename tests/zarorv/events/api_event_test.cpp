@@ -1,10 +1,9 @@
 #include "tests/zarorv/events/fake_device.hpp"
 #include "zarorv/events/api_event.hpp"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,8 +28,8 @@ TEST(APIEvent, knowsExactlyTheVocabularyAndNothingBetween)
     for (uint32_t value = 0; value <= 0xFFFF; ++value)
         known += APIEvent::textForType(code(value)) != std::string(invalidText);
     EXPECT_EQ(known, 130);
-    for (const uint32_t gap : {0x0u, 0x100Au, 0x100Fu, 0x101Au, 0x102Au, 0x200Au, 0x205Au, 0x3007u, 0x3101u,
-                               0x3111u, 0x5007u, 0x600Cu, 0x6105u, 0xFFFFFFFCu})
+    for (const uint32_t gap : {0x0u, 0x100Au, 0x100Fu, 0x101Au, 0x102Au, 0x200Au, 0x205Au, 0x3007u, 0x3101u, 0x3111u,
+                               0x5007u, 0x600Cu, 0x6105u, 0xFFFFFFFCu})
         EXPECT_STREQ(APIEvent::textForType(code(gap)), invalidText) << std::hex << gap;
 }
 

@@ -2,7 +2,6 @@
 #include "zarorv/events/event_filter.hpp"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -28,8 +27,7 @@ TEST(EventFilter, matchesByTypeDeviceSeverityAndSerial)
         const APIEvent& event;
         bool expected;
     };
-    const auto filter = [](Type type, Severity severity, bool onPtr, const DeviceIdentity* device,
-                           std::string serial) {
+    const auto filter = [](Type type, Severity severity, bool onPtr, const DeviceIdentity* device, std::string serial) {
         return EventFilter{type, severity, onPtr, device, std::move(serial)};
     };
     const Type any = static_cast<Type>(0);
@@ -47,8 +45,8 @@ TEST(EventFilter, matchesByTypeDeviceSeverityAndSerial)
         {"serial equal", filter(any, Severity::Any, false, nullptr, "XQ0001"), mineDisconnect, true},
         {"serial differs", filter(any, Severity::Any, false, nullptr, "XQ0001"), otherDisconnect, false},
         {"serial without device", filter(any, Severity::Any, false, nullptr, "XQ0001"), apiDisconnect, false},
-        {"all fields", filter(Type::DeviceDisconnected, Severity::Warning, true, mine.get(), "XQ0001"),
-         mineDisconnect, true},
+        {"all fields", filter(Type::DeviceDisconnected, Severity::Warning, true, mine.get(), "XQ0001"), mineDisconnect,
+         true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.filter.match(c.event), c.expected) << c.name;

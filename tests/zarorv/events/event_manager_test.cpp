@@ -2,10 +2,9 @@
 #include "zarorv/events/event_manager.hpp"
 #include "zarorv/events/print_level.hpp"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -49,11 +48,8 @@ TEST(EventManager, boundsTheListWithOneMarkerAtTheEnd)
         uint32_t newest;
     };
     const std::vector<Step> steps = {
-        {9998, 9998, false, 1, 9998},
-        {1, 9999, false, 1, 9999},
-        {1, 10000, true, 2, 10000},
-        {1, 10000, true, 3, 10001},
-        {100, 10000, true, 103, 10101},
+        {9998, 9998, false, 1, 9998}, {1, 9999, false, 1, 9999},      {1, 10000, true, 2, 10000},
+        {1, 10000, true, 3, 10001},   {100, 10000, true, 103, 10101},
     };
     EventManager manager;
     uint32_t next = 1;
@@ -169,8 +165,8 @@ TEST(EventManager, eachCallbackGetsItsOwnCopyThroughItsFilter)
     Recorder all;
     Recorder disconnects;
     manager.addEventCallback(all.callback());
-    manager.addEventCallback(disconnects.callback(std::make_shared<EventFilter>(
-        EventFilter{Type::DeviceDisconnected, Severity::Any, false, nullptr, "XQ0001"})));
+    manager.addEventCallback(disconnects.callback(
+        std::make_shared<EventFilter>(EventFilter{Type::DeviceDisconnected, Severity::Any, false, nullptr, "XQ0001"})));
 
     manager.add(Type::DeviceDisconnected, Severity::Warning, device);
     manager.add(Type::DeviceDisconnected, Severity::Warning, makeDevice("XQ0002"));
@@ -206,10 +202,20 @@ TEST(EventManager, parsesThePrintLevel)
         std::optional<uint8_t> level;
     };
     const std::vector<Case> cases = {
-        {nullptr, std::nullopt}, {"abc", std::nullopt}, {"", std::nullopt}, {" ", std::nullopt},
-        {"+", std::nullopt},     {"0", 0},              {"16", 16},         {"32", 32},
-        {"48", 48},              {"64", 64},            {" +32x", 32},      {"\t48 errors", 48},
-        {"288", 32},             {"-1", 255},
+        {nullptr, std::nullopt},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+        {" ", std::nullopt},
+        {"+", std::nullopt},
+        {"0", 0},
+        {"16", 16},
+        {"32", 32},
+        {"48", 48},
+        {"64", 64},
+        {" +32x", 32},
+        {"\t48 errors", 48},
+        {"288", 32},
+        {"-1", 255},
     };
     for (const auto& c : cases)
         EXPECT_EQ(parsePrintLevel(c.value), c.level) << (c.value ? c.value : "unset");

@@ -2,9 +2,8 @@
 
 #include "zarorv/firmware/debug_print.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace zarorv::Bootloader::test {
 namespace {

@@ -1,14 +1,12 @@
-#include "zarorv/firmware/fw_bin.hpp"
-
 #include "tests/support/firmware/fw_bin_writer.hpp"
 #include "tests/support/firmware/ief_writer.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "tests/zarorv/firmware/debug_capture.hpp"
+#include "zarorv/firmware/fw_bin.hpp"
 #include "zarorv/firmware/version_entries.hpp"
 #include "zarorv/util/djb2.hpp"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

@@ -1,11 +1,9 @@
-#include "zarorv/firmware/ief_image.hpp"
-
 #include "tests/support/firmware/ief_writer.hpp"
 #include "tests/zarorv/firmware/debug_capture.hpp"
-
-#include <gtest/gtest.h>
+#include "zarorv/firmware/ief_image.hpp"
 
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -107,7 +105,7 @@ TEST(IEFImage, universalProducts)
     const struct {
         std::uint8_t product;
         bool universal;
-    } cases[] = {{41, true}, {52, true}, {53, true}, {55, true}, {58, true},
+    } cases[] = {{41, true},  {52, true}, {53, true},  {55, true},  {58, true},
                  {42, false}, {0, false}, {54, false}, {255, false}};
     for (const auto& c : cases) {
         IEFImage image;

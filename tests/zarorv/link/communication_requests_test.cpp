@@ -2,9 +2,8 @@
 #include "tests/zarorv/link/wire_test_support.hpp"
 #include "zarorv/messages/client_id_message.hpp"
 
-#include <gtest/gtest.h>
-
 #include <future>
+#include <gtest/gtest.h>
 
 namespace zarorv {
 namespace {
@@ -55,7 +54,8 @@ TEST(SerialNumberRequest, failsAtOnceOnAClosedLink)
 {
     OpenLink<> open;
     ASSERT_TRUE(open.link().close());
-    auto request = std::async(std::launch::async, [&] { return open.link().getSerialNumberSync(std::chrono::hours(1)); });
+    auto request =
+        std::async(std::launch::async, [&] { return open.link().getSerialNumberSync(std::chrono::hours(1)); });
     ASSERT_EQ(request.wait_for(replyWait), std::future_status::ready);
     EXPECT_FALSE(request.get());
     EXPECT_EQ(open.events(), (std::vector<reported_event>{{Type::DeviceCurrentlyClosed, Severity::Error}}));
@@ -88,18 +88,28 @@ TEST_P(VersionsRequest, combinesBothReplies)
 
 INSTANTIATE_TEST_SUITE_P(
     Versions, VersionsRequest,
-    ::testing::Values(
-        VersionsCase{"mainAndFurther", {app_version{4, 2}}, app_version{3, 7},
-                     std::vector<std::optional<DeviceAppVersion>>{DeviceAppVersion{4, 2}, DeviceAppVersion{3, 7}},
-                     {0xA3, 0xA9}},
-        VersionsCase{"noFurtherReplyKeepsTheMainVersion", {app_version{4, 2}}, std::nullopt,
-                     std::vector<std::optional<DeviceAppVersion>>{DeviceAppVersion{4, 2}}, {0xA3, 0xA9}},
-        VersionsCase{"absentMainChip", {std::nullopt}, app_version{3, 7},
-                     std::vector<std::optional<DeviceAppVersion>>{std::nullopt, DeviceAppVersion{3, 7}},
-                     {0xA3, 0xA9}},
-        VersionsCase{"twoMainEntriesGiveNothing", {app_version{4, 2}, app_version{1, 0}}, app_version{3, 7},
-                     std::nullopt, {0xA3}},
-        VersionsCase{"noMainEntryGivesNothing", {}, app_version{3, 7}, std::nullopt, {0xA3}}),
+    ::testing::Values(VersionsCase{"mainAndFurther",
+                                   {app_version{4, 2}},
+                                   app_version{3, 7},
+                                   std::vector<std::optional<DeviceAppVersion>>{DeviceAppVersion{4, 2},
+                                                                                DeviceAppVersion{3, 7}},
+                                   {0xA3, 0xA9}},
+                      VersionsCase{"noFurtherReplyKeepsTheMainVersion",
+                                   {app_version{4, 2}},
+                                   std::nullopt,
+                                   std::vector<std::optional<DeviceAppVersion>>{DeviceAppVersion{4, 2}},
+                                   {0xA3, 0xA9}},
+                      VersionsCase{"absentMainChip",
+                                   {std::nullopt},
+                                   app_version{3, 7},
+                                   std::vector<std::optional<DeviceAppVersion>>{std::nullopt, DeviceAppVersion{3, 7}},
+                                   {0xA3, 0xA9}},
+                      VersionsCase{"twoMainEntriesGiveNothing",
+                                   {app_version{4, 2}, app_version{1, 0}},
+                                   app_version{3, 7},
+                                   std::nullopt,
+                                   {0xA3}},
+                      VersionsCase{"noMainEntryGivesNothing", {}, app_version{3, 7}, std::nullopt, {0xA3}}),
     caseName);
 
 TEST(VersionsRequestWithoutReply, givesNothing)
@@ -172,7 +182,8 @@ public:
     {
         // From another thread: the request holds its lock while it sends.
         answer = std::async(std::launch::async, [this] {
-            dispatchMessage(std::make_shared<RawMessage>(Network(Network::NetID::READ_SETTINGS), std::vector<uint8_t>{0}));
+            dispatchMessage(
+                std::make_shared<RawMessage>(Network(Network::NetID::READ_SETTINGS), std::vector<uint8_t>{0}));
         });
         return true;
     }
@@ -193,8 +204,8 @@ TEST(ComponentVersionsRequest, readsEveryComponent)
     OpenLink<> open;
     const auto versions = open.link().getComponentVersionsSync(replyWait);
     ASSERT_TRUE(versions);
-    EXPECT_EQ(*versions, (std::vector<ComponentVersion>{{true, 0x11, 2, 0x83, 0x00010203, 0xDEADBEEF},
-                                                        {true, 0, 0, 0x84, 7, 0}}));
+    EXPECT_EQ(*versions,
+              (std::vector<ComponentVersion>{{true, 0x11, 2, 0x83, 0x00010203, 0xDEADBEEF}, {true, 0, 0, 0x84, 7, 0}}));
     EXPECT_EQ(open.driver().commands(), (std::vector<host_command>{{0xF0, {0x1A, 0x00, 0x00, 0x00}}}));
 }
 

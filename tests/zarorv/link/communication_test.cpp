@@ -145,9 +145,9 @@ TEST(Communication, callbackMayCloseTheLinkFromTheReadThread)
 {
     OpenLink<> open;
     std::atomic<bool> closed{false};
-    open.link().addMessageCallback(std::make_shared<MessageCallback>(
-        [&](std::shared_ptr<Message>) { closed = open.link().close(); },
-        std::make_shared<Main51MessageFilter>(uint8_t{0xC8})));
+    open.link().addMessageCallback(
+        std::make_shared<MessageCallback>([&](std::shared_ptr<Message>) { closed = open.link().close(); },
+                                          std::make_shared<Main51MessageFilter>(uint8_t{0xC8})));
     open.driver().device_sends(main51Packet({0xC8, 0x01}));
     ASSERT_TRUE(eventually([&] { return closed.load(); }));
     EXPECT_FALSE(open.link().isOpen());

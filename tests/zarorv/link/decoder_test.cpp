@@ -1,19 +1,17 @@
-#include "zarorv/link/decoder.hpp"
-
-#include <gtest/gtest.h>
-
-#include <random>
-#include <sstream>
-#include <string>
-#include <typeinfo>
-#include <vector>
-
 #include "tests/zarorv/link/wire_test_support.hpp"
+#include "zarorv/link/decoder.hpp"
 #include "zarorv/messages/extended_data_message.hpp"
 #include "zarorv/messages/extended_response_message.hpp"
 #include "zarorv/messages/main51_message.hpp"
 #include "zarorv/messages/memory_messages.hpp"
 #include "zarorv/messages/read_settings_message.hpp"
+
+#include <gtest/gtest.h>
+#include <random>
+#include <sstream>
+#include <string>
+#include <typeinfo>
+#include <vector>
 
 namespace zarorv {
 namespace {
@@ -25,7 +23,8 @@ using NetID = Network::NetID;
 std::string lastRead;
 
 // Stand-in bus readers: a frame with raw timestamp 1000, or nothing when the record starts with EE.
-std::shared_ptr<RawMessage> busReader(wire::Bytes record) {
+std::shared_ptr<RawMessage> busReader(wire::Bytes record)
+{
     if (!record.empty() && record[0] == 0xEE)
         return nullptr;
     auto frame = std::make_shared<Frame>();
@@ -34,7 +33,8 @@ std::shared_ptr<RawMessage> busReader(wire::Bytes record) {
 }
 
 // Like the CAN reader: word 2 bit 8 marks an error report, the id is the u16 at 0, data from 6.
-std::shared_ptr<RawMessage> canReader(wire::Bytes record) {
+std::shared_ptr<RawMessage> canReader(wire::Bytes record)
+{
     if (record[5] & 0x01)
         return std::make_shared<CANErrorMessage>();
     auto frame = std::make_shared<CANMessage>();
@@ -45,7 +45,8 @@ std::shared_ptr<RawMessage> canReader(wire::Bytes record) {
 }
 
 // Like the K-line reader: a frame is complete with the packet whose byte 4 has bit 5 set.
-std::shared_ptr<RawMessage> kLineReader(wire::Bytes record, KLineAssembly& assembly) {
+std::shared_ptr<RawMessage> kLineReader(wire::Bytes record, KLineAssembly& assembly)
+{
     if (!assembly.frame) {
         assembly.frame = std::make_shared<ISO9141Message>();
         assembly.packetCount = 0;
@@ -61,12 +62,14 @@ std::shared_ptr<RawMessage> kLineReader(wire::Bytes record, KLineAssembly& assem
 
 // A stand-in reply reader: a bare message of the reader's type.
 template <Message::Type type>
-std::shared_ptr<Message> replyReader(wire::Bytes payload, const ReportFunction&) {
+std::shared_ptr<Message> replyReader(wire::Bytes payload, const ReportFunction&)
+{
     lastRead = hex(std::vector<uint8_t>(payload.begin(), payload.end()));
     return std::make_shared<Message>(type);
 }
 
-MessageReaders standInReaders() {
+MessageReaders standInReaders()
+{
     MessageReaders readers;
     readers.can = canReader;
     readers.lin = busReader;
@@ -104,13 +107,16 @@ MessageReaders standInReaders() {
     return readers;
 }
 
-std::string severityText(APIEvent::Severity severity) {
-    return severity == APIEvent::Severity::Error ? "Error" : severity == APIEvent::Severity::Warning ? "Warning"
-                                                                                                      : "Info";
+std::string severityText(APIEvent::Severity severity)
+{
+    return severity == APIEvent::Severity::Error     ? "Error"
+           : severity == APIEvent::Severity::Warning ? "Warning"
+                                                     : "Info";
 }
 
 // A decoded message as one line: its type and the fields that tell its class.
-std::string describe(const Message& message) {
+std::string describe(const Message& message)
+{
     std::ostringstream text;
     text << std::hex << std::uppercase << "type=" << static_cast<unsigned>(message.type) << std::dec;
     if (typeid(message) == typeid(Message))
@@ -140,11 +146,16 @@ std::string describe(const Message& message) {
 class DecoderHarness {
 public:
     explicit DecoderHarness(const MessageReaders& readers = standInReaders())
-        : decoder([this](APIEvent::Type type, APIEvent::Severity severity) { events.push_back({type, severity}); },
-                  readers) {}
+        : decoder(
+              [this](APIEvent::Type type, APIEvent::Severity severity) {
+                  events.push_back({type, severity});
+              },
+              readers)
+    {}
 
     // The message as described, or the events reported, or "nothing".
-    std::string decode(NetID netid, const std::vector<uint8_t>& payload, bool expand = false) {
+    std::string decode(NetID netid, const std::vector<uint8_t>& payload, bool expand = false)
+    {
         events.clear();
         auto packet = std::make_shared<Packet>(Packet{Network(netid, expand), payload});
         std::shared_ptr<Message> message;
@@ -165,7 +176,8 @@ public:
     std::vector<std::pair<APIEvent::Type, APIEvent::Severity>> events;
 };
 
-std::vector<uint8_t> bytesOf(size_t count, uint8_t first = 0) {
+std::vector<uint8_t> bytesOf(size_t count, uint8_t first = 0)
+{
     std::vector<uint8_t> bytes(count);
     if (count > 0)
         bytes[0] = first;
@@ -173,7 +185,8 @@ std::vector<uint8_t> bytesOf(size_t count, uint8_t first = 0) {
 }
 
 // A record of `size` bytes that begins with the given bytes.
-std::vector<uint8_t> record(const char* start, size_t size) {
+std::vector<uint8_t> record(const char* start, size_t size)
+{
     auto bytes = hex(start);
     bytes.resize(std::max(size, bytes.size()));
     return bytes;
@@ -188,7 +201,8 @@ struct DecodeCase {
 
 class DecoderDispatch : public testing::TestWithParam<DecodeCase> {};
 
-TEST_P(DecoderDispatch, DecodesByNetwork) {
+TEST_P(DecoderDispatch, DecodesByNetwork)
+{
     DecoderHarness harness;
     EXPECT_EQ(harness.decode(GetParam().netid, GetParam().payload), GetParam().result);
 }
@@ -199,30 +213,30 @@ const std::string unknownNetwork = "event 2014 Error";
 
 INSTANTIATE_TEST_SUITE_P(
     BusNetworks, DecoderDispatch,
-    testing::Values(
-        DecodeCase{"Can", NetID::DWCAN_01, bytesOf(24), "type=0 net=1 data=00 00 time=25000"},
-        DecodeCase{"CanShorterThanARecord", NetID::DWCAN_01, bytesOf(23), refusedError},
-        DecodeCase{"CanErrorReport", NetID::DWCAN_01, record("00 00 00 00 00 01", 24), "type=100 net=1 data="},
-        DecodeCase{"LowSpeedCan", NetID::LSFTCAN_01, bytesOf(24), "type=0 net=4 data=00 00 time=25000"},
-        DecodeCase{"SingleWireCan", NetID::SWCAN_01, bytesOf(24), "type=0 net=3 data=00 00 time=25000"},
-        DecodeCase{"Lin", NetID::LIN_01, bytesOf(8), "type=0 net=16 data= time=25000"},
-        DecodeCase{"LinRefused", NetID::LIN_01, bytesOf(8, 0xEE), refusedError},
-        DecodeCase{"FlexRay", NetID::FLEXRAY_01, bytesOf(24), "type=0 net=85 data= time=25000"},
-        DecodeCase{"FlexRayShorterThanARecord", NetID::FLEXRAY_01, bytesOf(23), refusedError},
-        DecodeCase{"Ethernet", NetID::ETHERNET_01, bytesOf(60), "type=0 net=93 data= time=25000"},
-        DecodeCase{"AutomotiveEthernet", NetID::AE_01, bytesOf(60), "type=0 net=17 data= time=25000"},
-        DecodeCase{"KLineShorterThanARecord", NetID::ISO9141_01, bytesOf(23), refusedError},
-        DecodeCase{"KLineIncompleteFrameIsSilent", NetID::ISO9141_01, bytesOf(24), "nothing"},
-        DecodeCase{"KLineCompleteFrame", NetID::ISO9141_01, record("00 00 00 00 20", 24),
-                   "type=0 net=9 data=01 time=25000"},
-        DecodeCase{"I2CAsTheReaderMadeIt", NetID::I2C_01, bytesOf(28), "type=0 net=65535 data= time=1000"},
-        DecodeCase{"I2CEmpty", NetID::I2C_01, {}, refusedError},
-        DecodeCase{"A2B", NetID::A2B_01, bytesOf(29), "type=0 net=522 data= time=25000"},
-        DecodeCase{"Spi", NetID::SPI_01, bytesOf(33), "type=0 net=72 data= time=25000"},
-        DecodeCase{"MdioKeepsItsTimestamp", NetID::MDIO_01, bytesOf(28), "type=0 net=545 data= time=1000"},
-        DecodeCase{"Most", NetID::MOST_25, bytesOf(24), unknownNetwork},
-        DecodeCase{"OtherNetwork", NetID::RS232, bytesOf(24), unknownNetwork},
-        DecodeCase{"InvalidNetwork", NetID::INVALID, bytesOf(24), unknownNetwork}),
+    testing::Values(DecodeCase{"Can", NetID::DWCAN_01, bytesOf(24), "type=0 net=1 data=00 00 time=25000"},
+                    DecodeCase{"CanShorterThanARecord", NetID::DWCAN_01, bytesOf(23), refusedError},
+                    DecodeCase{"CanErrorReport", NetID::DWCAN_01, record("00 00 00 00 00 01", 24),
+                               "type=100 net=1 data="},
+                    DecodeCase{"LowSpeedCan", NetID::LSFTCAN_01, bytesOf(24), "type=0 net=4 data=00 00 time=25000"},
+                    DecodeCase{"SingleWireCan", NetID::SWCAN_01, bytesOf(24), "type=0 net=3 data=00 00 time=25000"},
+                    DecodeCase{"Lin", NetID::LIN_01, bytesOf(8), "type=0 net=16 data= time=25000"},
+                    DecodeCase{"LinRefused", NetID::LIN_01, bytesOf(8, 0xEE), refusedError},
+                    DecodeCase{"FlexRay", NetID::FLEXRAY_01, bytesOf(24), "type=0 net=85 data= time=25000"},
+                    DecodeCase{"FlexRayShorterThanARecord", NetID::FLEXRAY_01, bytesOf(23), refusedError},
+                    DecodeCase{"Ethernet", NetID::ETHERNET_01, bytesOf(60), "type=0 net=93 data= time=25000"},
+                    DecodeCase{"AutomotiveEthernet", NetID::AE_01, bytesOf(60), "type=0 net=17 data= time=25000"},
+                    DecodeCase{"KLineShorterThanARecord", NetID::ISO9141_01, bytesOf(23), refusedError},
+                    DecodeCase{"KLineIncompleteFrameIsSilent", NetID::ISO9141_01, bytesOf(24), "nothing"},
+                    DecodeCase{"KLineCompleteFrame", NetID::ISO9141_01, record("00 00 00 00 20", 24),
+                               "type=0 net=9 data=01 time=25000"},
+                    DecodeCase{"I2CAsTheReaderMadeIt", NetID::I2C_01, bytesOf(28), "type=0 net=65535 data= time=1000"},
+                    DecodeCase{"I2CEmpty", NetID::I2C_01, {}, refusedError},
+                    DecodeCase{"A2B", NetID::A2B_01, bytesOf(29), "type=0 net=522 data= time=25000"},
+                    DecodeCase{"Spi", NetID::SPI_01, bytesOf(33), "type=0 net=72 data= time=25000"},
+                    DecodeCase{"MdioKeepsItsTimestamp", NetID::MDIO_01, bytesOf(28), "type=0 net=545 data= time=1000"},
+                    DecodeCase{"Most", NetID::MOST_25, bytesOf(24), unknownNetwork},
+                    DecodeCase{"OtherNetwork", NetID::RS232, bytesOf(24), unknownNetwork},
+                    DecodeCase{"InvalidNetwork", NetID::INVALID, bytesOf(24), unknownNetwork}),
     caseName);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -299,8 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"ComponentVersions", NetID::EXTENDED_COMMAND, hex("1A 00 00 00"), "type=800C read(1A 00 00 00)"},
         DecodeCase{"GenericAPIStatus", NetID::EXTENDED_COMMAND, hex("1D 00 00 00"), "type=8021 read(1D 00 00 00)"},
         DecodeCase{"GenericAPIData", NetID::EXTENDED_COMMAND, hex("2E 00 00 00"), "type=8020 read(2E 00 00 00)"},
-        DecodeCase{"GenericBinaryStatus", NetID::EXTENDED_COMMAND, hex("30 00 00 00"),
-                   "type=800E read(30 00 00 00)"},
+        DecodeCase{"GenericBinaryStatus", NetID::EXTENDED_COMMAND, hex("30 00 00 00"), "type=800E read(30 00 00 00)"},
         DecodeCase{"LiveData", NetID::EXTENDED_COMMAND, hex("35 00 00 00"), "type=800F read(35 00 00 00)"},
         DecodeCase{"SPIPortKey", NetID::EXTENDED_COMMAND, hex("3C 00 00 00"), "type=8019 read(3C 00 00 00)"},
         DecodeCase{"TC10Status", NetID::EXTENDED_COMMAND, hex("3F 00 00 00"), "type=8011 read(3F 00 00 00)"},
@@ -312,18 +325,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     ExtendedData, DecoderDispatch,
-    testing::Values(
-        DecodeCase{"Record", NetID::EXTENDED_DATA, hex("0D 00 00 00 01 00 00 00 02 00 00 00 02 00 00 00 AA BB CC"),
-                   "type=0 net=242 data=AA BB extended"},
-        DecodeCase{"RecordLongerThanItsData", NetID::EXTENDED_DATA,
-                   hex("0D 00 00 00 01 00 00 00 02 00 00 00 05 00 00 00 AA BB"), refusedError},
-        DecodeCase{"OtherKindIsRaw", NetID::EXTENDED_DATA, hex("0C 00 00 00 01 00 00 00 02 00 00 00 00 00 00 00"),
-                   "type=8001 net=242 data=0C 00 00 00 01 00 00 00 02 00 00 00 00 00 00 00"},
-        DecodeCase{"ShorterThanItsHeaderIsRaw", NetID::EXTENDED_DATA, hex("0D 00 00 00"),
-                   "type=8001 net=242 data=0D 00 00 00"}),
+    testing::Values(DecodeCase{"Record", NetID::EXTENDED_DATA,
+                               hex("0D 00 00 00 01 00 00 00 02 00 00 00 02 00 00 00 AA BB CC"),
+                               "type=0 net=242 data=AA BB extended"},
+                    DecodeCase{"RecordLongerThanItsData", NetID::EXTENDED_DATA,
+                               hex("0D 00 00 00 01 00 00 00 02 00 00 00 05 00 00 00 AA BB"), refusedError},
+                    DecodeCase{"OtherKindIsRaw", NetID::EXTENDED_DATA,
+                               hex("0C 00 00 00 01 00 00 00 02 00 00 00 00 00 00 00"),
+                               "type=8001 net=242 data=0C 00 00 00 01 00 00 00 02 00 00 00 00 00 00 00"},
+                    DecodeCase{"ShorterThanItsHeaderIsRaw", NetID::EXTENDED_DATA, hex("0D 00 00 00"),
+                               "type=8001 net=242 data=0D 00 00 00"}),
     caseName);
 
-TEST(Decoder, ExtendedDataKeepsAtMost2048Bytes) {
+TEST(Decoder, ExtendedDataKeepsAtMost2048Bytes)
+{
     DecoderHarness harness;
     auto payload = hex("0D 00 00 00 00 00 00 00 00 00 00 00 88 13 00 00");
     payload.resize(16 + 2048, 0x5A);
@@ -346,21 +361,24 @@ struct OldFormatCase {
 
 class DecoderOldFormat : public testing::TestWithParam<OldFormatCase> {};
 
-TEST_P(DecoderOldFormat, UnwrapsAndDecodesAgain) {
+TEST_P(DecoderOldFormat, UnwrapsAndDecodesAgain)
+{
     DecoderHarness harness;
     EXPECT_EQ(harness.decode(NetID::SALK_OLDFORMAT, hex(GetParam().payload)), GetParam().result);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Legacy, DecoderOldFormat,
-    testing::Values(OldFormatCase{"Cut", "01 00 0B C7 01 02", "type=8005 command=C7 net=11 data="},
-                    OldFormatCase{"ZeroExtended", "03 00 0B C7 01", "type=8005 command=C7 net=11 data=01 00"},
-                    OldFormatCase{"OnlyTheLowNibbleNamesTheNetwork", "02 00 FA 01 02", "type=8001 net=10 data=01 02 disk"},
-                    OldFormatCase{"InnerPacketRefused", "00 00 0B", refusedError},
-                    OldFormatCase{"ShorterThanItsHeader", "01 00", refusedError}),
-    caseName);
+INSTANTIATE_TEST_SUITE_P(Legacy, DecoderOldFormat,
+                         testing::Values(OldFormatCase{"Cut", "01 00 0B C7 01 02", "type=8005 command=C7 net=11 data="},
+                                         OldFormatCase{"ZeroExtended", "03 00 0B C7 01",
+                                                       "type=8005 command=C7 net=11 data=01 00"},
+                                         OldFormatCase{"OnlyTheLowNibbleNamesTheNetwork", "02 00 FA 01 02",
+                                                       "type=8001 net=10 data=01 02 disk"},
+                                         OldFormatCase{"InnerPacketRefused", "00 00 0B", refusedError},
+                                         OldFormatCase{"ShorterThanItsHeader", "01 00", refusedError}),
+                         caseName);
 
-TEST(Decoder, TimestampResolutionScalesBusFrames) {
+TEST(Decoder, TimestampResolutionScalesBusFrames)
+{
     DecoderHarness harness;
     harness.decoder.timestampResolution = 10;
     EXPECT_EQ(harness.decode(NetID::DWCAN_01, bytesOf(24)), "type=0 net=1 data=00 00 time=10000");
@@ -369,7 +387,8 @@ TEST(Decoder, TimestampResolutionScalesBusFrames) {
     EXPECT_EQ(harness.decode(NetID::I2C_01, bytesOf(28)), "type=0 net=65535 data= time=1000");
 }
 
-TEST(Decoder, KLineFrameSpreadOverPacketsIsDispatchedOnce) {
+TEST(Decoder, KLineFrameSpreadOverPacketsIsDispatchedOnce)
+{
     DecoderHarness harness;
     EXPECT_EQ(harness.decode(NetID::ISO9141_01, bytesOf(24)), "nothing");
     EXPECT_EQ(harness.decode(NetID::ISO9141_02, bytesOf(24)), "nothing");
@@ -387,7 +406,8 @@ struct PendingCase {
 class DecoderWithoutReaders : public testing::TestWithParam<PendingCase> {};
 
 // A reader that yields nothing: the severity follows the network.
-TEST_P(DecoderWithoutReaders, ReportsWithTheSeverityOfTheNetwork) {
+TEST_P(DecoderWithoutReaders, ReportsWithTheSeverityOfTheNetwork)
+{
     DecoderHarness harness{MessageReaders{}};
     EXPECT_EQ(harness.decode(GetParam().netid, GetParam().payload), GetParam().result);
 }
@@ -409,13 +429,21 @@ INSTANTIATE_TEST_SUITE_P(
                     PendingCase{"ExtendedResponse", NetID::EXTENDED_COMMAND, hex("1A 00 00 00"), refusedError}),
     caseName);
 
-TEST(Decoder, RandomPayloadsOnEveryNetworkNeverReadPastTheEnd) {
+TEST(Decoder, RandomPayloadsOnEveryNetworkNeverReadPastTheEnd)
+{
     // Run under AddressSanitizer: the decoder's own readers must stay inside every payload.
     std::mt19937 random(11);
-    const NetID internal[] = {NetID::ORVIX,          NetID::DISK_DATA,       NetID::MAIN51,
-                              NetID::SALK_INT_MEMORYREAD, NetID::ORV_MEMORY_SD_READ, NetID::SALK_OLDFORMAT,
-                              NetID::RESET_STATUS,   NetID::READ_SETTINGS,   NetID::EXTENDED_COMMAND,
-                              NetID::EXTENDED_DATA,  NetID::DEVICE_STATUS};
+    const NetID internal[] = {NetID::ORVIX,
+                              NetID::DISK_DATA,
+                              NetID::MAIN51,
+                              NetID::SALK_INT_MEMORYREAD,
+                              NetID::ORV_MEMORY_SD_READ,
+                              NetID::SALK_OLDFORMAT,
+                              NetID::RESET_STATUS,
+                              NetID::READ_SETTINGS,
+                              NetID::EXTENDED_COMMAND,
+                              NetID::EXTENDED_DATA,
+                              NetID::DEVICE_STATUS};
     DecoderHarness harness{MessageReaders{}};
     for (int round = 0; round < 5000; ++round) {
         std::vector<uint8_t> payload(std::uniform_int_distribution<size_t>(0, 40)(random));

@@ -1,11 +1,10 @@
 #include "tests/support/eventually.hpp"
 #include "zarorv/link/driver.hpp"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <numeric>
 #include <thread>
@@ -116,8 +115,8 @@ TEST_F(DriverTest, countsQueuedWritesAgainstItsLimits)
         bool almostFull;
         bool full;
     };
-    const std::vector<Case> cases = {{0, false, false}, {37, false, false}, {38, true, false},
-                                     {50, true, false}, {51, true, true}};
+    const std::vector<Case> cases = {
+        {0, false, false}, {37, false, false}, {38, true, false}, {50, true, false}, {51, true, true}};
     for (const auto& c : cases) {
         driver.clearBuffers();
         queueWrites(c.queued);

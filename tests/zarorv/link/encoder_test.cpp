@@ -1,19 +1,17 @@
-#include "zarorv/link/encoder.hpp"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <functional>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "tests/zarorv/link/wire_test_support.hpp"
 #include "zarorv/link/commands.hpp"
+#include "zarorv/link/encoder.hpp"
 #include "zarorv/link/packetizer.hpp"
 #include "zarorv/link/wire_bytes.hpp"
 #include "zarorv/messages/flexray_message.hpp"
 #include "zarorv/messages/main51_message.hpp"
+
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace zarorv {
 namespace {
@@ -25,11 +23,13 @@ using EventType = APIEvent::Type;
 class EncoderHarness {
 public:
     explicit EncoderHarness(bool align16bit = true, const MessageWriters& writers = MessageWriters::standard())
-        : packetizer(report()), encoder(report(), writers) {
+        : packetizer(report()), encoder(report(), writers)
+    {
         packetizer.align16bit = align16bit;
     }
 
-    ReportFunction report() {
+    ReportFunction report()
+    {
         return [this](APIEvent::Type type, APIEvent::Severity severity) {
             EXPECT_EQ(severity, APIEvent::Severity::Error);
             events.push_back(type);
@@ -37,7 +37,8 @@ public:
     }
 
     // The packet as text, or "refused" when encoding failed (and then `out` must be empty).
-    std::string command(uint8_t command, const std::vector<uint8_t>& arguments = {}) {
+    std::string command(uint8_t command, const std::vector<uint8_t>& arguments = {})
+    {
         std::vector<uint8_t> out = {0xEE};
         if (!encoder.encodeCommand(packetizer, out, command, arguments)) {
             EXPECT_TRUE(out.empty());
@@ -46,7 +47,8 @@ public:
         return hex(out);
     }
 
-    std::string message(const std::shared_ptr<Message>& message) {
+    std::string message(const std::shared_ptr<Message>& message)
+    {
         std::vector<uint8_t> out = {0xEE};
         if (!encoder.encode(packetizer, out, message)) {
             EXPECT_TRUE(out.empty());
@@ -70,30 +72,32 @@ struct CommandCase {
 
 class EncoderCommand : public testing::TestWithParam<CommandCase> {};
 
-TEST_P(EncoderCommand, BuildsThePacket) {
+TEST_P(EncoderCommand, BuildsThePacket)
+{
     const CommandCase& c = GetParam();
     EncoderHarness harness(c.align16bit);
     EXPECT_EQ(harness.command(c.command, hex(c.arguments)), c.packet);
     EXPECT_TRUE(harness.events.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Golden, EncoderCommand,
-    testing::Values(
-        CommandCase{"SerialNumber", 0xA1, "", true, "AA 1B A1 44"},
-        CommandCase{"Heartbeat", 0xBC, "", false, "AA 0B 06 00 BC"},
-        CommandCase{"HeartbeatAligned", 0xBC, "", true, "AA 0B 06 00 BC 41"},
-        CommandCase{"ReadSettings", 0xC7, "00 00 00 01 00 01", true, "AA 7B C7 00 00 00 01 00 01 BC"},
-        CommandCase{"KeepAlive", 0x09, "88 13 00 00", true, "AA 5B 09 88 13 00 00 01"},
-        CommandCase{"FirmwareUpdateRequest", 0xA7, "05", true, "AA 30 00 06 05 C5"},
-        CommandCase{"FirmwareUpdateRequestUsesOnlyTheFirstArgument", 0xA7, "05 06 07", true, "AA 30 00 06 05 C5"},
-        CommandCase{"ClientIdRequest", 0xF0, "41 00 09 00 08 08 04 10 01 18 01 20 01", true,
-                    "AA 0B 13 00 F0 41 00 09 00 08 08 04 10 01 18 01 20 01"},
-        CommandCase{"ReadMemoryLongestShortForm", 0x40, "01 00 00 00 00 00 02 00 00", true,
-                    "AA AB 40 01 00 00 00 00 00 02 00 00 12 41"}),
-    caseName);
+INSTANTIATE_TEST_SUITE_P(Golden, EncoderCommand,
+                         testing::Values(CommandCase{"SerialNumber", 0xA1, "", true, "AA 1B A1 44"},
+                                         CommandCase{"Heartbeat", 0xBC, "", false, "AA 0B 06 00 BC"},
+                                         CommandCase{"HeartbeatAligned", 0xBC, "", true, "AA 0B 06 00 BC 41"},
+                                         CommandCase{"ReadSettings", 0xC7, "00 00 00 01 00 01", true,
+                                                     "AA 7B C7 00 00 00 01 00 01 BC"},
+                                         CommandCase{"KeepAlive", 0x09, "88 13 00 00", true, "AA 5B 09 88 13 00 00 01"},
+                                         CommandCase{"FirmwareUpdateRequest", 0xA7, "05", true, "AA 30 00 06 05 C5"},
+                                         CommandCase{"FirmwareUpdateRequestUsesOnlyTheFirstArgument", 0xA7, "05 06 07",
+                                                     true, "AA 30 00 06 05 C5"},
+                                         CommandCase{"ClientIdRequest", 0xF0, "41 00 09 00 08 08 04 10 01 18 01 20 01",
+                                                     true, "AA 0B 13 00 F0 41 00 09 00 08 08 04 10 01 18 01 20 01"},
+                                         CommandCase{"ReadMemoryLongestShortForm", 0x40, "01 00 00 00 00 00 02 00 00",
+                                                     true, "AA AB 40 01 00 00 00 00 00 02 00 00 12 41"}),
+                         caseName);
 
-TEST(Encoder, ShortFormIsUsedForExactlyTheShortCommands) {
+TEST(Encoder, ShortFormIsUsedForExactlyTheShortCommands)
+{
     const std::vector<uint8_t> shortCommands = {0x07, 0x08, 0x09, 0x40, 0x42, 0x43, 0xA1, 0xA3, 0xA9, 0xC7};
     EncoderHarness harness;
     for (int command = 0; command < 256; ++command) {
@@ -101,8 +105,7 @@ TEST(Encoder, ShortFormIsUsedForExactlyTheShortCommands) {
             continue;
         const auto packet = hex(harness.command(static_cast<uint8_t>(command), {0x01}));
         const bool isShort = (packet.at(1) >> 4) != 0;
-        const bool expected =
-            std::find(shortCommands.begin(), shortCommands.end(), command) != shortCommands.end();
+        const bool expected = std::find(shortCommands.begin(), shortCommands.end(), command) != shortCommands.end();
         EXPECT_EQ(isShort, expected) << "command " << command;
     }
 }
@@ -115,7 +118,8 @@ struct HostCommand {
     bool operator==(const HostCommand&) const = default;
 };
 
-std::optional<HostCommand> parseHostCommand(const std::vector<uint8_t>& packet) {
+std::optional<HostCommand> parseHostCommand(const std::vector<uint8_t>& packet)
+{
     if (packet.size() < 3 || packet[0] != 0xAA)
         return std::nullopt;
     const uint8_t header = packet[1];
@@ -138,7 +142,8 @@ std::optional<HostCommand> parseHostCommand(const std::vector<uint8_t>& packet) 
     return HostCommand{packet[4], {packet.begin() + 5, packet.begin() + static_cast<long>(end)}};
 }
 
-TEST(Encoder, EveryCommandReadsBackAsSent) {
+TEST(Encoder, EveryCommandReadsBackAsSent)
+{
     EncoderHarness harness;
     for (int command = 0; command < 256; ++command) {
         if (command == 0xA7)
@@ -158,22 +163,25 @@ TEST(Encoder, EveryCommandReadsBackAsSent) {
     }
 }
 
-TEST(Encoder, RawMessagesGoToOrvixShortOrOldFormatLong) {
+TEST(Encoder, RawMessagesGoToOrvixShortOrOldFormatLong)
+{
     EncoderHarness harness;
-    EXPECT_EQ(harness.message(std::make_shared<RawMessage>(Network(Network::NetID::SALK_OLDFORMAT, true),
-                                                           hex("01 02 03"))),
-              "AA 0C 0C 00 25 00 02 00 01 02 03 41");
+    EXPECT_EQ(
+        harness.message(std::make_shared<RawMessage>(Network(Network::NetID::SALK_OLDFORMAT, true), hex("01 02 03"))),
+        "AA 0C 0C 00 25 00 02 00 01 02 03 41");
     EXPECT_EQ(harness.message(std::make_shared<RawMessage>(Network(Network::NetID::ORVIX, true), hex("00 06 10"))),
               "AA 30 00 06 10 BA");
     EXPECT_TRUE(harness.events.empty());
 }
 
-std::shared_ptr<Message> frameOn(std::shared_ptr<Frame> frame, Network::NetID netid) {
+std::shared_ptr<Message> frameOn(std::shared_ptr<Frame> frame, Network::NetID netid)
+{
     frame->network = Network(netid, true);
     return frame;
 }
 
-std::shared_ptr<Message> canFdFrame() {
+std::shared_ptr<Message> canFdFrame()
+{
     auto frame = std::make_shared<CANMessage>();
     frame->canFd = true;
     return frameOn(frame, Network::NetID::DWCAN_01);
@@ -187,7 +195,8 @@ struct RefusalCase {
 
 class EncoderRefusal : public testing::TestWithParam<RefusalCase> {};
 
-TEST_P(EncoderRefusal, ReportsAndWritesNothing) {
+TEST_P(EncoderRefusal, ReportsAndWritesNothing)
+{
     EncoderHarness harness;
     EXPECT_EQ(GetParam().encode(harness), "refused");
     EXPECT_EQ(harness.events, std::vector<EventType>{GetParam().event});
@@ -213,11 +222,10 @@ INSTANTIATE_TEST_SUITE_P(
                         return h.message(frameOn(std::make_shared<CANMessage>(), Network::NetID::MOST_25));
                     },
                     EventType::UnexpectedNetworkType},
-        RefusalCase{"FrameOnAnUnknownNetwork",
-                    [](EncoderHarness& h) {
-                        return h.message(frameOn(std::make_shared<CANMessage>(), Network::NetID::RS232));
-                    },
-                    EventType::UnexpectedNetworkType},
+        RefusalCase{
+            "FrameOnAnUnknownNetwork",
+            [](EncoderHarness& h) { return h.message(frameOn(std::make_shared<CANMessage>(), Network::NetID::RS232)); },
+            EventType::UnexpectedNetworkType},
         RefusalCase{"FrameOfAnotherKindThanItsNetwork",
                     [](EncoderHarness& h) {
                         return h.message(frameOn(std::make_shared<EthernetMessage>(), Network::NetID::DWCAN_01));
@@ -225,8 +233,8 @@ INSTANTIATE_TEST_SUITE_P(
                     EventType::MessageFormattingError},
         RefusalCase{"RawMessageOnABusNetwork",
                     [](EncoderHarness& h) {
-                        return h.message(std::make_shared<RawMessage>(Network(Network::NetID::DWCAN_01, true),
-                                                                      hex("01")));
+                        return h.message(
+                            std::make_shared<RawMessage>(Network(Network::NetID::DWCAN_01, true), hex("01")));
                     },
                     EventType::UnexpectedNetworkType},
         RefusalCase{"EmptyOldFormatMessage",
@@ -256,7 +264,8 @@ INSTANTIATE_TEST_SUITE_P(
                     EventType::MessageTooLong}),
     caseName);
 
-TEST(Encoder, LongestLongForm) {
+TEST(Encoder, LongestLongForm)
+{
     EncoderHarness harness;
     const auto packet = hex(harness.command(0xF2, std::vector<uint8_t>(65529)));
     ASSERT_GE(packet.size(), 4u);
@@ -265,34 +274,40 @@ TEST(Encoder, LongestLongForm) {
 
 // Writers that mark their output, so the framing around them shows.
 template <class M>
-bool markingWriter(const M&, std::vector<uint8_t>& out, const ReportFunction&) {
+bool markingWriter(const M&, std::vector<uint8_t>& out, const ReportFunction&)
+{
     out.push_back(0xB0);
     out.push_back(0xD7);
     return true;
 }
 
-bool emptyWriter(const EthernetMessage&, std::vector<uint8_t>&, const ReportFunction&) {
+bool emptyWriter(const EthernetMessage&, std::vector<uint8_t>&, const ReportFunction&)
+{
     return true;
 }
 
-bool failingWriter(const LINMessage&, std::vector<uint8_t>&, const ReportFunction& report) {
+bool failingWriter(const LINMessage&, std::vector<uint8_t>&, const ReportFunction& report)
+{
     report(EventType::RequiredParameterNull, APIEvent::Severity::Error);
     return false;
 }
 
 // Command-body writers produce everything after the sync byte.
 template <class M>
-bool commandBodyWriter(const M&, std::vector<uint8_t>& out, const ReportFunction&) {
+bool commandBodyWriter(const M&, std::vector<uint8_t>& out, const ReportFunction&)
+{
     out = hex("0B 09 00 F0 28 00 00 00");
     return true;
 }
 
-bool kLineWriter(const ISO9141Message&, std::vector<uint8_t>& out, const ReportFunction&, const Packetizer&) {
+bool kLineWriter(const ISO9141Message&, std::vector<uint8_t>& out, const ReportFunction&, const Packetizer&)
+{
     out = hex("AA 0C 01 02");
     return true;
 }
 
-MessageWriters markingWriters() {
+MessageWriters markingWriters()
+{
     MessageWriters writers;
     writers.can = markingWriter<CANMessage>;
     writers.ethernet = markingWriter<EthernetMessage>;
@@ -315,7 +330,8 @@ struct FrameCase {
 
 class EncoderWriters : public testing::TestWithParam<FrameCase> {};
 
-TEST_P(EncoderWriters, FrameTheWrittenBody) {
+TEST_P(EncoderWriters, FrameTheWrittenBody)
+{
     EncoderHarness harness(true, markingWriters());
     harness.encoder.allowCanFd = true;
     harness.encoder.allowEthPhy = true;
@@ -356,7 +372,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "AA 0C 01 02"}),
     caseName);
 
-TEST(Encoder, EthernetWriterThatWritesNothingIsRefused) {
+TEST(Encoder, EthernetWriterThatWritesNothingIsRefused)
+{
     MessageWriters writers = markingWriters();
     writers.ethernet = emptyWriter;
     EncoderHarness harness(true, writers);
@@ -364,7 +381,8 @@ TEST(Encoder, EthernetWriterThatWritesNothingIsRefused) {
     EXPECT_EQ(harness.events, std::vector<EventType>{EventType::MessageFormattingError});
 }
 
-TEST(Encoder, FailingWriterReportsOnlyItsOwnEvent) {
+TEST(Encoder, FailingWriterReportsOnlyItsOwnEvent)
+{
     MessageWriters writers = markingWriters();
     writers.lin = failingWriter;
     EncoderHarness harness(true, writers);

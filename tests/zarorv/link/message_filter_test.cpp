@@ -8,9 +8,8 @@
 #include "zarorv/messages/read_settings_message.hpp"
 #include "zarorv/messages/version_message.hpp"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace zarorv {
 namespace {
@@ -102,10 +101,10 @@ INSTANTIATE_TEST_SUITE_P(
                    canFrameOn(NetID::ORVIX), true},
         FilterCase{"anyTypeIncludesDeviceMessage", filter<MessageFilter>(Message::Type::Any), versionReply(), true},
         FilterCase{"netIdPassesItsNetwork", filter<MessageFilter>(NetID::READ_SETTINGS), settingsReply(), true},
-        FilterCase{"netIdRefusesOtherInternalNetwork", filter<MessageFilter>(NetID::READ_SETTINGS),
-                   main51Reply(0xC7), false},
-        FilterCase{"netIdRefusesMessageWithoutNetwork", filter<MessageFilter>(NetID::READ_SETTINGS),
-                   versionReply(), false},
+        FilterCase{"netIdRefusesOtherInternalNetwork", filter<MessageFilter>(NetID::READ_SETTINGS), main51Reply(0xC7),
+                   false},
+        FilterCase{"netIdRefusesMessageWithoutNetwork", filter<MessageFilter>(NetID::READ_SETTINGS), versionReply(),
+                   false},
         FilterCase{"busNetIdPassesItsNetwork", filter<MessageFilter>(NetID::DWCAN_01), canFrameOn(NetID::DWCAN_01),
                    true},
         FilterCase{"busNetIdRefusesSameTypeOtherId", filter<MessageFilter>(NetID::DWCAN_01),

@@ -1,17 +1,16 @@
 #pragma once
 
-#include "tests/support/eventually.hpp"
 #include "devsim/wire/device_packet.hpp"
 #include "devsim/wire/host_packet.hpp"
+#include "tests/support/eventually.hpp"
 #include "tests/support/link/event_recorder.hpp"
 #include "tests/support/link/sample_profile.hpp"
 #include "tests/support/link/sim_link.hpp"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <ctime>
 #include <functional>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <pthread.h>
 #include <thread>

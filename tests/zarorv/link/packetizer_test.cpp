@@ -1,15 +1,13 @@
+#include "tests/zarorv/link/wire_test_support.hpp"
+#include "zarorv/events/event_manager.hpp"
 #include "zarorv/link/packetizer.hpp"
+#include "zarorv/link/ring_buffer.hpp"
 
 #include <gtest/gtest.h>
-
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
-
-#include "tests/zarorv/link/wire_test_support.hpp"
-#include "zarorv/events/event_manager.hpp"
-#include "zarorv/link/ring_buffer.hpp"
 
 namespace zarorv {
 namespace {
@@ -23,7 +21,8 @@ struct Received {
     bool operator==(const Received&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const Received& received) {
+std::ostream& operator<<(std::ostream& out, const Received& received)
+{
     return out << "{" << received.netid << ": " << received.payload << "}";
 }
 
@@ -32,7 +31,8 @@ class PacketizerHarness {
 public:
     PacketizerHarness() : packetizer([this](APIEvent::Type type, APIEvent::Severity) { events.push_back(type); }) {}
 
-    bool feed(const std::vector<uint8_t>& bytes) {
+    bool feed(const std::vector<uint8_t>& bytes)
+    {
         EXPECT_TRUE(buffer.write(bytes));
         const bool ready = packetizer.input(buffer);
         for (const auto& packet : packetizer.output())
@@ -52,7 +52,8 @@ class LastErrorProbe {
 public:
     LastErrorProbe() { EventManager::GetInstance().add(APIEvent::Type::UnknownError, APIEvent::Severity::Error); }
 
-    std::optional<APIEvent::Type> reported() const {
+    std::optional<APIEvent::Type> reported() const
+    {
         const auto last = EventManager::GetInstance().getLastError();
         if (!last || last->getType() == APIEvent::Type::UnknownError)
             return std::nullopt;
@@ -71,7 +72,8 @@ struct ReceiveCase {
 
 class PacketizerReceive : public testing::TestWithParam<ReceiveCase> {};
 
-TEST_P(PacketizerReceive, CutsTheStreamIntoPackets) {
+TEST_P(PacketizerReceive, CutsTheStreamIntoPackets)
+{
     const ReceiveCase& c = GetParam();
     LastErrorProbe probe;
     PacketizerHarness harness;
@@ -88,38 +90,39 @@ const APIEvent::Type checksumError = APIEvent::Type::PacketChecksumError;
 
 INSTANTIATE_TEST_SUITE_P(
     Golden, PacketizerReceive,
-    testing::Values(
-        ReceiveCase{"ShortPacket", "AA 21 05 07 F4", {{1, "05 07"}}},
-        ReceiveCase{"BadChecksumBeforeAnyGoodPacketIsSilent", "AA 21 05 07 F5", {}},
-        ReceiveCase{"BadChecksumAfterAGoodPacketIsReported",
-                    "AA 21 05 07 F4 AA 21 05 07 F5",
-                    {{1, "05 07"}},
-                    {checksumError}},
-        ReceiveCase{"BadChecksumDropsOnlyTheSyncByte", "AA 41 AA 21 05 07 F4", {{1, "05 07"}}},
-        ReceiveCase{"LongPacket", "AA 00 08 00 0B 00 01 02", {{11, "01 02"}}},
-        ReceiveCase{"LongPacketLowNibbleIgnored", "AA 07 08 00 0B 00 01 02", {{11, "01 02"}}},
-        ReceiveCase{"LongPacketWithoutPayload", "AA 00 06 00 0B 00", {{11, ""}}},
-        ReceiveCase{"LongLengthBelowSix", "AA 00 05 00 0B 00", {}, {}, APIEvent::Type::FailedToRead},
-        ReceiveCase{"LongLengthBelowSixResynchronises",
-                    "AA 00 05 00 0B 00 AA 21 05 07 F4",
-                    {{1, "05 07"}},
-                    {},
-                    APIEvent::Type::FailedToRead},
-        ReceiveCase{"ExtendedEvenLengthTakesItsPad", "AA AA AA 55 55 02 00 10 20 41", {{10, "10 20"}}},
-        ReceiveCase{"ExtendedOddLengthHasNoPad",
-                    "AA AA AA 55 55 03 00 10 20 30 AA 21 05 07 F4",
-                    {{10, "10 20 30"}, {1, "05 07"}}},
-        ReceiveCase{"ShortEvenPacketOnNetwork10TakesItsChecksum", "AA 2A 01 02 FD AA 21 05 07 F4",
-                    {{10, "01 02"}, {1, "05 07"}}},
-        ReceiveCase{"SecondSyncByteWithoutExtendedMarker", "AA AA 21 05 07 F4", {{1, "05 07"}}},
-        ReceiveCase{"ExtendedMarkerBrokenLate", "AA AA AA 55 00 AA 21 05 07 F4", {{1, "05 07"}}},
-        ReceiveCase{"GarbageBeforeSync", "00 12 55 AA 21 05 07 F4", {{1, "05 07"}}},
-        ReceiveCase{"IncompleteShortPacketWaits", "AA 21 05 07", {}, {}, std::nullopt, 4},
-        ReceiveCase{"IncompleteLongHeaderWaits", "AA 00 08 00 0B", {}, {}, std::nullopt, 5},
-        ReceiveCase{"IncompleteExtendedHeaderWaits", "AA AA AA 55", {}, {}, std::nullopt, 4}),
+    testing::Values(ReceiveCase{"ShortPacket", "AA 21 05 07 F4", {{1, "05 07"}}},
+                    ReceiveCase{"BadChecksumBeforeAnyGoodPacketIsSilent", "AA 21 05 07 F5", {}},
+                    ReceiveCase{"BadChecksumAfterAGoodPacketIsReported",
+                                "AA 21 05 07 F4 AA 21 05 07 F5",
+                                {{1, "05 07"}},
+                                {checksumError}},
+                    ReceiveCase{"BadChecksumDropsOnlyTheSyncByte", "AA 41 AA 21 05 07 F4", {{1, "05 07"}}},
+                    ReceiveCase{"LongPacket", "AA 00 08 00 0B 00 01 02", {{11, "01 02"}}},
+                    ReceiveCase{"LongPacketLowNibbleIgnored", "AA 07 08 00 0B 00 01 02", {{11, "01 02"}}},
+                    ReceiveCase{"LongPacketWithoutPayload", "AA 00 06 00 0B 00", {{11, ""}}},
+                    ReceiveCase{"LongLengthBelowSix", "AA 00 05 00 0B 00", {}, {}, APIEvent::Type::FailedToRead},
+                    ReceiveCase{"LongLengthBelowSixResynchronises",
+                                "AA 00 05 00 0B 00 AA 21 05 07 F4",
+                                {{1, "05 07"}},
+                                {},
+                                APIEvent::Type::FailedToRead},
+                    ReceiveCase{"ExtendedEvenLengthTakesItsPad", "AA AA AA 55 55 02 00 10 20 41", {{10, "10 20"}}},
+                    ReceiveCase{"ExtendedOddLengthHasNoPad",
+                                "AA AA AA 55 55 03 00 10 20 30 AA 21 05 07 F4",
+                                {{10, "10 20 30"}, {1, "05 07"}}},
+                    ReceiveCase{"ShortEvenPacketOnNetwork10TakesItsChecksum",
+                                "AA 2A 01 02 FD AA 21 05 07 F4",
+                                {{10, "01 02"}, {1, "05 07"}}},
+                    ReceiveCase{"SecondSyncByteWithoutExtendedMarker", "AA AA 21 05 07 F4", {{1, "05 07"}}},
+                    ReceiveCase{"ExtendedMarkerBrokenLate", "AA AA AA 55 00 AA 21 05 07 F4", {{1, "05 07"}}},
+                    ReceiveCase{"GarbageBeforeSync", "00 12 55 AA 21 05 07 F4", {{1, "05 07"}}},
+                    ReceiveCase{"IncompleteShortPacketWaits", "AA 21 05 07", {}, {}, std::nullopt, 4},
+                    ReceiveCase{"IncompleteLongHeaderWaits", "AA 00 08 00 0B", {}, {}, std::nullopt, 5},
+                    ReceiveCase{"IncompleteExtendedHeaderWaits", "AA AA AA 55", {}, {}, std::nullopt, 4}),
     caseName);
 
-TEST(Packetizer, ShortPacketWaitsForItsChecksumByte) {
+TEST(Packetizer, ShortPacketWaitsForItsChecksumByte)
+{
     for (bool disableChecksum : {false, true}) {
         PacketizerHarness harness;
         harness.packetizer.disableChecksum = disableChecksum;
@@ -130,7 +133,8 @@ TEST(Packetizer, ShortPacketWaitsForItsChecksumByte) {
     }
 }
 
-TEST(Packetizer, DisabledChecksumAcceptsAnyChecksumByte) {
+TEST(Packetizer, DisabledChecksumAcceptsAnyChecksumByte)
+{
     PacketizerHarness harness;
     harness.packetizer.disableChecksum = true;
     harness.feed(hex("AA 21 05 07 00"));
@@ -138,7 +142,8 @@ TEST(Packetizer, DisabledChecksumAcceptsAnyChecksumByte) {
     EXPECT_TRUE(harness.events.empty());
 }
 
-TEST(Packetizer, EvenNetwork10PacketWaitsForItsPadByte) {
+TEST(Packetizer, EvenNetwork10PacketWaitsForItsPadByte)
+{
     PacketizerHarness harness;
     EXPECT_FALSE(harness.feed(hex("AA AA AA 55 55 02 00 10 20")));
     EXPECT_TRUE(harness.received.empty());
@@ -149,7 +154,8 @@ TEST(Packetizer, EvenNetwork10PacketWaitsForItsPadByte) {
     EXPECT_EQ(harness.buffer.size(), 0u);
 }
 
-TEST(Packetizer, NetworksOfLongPacketsAreNotSplitIntoSubDevices) {
+TEST(Packetizer, NetworksOfLongPacketsAreNotSplitIntoSubDevices)
+{
     PacketizerHarness harness;
     std::vector<Network> networks;
     harness.buffer.write(hex("AA 00 07 00 F0 00 01 AA 21 05 07 F4"));
@@ -160,7 +166,8 @@ TEST(Packetizer, NetworksOfLongPacketsAreNotSplitIntoSubDevices) {
                                               Network(Network::NetID::DWCAN_01, true)}));
 }
 
-TEST(Packetizer, InputAnswersWhetherPacketsAreWaiting) {
+TEST(Packetizer, InputAnswersWhetherPacketsAreWaiting)
+{
     RingBuffer buffer(64);
     Packetizer packetizer([](APIEvent::Type, APIEvent::Severity) {});
     EXPECT_FALSE(packetizer.input(buffer));
@@ -174,7 +181,8 @@ TEST(Packetizer, InputAnswersWhetherPacketsAreWaiting) {
 }
 
 // A stream of every packet form, with garbage and a rejected header in between.
-std::vector<uint8_t> mixedStream() {
+std::vector<uint8_t> mixedStream()
+{
     std::vector<uint8_t> stream;
     const char* pieces[] = {
         "AA 21 05 07 F4",
@@ -203,7 +211,8 @@ std::vector<uint8_t> mixedStream() {
 
 // Feeds the stream in the given chunk sizes (cycled) and returns the packets and events.
 std::pair<std::vector<Received>, std::vector<APIEvent::Type>> receiveInChunks(const std::vector<uint8_t>& stream,
-                                                                             const std::vector<size_t>& chunks) {
+                                                                              const std::vector<size_t>& chunks)
+{
     PacketizerHarness harness;
     size_t offset = 0;
     for (size_t i = 0; offset < stream.size(); ++i) {
@@ -214,7 +223,8 @@ std::pair<std::vector<Received>, std::vector<APIEvent::Type>> receiveInChunks(co
     return {harness.received, harness.events};
 }
 
-TEST(Packetizer, AnySplitOfTheStreamGivesTheSamePackets) {
+TEST(Packetizer, AnySplitOfTheStreamGivesTheSamePackets)
+{
     const auto stream = mixedStream();
     const auto whole = receiveInChunks(stream, {stream.size()});
     ASSERT_EQ(whole.first.size(), 9u);
@@ -230,7 +240,8 @@ TEST(Packetizer, AnySplitOfTheStreamGivesTheSamePackets) {
     }
 }
 
-TEST(Packetizer, RandomGarbageNeverReadsPastTheBuffer) {
+TEST(Packetizer, RandomGarbageNeverReadsPastTheBuffer)
+{
     // Run under AddressSanitizer: any read past the ring or a packet shows up there.
     std::mt19937 random(7);
     std::uniform_int_distribution<int> byte(0, 255);
@@ -261,7 +272,8 @@ struct WrapCase {
 
 class PacketizerWrap : public testing::TestWithParam<WrapCase> {};
 
-TEST_P(PacketizerWrap, FinishesThePacket) {
+TEST_P(PacketizerWrap, FinishesThePacket)
+{
     const WrapCase& c = GetParam();
     Packetizer packetizer([](APIEvent::Type, APIEvent::Severity) {});
     packetizer.disableChecksum = c.disableChecksum;
@@ -280,7 +292,8 @@ INSTANTIATE_TEST_SUITE_P(
                     WrapCase{"NoChecksumEvenLength", "0B 06 00", false, false, true, "AA 0B 06 00"}),
     caseName);
 
-TEST(Packetizer, ChecksumIsTheTwosComplementOfTheSum) {
+TEST(Packetizer, ChecksumIsTheTwosComplementOfTheSum)
+{
     EXPECT_EQ(Packetizer::checksum(std::vector<uint8_t>{}), 0);
     EXPECT_EQ(Packetizer::checksum(hex("05 07")), 0xF4);
     EXPECT_EQ(Packetizer::checksum(hex("FF FF 02")), 0x00);

@@ -3,10 +3,9 @@
 #include "zarorv/link/main51_message_filter.hpp"
 #include "zarorv/messages/main51_message.hpp"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <future>
+#include <gtest/gtest.h>
 #include <mutex>
 
 namespace zarorv {
@@ -176,7 +175,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FaultCase{"noiseBetweenPackets", {.garbage = {0x00, 0x55, 0x13, 0xFF}}, replyWait, bothVersions, {}},
         FaultCase{"byteByByte", {.byte_by_byte = 0ms}, replyWait, bothVersions, {}},
-        FaultCase{"badChecksumAfterAGoodPacket", {.bad_checksum = {1}}, 500ms, mainVersion,
+        FaultCase{"badChecksumAfterAGoodPacket",
+                  {.bad_checksum = {1}},
+                  500ms,
+                  mainVersion,
                   {{Type::PacketChecksumError, Severity::Error}}},
         FaultCase{"badChecksumBeforeAnyGoodPacket", {.bad_checksum = {0}}, 500ms, std::nullopt, {}}),
     caseName);

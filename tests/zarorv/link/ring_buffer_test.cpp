@@ -1,8 +1,7 @@
 #include "zarorv/link/ring_buffer.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <numeric>
 #include <stdexcept>
 #include <string>
@@ -96,8 +95,8 @@ TEST(RingBuffer, refusesReadsPastTheReadableData)
         bool ok;
     };
     const std::vector<Case> cases = {
-        {0, 0, true}, {0, 5, true}, {4, 1, true}, {4, 0, true}, {0, 6, false}, {4, 2, false}, {5, 0, false},
-        {6, 0, false}, {1, SIZE_MAX, false},
+        {0, 0, true},  {0, 5, true},  {4, 1, true},  {4, 0, true},         {0, 6, false},
+        {4, 2, false}, {5, 0, false}, {6, 0, false}, {1, SIZE_MAX, false},
     };
     RingBuffer ring(16);
     ASSERT_TRUE(ring.write(sequence(5)));

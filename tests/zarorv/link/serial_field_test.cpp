@@ -1,9 +1,8 @@
 #include "zarorv/link/found_device.hpp"
 #include "zarorv/link/serial_field.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

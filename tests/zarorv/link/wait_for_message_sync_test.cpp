@@ -2,10 +2,9 @@
 #include "zarorv/link/main51_message_filter.hpp"
 #include "zarorv/messages/main51_message.hpp"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <future>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace zarorv {

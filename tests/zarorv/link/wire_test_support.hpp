@@ -10,7 +10,8 @@
 namespace zarorv::test {
 
 // "AA 21 05" -> {0xAA, 0x21, 0x05}
-inline std::vector<uint8_t> hex(std::string_view text) {
+inline std::vector<uint8_t> hex(std::string_view text)
+{
     std::vector<uint8_t> bytes;
     std::istringstream in{std::string(text)};
     std::string pair;
@@ -20,7 +21,8 @@ inline std::vector<uint8_t> hex(std::string_view text) {
 }
 
 // {0xAA, 0x21} -> "AA 21", for readable failure messages.
-inline std::string hex(const std::vector<uint8_t>& bytes) {
+inline std::string hex(const std::vector<uint8_t>& bytes)
+{
     static constexpr char digits[] = "0123456789ABCDEF";
     std::string text;
     for (uint8_t byte : bytes) {
@@ -39,8 +41,12 @@ namespace {
 
 // Table cases print as their name in test listings.
 template <class Case>
-    requires requires(const Case& c) { c.name; }
-void PrintTo(const Case& c, std::ostream* out) {
+requires requires(const Case& c)
+{
+    c.name;
+}
+void PrintTo(const Case& c, std::ostream* out)
+{
     *out << c.name;
 }
 

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "tests/zarorv/link/wire_test_support.hpp"
 #include "tests/zarorv/messages/report_recorder.hpp"
 #include "zarorv/messages/eth_phy_codec.hpp"
+
+#include <gtest/gtest.h>
 
 namespace zarorv {
 namespace {
@@ -13,7 +13,8 @@ using Entries = std::vector<test::ReportRecorder::Entry>;
 using Type = APIEvent::Type;
 using Severity = APIEvent::Severity;
 
-PhyMessage clause45Access() {
+PhyMessage clause45Access()
+{
     PhyMessage phy;
     phy.flagA = true;
     phy.clause45 = true;
@@ -26,7 +27,8 @@ PhyMessage clause45Access() {
     return phy;
 }
 
-EthPhyMessage requestOf(std::vector<PhyMessage> accesses) {
+EthPhyMessage requestOf(std::vector<PhyMessage> accesses)
+{
     EthPhyMessage message;
     for (const auto& phy : accesses)
         message.messages.push_back(std::make_shared<PhyMessage>(phy));
@@ -38,7 +40,8 @@ protected:
     test::ReportRecorder recorder;
 };
 
-TEST_F(EthPhyCodecTest, WritesTheBodyAndReadsItBack) {
+TEST_F(EthPhyCodecTest, WritesTheBodyAndReadsItBack)
+{
     PhyMessage clause22;
     clause22.flagB = true;
     clause22.phyAddress = 31;
@@ -67,7 +70,8 @@ TEST_F(EthPhyCodecTest, WritesTheBodyAndReadsItBack) {
     EXPECT_TRUE(recorder.take().empty());
 }
 
-TEST_F(EthPhyCodecTest, WriterValidation) {
+TEST_F(EthPhyCodecTest, WriterValidation)
+{
     auto farPhy = clause45Access();
     farPhy.phyAddress = 32;
     auto farDevice = clause45Access();
@@ -102,15 +106,16 @@ TEST_F(EthPhyCodecTest, WriterValidation) {
     EXPECT_EQ(body.size(), 4u + 8 * 128);
 }
 
-TEST_F(EthPhyCodecTest, ReaderKeepsEntriesOnlyOfAWellFormedBody) {
+TEST_F(EthPhyCodecTest, ReaderKeepsEntriesOnlyOfAWellFormedBody)
+{
     EXPECT_FALSE(readEthPhy(hex("01 00 01"), recorder.function()));
     EXPECT_EQ(recorder.take(), (Entries{{Type::RequiredParameterNull, Severity::Error}}));
 
     Bytes tooMany = hex("81 00 01 08");
     tooMany.resize(4 + 8 * 129);
-    for (const Bytes& payload : {hex("01 00 02 08 05 A3 05 01 34 12 EF BE"), hex("01 00 01 07 05 A3 05 01 34 12 EF"),
-                                 hex("01 00 01 08 05 A3 05 01 34 12 EF"), hex("01 00 01 08 05 A3 05 01 34 12 EF BE 00"),
-                                 tooMany}) {
+    for (const Bytes& payload :
+         {hex("01 00 02 08 05 A3 05 01 34 12 EF BE"), hex("01 00 01 07 05 A3 05 01 34 12 EF"),
+          hex("01 00 01 08 05 A3 05 01 34 12 EF"), hex("01 00 01 08 05 A3 05 01 34 12 EF BE 00"), tooMany}) {
         const auto message = readEthPhy(payload, recorder.function());
         ASSERT_TRUE(message);
         EXPECT_TRUE(message->messages.empty()) << hex(payload);

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include "tests/zarorv/link/wire_test_support.hpp"
 #include "zarorv/messages/all_mac_addresses_message.hpp"
 #include "zarorv/messages/component_versions_message.hpp"
@@ -9,6 +7,8 @@
 #include "zarorv/messages/gptp_status.hpp"
 #include "zarorv/messages/supported_features_message.hpp"
 
+#include <gtest/gtest.h>
+
 namespace zarorv {
 namespace {
 
@@ -17,7 +17,8 @@ using Bytes = std::vector<uint8_t>;
 using NetID = Network::NetID;
 
 // An extended reply: id, a length field, then the body.
-Bytes extendedReply(uint16_t id, const Bytes& body, uint16_t length) {
+Bytes extendedReply(uint16_t id, const Bytes& body, uint16_t length)
+{
     Bytes payload;
     wire::appendU16(payload, id);
     wire::appendU16(payload, length);
@@ -25,21 +26,24 @@ Bytes extendedReply(uint16_t id, const Bytes& body, uint16_t length) {
     return payload;
 }
 
-Bytes extendedReply(uint16_t id, const Bytes& body) {
+Bytes extendedReply(uint16_t id, const Bytes& body)
+{
     return extendedReply(id, body, static_cast<uint16_t>(body.size()));
 }
 
-TEST(ComponentVersionsMessage, ReadsEveryEntry) {
+TEST(ComponentVersionsMessage, ReadsEveryEntry)
+{
     const auto payload = extendedReply(0x1A, hex("02 00 "
                                                  "01 11 02 00 83 00 00 00 03 02 01 00 EF BE AD DE "
                                                  "00 00 00 00 59 00 00 00 05 01 00 00 00 00 00 00"));
     const auto message = ComponentVersionsMessage::read(payload);
     ASSERT_TRUE(message);
     EXPECT_EQ(message->versions, (std::vector<ComponentVersion>{{true, 0x11, 2, 0x83, 0x00010203, 0xDEADBEEF},
-                                                                 {false, 0, 0, 0x59, 0x105, 0}}));
+                                                                {false, 0, 0, 0x59, 0x105, 0}}));
 }
 
-TEST(ComponentVersionsMessage, HoldsNoVersionsForACountItCannotHold) {
+TEST(ComponentVersionsMessage, HoldsNoVersionsForACountItCannotHold)
+{
     Bytes twoAnnouncedInThirty = extendedReply(0x1A, hex("02 00"));
     twoAnnouncedInThirty.resize(30, 0x01);
     for (const Bytes& payload : {twoAnnouncedInThirty, extendedReply(0x1A, hex("00 00")), hex("1A 00 00 00 01")}) {
@@ -49,9 +53,11 @@ TEST(ComponentVersionsMessage, HoldsNoVersionsForACountItCannotHold) {
     }
 }
 
-TEST(SupportedFeaturesMessage, KeepsTheFirst19Bits) {
+TEST(SupportedFeaturesMessage, KeepsTheFirst19Bits)
+{
     // 40 bits in two words, every bit set.
-    const auto message = SupportedFeaturesMessage::read(extendedReply(0x18, hex("01 00 28 00 FF FF FF FF FF FF FF FF")));
+    const auto message =
+        SupportedFeaturesMessage::read(extendedReply(0x18, hex("01 00 28 00 FF FF FF FF FF FF FF FF")));
     ASSERT_TRUE(message);
     std::set<uint16_t> expected;
     for (uint16_t bit = 0; bit < 19; ++bit)
@@ -62,7 +68,8 @@ TEST(SupportedFeaturesMessage, KeepsTheFirst19Bits) {
     EXPECT_EQ(few->features, (std::set<uint16_t>{0, 2, 4}));
 }
 
-TEST(SupportedFeaturesMessage, EmptyWhenATestFails) {
+TEST(SupportedFeaturesMessage, EmptyWhenATestFails)
+{
     for (const Bytes& payload : {extendedReply(0x18, hex("02 00 08 00 FF 00 00 00")), // version
                                  extendedReply(0x18, hex("01 00 21 00 FF FF FF FF")), // second word missing
                                  hex("18 00 00 00 01 00 08")}) {
@@ -73,7 +80,8 @@ TEST(SupportedFeaturesMessage, EmptyWhenATestFails) {
 }
 
 // A gPTP reply whose byte i (from the payload's start) is i, with the given length field.
-Bytes gptpReply(uint16_t length, size_t statusBytes = 145) {
+Bytes gptpReply(uint16_t length, size_t statusBytes = 145)
+{
     Bytes payload(4 + statusBytes);
     for (size_t i = 0; i < payload.size(); ++i)
         payload[i] = static_cast<uint8_t>(i);
@@ -82,7 +90,8 @@ Bytes gptpReply(uint16_t length, size_t statusBytes = 145) {
     return payload;
 }
 
-TEST(GPTPStatus, ReadsWholeGroupsOnlyAndMarksTruncation) {
+TEST(GPTPStatus, ReadsWholeGroupsOnlyAndMarksTruncation)
+{
     const PTPTimestamp first{0x0504'09080706u, 0x0D0C0B0Au};
 
     auto none = GPTPStatus::read(gptpReply(9));
@@ -112,7 +121,8 @@ TEST(GPTPStatus, ReadsWholeGroupsOnlyAndMarksTruncation) {
     }
 }
 
-TEST(GPTPStatus, ALengthBeyondThePayloadCountsOnlyWhatArrived) {
+TEST(GPTPStatus, ALengthBeyondThePayloadCountsOnlyWhatArrived)
+{
     const auto message = GPTPStatus::read(gptpReply(145, 40));
     ASSERT_TRUE(message);
     EXPECT_TRUE(message->truncated);
@@ -121,7 +131,8 @@ TEST(GPTPStatus, ALengthBeyondThePayloadCountsOnlyWhatArrived) {
     EXPECT_FALSE(GPTPStatus::read(hex("19 00 91")));
 }
 
-TEST(GenericAPIMessages, StatusAndData) {
+TEST(GenericAPIMessages, StatusAndData)
+{
     const auto status = GenericAPIStatusMessage::read(hex("1D 00 06 00 00 00 05 01 02 01"));
     ASSERT_TRUE(status);
     EXPECT_EQ(status->functionType, 5);
@@ -138,7 +149,8 @@ TEST(GenericAPIMessages, StatusAndData) {
     EXPECT_FALSE(GenericAPIDataMessage::read(hex("2E 00 00 00 00 00 00 00")));
 }
 
-TEST(DeviceStatusMessages, FixedLayouts) {
+TEST(DeviceStatusMessages, FixedLayouts)
+{
     Bytes binary = hex("30 00 0C 00 08 07 06 05 04 03 02 01 34 12 78 56");
     const auto status = GenericBinaryStatusMessage::read(binary);
     ASSERT_TRUE(status);
@@ -161,17 +173,18 @@ TEST(DeviceStatusMessages, FixedLayouts) {
     EXPECT_FALSE(TC10StatusMessage::read(hex("3F 00 02 00 01")));
 }
 
-TEST(DeviceNetworkIndex, MapsIndexesAndMarksGaps) {
+TEST(DeviceNetworkIndex, MapsIndexesAndMarksGaps)
+{
     const std::pair<uint8_t, NetID> cases[] = {
-        {0, NetID::DWCAN_01}, {4, NetID::ORVIX},  {49, NetID::UDP},      {72, NetID::SPI_01},
-        {73, NetID::SPI_02},  {74, NetID::INVALID}, {100, NetID::LIN_16}, {101, NetID::INVALID},
-        {255, NetID::INVALID},
+        {0, NetID::DWCAN_01}, {4, NetID::ORVIX},    {49, NetID::UDP},      {72, NetID::SPI_01},   {73, NetID::SPI_02},
+        {74, NetID::INVALID}, {100, NetID::LIN_16}, {101, NetID::INVALID}, {255, NetID::INVALID},
     };
     for (const auto& [index, netId] : cases)
         EXPECT_EQ(netIdOfDeviceIndex(index), netId) << int(index);
 }
 
-Bytes macReply(uint16_t count, const std::vector<Bytes>& entries) {
+Bytes macReply(uint16_t count, const std::vector<Bytes>& entries)
+{
     Bytes body;
     wire::appendU16(body, count);
     for (const auto& entry : entries)
@@ -179,17 +192,18 @@ Bytes macReply(uint16_t count, const std::vector<Bytes>& entries) {
     return extendedReply(0x40, body);
 }
 
-TEST(AllMACAddressesMessage, MapsEntriesByNetworkFirstOneStays) {
-    const auto message = AllMACAddressesMessage::read(macReply(3, {hex("00 00 02 00 5A 00 00 01"),
-                                                                   hex("1D 00 02 00 5A 00 00 02"),
-                                                                   hex("00 00 02 00 5A 00 00 03")}));
+TEST(AllMACAddressesMessage, MapsEntriesByNetworkFirstOneStays)
+{
+    const auto message = AllMACAddressesMessage::read(
+        macReply(3, {hex("00 00 02 00 5A 00 00 01"), hex("1D 00 02 00 5A 00 00 02"), hex("00 00 02 00 5A 00 00 03")}));
     ASSERT_TRUE(message);
     EXPECT_EQ(message->macAddresses,
               (std::map<NetID, AllMACAddressesMessage::MACAddress>{{NetID::DWCAN_01, {2, 0, 0x5A, 0, 0, 1}},
                                                                    {NetID::ETHERNET_01, {2, 0, 0x5A, 0, 0, 2}}}));
 }
 
-TEST(AllMACAddressesMessage, BoundsOnTheCount) {
+TEST(AllMACAddressesMessage, BoundsOnTheCount)
+{
     const Bytes entry = hex("1D 00 02 00 5A 00 00 02");
     EXPECT_TRUE(AllMACAddressesMessage::read(macReply(32, std::vector<Bytes>(32, entry))));
     EXPECT_FALSE(AllMACAddressesMessage::read(macReply(33, std::vector<Bytes>(33, entry))));

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include "tests/zarorv/link/wire_test_support.hpp"
 #include "tests/zarorv/messages/report_recorder.hpp"
 #include "zarorv/messages/app_error_message.hpp"
@@ -10,13 +8,16 @@
 #include "zarorv/messages/reset_status_message.hpp"
 #include "zarorv/messages/script_status_message.hpp"
 
+#include <gtest/gtest.h>
+
 namespace zarorv {
 namespace {
 
 using test::hex;
 using Bytes = std::vector<uint8_t>;
 
-TEST(ResetStatusMessage, ScalesValuesSkipsFlagBit8AndReadsStatusValuesWhenSent) {
+TEST(ResetStatusMessage, ScalesValuesSkipsFlagBit8AndReadsStatusValuesWhenSent)
+{
     Bytes payload = hex("04 00 01 00 01 23 00 00");
     payload.resize(22);
     auto message = ResetStatusMessage::read(payload);
@@ -37,7 +38,8 @@ TEST(ResetStatusMessage, ScalesValuesSkipsFlagBit8AndReadsStatusValuesWhenSent) 
     EXPECT_FALSE(ResetStatusMessage::read(Bytes(21)));
 }
 
-TEST(AppErrorMessage, NeedsAllFourValuesAndReportsOtherwise) {
+TEST(AppErrorMessage, NeedsAllFourValuesAndReportsOtherwise)
+{
     test::ReportRecorder recorder;
     const auto message = AppErrorMessage::read(hex("01 00 02 00 03 00 00 00 04 00 00 00"), recorder.function());
     ASSERT_TRUE(message);
@@ -55,7 +57,8 @@ TEST(AppErrorMessage, NeedsAllFourValuesAndReportsOtherwise) {
     }
 }
 
-TEST(LogDataMessage, KeepsUtf16UnitsAndRefusesOddLengths) {
+TEST(LogDataMessage, KeepsUtf16UnitsAndRefusesOddLengths)
+{
     const auto message = LogDataMessage::read(hex("48 00 69 00 AC 20"));
     ASSERT_TRUE(message);
     EXPECT_EQ(message->network.getNetID(), Network::NetID::DATA_TO_HOST);
@@ -63,7 +66,8 @@ TEST(LogDataMessage, KeepsUtf16UnitsAndRefusesOddLengths) {
     EXPECT_FALSE(LogDataMessage::read(hex("48 00 69")));
 }
 
-TEST(LogicalDiskInfoMessage, ConnectedFromTheFirstWord) {
+TEST(LogicalDiskInfoMessage, ConnectedFromTheFirstWord)
+{
     Bytes payload = hex("00 01 02 00 00 00 03 00 00 00 04 00 00 00");
     auto message = LogicalDiskInfoMessage::read(payload);
     ASSERT_TRUE(message);
@@ -75,13 +79,14 @@ TEST(LogicalDiskInfoMessage, ConnectedFromTheFirstWord) {
     EXPECT_FALSE(LogicalDiskInfoMessage::read(std::span(payload).first(13)));
 }
 
-TEST(ScriptStatusMessage, NeedsExactly66Bytes) {
+TEST(ScriptStatusMessage, NeedsExactly66Bytes)
+{
     Bytes payload(66);
-    payload[0] = 0x04;                  // running
-    payload[1] = 0x80;                  // bit 15
-    payload[4] = 7;                     // value1
-    payload[32] = 0x01;                 // high half of value64
-    payload[36] = 0x02;                 // low half
+    payload[0] = 0x04;                      // running
+    payload[1] = 0x80;                      // bit 15
+    payload[4] = 7;                         // value1
+    payload[32] = 0x01;                     // high half of value64
+    payload[36] = 0x02;                     // low half
     payload[46] = 0x0C, payload[47] = 0x00; // version 12
     payload[59] = 3;
     payload[62] = 0x00, payload[63] = 0x02; // 512 KB
@@ -111,7 +116,8 @@ struct EthernetStatusCase {
 
 class EthernetStatusTest : public testing::TestWithParam<EthernetStatusCase> {};
 
-TEST_P(EthernetStatusTest, MapsCodesByPortKind) {
+TEST_P(EthernetStatusTest, MapsCodesByPortKind)
+{
     const auto& c = GetParam();
     const auto bytes = hex(c.data);
     const auto message = EthernetStatusMessage::read(bytes);
@@ -127,19 +133,19 @@ TEST_P(EthernetStatusTest, MapsCodesByPortKind) {
 }
 
 // ETHERNET_01 is 93 (0x5D), AE_01 17 (0x11), DWCAN_01 1.
-INSTANTIATE_TEST_SUITE_P(
-    Frames, EthernetStatusTest,
-    testing::Values(EthernetStatusCase{"EthernetLinkUp", "01 00 01 5D 00 00", true, 1, 4},
-                    EthernetStatusCase{"EthernetUnknownSpeed", "00 03 00 5D 00 FF", true, 0, 3},
-                    EthernetStatusCase{"EthernetCode3", "00 06 00 5D 00 03", true, 6, 0},
-                    EthernetStatusCase{"AutomotiveCodes", "00 02 00 11 00 02", true, 3, 2},
-                    EthernetStatusCase{"AutomotiveHasNoCode3", "00 02 00 11 00 03", false, 0, 0},
-                    EthernetStatusCase{"UnknownCodeA", "00 07 00 5D 00 00", false, 0, 0},
-                    EthernetStatusCase{"NotAnEthernetPort", "00 00 00 01 00 00", false, 0, 0},
-                    EthernetStatusCase{"CutShort", "00 00 00 5D 00", false, 0, 0}),
-    caseName);
+INSTANTIATE_TEST_SUITE_P(Frames, EthernetStatusTest,
+                         testing::Values(EthernetStatusCase{"EthernetLinkUp", "01 00 01 5D 00 00", true, 1, 4},
+                                         EthernetStatusCase{"EthernetUnknownSpeed", "00 03 00 5D 00 FF", true, 0, 3},
+                                         EthernetStatusCase{"EthernetCode3", "00 06 00 5D 00 03", true, 6, 0},
+                                         EthernetStatusCase{"AutomotiveCodes", "00 02 00 11 00 02", true, 3, 2},
+                                         EthernetStatusCase{"AutomotiveHasNoCode3", "00 02 00 11 00 03", false, 0, 0},
+                                         EthernetStatusCase{"UnknownCodeA", "00 07 00 5D 00 00", false, 0, 0},
+                                         EthernetStatusCase{"NotAnEthernetPort", "00 00 00 01 00 00", false, 0, 0},
+                                         EthernetStatusCase{"CutShort", "00 00 00 5D 00", false, 0, 0}),
+                         caseName);
 
-TEST(FenwaResponseMessage, InfoFormWithRecordsAndTail) {
+TEST(FenwaResponseMessage, InfoFormWithRecordsAndTail)
+{
     Bytes payload = hex("10 00 00 00 00 07 34 12 01 00");
     Bytes record(38);
     record[0] = 0xAB;
@@ -161,7 +167,8 @@ TEST(FenwaResponseMessage, InfoFormWithRecordsAndTail) {
     EXPECT_EQ(Fenwa::ResponseMessage::read(payload)->info->infoTail, 0x5C);
 }
 
-TEST(FenwaResponseMessage, ValueResultAndTextForms) {
+TEST(FenwaResponseMessage, ValueResultAndTextForms)
+{
     auto message = Fenwa::ResponseMessage::read(hex("13 00 00 00 00 00 00 00 00 00 78 56 34 12"));
     ASSERT_TRUE(message);
     EXPECT_EQ(message->responseTo, 0x13);
@@ -180,12 +187,13 @@ TEST(FenwaResponseMessage, ValueResultAndTextForms) {
     EXPECT_EQ(message->text, "ok");
 }
 
-TEST(FenwaResponseMessage, RefusesShortFormsUnknownFormsAndUnterminatedText) {
+TEST(FenwaResponseMessage, RefusesShortFormsUnknownFormsAndUnterminatedText)
+{
     Bytes unterminated = hex("16 00 00 00");
     unterminated.resize(22, 0x41);
-    for (const Bytes& payload : {hex("13 00 00"), hex("13 00 00 00 00 00 00 00 00 00 78 56 34"),
-                                 hex("14 00 00 00 21 00 00"), hex("16 00 00 00 6F 6B 00"), hex("15 00 00 00"),
-                                 unterminated})
+    for (const Bytes& payload :
+         {hex("13 00 00"), hex("13 00 00 00 00 00 00 00 00 00 78 56 34"), hex("14 00 00 00 21 00 00"),
+          hex("16 00 00 00 6F 6B 00"), hex("15 00 00 00"), unterminated})
         EXPECT_FALSE(Fenwa::ResponseMessage::read(payload)) << hex(payload);
 }
 

@@ -1,15 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <set>
-#include <thread>
-
 #include "tests/zarorv/link/wire_test_support.hpp"
 #include "tests/zarorv/messages/report_recorder.hpp"
 #include "zarorv/events/event_manager.hpp"
 #include "zarorv/messages/live_data_handles.hpp"
 #include "zarorv/messages/live_data_replies.hpp"
 #include "zarorv/messages/live_data_requests.hpp"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <set>
+#include <thread>
 
 namespace zarorv {
 namespace {
@@ -22,7 +21,8 @@ using Severity = APIEvent::Severity;
 
 class LiveDataTest : public testing::Test {
 protected:
-    Bytes write(const LiveDataMessage& message) {
+    Bytes write(const LiveDataMessage& message)
+    {
         Bytes out;
         const bool written = writeLiveData(message, out, recorder.function());
         EXPECT_EQ(written, !out.empty());
@@ -32,7 +32,8 @@ protected:
     test::ReportRecorder recorder;
 };
 
-TEST_F(LiveDataTest, ClearAllAndUnsubscribeBodies) {
+TEST_F(LiveDataTest, ClearAllAndUnsubscribeBodies)
+{
     LiveDataMessage clearAll;
     clearAll.command = LiveDataCommand::ClearAll;
     clearAll.handle = 77;
@@ -45,7 +46,8 @@ TEST_F(LiveDataTest, ClearAllAndUnsubscribeBodies) {
     EXPECT_TRUE(recorder.take().empty());
 }
 
-TEST_F(LiveDataTest, SubscribeAndSetValuesBodies) {
+TEST_F(LiveDataTest, SubscribeAndSetValuesBodies)
+{
     LiveDataSubscribeMessage subscribe;
     subscribe.handle = 5;
     subscribe.parameter1 = 0x11;
@@ -64,7 +66,8 @@ TEST_F(LiveDataTest, SubscribeAndSetValuesBodies) {
     EXPECT_TRUE(recorder.take().empty());
 }
 
-TEST_F(LiveDataTest, ARequestWithoutAHandleIsSentWithANewOne) {
+TEST_F(LiveDataTest, ARequestWithoutAHandleIsSentWithANewOne)
+{
     LiveDataSubscribeMessage subscribe;
     subscribe.signals = {{}};
     const auto first = write(subscribe);
@@ -76,7 +79,8 @@ TEST_F(LiveDataTest, ARequestWithoutAHandleIsSentWithANewOne) {
     EXPECT_EQ(subscribe.handle, 0u);
 }
 
-TEST_F(LiveDataTest, RefusedRequests) {
+TEST_F(LiveDataTest, RefusedRequests)
+{
     struct Case {
         const char* name;
         std::shared_ptr<LiveDataMessage> message;
@@ -108,7 +112,8 @@ TEST_F(LiveDataTest, RefusedRequests) {
     EXPECT_EQ(write(*most).size(), 8u + 16 + 26 * 2519);
 }
 
-TEST(LiveDataHandles, CountFromOneAndWrapAfter0xFFFFFFFEWithAnEvent) {
+TEST(LiveDataHandles, CountFromOneAndWrapAfter0xFFFFFFFEWithAnEvent)
+{
     LiveDataHandles fresh;
     EXPECT_EQ(fresh.next(), 1u);
     EXPECT_EQ(fresh.next(), 2u);
@@ -124,7 +129,8 @@ TEST(LiveDataHandles, CountFromOneAndWrapAfter0xFFFFFFFEWithAnEvent) {
     EXPECT_EQ(nearEnd.next(), 2u);
 }
 
-TEST(LiveDataHandles, ThreadsNeverShareAHandleAcrossTheWrap) {
+TEST(LiveDataHandles, ThreadsNeverShareAHandleAcrossTheWrap)
+{
     LiveDataHandles handles(0xFFFFFFFE - 200);
     constexpr int threads = 4;
     constexpr int perThread = 100;
@@ -153,7 +159,8 @@ protected:
     test::ReportRecorder recorder;
 };
 
-TEST_F(LiveDataReaderTest, StatusReply) {
+TEST_F(LiveDataReaderTest, StatusReply)
+{
     const auto message = read(hex("35 00 14 00 01 00 00 00 00 00 00 00 07 00 00 00 04 00 00 00 02 00 00 00"));
     const auto status = std::dynamic_pointer_cast<LiveDataStatusMessage>(message);
     ASSERT_TRUE(status);
@@ -166,7 +173,8 @@ TEST_F(LiveDataReaderTest, StatusReply) {
     EXPECT_TRUE(recorder.take().empty());
 }
 
-TEST_F(LiveDataReaderTest, ValuesReply) {
+TEST_F(LiveDataReaderTest, ValuesReply)
+{
     const auto message = read(hex("35 00 2C 00 01 00 00 00 03 00 00 00 07 00 00 00 02 00 00 00 "
                                   "01 00 00 00 00 00 00 00 0A 00 00 00 "
                                   "02 00 00 00 00 00 00 80 0B 00 00 00"));
@@ -176,20 +184,29 @@ TEST_F(LiveDataReaderTest, ValuesReply) {
     EXPECT_EQ(values->values, (std::vector<LiveDataValue>{{1, 10}, {0x8000000000000002, 11}}));
 }
 
-TEST_F(LiveDataReaderTest, RefusalsAndTheirEvents) {
+TEST_F(LiveDataReaderTest, RefusalsAndTheirEvents)
+{
     struct Case {
         const char* name;
         const char* payload;
         Entries reports;
     };
     const Case cases[] = {
-        {"below 16 bytes", "35 00 0B 00 01 00 00 00 00 00 00 00 07 00 00", {{Type::RequiredParameterNull, Severity::Error}}},
-        {"other version", "35 00 0C 00 02 00 00 00 00 00 00 00 07 00 00 00", {{Type::LiveDataVersionMismatch, Severity::Error}}},
-        {"other command", "35 00 0C 00 01 00 00 00 01 00 00 00 07 00 00 00", {{Type::LiveDataInvalidCommand, Severity::Error}}},
+        {"below 16 bytes",
+         "35 00 0B 00 01 00 00 00 00 00 00 00 07 00 00",
+         {{Type::RequiredParameterNull, Severity::Error}}},
+        {"other version",
+         "35 00 0C 00 02 00 00 00 00 00 00 00 07 00 00 00",
+         {{Type::LiveDataVersionMismatch, Severity::Error}}},
+        {"other command",
+         "35 00 0C 00 01 00 00 00 01 00 00 00 07 00 00 00",
+         {{Type::LiveDataInvalidCommand, Severity::Error}}},
         {"status cut short", "35 00 13 00 01 00 00 00 00 00 00 00 07 00 00 00 04 00 00 00 02 00 00", {}},
         {"values without a count", "35 00 0C 00 01 00 00 00 03 00 00 00 07 00 00 00", {}},
-        {"more values than sent", "35 00 1C 00 01 00 00 00 03 00 00 00 07 00 00 00 02 00 00 00 "
-                                  "01 00 00 00 00 00 00 00 0A 00 00 00", {}},
+        {"more values than sent",
+         "35 00 1C 00 01 00 00 00 03 00 00 00 07 00 00 00 02 00 00 00 "
+         "01 00 00 00 00 00 00 00 0A 00 00 00",
+         {}},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(read(hex(c.payload))) << c.name;

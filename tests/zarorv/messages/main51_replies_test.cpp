@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include "tests/zarorv/link/wire_test_support.hpp"
 #include "zarorv/messages/hardware_info.hpp"
 #include "zarorv/messages/serial_number_message.hpp"
 #include "zarorv/messages/version_message.hpp"
+
+#include <gtest/gtest.h>
 
 namespace zarorv {
 namespace {
@@ -11,8 +11,10 @@ namespace {
 using test::hex;
 using Versions = std::vector<std::optional<DeviceAppVersion>>;
 
-TEST(SerialNumberMessage, FieldsArriveWithTheLengthOfThePayload) {
-    const auto full = hex("A1 D0 D3 9F 6B 00 00 00 00 02 00 5A 01 02 03 50 43 42 2D 30 30 34 32 00 00 00 00 00 00 00 00");
+TEST(SerialNumberMessage, FieldsArriveWithTheLengthOfThePayload)
+{
+    const auto full =
+        hex("A1 D0 D3 9F 6B 00 00 00 00 02 00 5A 01 02 03 50 43 42 2D 30 30 34 32 00 00 00 00 00 00 00 00");
     auto message = SerialNumberMessage::read(full);
     ASSERT_TRUE(message);
     EXPECT_EQ(message->type, Message::Type::Main51);
@@ -47,7 +49,8 @@ struct VersionCase {
 
 class VersionMessageTest : public testing::TestWithParam<VersionCase> {};
 
-TEST_P(VersionMessageTest, Reads) {
+TEST_P(VersionMessageTest, Reads)
+{
     const auto& c = GetParam();
     const auto message = VersionMessage::read(hex(c.payload));
     ASSERT_EQ(bool(message), c.decodes);
@@ -58,18 +61,21 @@ TEST_P(VersionMessageTest, Reads) {
     EXPECT_EQ(message->versions, c.versions);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Replies, VersionMessageTest,
-    testing::Values(VersionCase{"MainWithPartialEntry", "A3 01 04 02 00 00 00 01 05", true, true,
-                                {DeviceAppVersion{4, 2}, std::nullopt}},
-                    VersionCase{"MainWithoutEntries", "A3", true, true, {}},
-                    VersionCase{"Further", "A9 03 07", true, false, {DeviceAppVersion{3, 7}}},
-                    VersionCase{"FurtherCutShort", "A9 03", false, false, {}},
-                    VersionCase{"OtherCommand", "A1 03 07", false, false, {}},
-                    VersionCase{"Empty", "", false, false, {}}),
-    caseName);
+INSTANTIATE_TEST_SUITE_P(Replies, VersionMessageTest,
+                         testing::Values(VersionCase{"MainWithPartialEntry",
+                                                     "A3 01 04 02 00 00 00 01 05",
+                                                     true,
+                                                     true,
+                                                     {DeviceAppVersion{4, 2}, std::nullopt}},
+                                         VersionCase{"MainWithoutEntries", "A3", true, true, {}},
+                                         VersionCase{"Further", "A9 03 07", true, false, {DeviceAppVersion{3, 7}}},
+                                         VersionCase{"FurtherCutShort", "A9 03", false, false, {}},
+                                         VersionCase{"OtherCommand", "A1 03 07", false, false, {}},
+                                         VersionCase{"Empty", "", false, false, {}}),
+                         caseName);
 
-TEST(HardwareInfo, ReadsDateAndRevisions) {
+TEST(HardwareInfo, ReadsDateAndRevisions)
+{
     const auto message = HardwareInfo::read(hex("B7 00 05 0C E5 07 02 01 00 03 04"));
     ASSERT_TRUE(message);
     EXPECT_EQ(message->type, Message::Type::HardwareInfo);

@@ -1,7 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <random>
-
 #include "commands/generic/v1/client_id.pb.h"
 #include "tests/zarorv/link/wire_test_support.hpp"
 #include "tests/zarorv/messages/report_recorder.hpp"
@@ -11,6 +7,9 @@
 #include "zarorv/messages/protobuf/reply.hpp"
 #include "zarorv/messages/protobuf/request.hpp"
 #include "zarorv/messages/protobuf/varint.hpp"
+
+#include <gtest/gtest.h>
+#include <random>
 
 namespace zarorv {
 namespace {
@@ -28,7 +27,8 @@ struct VarintCase {
 
 class Varint : public testing::TestWithParam<VarintCase> {};
 
-TEST_P(Varint, WritesAndReadsTheStandardForm) {
+TEST_P(Varint, WritesAndReadsTheStandardForm)
+{
     Bytes written;
     protobuf::appendVarint(written, GetParam().value);
     EXPECT_EQ(hex(written), hex(GetParam().bytes));
@@ -48,16 +48,18 @@ INSTANTIATE_TEST_SUITE_P(Values, Varint,
                                          VarintCase{"Largest", 0xFFFFFFFF, hex("FF FF FF FF 0F")}),
                          caseName);
 
-TEST(Varint, RefusesWhatRunsPastTheBytesOrPast32Bits) {
-    for (const Bytes& bytes : {hex(""), hex("80"), hex("FF FF FF FF"), hex("FF FF FF FF 10"),
-                               hex("80 80 80 80 80 01")}) {
+TEST(Varint, RefusesWhatRunsPastTheBytesOrPast32Bits)
+{
+    for (const Bytes& bytes :
+         {hex(""), hex("80"), hex("FF FF FF FF"), hex("FF FF FF FF 10"), hex("80 80 80 80 80 01")}) {
         size_t offset = 0;
         EXPECT_FALSE(protobuf::readVarint(bytes, offset)) << hex(bytes);
         EXPECT_EQ(offset, 0u);
     }
 }
 
-TEST(Varint, LengthPrefixedMessageMustEndInsideTheBytes) {
+TEST(Varint, LengthPrefixedMessageMustEndInsideTheBytes)
+{
     size_t offset = 0;
     EXPECT_FALSE(protobuf::readLengthPrefixed(hex("03 01 02"), offset));
     const Bytes bytes = hex("02 01 02 09");
@@ -67,13 +69,15 @@ TEST(Varint, LengthPrefixedMessageMustEndInsideTheBytes) {
     EXPECT_EQ(offset, 3u);
 }
 
-TEST(ProtobufRequest, ClientIdRequestIsTheHeaderAlone) {
+TEST(ProtobufRequest, ClientIdRequestIsTheHeaderAlone)
+{
     const auto request = protobuf::makeRequest(common::v1::PROTO_ID_GET_CLIENT_ID, common::v1::PROTO_API_CMD_GET,
                                                commands::generic::v1::ClientId{});
     EXPECT_EQ(hex(request), "08 08 04 10 01 18 01 20 01");
 }
 
-TEST(NetworkMutexRequest, LockCarriesEveryFieldEvenAZeroPriority) {
+TEST(NetworkMutexRequest, LockCarriesEveryFieldEvenAZeroPriority)
+{
     const auto request =
         NetworkMutexMessage::makeLockRequest(7, NetworkMutexType::TxExclusive, 0, 0xFFFFFFFF, {NetID(42), NetID(1)});
     // Header {NETWORK_MUTEX, 1, PUT, NONE}; body: packed ids 1 and 42, client 7, priority 0, ttl, type.
@@ -81,7 +85,8 @@ TEST(NetworkMutexRequest, LockCarriesEveryFieldEvenAZeroPriority) {
                             "10 0A 02 01 2A 10 07 18 00 20 FF FF FF FF 0F 28 01");
 }
 
-TEST(NetworkMutexRequest, UnlockAllCarriesNoNetworksPriorityTtlOrType) {
+TEST(NetworkMutexRequest, UnlockAllCarriesNoNetworksPriorityTtlOrType)
+{
     const auto request = NetworkMutexMessage::makeUnlockAllRequest(7);
     EXPECT_EQ(hex(request), "08 08 03 10 01 18 02 20 01 06 10 07 30 01 38 01");
 
@@ -96,7 +101,8 @@ TEST(NetworkMutexRequest, UnlockAllCarriesNoNetworksPriorityTtlOrType) {
     EXPECT_TRUE(mutex.global() && mutex.release());
 }
 
-TEST(NetworkMutexRequest, LongBodyGetsATwoByteLengthPrefix) {
+TEST(NetworkMutexRequest, LongBodyGetsATwoByteLengthPrefix)
+{
     std::set<NetID> networks;
     for (uint16_t id = 200; id <= 270; ++id)
         networks.insert(NetID(id));
@@ -107,18 +113,21 @@ TEST(NetworkMutexRequest, LongBodyGetsATwoByteLengthPrefix) {
 }
 
 // Test-side varint, written apart from the library's.
-void putVarint(Bytes& out, size_t value) {
+void putVarint(Bytes& out, size_t value)
+{
     for (; value >= 0x80; value >>= 7)
         out.push_back(static_cast<uint8_t>(0x80 | (value & 0x7F)));
     out.push_back(static_cast<uint8_t>(value));
 }
 
-void putMessage(Bytes& out, const std::string& bytes) {
+void putMessage(Bytes& out, const std::string& bytes)
+{
     putVarint(out, bytes.size());
     out.insert(out.end(), bytes.begin(), bytes.end());
 }
 
-std::string header(common::v1::ProtoId id) {
+std::string header(common::v1::ProtoId id)
+{
     common::v1::ProtoHeader header;
     header.set_proto_id(id);
     header.set_version(1);
@@ -126,14 +135,16 @@ std::string header(common::v1::ProtoId id) {
 }
 
 // An extended reply 0x41: id, length of the rest, the frame.
-Bytes reply(const Bytes& frame) {
+Bytes reply(const Bytes& frame)
+{
     Bytes payload{0x41, 0x00};
     wire::appendU16(payload, static_cast<uint16_t>(frame.size()));
     payload.insert(payload.end(), frame.begin(), frame.end());
     return payload;
 }
 
-Bytes reply(common::v1::ProtoId id, const google::protobuf::MessageLite& body) {
+Bytes reply(common::v1::ProtoId id, const google::protobuf::MessageLite& body)
+{
     Bytes frame;
     putMessage(frame, header(id));
     putMessage(frame, body.SerializeAsString());
@@ -145,7 +156,8 @@ struct Decoded {
     std::vector<test::ReportRecorder::Entry> reports;
 };
 
-Decoded decode(const Bytes& payload) {
+Decoded decode(const Bytes& payload)
+{
     test::ReportRecorder recorder;
     Decoder decoder(recorder.function());
     Decoded decoded;
@@ -154,19 +166,23 @@ Decoded decode(const Bytes& payload) {
     return decoded;
 }
 
-TEST(ProtobufReply, ClientIdWithAndWithoutTheId) {
+TEST(ProtobufReply, ClientIdWithAndWithoutTheId)
+{
     commands::generic::v1::ClientId body;
-    auto empty = std::dynamic_pointer_cast<ClientIdMessage>(decode(reply(common::v1::PROTO_ID_GET_CLIENT_ID, body)).message);
+    auto empty =
+        std::dynamic_pointer_cast<ClientIdMessage>(decode(reply(common::v1::PROTO_ID_GET_CLIENT_ID, body)).message);
     ASSERT_TRUE(empty);
     EXPECT_FALSE(empty->clientId);
 
     body.set_client_id(0);
-    auto zero = std::dynamic_pointer_cast<ClientIdMessage>(decode(reply(common::v1::PROTO_ID_GET_CLIENT_ID, body)).message);
+    auto zero =
+        std::dynamic_pointer_cast<ClientIdMessage>(decode(reply(common::v1::PROTO_ID_GET_CLIENT_ID, body)).message);
     ASSERT_TRUE(zero);
     EXPECT_EQ(zero->clientId, 0u);
 }
 
-TEST(ProtobufReply, NetworkMutexKeepsThePresentFieldsAndFoldsDuplicateNetworks) {
+TEST(ProtobufReply, NetworkMutexKeepsThePresentFieldsAndFoldsDuplicateNetworks)
+{
     pb::NetworkMutex body;
     body.add_network_ids(pb::DWCAN_02);
     body.add_network_ids(pb::DWCAN_01);
@@ -175,8 +191,8 @@ TEST(ProtobufReply, NetworkMutexKeepsThePresentFieldsAndFoldsDuplicateNetworks) 
     body.set_type(pb::FullyExclusive);
     body.set_event(pb::Released);
     body.set_global(true);
-    const auto message = std::dynamic_pointer_cast<NetworkMutexMessage>(
-        decode(reply(common::v1::PROTO_ID_NETWORK_MUTEX, body)).message);
+    const auto message =
+        std::dynamic_pointer_cast<NetworkMutexMessage>(decode(reply(common::v1::PROTO_ID_NETWORK_MUTEX, body)).message);
     ASSERT_TRUE(message);
     EXPECT_EQ(message->networks, (std::set<NetID>{NetID::DWCAN_01, NetID::DWCAN_02}));
     EXPECT_EQ(message->clientId, 9u);
@@ -186,7 +202,8 @@ TEST(ProtobufReply, NetworkMutexKeepsThePresentFieldsAndFoldsDuplicateNetworks) 
     EXPECT_FALSE(message->ttl);
 }
 
-TEST(ProtobufReply, BodyOf128BytesAndMore) {
+TEST(ProtobufReply, BodyOf128BytesAndMore)
+{
     pb::NetworkMutex body;
     std::set<NetID> expected;
     for (int id = 534; id <= 570; ++id) {
@@ -199,14 +216,15 @@ TEST(ProtobufReply, BodyOf128BytesAndMore) {
     for (int i = 0; i < 20; ++i)
         body.add_network_ids(pb::LIN_16);
     ASSERT_GE(body.ByteSizeLong(), 128u);
-    const auto message = std::dynamic_pointer_cast<NetworkMutexMessage>(
-        decode(reply(common::v1::PROTO_ID_NETWORK_MUTEX, body)).message);
+    const auto message =
+        std::dynamic_pointer_cast<NetworkMutexMessage>(decode(reply(common::v1::PROTO_ID_NETWORK_MUTEX, body)).message);
     ASSERT_TRUE(message);
     EXPECT_EQ(message->networks, expected);
     EXPECT_EQ(message->ttl, 0xFFFFFFFFu);
 }
 
-TEST(ProtobufReply, IgnoresBytesPastTheExtendedLength) {
+TEST(ProtobufReply, IgnoresBytesPastTheExtendedLength)
+{
     pb::NetworkMutex body;
     body.set_client_id(3);
     Bytes payload = reply(common::v1::PROTO_ID_NETWORK_MUTEX, body);
@@ -223,20 +241,23 @@ struct RefusedCase {
 
 class RefusedReply : public testing::TestWithParam<RefusedCase> {};
 
-TEST_P(RefusedReply, GivesNothingAndADecodingError) {
+TEST_P(RefusedReply, GivesNothingAndADecodingError)
+{
     const auto decoded = decode(GetParam().payload);
     EXPECT_FALSE(decoded.message);
     EXPECT_EQ(decoded.reports, (std::vector<test::ReportRecorder::Entry>{
                                    {APIEvent::Type::PacketDecodingError, APIEvent::Severity::Error}}));
 }
 
-Bytes headerOnly(common::v1::ProtoId id) {
+Bytes headerOnly(common::v1::ProtoId id)
+{
     Bytes frame;
     putMessage(frame, header(id));
     return reply(frame);
 }
 
-Bytes withFrame(const std::string& headerBytes, const Bytes& rest) {
+Bytes withFrame(const std::string& headerBytes, const Bytes& rest)
+{
     Bytes frame;
     putMessage(frame, headerBytes);
     frame.insert(frame.end(), rest.begin(), rest.end());
@@ -257,7 +278,8 @@ INSTANTIATE_TEST_SUITE_P(
     caseName);
 
 // Cuts and random damage never read past the payload (the sanitizer build would fail).
-TEST(ProtobufReply, SurvivesCutAndDamagedPayloads) {
+TEST(ProtobufReply, SurvivesCutAndDamagedPayloads)
+{
     pb::NetworkMutex body;
     body.add_network_ids(pb::DWCAN_01);
     body.set_client_id(1);

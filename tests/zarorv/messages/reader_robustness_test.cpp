@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
-
-#include <random>
-
 #include "tests/zarorv/link/wire_test_support.hpp"
 #include "zarorv/messages/reply_codecs.hpp"
+
+#include <gtest/gtest.h>
+#include <random>
 
 namespace zarorv {
 namespace {
@@ -17,13 +16,15 @@ struct Seed {
     Bytes payload;
 };
 
-Bytes sized(Bytes head, size_t size) {
+Bytes sized(Bytes head, size_t size)
+{
     head.resize(size, 0x01);
     return head;
 }
 
 // A payload each reader accepts, so that mutations of it reach past the first length tests.
-std::vector<Seed> seeds() {
+std::vector<Seed> seeds()
+{
     using R = MessageReaders;
     return {
         {"ethernetStatus", &R::ethernetStatus, hex("01 00 01 5D 00 00")},
@@ -55,7 +56,8 @@ std::vector<Seed> seeds() {
 
 // Every reader takes every cut of a good payload and random damage to it without reading past
 // the end (the sanitizer build turns such a read into a failure).
-TEST(ReaderRobustness, CutAndDamagedPayloads) {
+TEST(ReaderRobustness, CutAndDamagedPayloads)
+{
     const auto readers = withReplyReaders({});
     const ReportFunction quiet = [](APIEvent::Type, APIEvent::Severity) {};
     std::mt19937 random(20240611);

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "zarorv/events/report_function.hpp"
+
 #include <utility>
 #include <vector>
-
-#include "zarorv/events/report_function.hpp"
 
 namespace zarorv::test {
 
@@ -13,7 +13,8 @@ struct ReportRecorder {
 
     std::vector<Entry> reports;
 
-    ReportFunction function() {
+    ReportFunction function()
+    {
         return [this](APIEvent::Type type, APIEvent::Severity severity) { reports.emplace_back(type, severity); };
     }
     std::vector<Entry> take() { return std::exchange(reports, {}); }

@@ -7,10 +7,9 @@
 #include "zarorv/models/make_orvdevice.hpp"
 #include "zarorv/models/model_catalogue.hpp"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -97,8 +96,7 @@ public:
                                                      std::unique_ptr<Decoder> decoder) override
     {
         step("makeCommunication");
-        return Device::makeCommunication(std::move(driver), std::move(factory), std::move(encoder),
-                                         std::move(decoder));
+        return Device::makeCommunication(std::move(driver), std::move(factory), std::move(encoder), std::move(decoder));
     }
     void configureCommunication(Communication& link) override
     {
@@ -166,10 +164,10 @@ protected:
 };
 
 const std::vector<std::string> buildOrder = {
-    "makeEventHandler", "makeEncoder", "configureEncoder", "makeDecoder", "configureDecoder", "makeDriver",
-    "makeCommunication", "configureCommunication", "makePacketizer", "configurePacketizer", "settings",
-    "configureSettings", "diskReadDriver", "diskWriteDriver", "fillRxNetworks", "fillTxNetworks",
-    "addModelExtensions",
+    "makeEventHandler", "makeEncoder",        "configureEncoder",       "makeDecoder",     "configureDecoder",
+    "makeDriver",       "makeCommunication",  "configureCommunication", "makePacketizer",  "configurePacketizer",
+    "settings",         "configureSettings",  "diskReadDriver",         "diskWriteDriver", "fillRxNetworks",
+    "fillTxNetworks",   "addModelExtensions",
 };
 
 TEST_F(DeviceInitialize, callsEveryHookOnceInItsFixedOrder)

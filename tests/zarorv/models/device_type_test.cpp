@@ -1,8 +1,7 @@
 #include "zarorv/models/device_type.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -83,8 +82,8 @@ TEST(DeviceType, namesEveryKnownId)
 
 TEST(DeviceType, idsWithoutANameAreUnknownOrvix)
 {
-    const std::vector<uint32_t> unnamed = {21,  25,     26,      27,      28,       29,        31,
-                                           32,  45,     63,      65,      127,      129,       255,
+    const std::vector<uint32_t> unnamed = {21,  25,     26,      27,      28,       29,         31,
+                                           32,  45,     63,      65,      127,      129,        255,
                                            257, 0x2000, 0x10000, 0x20000, 0x100000, 0xFFFFFFFF, 0xC0000000};
     for (const auto type : unnamed)
         EXPECT_STREQ(DeviceType::genericName(type), "Unknown Orvix") << type;

@@ -2,9 +2,8 @@
 #include "zarorv/models/model_catalogue.hpp"
 #include "zarorv/models/model_classes.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -188,8 +187,8 @@ const std::vector<FixedRow>& fixedRows()
          {"34 MCHIP marlo_mchip_ief 0 ief off", "3A Ext. Flash marlo_ext_flash_ief 0 ief off"},
          {"EnterBootloader", "Flash(3A, 1, 01)", "Flash(34, 1, 01)", "EnterApplication(34)", "Wait(3000)",
           "Reconnect"}},
-        {"Q91234", plus({"59 ZCHIP TeskMorvane_SW_bin 1 raw", "75 ZCHIP TeskMorvane_FFG_SW_bin 1 raw off"},
-                        morvaneShared),
+        {"Q91234",
+         plus({"59 ZCHIP TeskMorvane_SW_bin 1 raw", "75 ZCHIP TeskMorvane_FFG_SW_bin 1 raw off"}, morvaneShared),
          {}}, // its pipeline depends on the device
     };
     return rows;
@@ -211,8 +210,8 @@ TEST(ModelChips, everyFixedModelListsItsChipsAndBuildsItsPipeline)
 
 TEST(ModelChips, modelsWithoutChipsOfferNoUpdate)
 {
-    for (const char* serial : {"50000", "401234", "301234", "W61234", "W81234", "W51234", "Q81234", "U91234",
-                               "N71234", "J61234", "80000"}) {
+    for (const char* serial :
+         {"50000", "401234", "301234", "W61234", "W81234", "W51234", "Q81234", "U91234", "N71234", "J61234", "80000"}) {
         SCOPED_TRACE(serial);
         const auto device = build(serial);
         EXPECT_TRUE(device->getChipInfo().empty());
@@ -251,9 +250,8 @@ TEST(ModelChips, toven2ChipsAndPipelineFollowItsVariant)
         device->variant = c.variant;
         EXPECT_EQ(describe(device->getChipInfo()),
                   (Texts{"27 MCHIP toven2_mchip_ief 0 ief", "2B ZCHIP toven2_zchip_ief 1 ief", c.core}));
-        EXPECT_EQ(describe(device->getBootloader()),
-                  plus(plus({"EnterBootloader", "Flash(27, 1, 11)"}, c.corePhase),
-                       {"Flash(2B, 1, 00)", "EnterApplication(27)", "Reconnect"}));
+        EXPECT_EQ(describe(device->getBootloader()), plus(plus({"EnterBootloader", "Flash(27, 1, 11)"}, c.corePhase),
+                                                          {"Flash(2B, 1, 00)", "EnterApplication(27)", "Reconnect"}));
     }
 }
 

@@ -4,10 +4,9 @@
 #include "zarorv/models/make_orvdevice.hpp"
 #include "zarorv/models/model_catalogue.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
 #include <typeindex>
@@ -45,32 +44,15 @@ TEST(ModelIdentity, partnerNamesGoByTheSerialsLastCharacter)
         std::string name;
     };
     const std::vector<Case> cases = {
-        {"X6000A", "Halvard QK-100"},
-        {"X6000B", "Orvix TOVEN 2"},
-        {"U5000A", "Halvard QK-200"},
-        {"U5000B", "Halvard QK-200"},
-        {"U5000C", "Halvard QK-200-CLK"},
-        {"U5000D", "Halvard QK-200-CLK"},
-        {"U5000E", "Tesk-Lusk 2"},
-        {"U5000a", "Tesk-Lusk 2"}, // case matters
-        {"U6000C", "Halvard QK-200-CLK"},
-        {"U6000c", "Tesk-Lusk 2"},
-        {"J6000A", "Halvard QK-210"},
-        {"J6000B", "Tesk-Brannock"},
-        {"Y8000A", "Halvard QK-300"},
-        {"Y8000B", "Halvard QK-300"},
-        {"Y8000C", "Brelo 4-2"},
-        {"Y7000A", "Halvard QK-400-D26"},
-        {"Y7000B", "Halvard QK-400-MUL"},
-        {"Y7000C", "Halvard QK-400-OBD"},
-        {"Y7000D", "Brelo 4-2EL"},
-        {"Z8000A", "Halvard QK-410-D26"},
-        {"Z8000B", "Halvard QK-410-DB9"},
-        {"Z8000C", "Halvard QK-410-OBD"},
-        {"Z8000D", "Brelo 4-4"},
-        {"K5ZZZA", "Tesk-Kelder 2"},
-        {"K6000A", "Tesk-Kelder 3"},
-        {"X7000A", "Orvix TOVEN 3"},
+        {"X6000A", "Halvard QK-100"},     {"X6000B", "Orvix TOVEN 2"},      {"U5000A", "Halvard QK-200"},
+        {"U5000B", "Halvard QK-200"},     {"U5000C", "Halvard QK-200-CLK"}, {"U5000D", "Halvard QK-200-CLK"},
+        {"U5000E", "Tesk-Lusk 2"},        {"U5000a", "Tesk-Lusk 2"}, // case matters
+        {"U6000C", "Halvard QK-200-CLK"}, {"U6000c", "Tesk-Lusk 2"},        {"J6000A", "Halvard QK-210"},
+        {"J6000B", "Tesk-Brannock"},      {"Y8000A", "Halvard QK-300"},     {"Y8000B", "Halvard QK-300"},
+        {"Y8000C", "Brelo 4-2"},          {"Y7000A", "Halvard QK-400-D26"}, {"Y7000B", "Halvard QK-400-MUL"},
+        {"Y7000C", "Halvard QK-400-OBD"}, {"Y7000D", "Brelo 4-2EL"},        {"Z8000A", "Halvard QK-410-D26"},
+        {"Z8000B", "Halvard QK-410-DB9"}, {"Z8000C", "Halvard QK-410-OBD"}, {"Z8000D", "Brelo 4-4"},
+        {"K5ZZZA", "Tesk-Kelder 2"},      {"K6000A", "Tesk-Kelder 3"},      {"X7000A", "Orvix TOVEN 3"},
     };
     for (const auto& c : cases) {
         const auto device = makeModelDevice(recordFor(c.serial));

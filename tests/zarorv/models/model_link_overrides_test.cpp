@@ -4,17 +4,16 @@
 #include "zarorv/models/model_classes.hpp"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
 namespace zarorv {
 namespace {
 
-using zar::devsim::device_profile;
 using test::lastError;
 using test::simulatedModel;
 using test::simulatorOf;
+using zar::devsim::device_profile;
 using Strings = std::vector<std::string>;
 
 const Device::OpenHandler noHandler;
@@ -42,8 +41,8 @@ TEST(Lusk2Online, goesOnlineWithOneByteAndNothingElse)
 {
     for (const char* serial : {"U51234", "U61234"}) { // Lusk 2 and Lusk 2ZL
         SCOPED_TRACE(serial);
-        const auto device = simulatedModel<TeskLusk2Base>(
-            serial, [](device_profile& profile) { profile.verifies_checksum = false; });
+        const auto device =
+            simulatedModel<TeskLusk2Base>(serial, [](device_profile& profile) { profile.verifies_checksum = false; });
         ASSERT_TRUE(device->open(1, noHandler));
         const bool checksums = !device->com->packetizer->disableChecksum;
         const auto seen = test::hostTrafficWithoutBeats(simulatorOf(*device), checksums).size();

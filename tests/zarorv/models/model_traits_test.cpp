@@ -4,10 +4,9 @@
 #include "zarorv/messages/can_message.hpp"
 #include "zarorv/models/model_catalogue.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cstddef>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <utility>
@@ -37,47 +36,47 @@ struct TraitsRow {
 };
 
 const std::vector<TraitsRow> traitsRows = {
-    //serial    flash      SD    erase  live   disk cv     power  MAC    nocheck align  canfd  ethphy ts
-    {"50000",  0x800,     0,    false, false, 0, false, true,  false, false, true,  false, false, 25}, // TOVEN
-    {"X61234", 0x240000,  0,    true,  false, 1, false, true,  true,  false, true,  true,  false, 25}, // TOVEN 2
-    {"X71234", none,      0,    true,  true,  2, false, true,  true,  false, true,  true,  false, 25}, // TOVEN 3
-    {"X91234", none,      0,    true,  true,  2, false, true,  true,  false, true,  true,  false, 25}, // TOVEN 3 FlexRay
-    {"X51234", none,      0,    true,  true,  2, false, true,  true,  false, true,  true,  false, 25}, // TOVEN 3 T1S/LIN
-    {"J71234", 0x2100000, 0,    true,  true,  2, false, true,  true,  false, true,  true,  false, 25}, // SALK 2
-    {"W91234", 0x2100000, 0,    false, true,  2, false, true,  true,  false, true,  true,  false, 25}, // Tramel
-    {"401234", none,      0,    false, false, 0, true,  true,  false, false, true,  false, false, 25}, // QUIM
-    {"301234", none,      0,    false, false, 0, true,  true,  false, false, true,  false, false, 25}, // KRILON
-    {"W61234", 0x100000,  0,    true,  false, 0, false, false, false, false, true,  false, false, 25}, // OBD2 PRO
-    {"W81234", 0x100000,  0,    false, false, 0, false, false, false, false, true,  false, false, 25}, // OBD2 SIM
-    {"W51234", 0x100000,  0,    true,  false, 0, false, false, false, false, true,  true,  false, 25}, // EtherPLOVET
-    {"J91234", 0xF00000,  none, false, false, 0, false, true,  true,  true,  false, true,  false, 10}, // A2B
-    {"K50300", 0x2000000, none, false, false, 0, false, true,  true,  true,  false, true,  true,  10}, // Kelder 2
-    {"K61234", 0x2000000, none, false, false, 0, false, true,  true,  true,  false, true,  true,  10}, // Kelder 3
-    {"K81234", 0xE00000,  0,    true,  false, 1, true,  true,  false, false, true,  true,  false, 25}, // Norrel
-    {"K91234", 0xE00000,  0,    true,  false, 1, true,  true,  false, false, true,  true,  false, 25}, // NorrelXL
-    {"Q51234", 0x800,     0,    false, false, 1, false, true,  true,  true,  false, true,  false, 10}, // Sennet
-    {"Q71234", 0x5C00000, 0,    false, false, 0, false, true,  true,  true,  false, true,  true,  10}, // Sennet 2
-    {"U81234", none,      none, false, false, 0, false, true,  true,  false, true,  false, true,  25}, // Dunmor
-    {"Q91234", 0x800,     0,    false, false, 1, false, true,  true,  true,  false, true,  true,  10}, // Morvane
-    {"Z51234", 0x800,     0,    false, false, 1, false, true,  true,  true,  false, true,  true,  10}, // Morvane 2
-    {"Z91234", 0x100000,  0,    true,  false, 0, false, false, false, false, true,  true,  true,  25}, // Hadrel
-    {"Q81234", 0x800,     0,    false, false, 0, false, true,  true,  true,  false, true,  false, 10}, // Tebel
-    {"U51234", none,      none, false, false, 0, false, false, true,  true,  false, false, true,  10}, // Lusk 2
-    {"U61234", none,      none, false, false, 0, false, false, true,  false, true,  false, true,  25}, // Lusk 2ZL
-    {"U71234", none,      none, false, false, 0, false, true,  true,  false, true,  false, true,  25}, // Lusk 3
-    {"U91234", 0x100000,  0,    true,  false, 0, false, false, false, false, true,  false, true,  25}, // Lusk Duo
-    {"K71234", 0x2000000, none, false, false, 0, false, true,  true,  true,  false, false, true,  10}, // Lusk T1S
-    {"N71234", 0x100000,  0,    true,  false, 0, false, false, true,  false, true,  true,  true,  25}, // Quarn
-    {"J51234", 0xE00000,  none, false, false, 0, false, true,  false, true,  false, true,  false, 10}, // Ulver 2
-    {"J61234", 0x800,     0,    false, false, 0, false, false, true,  true,  false, false, true,  10}, // Brannock
-    {"J81234", 0x100000,  0,    true,  false, 0, false, true,  true,  false, true,  false, false, 25}, // wBMS
-    {"80000",  0x100000,  0,    false, false, 0, false, false, false, false, true,  false, false, 25}, // Brelo 3
-    {"Y51234", 0x100000,  0,    false, false, 0, false, false, false, false, true,  false, false, 25}, // Brelo 4-1
-    {"Y81234", 0x100000,  0,    true,  false, 0, false, false, false, false, true,  true,  false, 25}, // Brelo 4-2
-    {"Y71234", 0x100000,  0,    true,  false, 0, false, false, false, false, true,  true,  false, 25}, // Brelo 4-2EL
-    {"Z81234", 0x100000,  0,    true,  false, 0, false, false, false, false, true,  true,  false, 25}, // Brelo 4-4
-    {"H91234", 0x100000,  0,    true,  false, 0, false, false, false, false, true,  true,  false, 25}, // Brelo 4 Ind.
-    {"N61234", 0x10000,   0,    true,  false, 0, false, false, false, false, true,  false, false, 25}, // Marlo
+    // serial    flash      SD    erase  live   disk cv     power  MAC    nocheck align  canfd  ethphy ts
+    {"50000", 0x800, 0, false, false, 0, false, true, false, false, true, false, false, 25},       // TOVEN
+    {"X61234", 0x240000, 0, true, false, 1, false, true, true, false, true, true, false, 25},      // TOVEN 2
+    {"X71234", none, 0, true, true, 2, false, true, true, false, true, true, false, 25},           // TOVEN 3
+    {"X91234", none, 0, true, true, 2, false, true, true, false, true, true, false, 25},           // TOVEN 3 FlexRay
+    {"X51234", none, 0, true, true, 2, false, true, true, false, true, true, false, 25},           // TOVEN 3 T1S/LIN
+    {"J71234", 0x2100000, 0, true, true, 2, false, true, true, false, true, true, false, 25},      // SALK 2
+    {"W91234", 0x2100000, 0, false, true, 2, false, true, true, false, true, true, false, 25},     // Tramel
+    {"401234", none, 0, false, false, 0, true, true, false, false, true, false, false, 25},        // QUIM
+    {"301234", none, 0, false, false, 0, true, true, false, false, true, false, false, 25},        // KRILON
+    {"W61234", 0x100000, 0, true, false, 0, false, false, false, false, true, false, false, 25},   // OBD2 PRO
+    {"W81234", 0x100000, 0, false, false, 0, false, false, false, false, true, false, false, 25},  // OBD2 SIM
+    {"W51234", 0x100000, 0, true, false, 0, false, false, false, false, true, true, false, 25},    // EtherPLOVET
+    {"J91234", 0xF00000, none, false, false, 0, false, true, true, true, false, true, false, 10},  // A2B
+    {"K50300", 0x2000000, none, false, false, 0, false, true, true, true, false, true, true, 10},  // Kelder 2
+    {"K61234", 0x2000000, none, false, false, 0, false, true, true, true, false, true, true, 10},  // Kelder 3
+    {"K81234", 0xE00000, 0, true, false, 1, true, true, false, false, true, true, false, 25},      // Norrel
+    {"K91234", 0xE00000, 0, true, false, 1, true, true, false, false, true, true, false, 25},      // NorrelXL
+    {"Q51234", 0x800, 0, false, false, 1, false, true, true, true, false, true, false, 10},        // Sennet
+    {"Q71234", 0x5C00000, 0, false, false, 0, false, true, true, true, false, true, true, 10},     // Sennet 2
+    {"U81234", none, none, false, false, 0, false, true, true, false, true, false, true, 25},      // Dunmor
+    {"Q91234", 0x800, 0, false, false, 1, false, true, true, true, false, true, true, 10},         // Morvane
+    {"Z51234", 0x800, 0, false, false, 1, false, true, true, true, false, true, true, 10},         // Morvane 2
+    {"Z91234", 0x100000, 0, true, false, 0, false, false, false, false, true, true, true, 25},     // Hadrel
+    {"Q81234", 0x800, 0, false, false, 0, false, true, true, true, false, true, false, 10},        // Tebel
+    {"U51234", none, none, false, false, 0, false, false, true, true, false, false, true, 10},     // Lusk 2
+    {"U61234", none, none, false, false, 0, false, false, true, false, true, false, true, 25},     // Lusk 2ZL
+    {"U71234", none, none, false, false, 0, false, true, true, false, true, false, true, 25},      // Lusk 3
+    {"U91234", 0x100000, 0, true, false, 0, false, false, false, false, true, false, true, 25},    // Lusk Duo
+    {"K71234", 0x2000000, none, false, false, 0, false, true, true, true, false, false, true, 10}, // Lusk T1S
+    {"N71234", 0x100000, 0, true, false, 0, false, false, true, false, true, true, true, 25},      // Quarn
+    {"J51234", 0xE00000, none, false, false, 0, false, true, false, true, false, true, false, 10}, // Ulver 2
+    {"J61234", 0x800, 0, false, false, 0, false, false, true, true, false, false, true, 10},       // Brannock
+    {"J81234", 0x100000, 0, true, false, 0, false, true, true, false, true, false, false, 25},     // wBMS
+    {"80000", 0x100000, 0, false, false, 0, false, false, false, false, true, false, false, 25},   // Brelo 3
+    {"Y51234", 0x100000, 0, false, false, 0, false, false, false, false, true, false, false, 25},  // Brelo 4-1
+    {"Y81234", 0x100000, 0, true, false, 0, false, false, false, false, true, true, false, 25},    // Brelo 4-2
+    {"Y71234", 0x100000, 0, true, false, 0, false, false, false, false, true, true, false, 25},    // Brelo 4-2EL
+    {"Z81234", 0x100000, 0, true, false, 0, false, false, false, false, true, true, false, 25},    // Brelo 4-4
+    {"H91234", 0x100000, 0, true, false, 0, false, false, false, false, true, true, false, 25},    // Brelo 4 Ind.
+    {"N61234", 0x10000, 0, true, false, 0, false, false, false, false, true, false, false, 25},    // Marlo
 };
 
 std::shared_ptr<Device> build(const std::string& serial)

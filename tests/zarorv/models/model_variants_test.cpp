@@ -3,9 +3,8 @@
 #include "zarorv/device/device_settings.hpp"
 #include "zarorv/models/model_classes.hpp"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <vector>
@@ -143,8 +142,8 @@ TEST(MorvaneVersions, withoutComponentVersionsTheLegacyListNamesTheChips)
     };
     const auto morvane = simulatedModel<TeskMorvane>("Q91234");
     const auto morvane2 = simulatedModel<TeskMorvane2>("Z51234");
-    for (const auto& [device, mainChip] : {std::pair<Device*, uint8_t>{morvane.get(), 0x59},
-                                           std::pair<Device*, uint8_t>{morvane2.get(), 0x83}}) {
+    for (const auto& [device, mainChip] :
+         {std::pair<Device*, uint8_t>{morvane.get(), 0x59}, std::pair<Device*, uint8_t>{morvane2.get(), 0x83}}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + " on " + device->getProductName());
             device->versions = c.versions;
@@ -211,17 +210,23 @@ TEST(MorvanePipeline, recentFirmwareIsFlashedChipByChipAsTheDeviceReportsThem)
         {"ZCHIP 16.1",
          {{true, 0, 0, 0x58, 0x0E00}, {true, 0, 0, 0x59, 0x1001}},
          {"Flash 89 4 A B", "Flash 88 4 B", "EnterApplication 89", "Wait 3000", "Reconnect"}},
-        {"ZCHIP 17.0", {{true, 0, 0, 0x59, 0x1100}}, {"Flash 89 4 A B", "EnterApplication 89", "Wait 3000", "Reconnect"}},
-        {"ZCHIP 16.0: by transport", {{true, 0, 0, 0x59, 0x1000}, {true, 0, 0, 0x58, 0x0E00}},
+        {"ZCHIP 17.0",
+         {{true, 0, 0, 0x59, 0x1100}},
+         {"Flash 89 4 A B", "EnterApplication 89", "Wait 3000", "Reconnect"}},
+        {"ZCHIP 16.0: by transport",
+         {{true, 0, 0, 0x59, 0x1000}, {true, 0, 0, 0x58, 0x0E00}},
          {"Flash 88 0 A B", "EnterApplication 88", "Wait 3000", "Reconnect"}},
-        {"USB ZCHIP 14.0 alone", {{true, 0, 0, 0x58, 0x0E00}}, {"Flash 88 4 A B", "EnterApplication 88", "Wait 3000", "Reconnect"}},
-        {"USB ZCHIP 13.9 alone: by transport", {{true, 0, 0, 0x58, 0x0D09}},
+        {"USB ZCHIP 14.0 alone",
+         {{true, 0, 0, 0x58, 0x0E00}},
+         {"Flash 88 4 A B", "EnterApplication 88", "Wait 3000", "Reconnect"}},
+        {"USB ZCHIP 13.9 alone: by transport",
+         {{true, 0, 0, 0x58, 0x0D09}},
          {"Flash 88 0 A B", "EnterApplication 88", "Wait 3000", "Reconnect"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto device = simulatedModel<TeskMorvane>(
-            "Q91234", [&](device_profile& profile) { profile.components = c.components; });
+        const auto device =
+            simulatedModel<TeskMorvane>("Q91234", [&](device_profile& profile) { profile.components = c.components; });
         ASSERT_TRUE(device->com->open());
         ASSERT_TRUE(device->refreshComponentVersions()); // as opening the device does
         EXPECT_EQ(phaseKinds(device->getBootloader()), c.expected);
@@ -247,8 +252,8 @@ TEST(Morvane2Variant, theZchipEntryPicksTheVariant)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto device = simulatedModel<TeskMorvane2>(
-            "Z51234", [&](device_profile& profile) { profile.components = c.components; });
+        const auto device =
+            simulatedModel<TeskMorvane2>("Z51234", [&](device_profile& profile) { profile.components = c.components; });
         ASSERT_TRUE(device->com->open());
         ASSERT_TRUE(device->refreshComponentVersions());
         device->getComponentVersions(false);
@@ -284,13 +289,15 @@ TEST(Morvane2Pipeline, flashesEveryReportedChipAndStartsTheZchip)
         {"ZCHIP, USB ZCHIP and an SFP module",
          {{true, 0, 0, 0x61, 0x0100}, {true, 0, 0, 0x58, 0x0E00}, {true, 0, 0, 0x83, 0x0102}},
          {"Flash 131 4 A B", "Flash 88 4 B", "Flash 97 4 B", "EnterApplication 131", "Wait 3000", "Reconnect"}},
-        {"USB ZCHIP only", {{true, 0, 0, 0x58, 0x0E00}}, {"Flash 88 4 A B", "EnterApplication 88", "Wait 3000", "Reconnect"}},
+        {"USB ZCHIP only",
+         {{true, 0, 0, 0x58, 0x0E00}},
+         {"Flash 88 4 A B", "EnterApplication 88", "Wait 3000", "Reconnect"}},
         {"neither", {{true, 0, 0, 0x61, 0x0100}}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto device = simulatedModel<TeskMorvane2>(
-            "Z51234", [&](device_profile& profile) { profile.components = c.components; });
+        const auto device =
+            simulatedModel<TeskMorvane2>("Z51234", [&](device_profile& profile) { profile.components = c.components; });
         ASSERT_TRUE(device->com->open());
         ASSERT_TRUE(device->refreshComponentVersions());
         const auto pipeline = device->getBootloader();
@@ -310,8 +317,9 @@ TEST(WbmsVariant, aKnownRadioVersionBecomesTheVariant)
     } cases[] = {{0x02010047, 0x02010047}, {0x02010048, 0}, {0x0303001B, 0x0303001B}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
-        const auto device = simulatedModel<TeskwBMS>(
-            "J81234", [&](device_profile& profile) { profile.components = {{true, 0, 0, 0x77, c.version}}; });
+        const auto device = simulatedModel<TeskwBMS>("J81234", [&](device_profile& profile) {
+            profile.components = {{true, 0, 0, 0x77, c.version}};
+        });
         ASSERT_TRUE(device->com->open());
         ASSERT_TRUE(device->refreshComponentVersions());
         device->getComponentVersions(false);

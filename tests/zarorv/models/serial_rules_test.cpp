@@ -2,10 +2,9 @@
 #include "zarorv/models/model_catalogue.hpp"
 #include "zarorv/models/model_classes.hpp"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -71,7 +70,7 @@ const std::vector<SerialCase> serialCases = {
     {"49999", none},
     {"140000", none},
     {"K502ZZ", none},
-    {"K5030", none}, // five characters are no base-36 serial
+    {"K5030", none},  // five characters are no base-36 serial
     {"x71234", none}, // case matters for prefixes
     {"w51234", none},
     {"X", none},
@@ -97,8 +96,8 @@ TEST(SerialRules, neverTakeOneSerialTwice)
     const auto rules = modelCatalogue();
     EXPECT_EQ(rules.size(), 40u);
     for (const auto& c : serialCases) {
-        const auto takers =
-            std::count_if(rules.begin(), rules.end(), [&](const ModelEntry& model) { return model.rule.matches(c.serial); });
+        const auto takers = std::count_if(rules.begin(), rules.end(),
+                                          [&](const ModelEntry& model) { return model.rule.matches(c.serial); });
         EXPECT_EQ(takers, c.model == none ? 0 : 1) << c.serial;
     }
 }

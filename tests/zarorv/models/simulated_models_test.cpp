@@ -4,10 +4,9 @@
 #include "zarorv/link/multi_channel_communication.hpp"
 #include "zarorv/models/model_catalogue.hpp"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cstdint>
+#include <gtest/gtest.h>
 
 namespace zarorv {
 namespace {

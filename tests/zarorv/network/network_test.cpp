@@ -1,8 +1,7 @@
 #include "zarorv/network/network.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -216,8 +215,24 @@ struct TypeIds {
 
 const std::vector<TypeIds> typeIds = {
     {Type::Invalid, {{0xFFFE, 0xFFFF}}},
-    {Type::Internal, {{0, 0}, {10, 12}, {21, 21}, {23, 23}, {25, 25}, {37, 37}, {40, 40}, {52, 52}, {54, 54},
-                      {60, 60}, {70, 70}, {187, 187}, {221, 221}, {224, 224}, {239, 240}, {242, 244}, {513, 513}}},
+    {Type::Internal,
+     {{0, 0},
+      {10, 12},
+      {21, 21},
+      {23, 23},
+      {25, 25},
+      {37, 37},
+      {40, 40},
+      {52, 52},
+      {54, 54},
+      {60, 60},
+      {70, 70},
+      {187, 187},
+      {221, 221},
+      {224, 224},
+      {239, 240},
+      {242, 244},
+      {513, 513}}},
     {Type::CAN, {{1, 2}, {42, 42}, {44, 44}, {61, 62}, {96, 97}, {534, 541}}},
     {Type::LIN, {{16, 16}, {48, 50}, {84, 84}, {98, 98}, {542, 543}, {563, 570}}},
     {Type::FlexRay, {{80, 83}, {85, 86}}},
@@ -260,9 +275,17 @@ TEST(Network, classifiesTheBaseIdWhenExpanding)
         Type type;
     };
     const std::vector<Case> cases = {
-        {0xFFFE, Type::Invalid}, {0xFFFF, Type::Invalid}, {43, Type::Other},      {513, Type::Internal},
-        {571, Type::Other},      {101, Type::CAN},        {0x1201, Type::CAN},    {0x2221, Type::Other},
-        {240, Type::FlexRay},    {224, Type::Internal},   {0x2200 + 513, Type::Internal},
+        {0xFFFE, Type::Invalid},
+        {0xFFFF, Type::Invalid},
+        {43, Type::Other},
+        {513, Type::Internal},
+        {571, Type::Other},
+        {101, Type::CAN},
+        {0x1201, Type::CAN},
+        {0x2221, Type::Other},
+        {240, Type::FlexRay},
+        {224, Type::Internal},
+        {0x2200 + 513, Type::Internal},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Network::typeOfNetId(id(c.id), true), c.type) << c.id;
@@ -278,28 +301,17 @@ TEST(Network, splitsSubDeviceIds)
         uint8_t slot;
     };
     const std::vector<Case> cases = {
-        {101, true, Type::CAN, 1, 1},
-        {101, false, Type::Other, 101, 0},
-        {124, true, Type::Internal, 0, 1},
-        {100, true, Type::Internal, 0, 1},
-        {117, true, Type::ISO9141, 41, 1},
-        {150, true, Type::LSFTCAN, 99, 1},
-        {151, true, Type::Other, 151, 0},
-        {0x1201, true, Type::CAN, 1, 1},
-        {0x1200, true, Type::Internal, 0, 1},
-        {0x21FF, true, Type::Other, 0x0FFF, 1},
-        {0x2221, true, Type::Other, 33, 2},
-        {0x31FF, true, Type::Other, 0x0FFF, 2},
-        {0x3200, true, Type::Other, 0x3200, 0},
-        {199, true, Type::Other, 199, 0},
-        {250, true, Type::LSFTCAN, 99, 2},
-        {240, true, Type::FlexRay, 81, 2},
-        {240, false, Type::Internal, 240, 0},
-        {242, true, Type::FlexRay, 83, 2},
-        {242, false, Type::Internal, 242, 0},
-        {224, true, Type::Internal, 0, 2},
-        {224, false, Type::Internal, 224, 0},
-        {251, true, Type::Other, 251, 0},
+        {101, true, Type::CAN, 1, 1},           {101, false, Type::Other, 101, 0},
+        {124, true, Type::Internal, 0, 1},      {100, true, Type::Internal, 0, 1},
+        {117, true, Type::ISO9141, 41, 1},      {150, true, Type::LSFTCAN, 99, 1},
+        {151, true, Type::Other, 151, 0},       {0x1201, true, Type::CAN, 1, 1},
+        {0x1200, true, Type::Internal, 0, 1},   {0x21FF, true, Type::Other, 0x0FFF, 1},
+        {0x2221, true, Type::Other, 33, 2},     {0x31FF, true, Type::Other, 0x0FFF, 2},
+        {0x3200, true, Type::Other, 0x3200, 0}, {199, true, Type::Other, 199, 0},
+        {250, true, Type::LSFTCAN, 99, 2},      {240, true, Type::FlexRay, 81, 2},
+        {240, false, Type::Internal, 240, 0},   {242, true, Type::FlexRay, 83, 2},
+        {242, false, Type::Internal, 242, 0},   {224, true, Type::Internal, 0, 2},
+        {224, false, Type::Internal, 224, 0},   {251, true, Type::Other, 251, 0},
     };
     for (const auto& c : cases) {
         const Network network(id(c.id), c.expand);

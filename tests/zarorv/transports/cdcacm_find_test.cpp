@@ -1,13 +1,11 @@
-#include "zarorv/transports/cdcacm.hpp"
-
 #include "devsim/usb/fake_usb_sysfs.hpp"
+#include "tests/support/temp_folder.hpp"
 #include "zarorv/events/event_manager.hpp"
 #include "zarorv/link/serial_field.hpp"
+#include "zarorv/transports/cdcacm.hpp"
 #include "zarorv/transports/usb_vendor_id.hpp"
-#include "tests/support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,15 +66,14 @@ TEST_P(CDCACMFindTable, KeepsOnlyTheMakersPortsWithAFullSerial)
 
 INSTANTIATE_TEST_SUITE_P(
     Ports, CDCACMFindTable,
-    ::testing::Values(
-        FindCase{"SixCharacterSerial", "ttyACM0", {maker, "QQ0001"}, "QQ0001"},
-        FindCase{"LongerSerialGivesItsFirstSix", "ttyACM0", {maker, "QQ0001XYZ"}, "QQ0001"},
-        FindCase{"FiveCharacterSerialIsSkipped", "ttyACM0", {maker, "QQ001"}, std::nullopt},
-        FindCase{"MissingSerialIsSkipped", "ttyACM0", {maker, std::nullopt}, std::nullopt},
-        FindCase{"OtherVendorIsSkipped", "ttyACM0", {"1d6b", "QQ0001"}, std::nullopt},
-        FindCase{"VendorTextWithMoreDigitsIsSkipped", "ttyACM0", {maker + "0", "QQ0001"}, std::nullopt},
-        FindCase{"PortWithoutUsbDeviceIsSkipped", "ttyACM0", {std::nullopt, "QQ0001"}, std::nullopt},
-        FindCase{"OtherTtyKindIsSkipped", "ttyUSB0", {maker, "QQ0001"}, std::nullopt}),
+    ::testing::Values(FindCase{"SixCharacterSerial", "ttyACM0", {maker, "QQ0001"}, "QQ0001"},
+                      FindCase{"LongerSerialGivesItsFirstSix", "ttyACM0", {maker, "QQ0001XYZ"}, "QQ0001"},
+                      FindCase{"FiveCharacterSerialIsSkipped", "ttyACM0", {maker, "QQ001"}, std::nullopt},
+                      FindCase{"MissingSerialIsSkipped", "ttyACM0", {maker, std::nullopt}, std::nullopt},
+                      FindCase{"OtherVendorIsSkipped", "ttyACM0", {"1d6b", "QQ0001"}, std::nullopt},
+                      FindCase{"VendorTextWithMoreDigitsIsSkipped", "ttyACM0", {maker + "0", "QQ0001"}, std::nullopt},
+                      FindCase{"PortWithoutUsbDeviceIsSkipped", "ttyACM0", {std::nullopt, "QQ0001"}, std::nullopt},
+                      FindCase{"OtherTtyKindIsSkipped", "ttyUSB0", {maker, "QQ0001"}, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CDCACMFindTest, AppendsInPortNumberOrderAfterWhatTheListHeld)

@@ -1,13 +1,11 @@
-#include "zarorv/transports/cdcacm.hpp"
-
 #include "devsim/pty/pty_server.hpp"
 #include "devsim/sim/simulated_device.hpp"
 #include "devsim/usb/fake_usb_sysfs.hpp"
 #include "tests/support/temp_folder.hpp"
-
-#include <gtest/gtest.h>
+#include "zarorv/transports/cdcacm.hpp"
 
 #include <chrono>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace zarorv {

@@ -1,15 +1,13 @@
-#include "tests/support/eventually.hpp"
-#include "zarorv/transports/cdcacm.hpp"
-
 #include "devsim/pty/pseudo_terminal.hpp"
-#include "zarorv/events/event_manager.hpp"
+#include "tests/support/eventually.hpp"
 #include "tests/zarorv/transports/master_peer.hpp"
-
-#include <gtest/gtest.h>
+#include "zarorv/events/event_manager.hpp"
+#include "zarorv/transports/cdcacm.hpp"
 
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <gtest/gtest.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,9 +16,9 @@ namespace zarorv {
 namespace {
 
 using namespace std::chrono_literals;
-using zar::test_support::eventually;
 using test::exchange;
 using test::streamBytes;
+using zar::test_support::eventually;
 using Bytes = std::vector<uint8_t>;
 
 // Only a hang reaches these bounds.
@@ -93,7 +91,8 @@ TEST_F(CDCACMTest, CarriesAMebibyteEachWayAtOnce)
     const Bytes fromDevice = streamBytes(1 << 20, 1);
     const Bytes fromHost = streamBytes(1 << 20, 2);
     ASSERT_TRUE(driver.open());
-    auto device = std::async(std::launch::async, [&] { return exchange(terminal.master(), fromDevice, fromHost.size()); });
+    auto device =
+        std::async(std::launch::async, [&] { return exchange(terminal.master(), fromDevice, fromHost.size()); });
     auto host = std::async(std::launch::async, [&] { send(fromHost, 4096); });
     EXPECT_EQ(receive(fromDevice.size()), fromDevice);
     host.get();

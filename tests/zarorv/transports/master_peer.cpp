@@ -1,12 +1,10 @@
 #include "tests/zarorv/transports/master_peer.hpp"
 
-#include <gtest/gtest.h>
-
-#include <poll.h>
-#include <unistd.h>
-
 #include <cerrno>
+#include <gtest/gtest.h>
+#include <poll.h>
 #include <random>
+#include <unistd.h>
 
 namespace zarorv::test {
 

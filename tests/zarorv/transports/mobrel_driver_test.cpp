@@ -1,12 +1,10 @@
-#include "zarorv/transports/mobrel.hpp"
-
 #include "tests/zarorv/transports/library_events.hpp"
 #include "tests/zarorv/transports/scripted_mobrel.hpp"
 #include "zarorv/device/orvdevice.hpp"
-
-#include <gtest/gtest.h>
+#include "zarorv/transports/mobrel.hpp"
 
 #include <atomic>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -185,23 +183,22 @@ TEST_P(MobrelComCountTest, KeepsTheCountAndSaysWhoSendsTheCommand)
     EXPECT_TRUE(events.types().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Counts, MobrelComCountTest,
-    ::testing::Values(ComCase{"FirstEnabler", false, 0, true, true, 1},
-                      ComCase{"SecondEnablerAlsoSends", false, 1, true, true, 2},
-                      ComCase{"EnablingAgainStoresNothing", true, 1, true, true, std::nullopt},
-                      ComCase{"DisablingWhileAnotherEnabled", true, 2, false, false, 1},
-                      ComCase{"LastEnablerDisabling", true, 1, false, true, 0},
-                      ComCase{"DisablingNeverEnabledWhileOneIs", false, 1, false, false, std::nullopt},
-                      ComCase{"DisablingWhenNobodyEnabled", false, 0, false, true, std::nullopt},
-                      ComCase{"CountNeverStoredBelowZero", true, 0, false, true, 0}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Counts, MobrelComCountTest,
+                         ::testing::Values(ComCase{"FirstEnabler", false, 0, true, true, 1},
+                                           ComCase{"SecondEnablerAlsoSends", false, 1, true, true, 2},
+                                           ComCase{"EnablingAgainStoresNothing", true, 1, true, true, std::nullopt},
+                                           ComCase{"DisablingWhileAnotherEnabled", true, 2, false, false, 1},
+                                           ComCase{"LastEnablerDisabling", true, 1, false, true, 0},
+                                           ComCase{"DisablingNeverEnabledWhileOneIs", false, 1, false, false,
+                                                   std::nullopt},
+                                           ComCase{"DisablingWhenNobodyEnabled", false, 0, false, true, std::nullopt},
+                                           ComCase{"CountNeverStoredBelowZero", true, 0, false, true, 0}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(MobrelDriverTest, AnEmptyCountIsZero)
 {
-    test::ScriptedMobrel service([](const std::string& request) {
-        return Requests{request == "2 load com" ? "" : "1"};
-    });
+    test::ScriptedMobrel service(
+        [](const std::string& request) { return Requests{request == "2 load com" ? "" : "1"}; });
     auto driver = driverFor(service);
     bool sendCommand = false;
     ASSERT_TRUE(driver->enableCommunication(false, sendCommand));
@@ -275,13 +272,25 @@ TEST_P(MobrelUnlockTest, AGrantedLockIsGivenBackWhenTheUpdateFails)
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, MobrelUnlockTest,
-    ::testing::Values(UnlockCase{"LoadTooLong", "2 load com", std::string(21, '1'), Type::MobrelIOError,
+    ::testing::Values(UnlockCase{"LoadTooLong",
+                                 "2 load com",
+                                 std::string(21, '1'),
+                                 Type::MobrelIOError,
                                  {"2 lock com 1000", "2 load com", "2 unlock com"}},
-                      UnlockCase{"LoadNotANumber", "2 load com", "x", Type::MobrelUnexpectedResponse,
+                      UnlockCase{"LoadNotANumber",
+                                 "2 load com",
+                                 "x",
+                                 Type::MobrelUnexpectedResponse,
                                  {"2 lock com 1000", "2 load com", "2 unlock com"}},
-                      UnlockCase{"StoreFailed", "2 store com 1", "11", Type::MobrelSendError,
+                      UnlockCase{"StoreFailed",
+                                 "2 store com 1",
+                                 "11",
+                                 Type::MobrelSendError,
                                  {"2 lock com 1000", "2 load com", "2 store com 1", "2 unlock com"}},
-                      UnlockCase{"UnlockFailed", "2 unlock com", "11", Type::MobrelSendError,
+                      UnlockCase{"UnlockFailed",
+                                 "2 unlock com",
+                                 "11",
+                                 Type::MobrelSendError,
                                  {"2 lock com 1000", "2 load com", "2 store com 1", "2 unlock com"}}),
     [](const auto& info) { return info.param.name; });
 

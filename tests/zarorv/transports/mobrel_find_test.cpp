@@ -1,12 +1,10 @@
-#include "zarorv/transports/mobrel.hpp"
-
 #include "tests/support/scoped_env.hpp"
 #include "tests/zarorv/transports/library_events.hpp"
 #include "tests/zarorv/transports/scripted_mobrel.hpp"
 #include "zarorv/device/orvdevice.hpp"
+#include "zarorv/transports/mobrel.hpp"
 
 #include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,8 +35,8 @@ TEST_P(MobrelEnabledTest, FollowsTheEnvironment)
 
 INSTANTIATE_TEST_SUITE_P(Values, MobrelEnabledTest,
                          ::testing::Values(EnabledCase{std::nullopt, true}, EnabledCase{"1", true},
-                                           EnabledCase{"10", true}, EnabledCase{"0", false},
-                                           EnabledCase{"true", false}, EnabledCase{"", false}));
+                                           EnabledCase{"10", true}, EnabledCase{"0", false}, EnabledCase{"true", false},
+                                           EnabledCase{"", false}));
 
 // Find against a scripted service that answers version and find as each case says.
 class MobrelFindTest : public ::testing::Test {
@@ -109,9 +107,8 @@ TEST_P(MobrelVersionTest, OnlyVersionTwoOrLaterIsAsked)
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, MobrelVersionTest,
-                         ::testing::Values(VersionCase{"1", 0, {Type::MobrelVersionTooLow}},
-                                           VersionCase{"2", 1, {}}, VersionCase{"10", 1, {}},
-                                           VersionCase{" 3\n", 1, {}},
+                         ::testing::Values(VersionCase{"1", 0, {Type::MobrelVersionTooLow}}, VersionCase{"2", 1, {}},
+                                           VersionCase{"10", 1, {}}, VersionCase{" 3\n", 1, {}},
                                            VersionCase{"x", 0, {Type::MobrelUnexpectedResponse}},
                                            VersionCase{"", 0, {Type::MobrelUnexpectedResponse}}));
 
@@ -141,20 +138,19 @@ TEST_P(MobrelListTest, KeepsTheUsableLinesAndReportsTheOthers)
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, MobrelListTest,
-    ::testing::Values(
-        ListCase{"Empty", "", {}, 0},
-        ListCase{"TwoDevices", "QQ0001 127.0.0.1 5\nQQ0002 127.0.0.2 6\n", {"QQ0001", "QQ0002"}, 0},
-        ListCase{"NoFinalLineFeed", "QQ0001 127.0.0.1 5", {"QQ0001"}, 0},
-        ListCase{"FurtherFieldsIgnored", "QQ0001 127.0.0.1 5 more", {"QQ0001"}, 0},
-        ListCase{"EmptyLinesSkipped", "\n\nQQ0001 127.0.0.1 5\n\n", {"QQ0001"}, 0},
-        ListCase{"TwoFieldsThenGood", "QQ0001 127.0.0.1\nQQ0002 127.0.0.1 5\n", {"QQ0002"}, 1},
-        ListCase{"PortNotANumber", "QQ0001 127.0.0.1 x\n", {}, 1},
-        ListCase{"DoubleBlank", "QQ0001  127.0.0.1 5\n", {}, 1},
-        ListCase{"SerialTooLong", "QQ00012 127.0.0.1 5\nQQ0002 127.0.0.1 5\n", {"QQ0002"}, 1},
-        ListCase{"DecimalSerialOfEightDigits", "16796159 127.0.0.1 5\n", {}, 1},
-        ListCase{"EmptySerial", " 127.0.0.1 5\n", {}, 1},
-        ListCase{"AddressOffLoopback", "QQ0001 192.168.1.7 5\n", {}, 1},
-        ListCase{"AddressNotIPv4", "QQ0001 localhost 5\n", {}, 1}),
+    ::testing::Values(ListCase{"Empty", "", {}, 0},
+                      ListCase{"TwoDevices", "QQ0001 127.0.0.1 5\nQQ0002 127.0.0.2 6\n", {"QQ0001", "QQ0002"}, 0},
+                      ListCase{"NoFinalLineFeed", "QQ0001 127.0.0.1 5", {"QQ0001"}, 0},
+                      ListCase{"FurtherFieldsIgnored", "QQ0001 127.0.0.1 5 more", {"QQ0001"}, 0},
+                      ListCase{"EmptyLinesSkipped", "\n\nQQ0001 127.0.0.1 5\n\n", {"QQ0001"}, 0},
+                      ListCase{"TwoFieldsThenGood", "QQ0001 127.0.0.1\nQQ0002 127.0.0.1 5\n", {"QQ0002"}, 1},
+                      ListCase{"PortNotANumber", "QQ0001 127.0.0.1 x\n", {}, 1},
+                      ListCase{"DoubleBlank", "QQ0001  127.0.0.1 5\n", {}, 1},
+                      ListCase{"SerialTooLong", "QQ00012 127.0.0.1 5\nQQ0002 127.0.0.1 5\n", {"QQ0002"}, 1},
+                      ListCase{"DecimalSerialOfEightDigits", "16796159 127.0.0.1 5\n", {}, 1},
+                      ListCase{"EmptySerial", " 127.0.0.1 5\n", {}, 1},
+                      ListCase{"AddressOffLoopback", "QQ0001 192.168.1.7 5\n", {}, 1},
+                      ListCase{"AddressNotIPv4", "QQ0001 localhost 5\n", {}, 1}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(MobrelFindTest, AnUnreachableServiceEndsTheSearch)

@@ -1,16 +1,14 @@
-#include "tests/support/eventually.hpp"
-#include "zarorv/transports/mobrel.hpp"
-
 #include "devsim/mobrel/sharing_service.hpp"
 #include "devsim/sim/simulated_device.hpp"
+#include "tests/support/eventually.hpp"
 #include "tests/support/link/sample_profile.hpp"
 #include "tests/zarorv/transports/library_events.hpp"
 #include "tests/zarorv/transports/master_peer.hpp"
 #include "zarorv/device/orvdevice.hpp"
-
-#include <gtest/gtest.h>
+#include "zarorv/transports/mobrel.hpp"
 
 #include <chrono>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <thread>

@@ -1,7 +1,6 @@
 #include "zarorv/transports/mobrel/mobrel_text.hpp"
 
 #include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 #include <vector>

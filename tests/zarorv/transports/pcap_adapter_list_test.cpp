@@ -1,7 +1,6 @@
 #include "zarorv/transports/pcap_adapter_list.hpp"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

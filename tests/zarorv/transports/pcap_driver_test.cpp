@@ -1,7 +1,6 @@
 #include "zarorv/transports/pcap.hpp"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace zarorv {

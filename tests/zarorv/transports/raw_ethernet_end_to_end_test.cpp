@@ -1,14 +1,13 @@
-#include "tests/support/eventually.hpp"
 #include "devsim/ethernet/ethernet_device.hpp"
 #include "devsim/sim/replies.hpp"
 #include "devsim/wire/device_packet.hpp"
+#include "tests/support/eventually.hpp"
 #include "tests/support/network/private_network.hpp"
 #include "zarorv/transports/pcap.hpp"
 #include "zarorv/transports/pcap_device_handle.hpp"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -53,7 +52,8 @@ Bytes repeated(const Bytes& bytes, size_t times)
     return out;
 }
 
-const Bytes serialReply = zar::devsim::device_packet(zar::devsim::command_network, zar::devsim::serial_reply(profile()));
+const Bytes serialReply =
+    zar::devsim::device_packet(zar::devsim::command_network, zar::devsim::serial_reply(profile()));
 
 size_t adapterIndex(const std::string& systemName)
 {

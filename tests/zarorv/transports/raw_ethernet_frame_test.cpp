@@ -1,7 +1,6 @@
 #include "zarorv/transports/raw_ethernet_frame.hpp"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace zarorv {
@@ -21,16 +20,15 @@ TEST(RawEthernetFrame, WritesTheHeaderFieldsInTheirByteOrders)
     frame.firstFragment = true;
     frame.lastFragment = false;
     frame.payload = {0xDE, 0xAD, 0xBE};
-    const Bytes expected{
-        deviceMac[0], deviceMac[1], deviceMac[2], 0x01, 0x02, 0x03, // destination
-        0x02, 0x11, 0x22, 0x33, 0x44, 0x55,                         // source
-        0xCA, 0xB1,                                                 // ethertype, big-endian
-        0xAA, 0xAA, 0x55, 0x55,                                     // marker, big-endian
-        0x03, 0x00,                                                 // payload size, little-endian
-        0x34, 0x12,                                                 // packet number, little-endian
-        0x01,                                                       // first piece only
-        0x01,                                                       // sent by the host
-        0xDE, 0xAD, 0xBE};
+    const Bytes expected{deviceMac[0], deviceMac[1], deviceMac[2], 0x01, 0x02, 0x03, // destination
+                         0x02,         0x11,         0x22,         0x33, 0x44, 0x55, // source
+                         0xCA,         0xB1,                                         // ethertype, big-endian
+                         0xAA,         0xAA,         0x55,         0x55,             // marker, big-endian
+                         0x03,         0x00,                                         // payload size, little-endian
+                         0x34,         0x12,                                         // packet number, little-endian
+                         0x01,                                                       // first piece only
+                         0x01,                                                       // sent by the host
+                         0xDE,         0xAD,         0xBE};
     EXPECT_EQ(frame.toBytes(), expected);
 }
 

@@ -1,7 +1,6 @@
 #include "zarorv/transports/raw_ethernet_framer.hpp"
 
 #include <gtest/gtest.h>
-
 #include <numeric>
 #include <string>
 #include <vector>
@@ -212,10 +211,10 @@ TEST(RawEthernetFramer, ReceiveFilter)
         {"another ethertype", 0x0800, hostMac, deviceMac, false, false},
         {"to another host", RawEthernetFrame::deviceToHost, otherHostMac, deviceMac, false, false},
         {"from another device", RawEthernetFrame::deviceToHost, hostMac, otherDeviceMac, false, false},
-        {"from another device while any source goes", RawEthernetFrame::deviceToHost, hostMac, otherDeviceMac,
-         true, true},
-        {"to another host while any source goes", RawEthernetFrame::deviceToHost, otherHostMac, otherDeviceMac,
-         true, false},
+        {"from another device while any source goes", RawEthernetFrame::deviceToHost, hostMac, otherDeviceMac, true,
+         true},
+        {"to another host while any source goes", RawEthernetFrame::deviceToHost, otherHostMac, otherDeviceMac, true,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

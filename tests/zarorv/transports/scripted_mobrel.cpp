@@ -2,14 +2,13 @@
 
 #include "devsim/net/loopback.hpp"
 
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <sys/socket.h>
-
 #include <array>
 #include <cstdint>
+#include <netinet/in.h>
+#include <poll.h>
 #include <stdexcept>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
 #include <utility>
 
 namespace zarorv::test {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "zarorv/transports/mobrel.hpp"
 #include "devsim/net/socket_handle.hpp"
+#include "zarorv/transports/mobrel.hpp"
 
 #include <functional>
 #include <mutex>

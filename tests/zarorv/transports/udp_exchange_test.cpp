@@ -1,17 +1,14 @@
-#include "zarorv/transports/platform/udp_exchange.hpp"
-
 #include "devsim/net/loopback.hpp"
+#include "zarorv/transports/platform/udp_exchange.hpp"
 #include "zarorv/transports/platform/udp_socket.hpp"
 
-#include <gtest/gtest.h>
-
 #include <arpa/inet.h>
-#include <poll.h>
-#include <sys/socket.h>
-
 #include <array>
 #include <chrono>
+#include <gtest/gtest.h>
+#include <poll.h>
 #include <string>
+#include <sys/socket.h>
 #include <thread>
 
 namespace zarorv {

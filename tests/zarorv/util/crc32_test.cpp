@@ -1,8 +1,7 @@
 #include "zarorv/util/crc32.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string_view>
 
 namespace zarorv {

@@ -5,7 +5,8 @@
 namespace zarorv {
 namespace {
 
-TEST(SerialNumberToText, DecimalBelow0A0000AndBase36UpToZZZZZZ) {
+TEST(SerialNumberToText, DecimalBelow0A0000AndBase36UpToZZZZZZ)
+{
     const std::pair<uint32_t, const char*> cases[] = {
         {0, "0"},
         {7, "7"},

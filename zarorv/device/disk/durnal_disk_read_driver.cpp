@@ -25,8 +25,8 @@ Access DurnalDiskReadDriver::getAccess() const
     return Access::ReadOnly;
 }
 
-std::optional<uint64_t> DurnalDiskReadDriver::readLogicalDiskAligned(Communication& com, ReportFunction,
-                                                                     uint64_t pos, uint8_t* into, uint64_t amount,
+std::optional<uint64_t> DurnalDiskReadDriver::readLogicalDiskAligned(Communication& com, ReportFunction, uint64_t pos,
+                                                                     uint8_t* into, uint64_t amount,
                                                                      std::chrono::milliseconds timeout, MemoryType)
 {
     const auto sector = sectorAt(pos);

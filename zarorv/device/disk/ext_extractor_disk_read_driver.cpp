@@ -21,8 +21,7 @@ Access ExtExtractorDiskReadDriver::getAccess() const
 }
 
 std::optional<uint64_t> ExtExtractorDiskReadDriver::readLogicalDiskAligned(Communication& com, ReportFunction,
-                                                                           uint64_t pos, uint8_t* into,
-                                                                           uint64_t amount,
+                                                                           uint64_t pos, uint8_t* into, uint64_t amount,
                                                                            std::chrono::milliseconds timeout,
                                                                            MemoryType)
 {

@@ -23,8 +23,8 @@ Access NullDriver::getAccess() const
     return Access::None;
 }
 
-std::optional<uint64_t> NullDriver::readLogicalDisk(Communication&, ReportFunction report, uint64_t, uint8_t*,
-                                                    uint64_t, std::chrono::milliseconds, MemoryType)
+std::optional<uint64_t> NullDriver::readLogicalDisk(Communication&, ReportFunction report, uint64_t, uint8_t*, uint64_t,
+                                                    std::chrono::milliseconds, MemoryType)
 {
     return unsupported(report);
 }
@@ -35,8 +35,8 @@ std::optional<uint64_t> NullDriver::writeLogicalDisk(Communication&, ReportFunct
     return unsupported(report);
 }
 
-std::optional<uint64_t> NullDriver::readLogicalDiskAligned(Communication&, ReportFunction report, uint64_t,
-                                                           uint8_t*, uint64_t, std::chrono::milliseconds, MemoryType)
+std::optional<uint64_t> NullDriver::readLogicalDiskAligned(Communication&, ReportFunction report, uint64_t, uint8_t*,
+                                                           uint64_t, std::chrono::milliseconds, MemoryType)
 {
     return unsupported(report);
 }

@@ -80,9 +80,8 @@ std::optional<uint64_t> OrvMemoryDiskDriver::readLogicalDiskAligned(Communicatio
     return sectorSize;
 }
 
-std::optional<uint64_t> OrvMemoryDiskDriver::writeLogicalDiskAligned(Communication& com, ReportFunction,
-                                                                     uint64_t pos, const uint8_t* from,
-                                                                     uint64_t amount,
+std::optional<uint64_t> OrvMemoryDiskDriver::writeLogicalDiskAligned(Communication& com, ReportFunction, uint64_t pos,
+                                                                     const uint8_t* from, uint64_t amount,
                                                                      std::chrono::milliseconds timeout,
                                                                      MemoryType memType)
 {

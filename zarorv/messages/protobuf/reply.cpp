@@ -13,12 +13,14 @@ constexpr size_t lengthOffset = 2;
 constexpr size_t frameOffset = 4;
 
 template <class Proto>
-bool parse(Proto& message, wire::Bytes bytes) {
+bool parse(Proto& message, wire::Bytes bytes)
+{
     return message.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()));
 }
 
 // The frame after the extended header, as long as the header's length field says.
-std::optional<wire::Bytes> frameOf(wire::Bytes payload) {
+std::optional<wire::Bytes> frameOf(wire::Bytes payload)
+{
     if (payload.size() < frameOffset)
         return std::nullopt;
     const size_t length = wire::loadU16(payload.data() + lengthOffset);
@@ -27,7 +29,8 @@ std::optional<wire::Bytes> frameOf(wire::Bytes payload) {
     return payload.subspan(frameOffset, length);
 }
 
-std::shared_ptr<Message> readClientId(wire::Bytes body) {
+std::shared_ptr<Message> readClientId(wire::Bytes body)
+{
     commands::generic::v1::ClientId reply;
     if (!parse(reply, body))
         return nullptr;
@@ -39,7 +42,8 @@ std::shared_ptr<Message> readClientId(wire::Bytes body) {
 
 } // namespace
 
-std::shared_ptr<Message> readReply(wire::Bytes payload) {
+std::shared_ptr<Message> readReply(wire::Bytes payload)
+{
     const auto frame = frameOf(payload);
     if (!frame)
         return nullptr;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
-
 #include "zarorv/link/wire_bytes.hpp"
 #include "zarorv/messages/message.hpp"
+
+#include <memory>
 
 namespace zarorv::protobuf {
 

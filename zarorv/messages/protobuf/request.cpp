@@ -7,7 +7,8 @@ namespace {
 
 constexpr uint32_t headerVersion = 1;
 
-void appendLengthPrefixed(std::vector<uint8_t>& out, const std::string& bytes) {
+void appendLengthPrefixed(std::vector<uint8_t>& out, const std::string& bytes)
+{
     appendVarint(out, static_cast<uint32_t>(bytes.size()));
     out.insert(out.end(), bytes.begin(), bytes.end());
 }
@@ -15,7 +16,8 @@ void appendLengthPrefixed(std::vector<uint8_t>& out, const std::string& bytes) {
 } // namespace
 
 std::vector<uint8_t> makeRequest(common::v1::ProtoId protoId, common::v1::ApiCommand command,
-                                 const google::protobuf::MessageLite& body) {
+                                 const google::protobuf::MessageLite& body)
+{
     common::v1::ProtoHeader header;
     header.set_proto_id(protoId);
     header.set_version(headerVersion);

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
-#include <google/protobuf/message_lite.h>
-
 #include "common/v1/proto_header.pb.h"
+
+#include <cstdint>
+#include <google/protobuf/message_lite.h>
+#include <vector>
 
 namespace zarorv::protobuf {
 

@@ -11,7 +11,8 @@ constexpr uint8_t lastByteLimit = 0x0F;
 
 } // namespace
 
-void appendVarint(std::vector<uint8_t>& out, uint32_t value) {
+void appendVarint(std::vector<uint8_t>& out, uint32_t value)
+{
     while (value > groupBits) {
         out.push_back(static_cast<uint8_t>(value | continues));
         value >>= 7;
@@ -19,7 +20,8 @@ void appendVarint(std::vector<uint8_t>& out, uint32_t value) {
     out.push_back(static_cast<uint8_t>(value));
 }
 
-std::optional<uint32_t> readVarint(wire::Bytes bytes, size_t& offset) {
+std::optional<uint32_t> readVarint(wire::Bytes bytes, size_t& offset)
+{
     uint32_t value = 0;
     for (size_t i = 0; i < maximumLength && offset + i < bytes.size(); ++i) {
         const uint8_t byte = bytes[offset + i];
@@ -34,7 +36,8 @@ std::optional<uint32_t> readVarint(wire::Bytes bytes, size_t& offset) {
     return std::nullopt;
 }
 
-std::optional<wire::Bytes> readLengthPrefixed(wire::Bytes bytes, size_t& offset) {
+std::optional<wire::Bytes> readLengthPrefixed(wire::Bytes bytes, size_t& offset)
+{
     size_t position = offset;
     const auto length = readVarint(bytes, position);
     if (!length || !wire::holds(bytes, position, *length))

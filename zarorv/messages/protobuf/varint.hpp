@@ -1,11 +1,11 @@
 #pragma once
 
+#include "zarorv/link/wire_bytes.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
-
-#include "zarorv/link/wire_bytes.hpp"
 
 // The length prefixes of protobuf frames: seven bits a byte, least significant group first, the high
 // bit set on every byte but the last.

@@ -14,8 +14,6 @@ constexpr ModelLayout layout{
 
 } // namespace
 
-Brelo3Settings::Brelo3Settings(Device& device) : ModelSettings(device, 40, layout)
-{
-}
+Brelo3Settings::Brelo3Settings(Device& device) : ModelSettings(device, 40, layout) {}
 
 } // namespace zarorv

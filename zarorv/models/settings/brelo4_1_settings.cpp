@@ -13,8 +13,6 @@ constexpr ModelLayout layout{
 
 } // namespace
 
-Brelo4_1Settings::Brelo4_1Settings(Device& device) : Brelo4_1_2Settings(device, 148, layout)
-{
-}
+Brelo4_1Settings::Brelo4_1Settings(Device& device) : Brelo4_1_2Settings(device, 148, layout) {}
 
 } // namespace zarorv

@@ -16,8 +16,6 @@ constexpr ModelLayout layout{
 
 } // namespace
 
-Brelo4_2Settings::Brelo4_2Settings(Device& device) : Brelo4_1_2Settings(device, 148, layout)
-{
-}
+Brelo4_2Settings::Brelo4_2Settings(Device& device) : Brelo4_1_2Settings(device, 148, layout) {}
 
 } // namespace zarorv

@@ -17,8 +17,6 @@ constexpr ModelLayout layout{
 
 } // namespace
 
-Brelo4_2ELSettings::Brelo4_2ELSettings(Device& device) : Brelo4_4_2ELSettings(device, 342, layout)
-{
-}
+Brelo4_2ELSettings::Brelo4_2ELSettings(Device& device) : Brelo4_4_2ELSettings(device, 342, layout) {}
 
 } // namespace zarorv

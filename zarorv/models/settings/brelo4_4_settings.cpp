@@ -22,8 +22,6 @@ constexpr ModelLayout layout{
 
 } // namespace
 
-Brelo4_4Settings::Brelo4_4Settings(Device& device) : Brelo4_4_2ELSettings(device, 342, layout)
-{
-}
+Brelo4_4Settings::Brelo4_4Settings(Device& device) : Brelo4_4_2ELSettings(device, 342, layout) {}
 
 } // namespace zarorv

@@ -18,8 +18,6 @@ constexpr ModelLayout layout{
 
 } // namespace
 
-Brelo4IndustrialSettings::Brelo4IndustrialSettings(Device& device) : ModelSettings(device, 228, layout)
-{
-}
+Brelo4IndustrialSettings::Brelo4IndustrialSettings(Device& device) : ModelSettings(device, 228, layout) {}
 
 } // namespace zarorv

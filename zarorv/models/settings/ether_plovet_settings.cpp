@@ -16,8 +16,6 @@ constexpr ModelLayout layout{
 
 } // namespace
 
-EtherPLOVETSettings::EtherPLOVETSettings(Device& device) : ModelSettings(device, 316, layout)
-{
-}
+EtherPLOVETSettings::EtherPLOVETSettings(Device& device) : ModelSettings(device, 316, layout) {}
 
 } // namespace zarorv

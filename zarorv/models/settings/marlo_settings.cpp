@@ -26,9 +26,7 @@ constexpr size_t terminationBitsAt = 58;
 
 } // namespace
 
-MarloSettings::MarloSettings(Device& device) : ModelSettings(device, 64, layout)
-{
-}
+MarloSettings::MarloSettings(Device& device) : ModelSettings(device, 64, layout) {}
 
 bool MarloSettings::refresh()
 {

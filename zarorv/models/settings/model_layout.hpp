@@ -43,9 +43,9 @@ struct NetworkBitWord {
 };
 
 enum class LinkModeStore : uint8_t {
-    EthernetRecord, // the network's Ethernet record
+    EthernetRecord,   // the network's Ethernet record
     AutomotiveRecord, // the speed bits of its automotive Ethernet record with its Ethernet record
-    Fixed, // the only mode listed, with nothing stored
+    Fixed,            // the only mode listed, with nothing stored
 };
 
 struct LinkModePort {
@@ -81,14 +81,14 @@ struct T1sLayout {
 // Two lines of miscellaneous I/O driven through three 16-bit words.
 struct MiscIoLayout {
     uint16_t outputEnable = 0; // bit per line, set when the line drives
-    uint16_t outputLevel = 0; // bit per line, its level
-    uint16_t modes = 0; // 4 bits per line from bit 8 on
+    uint16_t outputLevel = 0;  // bit per line, its level
+    uint16_t modes = 0;        // 4 bits per line from bit 8 on
 };
 
 struct ModelLayout {
     NetworkOffsets can{};
     bool canFdAfterCan = false; // each CAN network's FD record follows its CAN record...
-    NetIDs withoutCanFd{}; // ...except for these
+    NetIDs withoutCanFd{};      // ...except for these
     NetworkOffsets lsftcan{};
     NetworkOffsets swcan{};
     NetworkOffsets lin{};

@@ -12,8 +12,8 @@ namespace Record = SettingsRecord;
 
 std::optional<size_t> offsetOf(NetworkOffsets offsets, Network::NetID id)
 {
-    const auto found = std::find_if(offsets.begin(), offsets.end(),
-                                    [id](const NetworkOffset& entry) { return entry.net == id; });
+    const auto found =
+        std::find_if(offsets.begin(), offsets.end(), [id](const NetworkOffset& entry) { return entry.net == id; });
     if (found == offsets.end())
         return std::nullopt;
     return found->offset;
@@ -23,8 +23,7 @@ std::optional<size_t> offsetOf(NetworkOffsets offsets, Network::NetID id)
 
 ModelSettings::ModelSettings(Device& device, size_t structSize, const ModelLayout& layout)
     : IDeviceSettings(device, structSize), modelLayout(layout)
-{
-}
+{}
 
 const uint8_t* ModelSettings::recordIn(NetworkOffsets offsets, const Network& net, size_t size) const
 {

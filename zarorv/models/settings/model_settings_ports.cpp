@@ -1,8 +1,7 @@
-#include "zarorv/models/settings/model_settings.hpp"
-
 #include "zarorv/device/settings_link_modes.hpp"
 #include "zarorv/device/settings_records.hpp"
 #include "zarorv/link/wire_bytes.hpp"
+#include "zarorv/models/settings/model_settings.hpp"
 
 #include <algorithm>
 
@@ -168,8 +167,8 @@ bool ModelSettings::setPhyRoleFor(const Network& net, PhyRole role)
     if (!modelLayout.phyRole)
         return IDeviceSettings::setPhyRoleFor(net, role);
     uint8_t* automotive = net.getType() == Network::Type::AutomotiveEthernet
-        ? toWorking(getAutomotiveEthernetSettingsFor(net), Record::AutomotiveEthernet::size)
-        : nullptr;
+                              ? toWorking(getAutomotiveEthernetSettingsFor(net), Record::AutomotiveEthernet::size)
+                              : nullptr;
     if (!automotive || static_cast<uint32_t>(role) > lastPhyRole) {
         report(Type::ParameterOutOfRange, Severity::Error);
         return false;
@@ -184,9 +183,8 @@ std::optional<ModelSettings::PhyRole> ModelSettings::getPhyRoleFor(const Network
 {
     if (!modelLayout.phyRole)
         return IDeviceSettings::getPhyRoleFor(net);
-    const uint8_t* automotive = net.getType() == Network::Type::AutomotiveEthernet
-        ? getAutomotiveEthernetSettingsFor(net)
-        : nullptr;
+    const uint8_t* automotive =
+        net.getType() == Network::Type::AutomotiveEthernet ? getAutomotiveEthernetSettingsFor(net) : nullptr;
     if (!automotive) {
         report(Type::ParameterOutOfRange, Severity::Error);
         return std::nullopt;

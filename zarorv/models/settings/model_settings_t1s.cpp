@@ -1,6 +1,5 @@
-#include "zarorv/models/settings/model_settings.hpp"
-
 #include "zarorv/device/settings_records.hpp"
+#include "zarorv/models/settings/model_settings.hpp"
 
 #include <algorithm>
 

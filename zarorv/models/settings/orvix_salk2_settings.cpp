@@ -29,8 +29,6 @@ constexpr ModelLayout layout{
 
 } // namespace
 
-OrvixSALK2Settings::OrvixSALK2Settings(Device& device) : ModelSettings(device, 918, layout)
-{
-}
+OrvixSALK2Settings::OrvixSALK2Settings(Device& device) : ModelSettings(device, 918, layout) {}
 
 } // namespace zarorv

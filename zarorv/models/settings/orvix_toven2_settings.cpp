@@ -6,7 +6,7 @@ namespace {
 using enum Network::NetID;
 
 constexpr NetworkOffset can[]{
-    {DWCAN_01, 2}, {DWCAN_08, 24}, {DWCAN_02, 46}, {DWCAN_03, 68}, {DWCAN_04, 90},
+    {DWCAN_01, 2},   {DWCAN_08, 24},  {DWCAN_02, 46},  {DWCAN_03, 68},    {DWCAN_04, 90},
     {DWCAN_05, 112}, {DWCAN_06, 134}, {DWCAN_07, 156}, {LSFTCAN_01, 210}, {LSFTCAN_02, 222},
 };
 constexpr Network::NetID withoutCanFd[]{LSFTCAN_01, LSFTCAN_02};
@@ -33,8 +33,6 @@ constexpr ModelLayout layout{
 
 } // namespace
 
-OrvixTOVEN2Settings::OrvixTOVEN2Settings(Device& device) : ModelSettings(device, 936, layout)
-{
-}
+OrvixTOVEN2Settings::OrvixTOVEN2Settings(Device& device) : ModelSettings(device, 936, layout) {}
 
 } // namespace zarorv

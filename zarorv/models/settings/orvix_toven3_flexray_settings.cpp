@@ -26,8 +26,6 @@ constexpr ModelLayout layout{
 
 } // namespace
 
-OrvixTOVEN3FlexRaySettings::OrvixTOVEN3FlexRaySettings(Device& device) : ModelSettings(device, 1372, layout)
-{
-}
+OrvixTOVEN3FlexRaySettings::OrvixTOVEN3FlexRaySettings(Device& device) : ModelSettings(device, 1372, layout) {}
 
 } // namespace zarorv

@@ -33,8 +33,6 @@ constexpr ModelLayout layout{
 
 } // namespace
 
-OrvixTOVEN3Settings::OrvixTOVEN3Settings(Device& device) : ModelSettings(device, 1722, layout)
-{
-}
+OrvixTOVEN3Settings::OrvixTOVEN3Settings(Device& device) : ModelSettings(device, 1722, layout) {}
 
 } // namespace zarorv

@@ -9,11 +9,11 @@ using namespace SharedSettingsTables;
 
 // Unlike the other TOVEN 3 variants, this block keeps its CAN channels in numeric order.
 constexpr NetworkOffset can[]{
-    {DWCAN_01, 36}, {DWCAN_02, 58}, {DWCAN_03, 80}, {DWCAN_04, 102},
+    {DWCAN_01, 36},  {DWCAN_02, 58},  {DWCAN_03, 80},  {DWCAN_04, 102},
     {DWCAN_05, 124}, {DWCAN_06, 146}, {DWCAN_07, 168}, {DWCAN_08, 190},
 };
 constexpr NetworkOffset lin[]{
-    {LIN_01, 212}, {LIN_02, 222}, {LIN_03, 1020}, {LIN_04, 1030}, {LIN_05, 1040},
+    {LIN_01, 212},  {LIN_02, 222},  {LIN_03, 1020}, {LIN_04, 1030}, {LIN_05, 1040},
     {LIN_06, 1050}, {LIN_07, 1060}, {LIN_08, 1070}, {LIN_09, 1080}, {LIN_10, 1090},
 };
 constexpr NetIDs terminationGroups[]{toven3FirstTerminationGroup};
@@ -33,8 +33,6 @@ constexpr ModelLayout layout{
 
 } // namespace
 
-OrvixTOVEN3T1SLINSettings::OrvixTOVEN3T1SLINSettings(Device& device) : ModelSettings(device, 1594, layout)
-{
-}
+OrvixTOVEN3T1SLINSettings::OrvixTOVEN3T1SLINSettings(Device& device) : ModelSettings(device, 1594, layout) {}
 
 } // namespace zarorv

@@ -22,8 +22,6 @@ constexpr ModelLayout layout{
 
 } // namespace
 
-OrvixTOVENSettings::OrvixTOVENSettings(Device& device) : ModelSettings(device, 744, layout)
-{
-}
+OrvixTOVENSettings::OrvixTOVENSettings(Device& device) : ModelSettings(device, 744, layout) {}
 
 } // namespace zarorv

@@ -6,7 +6,7 @@ namespace {
 using enum Network::NetID;
 
 constexpr NetworkOffset can[]{
-    {DWCAN_01, 24}, {DWCAN_08, 46}, {DWCAN_02, 68}, {DWCAN_03, 90},
+    {DWCAN_01, 24},  {DWCAN_08, 46},  {DWCAN_02, 68},  {DWCAN_03, 90},
     {DWCAN_04, 112}, {DWCAN_05, 134}, {DWCAN_06, 156}, {DWCAN_07, 178},
 };
 constexpr NetworkOffset lin[]{{LIN_01, 200}, {LIN_02, 210}};
@@ -22,8 +22,6 @@ constexpr ModelLayout layout{
 
 } // namespace
 
-OrvixTramelSettings::OrvixTramelSettings(Device& device) : ModelSettings(device, 628, layout)
-{
-}
+OrvixTramelSettings::OrvixTramelSettings(Device& device) : ModelSettings(device, 628, layout) {}
 
 } // namespace zarorv

@@ -10,7 +10,7 @@ using LinkMode = IDeviceSettings::LinkMode;
 
 // The TOVEN 3 order, DWCAN_08 second; its cut-down variants keep the first eight.
 inline constexpr NetworkOffset toven3Can[]{
-    {DWCAN_01, 36}, {DWCAN_08, 58}, {DWCAN_02, 80}, {DWCAN_03, 102}, {DWCAN_04, 124}, {DWCAN_05, 146},
+    {DWCAN_01, 36},  {DWCAN_08, 58},  {DWCAN_02, 80},  {DWCAN_03, 102}, {DWCAN_04, 124}, {DWCAN_05, 146},
     {DWCAN_06, 168}, {DWCAN_07, 190}, {DWCAN_09, 668}, {DWCAN_10, 690}, {DWCAN_11, 712}, {DWCAN_12, 734},
     {DWCAN_13, 756}, {DWCAN_14, 778}, {DWCAN_15, 800}, {DWCAN_16, 822},
 };
@@ -27,7 +27,7 @@ inline constexpr Network::NetID toven3FirstTerminationGroup[]{
 };
 
 inline constexpr LinkMode toven3EthernetModes[]{
-    LinkMode::AutoNegotiation, LinkMode::Speed10FullDuplex, LinkMode::Speed10HalfDuplex,
+    LinkMode::AutoNegotiation,    LinkMode::Speed10FullDuplex,  LinkMode::Speed10HalfDuplex,
     LinkMode::Speed100FullDuplex, LinkMode::Speed100HalfDuplex, LinkMode::Speed1000FullDuplex,
 };
 
@@ -44,7 +44,7 @@ inline constexpr NetworkOffset linAt94[]{{LIN_01, 94}};
 
 // The Sennet 2 order, DWCAN_08 second; the Morvane keeps the first six.
 inline constexpr NetworkOffset sennet2Can[]{
-    {DWCAN_01, 6}, {DWCAN_08, 28}, {DWCAN_02, 50}, {DWCAN_03, 72},
+    {DWCAN_01, 6},  {DWCAN_08, 28},  {DWCAN_02, 50},  {DWCAN_03, 72},
     {DWCAN_04, 94}, {DWCAN_05, 116}, {DWCAN_06, 138}, {DWCAN_07, 160},
 };
 

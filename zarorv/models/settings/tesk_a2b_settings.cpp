@@ -18,8 +18,6 @@ constexpr ModelLayout layout{
 
 } // namespace
 
-TeskA2BSettings::TeskA2BSettings(Device& device) : ModelSettings(device, 416, layout)
-{
-}
+TeskA2BSettings::TeskA2BSettings(Device& device) : ModelSettings(device, 416, layout) {}
 
 } // namespace zarorv

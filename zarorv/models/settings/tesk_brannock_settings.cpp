@@ -8,8 +8,6 @@ constexpr ModelLayout layout{};
 
 } // namespace
 
-TeskBrannockSettings::TeskBrannockSettings(Device& device) : ModelSettings(device, 142, layout)
-{
-}
+TeskBrannockSettings::TeskBrannockSettings(Device& device) : ModelSettings(device, 142, layout) {}
 
 } // namespace zarorv

@@ -8,8 +8,6 @@ constexpr ModelLayout layout{};
 
 } // namespace
 
-TeskDunmorSettings::TeskDunmorSettings(Device& device) : ModelSettings(device, 86, layout)
-{
-}
+TeskDunmorSettings::TeskDunmorSettings(Device& device) : ModelSettings(device, 86, layout) {}
 
 } // namespace zarorv

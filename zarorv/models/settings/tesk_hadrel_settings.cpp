@@ -16,8 +16,6 @@ constexpr ModelLayout layout{
 
 } // namespace
 
-TeskHadrelSettings::TeskHadrelSettings(Device& device) : ModelSettings(device, 348, layout)
-{
-}
+TeskHadrelSettings::TeskHadrelSettings(Device& device) : ModelSettings(device, 348, layout) {}
 
 } // namespace zarorv

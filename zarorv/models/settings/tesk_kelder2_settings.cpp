@@ -8,8 +8,8 @@ namespace {
 using namespace SharedSettingsTables;
 
 constexpr Network::NetID t1sPorts[]{AE_02, AE_03};
-constexpr uint16_t t1sFields = T1sPlcaEnabled | T1sLocalId | T1sMaxNodes | T1sTransmitOpportunityTimer
-    | T1sMaxBurstCount | T1sBurstTimer | T1sTermination;
+constexpr uint16_t t1sFields = T1sPlcaEnabled | T1sLocalId | T1sMaxNodes | T1sTransmitOpportunityTimer |
+                               T1sMaxBurstCount | T1sBurstTimer | T1sTermination;
 
 constexpr ModelLayout layout{
     .can = NetworkOffsets(morvane2Can).first(2),
@@ -21,8 +21,6 @@ constexpr ModelLayout layout{
 
 } // namespace
 
-TeskKelder2Settings::TeskKelder2Settings(Device& device) : ModelSettings(device, 498, layout)
-{
-}
+TeskKelder2Settings::TeskKelder2Settings(Device& device) : ModelSettings(device, 498, layout) {}
 
 } // namespace zarorv

@@ -9,16 +9,20 @@ using namespace SharedSettingsTables;
 
 constexpr NetworkOffset ethernet[]{
     {ETHERNET_01, 332}, {AE_01, 368}, {AE_02, 400}, {AE_03, 428},
-    {AE_04, 456}, {AE_05, 484}, {AE_06, 512}, {AE_07, 540},
+    {AE_04, 456},       {AE_05, 484}, {AE_06, 512}, {AE_07, 540},
 };
 constexpr NetworkOffset automotiveEthernet[]{{AE_01, 384}};
 constexpr NetworkBitWord networkBits[]{{172, 8, 0}, {180, 8, 64}};
 constexpr LinkMode ethernetModes[]{
-    LinkMode::AutoNegotiation, LinkMode::Speed10FullDuplex, LinkMode::Speed100FullDuplex,
+    LinkMode::AutoNegotiation,
+    LinkMode::Speed10FullDuplex,
+    LinkMode::Speed100FullDuplex,
     LinkMode::Speed1000FullDuplex,
 };
 constexpr LinkMode automotiveModes[]{
-    LinkMode::AutoNegotiation, LinkMode::Speed100FullDuplex, LinkMode::Speed1000FullDuplex,
+    LinkMode::AutoNegotiation,
+    LinkMode::Speed100FullDuplex,
+    LinkMode::Speed1000FullDuplex,
 };
 // The 10BASE-T1S ports run at 10 Mbit/s half duplex only.
 constexpr LinkMode t1sModes[]{LinkMode::Speed10HalfDuplex};
@@ -49,8 +53,6 @@ constexpr ModelLayout layout{
 
 } // namespace
 
-TeskKelder3Settings::TeskKelder3Settings(Device& device) : ModelSettings(device, 674, layout)
-{
-}
+TeskKelder3Settings::TeskKelder3Settings(Device& device) : ModelSettings(device, 674, layout) {}
 
 } // namespace zarorv

@@ -9,8 +9,6 @@ constexpr ModelLayout layout{
 
 } // namespace
 
-TeskLusk2Settings::TeskLusk2Settings(Device& device) : ModelSettings(device, 170, layout)
-{
-}
+TeskLusk2Settings::TeskLusk2Settings(Device& device) : ModelSettings(device, 170, layout) {}
 
 } // namespace zarorv

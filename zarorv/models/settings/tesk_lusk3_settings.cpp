@@ -8,8 +8,6 @@ constexpr ModelLayout layout{};
 
 } // namespace
 
-TeskLusk3Settings::TeskLusk3Settings(Device& device) : ModelSettings(device, 68, layout)
-{
-}
+TeskLusk3Settings::TeskLusk3Settings(Device& device) : ModelSettings(device, 68, layout) {}
 
 } // namespace zarorv

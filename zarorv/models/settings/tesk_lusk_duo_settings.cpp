@@ -8,8 +8,6 @@ constexpr ModelLayout layout{};
 
 } // namespace
 
-TeskLuskDuoSettings::TeskLuskDuoSettings(Device& device) : ModelSettings(device, 38, layout)
-{
-}
+TeskLuskDuoSettings::TeskLuskDuoSettings(Device& device) : ModelSettings(device, 38, layout) {}
 
 } // namespace zarorv

@@ -15,8 +15,6 @@ constexpr ModelLayout layout{
 
 } // namespace
 
-TeskLuskT1SSettings::TeskLuskT1SSettings(Device& device) : ModelSettings(device, 160, layout)
-{
-}
+TeskLuskT1SSettings::TeskLuskT1SSettings(Device& device) : ModelSettings(device, 160, layout) {}
 
 } // namespace zarorv

@@ -34,8 +34,6 @@ constexpr ModelLayout layout{
 
 } // namespace
 
-TeskMorvane2Settings::TeskMorvane2Settings(Device& device) : ModelSettings(device, 2156, layout)
-{
-}
+TeskMorvane2Settings::TeskMorvane2Settings(Device& device) : ModelSettings(device, 2156, layout) {}
 
 } // namespace zarorv

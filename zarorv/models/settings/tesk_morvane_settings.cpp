@@ -24,8 +24,6 @@ constexpr ModelLayout layout{
 
 } // namespace
 
-TeskMorvaneSettings::TeskMorvaneSettings(Device& device) : ModelSettings(device, 1026, layout)
-{
-}
+TeskMorvaneSettings::TeskMorvaneSettings(Device& device) : ModelSettings(device, 1026, layout) {}
 
 } // namespace zarorv

@@ -17,8 +17,6 @@ constexpr ModelLayout layout{
 
 } // namespace
 
-TeskNorrelSettings::TeskNorrelSettings(Device& device) : ModelSettings(device, 400, layout)
-{
-}
+TeskNorrelSettings::TeskNorrelSettings(Device& device) : ModelSettings(device, 400, layout) {}
 
 } // namespace zarorv

@@ -16,8 +16,6 @@ constexpr ModelLayout layout{
 
 } // namespace
 
-TeskQuarnSettings::TeskQuarnSettings(Device& device) : ModelSettings(device, 322, layout)
-{
-}
+TeskQuarnSettings::TeskQuarnSettings(Device& device) : ModelSettings(device, 322, layout) {}
 
 } // namespace zarorv

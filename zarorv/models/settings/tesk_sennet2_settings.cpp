@@ -21,8 +21,6 @@ constexpr ModelLayout layout{
 
 } // namespace
 
-TeskSennet2Settings::TeskSennet2Settings(Device& device) : ModelSettings(device, 960, layout)
-{
-}
+TeskSennet2Settings::TeskSennet2Settings(Device& device) : ModelSettings(device, 960, layout) {}
 
 } // namespace zarorv

@@ -24,8 +24,6 @@ constexpr ModelLayout layout{
 
 } // namespace
 
-TeskSennetSettings::TeskSennetSettings(Device& device) : ModelSettings(device, 776, layout)
-{
-}
+TeskSennetSettings::TeskSennetSettings(Device& device) : ModelSettings(device, 776, layout) {}
 
 } // namespace zarorv

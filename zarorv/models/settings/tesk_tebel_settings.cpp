@@ -22,8 +22,6 @@ constexpr ModelLayout layout{
 
 } // namespace
 
-TeskTebelSettings::TeskTebelSettings(Device& device) : ModelSettings(device, 666, layout)
-{
-}
+TeskTebelSettings::TeskTebelSettings(Device& device) : ModelSettings(device, 666, layout) {}
 
 } // namespace zarorv

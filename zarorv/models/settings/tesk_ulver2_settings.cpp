@@ -18,8 +18,6 @@ constexpr ModelLayout layout{
 
 } // namespace
 
-TeskUlver2Settings::TeskUlver2Settings(Device& device) : ModelSettings(device, 422, layout)
-{
-}
+TeskUlver2Settings::TeskUlver2Settings(Device& device) : ModelSettings(device, 422, layout) {}
 
 } // namespace zarorv

@@ -8,8 +8,6 @@ constexpr ModelLayout layout{};
 
 } // namespace
 
-TeskwBMSSettings::TeskwBMSSettings(Device& device) : ModelSettings(device, 156, layout)
-{
-}
+TeskwBMSSettings::TeskwBMSSettings(Device& device) : ModelSettings(device, 156, layout) {}
 
 } // namespace zarorv

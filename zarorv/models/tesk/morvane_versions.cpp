@@ -11,8 +11,8 @@ constexpr uint8_t usbChip = 0x58;
 constexpr uint32_t rawApplicationProtocol = 4;
 constexpr uint64_t settleMs = 3000;
 
-void addIfPresent(std::vector<VersionReport>& reports, const std::optional<DeviceAppVersion>& version,
-                  uint8_t chip, const char* name)
+void addIfPresent(std::vector<VersionReport>& reports, const std::optional<DeviceAppVersion>& version, uint8_t chip,
+                  const char* name)
 {
     if (version)
         reports.push_back({chip, name, version->major, version->minor});
@@ -37,8 +37,8 @@ std::vector<VersionReport> fromLegacyList(const std::vector<std::optional<Device
 
 const VersionReport* findNamed(const std::vector<VersionReport>& reports, const std::string& name)
 {
-    const auto found = std::find_if(reports.begin(), reports.end(),
-                                    [&](const VersionReport& report) { return report.name == name; });
+    const auto found =
+        std::find_if(reports.begin(), reports.end(), [&](const VersionReport& report) { return report.name == name; });
     return found == reports.end() ? nullptr : &*found;
 }
 

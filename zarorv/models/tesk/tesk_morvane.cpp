@@ -22,8 +22,8 @@ constexpr uint64_t settleMs = 3000;
 
 std::optional<VersionReport> firstNamed(const std::vector<VersionReport>& reports, const std::string& name)
 {
-    const auto found = std::find_if(reports.begin(), reports.end(),
-                                    [&](const VersionReport& report) { return report.name == name; });
+    const auto found =
+        std::find_if(reports.begin(), reports.end(), [&](const VersionReport& report) { return report.name == name; });
     return found == reports.end() ? std::nullopt : std::optional(*found);
 }
 

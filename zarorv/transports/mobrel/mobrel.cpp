@@ -6,15 +6,14 @@
 #include "zarorv/transports/platform/udp_exchange.hpp"
 #include "zarorv/transports/platform/udp_socket.hpp"
 
+#include <algorithm>
 #include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <chrono>
 
 namespace zarorv {
 namespace {
@@ -58,8 +57,7 @@ std::optional<std::string> localEndText(int socket)
 
 Mobrel::Mobrel(ReportFunction report, orvdevice_t& device, const Endpoint& endpoint)
     : Driver(std::move(report)), device(device), requestSocket(connectedUdpSocket(endpoint.socketAddress))
-{
-}
+{}
 
 Mobrel::~Mobrel()
 {

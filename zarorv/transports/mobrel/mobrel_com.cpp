@@ -1,6 +1,5 @@
-#include "zarorv/transports/mobrel.hpp"
-
 #include "zarorv/events/event_manager.hpp"
+#include "zarorv/transports/mobrel.hpp"
 #include "zarorv/transports/mobrel/mobrel_text.hpp"
 
 #include <algorithm>

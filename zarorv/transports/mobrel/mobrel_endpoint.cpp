@@ -1,7 +1,6 @@
 #include "zarorv/transports/mobrel.hpp"
 
 #include <arpa/inet.h>
-
 #include <mutex>
 #include <utility>
 

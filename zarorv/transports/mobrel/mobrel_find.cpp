@@ -1,7 +1,6 @@
-#include "zarorv/transports/mobrel.hpp"
-
 #include "zarorv/events/event_manager.hpp"
 #include "zarorv/link/serial_field.hpp"
+#include "zarorv/transports/mobrel.hpp"
 #include "zarorv/transports/mobrel/mobrel_text.hpp"
 #include "zarorv/transports/platform/udp_exchange.hpp"
 #include "zarorv/transports/platform/udp_socket.hpp"

@@ -1,11 +1,10 @@
 #include "zarorv/transports/platform/serial_port.hpp"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
-
-#include <cerrno>
 
 namespace zarorv {
 namespace {

@@ -1,10 +1,9 @@
 #include "zarorv/transports/platform/udp_exchange.hpp"
 
-#include <poll.h>
-#include <sys/socket.h>
-
 #include <algorithm>
 #include <cerrno>
+#include <poll.h>
+#include <sys/socket.h>
 
 namespace zarorv {
 namespace {

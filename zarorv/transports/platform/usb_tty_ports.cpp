@@ -69,8 +69,8 @@ bool hasVendor(const fs::path& usbDevice, uint16_t vendorId)
     return error == std::errc() && end == text->data() + text->size() && value == vendorId;
 }
 
-std::optional<UsbTtyPort> makerPort(const SerialSearchPaths& paths, const fs::path& sysfsRoot,
-                                    const std::string& name, uint16_t vendorId)
+std::optional<UsbTtyPort> makerPort(const SerialSearchPaths& paths, const fs::path& sysfsRoot, const std::string& name,
+                                    uint16_t vendorId)
 {
     const auto usbDevice = usbDeviceOf(paths.sysfs / "class" / "tty" / name, sysfsRoot);
     if (!usbDevice || !hasVendor(*usbDevice, vendorId))

@@ -1,10 +1,9 @@
 #include "zarorv/transports/platform/wake_event.hpp"
 
-#include <poll.h>
-#include <sys/eventfd.h>
-
 #include <cerrno>
 #include <cstdint>
+#include <poll.h>
+#include <sys/eventfd.h>
 
 namespace zarorv {
 

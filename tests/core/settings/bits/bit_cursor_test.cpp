@@ -1,8 +1,7 @@
 #include "core/settings/bits/bit_cursor.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 
 namespace zar::core {
 namespace {

@@ -1,8 +1,7 @@
 #include "core/settings/bits/bit_io.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

@@ -1,16 +1,13 @@
-#include "core/settings/bits/bit_pack_serializer.hpp"
-
 #include "core/options/can_options.hpp"
 #include "core/options/sfp_options.hpp"
 #include "core/settings/bits/bit_field.hpp"
 #include "core/settings/bits/bit_pack.hpp"
+#include "core/settings/bits/bit_pack_serializer.hpp"
 #include "core/settings/settings_serializer.hpp"
-
 #include "tests/core/settings/fixtures.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -26,22 +23,22 @@ using bytes = std::vector<std::uint8_t>;
 // A CAN channel's flags byte.
 struct can_flags {
     bit_field<std::uint8_t, 4> inner_frame_delay25us; // bits 0-3
-    reserved_bits<1> reserved_0;                       // bit 4
-    bit_field<bool, 1> disable_retransmission;         // bit 5
-    bit_field<std::uint8_t, 2> can_clk;                // bits 6-7
+    reserved_bits<1> reserved_0;                      // bit 4
+    bit_field<bool, 1> disable_retransmission;        // bit 5
+    bit_field<std::uint8_t, 2> can_clk;               // bits 6-7
 };
 ZAR_SETTINGS_FIELDS(can_flags, 4, (inner_frame_delay25us)(reserved_0)(disable_retransmission)(can_clk));
 
 // Two bytes: enumerated members, one across the byte boundary, a one-bit number, and a last member
 // too wide for the bits left, so bits 14 and 15 belong to no member.
 struct port_flags {
-    bit_field<bool, 1> enabled;           // bit 0
-    bit_field<can_mode, 2> mode;          // bits 1-2
-    reserved_bits<2> reserved_0;          // bits 3-4
-    bit_field<sfp_id, 4> sfp_port_id;     // bits 5-8
-    bit_field<std::uint8_t, 1> verbose;   // bit 9
-    bit_field<std::uint16_t, 4> level;    // bits 10-13
-    bit_field<std::uint8_t, 8> too_wide;  // would be bits 14-21
+    bit_field<bool, 1> enabled;          // bit 0
+    bit_field<can_mode, 2> mode;         // bits 1-2
+    reserved_bits<2> reserved_0;         // bits 3-4
+    bit_field<sfp_id, 4> sfp_port_id;    // bits 5-8
+    bit_field<std::uint8_t, 1> verbose;  // bit 9
+    bit_field<std::uint16_t, 4> level;   // bits 10-13
+    bit_field<std::uint8_t, 8> too_wide; // would be bits 14-21
 };
 ZAR_SETTINGS_FIELDS(port_flags, 8, (enabled)(mode)(reserved_0)(sfp_port_id)(verbose)(level)(too_wide));
 
@@ -71,16 +68,16 @@ value u(std::uint64_t number)
 
 value sample_tree()
 {
-    return object({{"before", u(0x11)},
-                   {"flags", object({{"inner_frame_delay25us", u(5)},
-                                     {"disable_retransmission", value(true)},
-                                     {"can_clk", u(2)}})},
-                   {"port", object({{"enabled", value(true)},
-                                    {"mode", value("Listen Only")},
-                                    {"sfp_port_id", value("KM-C")},
-                                    {"verbose", u(1)},
-                                    {"level", u(10)}})},
-                   {"after", u(0x22)}});
+    return object(
+        {{"before", u(0x11)},
+         {"flags",
+          object({{"inner_frame_delay25us", u(5)}, {"disable_retransmission", value(true)}, {"can_clk", u(2)}})},
+         {"port", object({{"enabled", value(true)},
+                          {"mode", value("Listen Only")},
+                          {"sfp_port_id", value("KM-C")},
+                          {"verbose", u(1)},
+                          {"level", u(10)}})},
+         {"after", u(0x22)}});
 }
 
 TEST(bit_pack, reads_members_from_their_bits_as_bools_numbers_and_labels)
@@ -142,19 +139,22 @@ TEST(bit_pack, writes_each_given_member_to_its_own_bits_only)
 {
     const std::vector<set_case> cases = {
         {"first member's key missing",
-         object({{"port", object({{"mode", value("Normal")},
-                                  {"sfp_port_id", value("KM-A")},
-                                  {"verbose", u(0)},
-                                  {"level", u(3)}})}}),
+         object(
+             {{"port",
+               object(
+                   {{"mode", value("Normal")}, {"sfp_port_id", value("KM-A")}, {"verbose", u(0)}, {"level", u(3)}})}}),
          {0x11, 0xA5, 0x69, 0xCC, 0x22},
          ""},
-        {"extra key", object({{"flags", object({{"bogus", u(1)}, {"inner_frame_delay25us", u(7)}})}}),
+        {"extra key",
+         object({{"flags", object({{"bogus", u(1)}, {"inner_frame_delay25us", u(7)}})}}),
          {0x11, 0xA7, 0xAF, 0xEA, 0x22},
          ""},
-        {"only the low bits of a number", object({{"flags", object({{"can_clk", u(7)}})}}),
+        {"only the low bits of a number",
+         object({{"flags", object({{"can_clk", u(7)}})}}),
          {0x11, 0xE5, 0xAF, 0xEA, 0x22},
          ""},
-        {"bool and one-bit number", object({{"port", object({{"enabled", value(false)}, {"verbose", value(false)}})}}),
+        {"bool and one-bit number",
+         object({{"port", object({{"enabled", value(false)}, {"verbose", value(false)}})}}),
          {0x11, 0xA5, 0xAE, 0xE8, 0x22},
          ""},
         {"member wider than the bits left",
@@ -184,10 +184,10 @@ TEST(bit_pack, a_refused_member_finishes_the_pack_then_fails_the_write)
 {
     const std::vector<set_case> cases = {
         {"text into a bool",
-         object({{"flags", object({{"inner_frame_delay25us", u(3)},
-                                   {"disable_retransmission", value("yes")},
-                                   {"can_clk", u(1)}})},
-                 {"after", u(0x33)}}),
+         object(
+             {{"flags",
+               object({{"inner_frame_delay25us", u(3)}, {"disable_retransmission", value("yes")}, {"can_clk", u(1)}})},
+              {"after", u(0x33)}}),
          {0x11, 0x63, 0xAF, 0xEA, 0x22},
          "\nWriting flags: \n  Writing disable_retransmission: \n    Expected bool"},
         {"unknown label",
@@ -201,7 +201,8 @@ TEST(bit_pack, a_refused_member_finishes_the_pack_then_fails_the_write)
                  {"port", object({{"enabled", value(false)}})}}),
          {0x99, 0x25, 0xAF, 0xEA, 0x22},
          "\nWriting flags: \n  Writing inner_frame_delay25us: \n    Expected unsigned integer"},
-        {"not an object", object({{"before", u(0x99)}, {"port", value("fast")}, {"after", u(0x33)}}),
+        {"not an object",
+         object({{"before", u(0x99)}, {"port", value("fast")}, {"after", u(0x33)}}),
          {0x99, 0xA5, 0xAF, 0xEA, 0x22},
          "\nWriting port: \n  zar::core::value error: Attempted to get non object value"},
     };
@@ -228,9 +229,8 @@ TEST(bit_pack, a_short_block_keeps_the_pack_bytes_past_its_end)
 {
     event_manager events;
     bytes block = sample;
-    const value tree = object({{"port", object({{"mode", value("Normal")},
-                                                {"sfp_port_id", value("KM-A")},
-                                                {"level", u(3)}})}});
+    const value tree =
+        object({{"port", object({{"mode", value("Normal")}, {"sfp_port_id", value("KM-A")}, {"level", u(3)}})}});
     EXPECT_TRUE(settings_serializer<flagged>(&events).set(tree, block.data(), 3));
     EXPECT_EQ(block, (bytes{0x11, 0xA5, 0x69, 0xEA, 0x22}));
 }

@@ -1,5 +1,4 @@
 #include "core/settings/layouts/toven2_settings.hpp"
-
 #include "core/settings/serializer_factory.hpp"
 #include "core/value/value_yaml.hpp"
 #include "tests/core/settings/fixtures.hpp"
@@ -7,13 +6,12 @@
 #include "tests/support/settings/layout_conformance.hpp"
 #include "tests/support/settings/value_builders.hpp"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <set>
 #include <sstream>
@@ -153,12 +151,27 @@ value flags_of(bool on)
 value zero_tree()
 {
     value::object_type keys;
-    for (const char* name : {"enable_performance_blast_test", "net_enables_1", "net_enables_2", "misc_io_initial_ddr",
-                             "misc_io_initial_latch", "misc_io_report_period", "misc_io_on_report_events",
-                             "misc_io_analog_enable", "ain_sample_period", "ain_threshold", "pwr_man_timeout",
-                             "iso9141_kwp_enable_reserved", "idle_wakeup_net_enables_1", "idle_wakeup_net_enables_2",
-                             "net_enables_3", "idle_wakeup_net_enables_3", "can_terminations", "slave_vnet_a",
-                             "slave_vnet_b", "digital_io_threshold_ticks", "digital_io_threshold_enable"})
+    for (const char* name : {"enable_performance_blast_test",
+                             "net_enables_1",
+                             "net_enables_2",
+                             "misc_io_initial_ddr",
+                             "misc_io_initial_latch",
+                             "misc_io_report_period",
+                             "misc_io_on_report_events",
+                             "misc_io_analog_enable",
+                             "ain_sample_period",
+                             "ain_threshold",
+                             "pwr_man_timeout",
+                             "iso9141_kwp_enable_reserved",
+                             "idle_wakeup_net_enables_1",
+                             "idle_wakeup_net_enables_2",
+                             "net_enables_3",
+                             "idle_wakeup_net_enables_3",
+                             "can_terminations",
+                             "slave_vnet_a",
+                             "slave_vnet_b",
+                             "digital_io_threshold_ticks",
+                             "digital_io_threshold_enable"})
         keys[name] = u(0);
     keys["iso15765_offset"] = s(0);
     for (const char* name : {"enable_network_on_boot", "iso_enable_tester_resistor_1", "iso_enable_tester_resistor_2",

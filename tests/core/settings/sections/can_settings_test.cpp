@@ -1,13 +1,11 @@
 #include "core/settings/sections/can_settings.hpp"
-
 #include "core/settings/settings_serializer.hpp"
 #include "tests/core/settings/fixtures.hpp"
 #include "tests/support/settings/layout_conformance.hpp"
 #include "tests/support/settings/value_builders.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -249,8 +247,7 @@ TEST(can_settings, a_transceiver_label_fits_swcan_only)
     expected[10] = 0x01; // lsftcan_1 comes before the failing record
     EXPECT_EQ(written, expected);
     ASSERT_EQ(log.entries.size(), 1u);
-    EXPECT_EQ(log.entries[0].first,
-              "\nWriting dwcan_1: \n  Writing transceiver_mode: \n    Expected unsigned integer");
+    EXPECT_EQ(log.entries[0].first, "\nWriting dwcan_1: \n  Writing transceiver_mode: \n    Expected unsigned integer");
 }
 
 TEST(lsftcan_settings, ignores_the_keys_of_a_dwcan_record)

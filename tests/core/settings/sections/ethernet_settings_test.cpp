@@ -1,13 +1,11 @@
 #include "core/settings/sections/ethernet_settings.hpp"
-
 #include "core/settings/settings_serializer.hpp"
 #include "tests/core/settings/fixtures.hpp"
 #include "tests/support/settings/layout_conformance.hpp"
 #include "tests/support/settings/value_builders.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -156,8 +154,8 @@ TEST(ethernet2_settings, extended_flag_members_land_on_their_bits)
         {"IEEE clears bit 1", object({{"phy_mode", "IEEE"}}), 0xFF, 0xFF, 0xFD, 0xFF},
         {"port_dest 5 keeps two bits", object({{"port_dest", u(5)}}), 0x00, 0x00, 0x00, 0x20},
         {"an SFP label takes bits 4-7", object({{"sfp_port_id", "KM-A"}}), 0x0F, 0xFF, 0x3F, 0xFF},
-        {"N/A keeps the SFP bits", object({{"sfp_port_id", "N/A"}, {"tc10_fwd", value(false)}}), 0xB0, 0x80,
-         0xB0, 0x00},
+        {"N/A keeps the SFP bits", object({{"sfp_port_id", "N/A"}, {"tc10_fwd", value(false)}}), 0xB0, 0x80, 0xB0,
+         0x00},
     };
     event_manager events;
     log_recorder log(events);

@@ -1,13 +1,11 @@
 #include "core/settings/sections/kline_settings.hpp"
-
 #include "core/settings/settings_serializer.hpp"
 #include "tests/core/settings/fixtures.hpp"
 #include "tests/support/settings/layout_conformance.hpp"
 #include "tests/support/settings/value_builders.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
@@ -172,8 +170,8 @@ TEST(kline_settings, steps_are_written_in_place_until_one_fails)
         value::array_type failing(16, step(3, 3, 3));
         failing[3].at("time_ms") = bad;
         bytes written = two_step_record();
-        EXPECT_FALSE(serializer.set(object({{"init_table", list(failing)}, {"init_step_count", u(5)}}),
-                                    written.data(), 114));
+        EXPECT_FALSE(
+            serializer.set(object({{"init_table", list(failing)}, {"init_step_count", u(5)}}), written.data(), 114));
         bytes partly = two_step_record();
         for (std::size_t i = 0; i < 3; ++i)
             put_step(partly, i, 3, 3, 3);

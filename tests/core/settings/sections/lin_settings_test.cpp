@@ -1,13 +1,11 @@
 #include "core/settings/sections/lin_settings.hpp"
-
 #include "core/settings/settings_serializer.hpp"
 #include "tests/core/settings/fixtures.hpp"
 #include "tests/support/settings/layout_conformance.hpp"
 #include "tests/support/settings/value_builders.hpp"
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
 #include <vector>
@@ -140,12 +138,13 @@ TEST(lin_settings, inside_a_parent_the_record_reads_whole)
     settings_serializer<lin_parent> serializer(&events);
     bytes block{0x00, 0x00};
     block.insert(block.end(), lin_example.begin(), lin_example.end());
-    EXPECT_EQ(serializer.get(block.data(), 8).at("lin_1"), object({{"baud_rate", "19200"},
-                                                                  {"spbrg", u(519)},
-                                                                  {"brgh", u(0)},
-                                                                  {"master_slave_interval_settings", interval(0, 0, 0)},
-                                                                  {"disable_master_resistor", value(false)},
-                                                                  {"mode", "Sleep"}}));
+    EXPECT_EQ(serializer.get(block.data(), 8).at("lin_1"),
+              object({{"baud_rate", "19200"},
+                      {"spbrg", u(519)},
+                      {"brgh", u(0)},
+                      {"master_slave_interval_settings", interval(0, 0, 0)},
+                      {"disable_master_resistor", value(false)},
+                      {"mode", "Sleep"}}));
 }
 
 } // namespace

@@ -1,13 +1,11 @@
 #include "core/settings/sections/text_api_settings.hpp"
-
 #include "core/settings/settings_serializer.hpp"
 #include "tests/core/settings/fixtures.hpp"
 #include "tests/support/settings/layout_conformance.hpp"
 #include "tests/support/settings/value_builders.hpp"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <utility>
 #include <vector>
 

@@ -1,13 +1,11 @@
 #include "core/settings/sections/disk_settings.hpp"
 #include "core/settings/sections/time_sync_settings.hpp"
-
 #include "core/settings/settings_serializer.hpp"
 #include "tests/core/settings/fixtures.hpp"
 #include "tests/support/settings/layout_conformance.hpp"
 #include "tests/support/settings/value_builders.hpp"
 
 #include <gtest/gtest.h>
-
 #include <set>
 #include <string>
 
@@ -82,8 +80,8 @@ TEST(time_sync_settings, a_missing_network_keeps_its_byte)
     settings_serializer<time_sync_settings> serializer(&events);
     bytes block{0x00, 0x00, 0x33, 0x00};
     ASSERT_TRUE(serializer.set(
-        object({{"master_enable", value(true)}, {"slave_enable", value(true)}, {"slave_network", u(20)}}),
-        block.data(), 4));
+        object({{"master_enable", value(true)}, {"slave_enable", value(true)}, {"slave_network", u(20)}}), block.data(),
+        4));
     EXPECT_EQ(block, (bytes{0x01, 0x01, 0x33, 0x14}));
 
     // A code the form does not name is stored and read as it is.

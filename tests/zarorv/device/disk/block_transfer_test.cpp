@@ -1,7 +1,6 @@
 #include "zarorv/device/disk/block_transfer.hpp"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace zarorv::Disk {

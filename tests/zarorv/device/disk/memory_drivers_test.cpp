@@ -7,7 +7,6 @@
 #include "zarorv/messages/memory_messages.hpp"
 
 #include <gtest/gtest.h>
-
 #include <thread>
 
 namespace zarorv::Disk {
@@ -37,8 +36,7 @@ class MemoryDrivers : public ::testing::Test {
 protected:
     explicit MemoryDrivers(zar::devsim::device_profile profile = zar::test_support::sample_profile())
         : sim(std::move(profile))
-    {
-    }
+    {}
 
     ReportFunction report() { return sim.recorder.function(); }
 
@@ -208,8 +206,7 @@ TEST_F(ExtExtractor, TriesFourTimes)
     faults.drop = {0};
     sim.driver().set_faults(faults);
     into.assign(1024, 0);
-    EXPECT_EQ(driver.readLogicalDiskAligned(sim.link(), report(), 0, into.data(), 1024, 1000ms, MemoryType::SD),
-              1024u);
+    EXPECT_EQ(driver.readLogicalDiskAligned(sim.link(), report(), 0, into.data(), 1024, 1000ms, MemoryType::SD), 1024u);
     EXPECT_EQ(extendedReads().size(), 2u);
     EXPECT_EQ(into, unwritten(memory_kind::sd, 0, 1024));
 
@@ -256,14 +253,13 @@ TEST_F(Durnal, RefusesWhatTheRequestCannotCarry)
 {
     Exposed<DurnalDiskReadDriver> driver;
     into.assign(0xFE00 + 512, 0);
-    EXPECT_EQ(driver.readLogicalDiskAligned(sim.link(), report(), 0, into.data(), 0xFE00 + 512, budget,
-                                            MemoryType::SD),
+    EXPECT_EQ(driver.readLogicalDiskAligned(sim.link(), report(), 0, into.data(), 0xFE00 + 512, budget, MemoryType::SD),
               std::nullopt);
     EXPECT_EQ(driver.readLogicalDiskAligned(sim.link(), report(), 100, into.data(), 512, budget, MemoryType::SD),
               std::nullopt);
-    EXPECT_EQ(driver.readLogicalDiskAligned(sim.link(), report(), 512ull << 32, into.data(), 512, budget,
-                                            MemoryType::SD),
-              std::nullopt);
+    EXPECT_EQ(
+        driver.readLogicalDiskAligned(sim.link(), report(), 512ull << 32, into.data(), 512, budget, MemoryType::SD),
+        std::nullopt);
     EXPECT_TRUE(sim.driver().wire_log().empty());
 }
 

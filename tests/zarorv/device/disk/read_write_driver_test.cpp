@@ -5,7 +5,6 @@
 #include "zarorv/device/disk/write_driver.hpp"
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <thread>
 #include <vector>
@@ -60,8 +59,8 @@ protected:
         return amount;
     }
 
-    std::optional<uint64_t> writeLogicalDiskAligned(Communication&, ReportFunction, uint64_t pos,
-                                                    const uint8_t* from, uint64_t amount, std::chrono::milliseconds,
+    std::optional<uint64_t> writeLogicalDiskAligned(Communication&, ReportFunction, uint64_t pos, const uint8_t* from,
+                                                    uint64_t amount, std::chrono::milliseconds,
                                                     MemoryType memType) override
     {
         if (const auto forced = record({true, pos, memType}))
@@ -187,9 +186,9 @@ TEST_F(DiskDrivers, ReadFailures)
         fresh.results = c.results;
         into.assign(c.amount, 0);
         zar::test_support::event_recorder events;
-        EXPECT_EQ(fresh.readLogicalDisk(*sim.link, events.function(), c.pos, into.data(), c.amount, budget,
-                                        MemoryType::SD),
-                  c.result)
+        EXPECT_EQ(
+            fresh.readLogicalDisk(*sim.link, events.function(), c.pos, into.data(), c.amount, budget, MemoryType::SD),
+            c.result)
             << c.what;
         EXPECT_EQ(events.events(), (std::vector<reported_event>{{c.event, APIEvent::Severity::Error}})) << c.what;
     }

@@ -3,10 +3,9 @@
 #include "tests/support/scoped_env.hpp"
 #include "tests/zarorv/device/services/service_device.hpp"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <ctime>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace zarorv::test {

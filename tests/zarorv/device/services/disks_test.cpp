@@ -4,7 +4,6 @@
 #include "tests/zarorv/link/open_link.hpp"
 
 #include <gtest/gtest.h>
-
 #include <utility>
 
 namespace zarorv::test {
@@ -137,8 +136,8 @@ TEST_F(Disks, WritingTheLogicalDiskChecksItsArguments)
     EXPECT_EQ(device->writeLogicalDisk(0, data.data(), 10, 0ms, Disk::MemoryType::SD), std::nullopt);
     device->com->close();
     EXPECT_EQ(device->writeLogicalDisk(0, data.data(), 10, 100ms, Disk::MemoryType::SD), std::nullopt);
-    EXPECT_EQ(eventTypes(), (std::vector{Type::RequiredParameterNull, Type::RequiredParameterNull,
-                                         Type::DeviceCurrentlyClosed}));
+    EXPECT_EQ(eventTypes(),
+              (std::vector{Type::RequiredParameterNull, Type::RequiredParameterNull, Type::DeviceCurrentlyClosed}));
     EXPECT_TRUE(commands().empty());
 }
 

@@ -3,7 +3,6 @@
 #include "zarorv/messages/script_status_message.hpp"
 
 #include <gtest/gtest.h>
-
 #include <sstream>
 #include <string>
 

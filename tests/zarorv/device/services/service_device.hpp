@@ -7,10 +7,9 @@
 #include "zarorv/device/disk/orv_memory_disk_driver.hpp"
 #include "zarorv/events/event_manager.hpp"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <thread>

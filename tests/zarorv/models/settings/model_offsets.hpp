@@ -9,7 +9,20 @@
 namespace zarorv::test {
 
 // Where a model keeps what the per-network accessors reach, as its block documents it.
-enum class Kind { Can, CanFd, Lsftcan, Swcan, Lin, Ethernet, Automotive, T1s, T1sExtension, Gptp, Linux, TerminationBits };
+enum class Kind {
+    Can,
+    CanFd,
+    Lsftcan,
+    Swcan,
+    Lin,
+    Ethernet,
+    Automotive,
+    T1s,
+    T1sExtension,
+    Gptp,
+    Linux,
+    TerminationBits
+};
 
 struct Place {
     Kind kind;

@@ -2,9 +2,8 @@
 #include "tests/zarorv/models/settings/model_offsets.hpp"
 #include "zarorv/link/wire_bytes.hpp"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace zarorv::test {
@@ -17,14 +16,15 @@ using LinkMode = IDeviceSettings::LinkMode;
 using PhyRole = IDeviceSettings::PhyRole;
 
 const NetID candidates[] = {
-    DWCAN_01, DWCAN_02, DWCAN_03, DWCAN_04, DWCAN_05, DWCAN_06, DWCAN_07, DWCAN_08, DWCAN_09, DWCAN_10,
-    DWCAN_11, DWCAN_12, DWCAN_13, DWCAN_14, DWCAN_15, DWCAN_16, LSFTCAN_01, LSFTCAN_02, SWCAN_01, SWCAN_02,
-    LIN_01, LIN_02, LIN_03, LIN_04, LIN_05, LIN_06, LIN_07, LIN_08, LIN_09, LIN_10, LIN_11, LIN_12,
-    LIN_13, LIN_14, LIN_15, LIN_16, ETHERNET_01, ETHERNET_02, ETHERNET_03, AE_01, AE_02, AE_03, AE_04,
-    AE_05, AE_06, AE_07, AE_08, AE_09, AE_10,
+    DWCAN_01, DWCAN_02, DWCAN_03, DWCAN_04, DWCAN_05, DWCAN_06, DWCAN_07,    DWCAN_08,    DWCAN_09,    DWCAN_10,
+    DWCAN_11, DWCAN_12, DWCAN_13, DWCAN_14, DWCAN_15, DWCAN_16, LSFTCAN_01,  LSFTCAN_02,  SWCAN_01,    SWCAN_02,
+    LIN_01,   LIN_02,   LIN_03,   LIN_04,   LIN_05,   LIN_06,   LIN_07,      LIN_08,      LIN_09,      LIN_10,
+    LIN_11,   LIN_12,   LIN_13,   LIN_14,   LIN_15,   LIN_16,   ETHERNET_01, ETHERNET_02, ETHERNET_03, AE_01,
+    AE_02,    AE_03,    AE_04,    AE_05,    AE_06,    AE_07,    AE_08,       AE_09,       AE_10,
 };
 
-const Kind recordKinds[] = {Kind::Can, Kind::CanFd, Kind::Lsftcan, Kind::Swcan, Kind::Lin, Kind::Ethernet, Kind::Automotive};
+const Kind recordKinds[] = {Kind::Can, Kind::CanFd,    Kind::Lsftcan,   Kind::Swcan,
+                            Kind::Lin, Kind::Ethernet, Kind::Automotive};
 const Kind areaKinds[] = {Kind::Gptp, Kind::Linux, Kind::TerminationBits};
 
 const uint8_t* pointerOf(const IDeviceSettings& settings, Kind kind, NetID id)
@@ -136,7 +136,8 @@ TEST(ModelSettingsOffsets, FindEachRecordWhereTheTableSaysAndNoOther)
         m.loadNumberedBlock(m.model.structSize);
         for (const Kind kind : recordKinds) {
             for (const NetID net : candidates) {
-                SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(kind) << " network " << static_cast<int>(net));
+                SCOPED_TRACE(testing::Message()
+                             << "kind " << static_cast<int>(kind) << " network " << static_cast<int>(net));
                 const uint8_t* record = pointerOf(m.s, kind, net);
                 const auto expected = expectedOffset(m.model, kind, net);
                 if (expected)

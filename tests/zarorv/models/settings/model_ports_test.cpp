@@ -59,8 +59,10 @@ TEST_F(SwitchPorts, StoreEachPortInItsByte)
 TEST_F(SwitchPorts, MapSpeedsToTheirBytesAndBack)
 {
     const std::pair<LinkMode, uint8_t> stored[] = {
-        {LinkMode::AutoNegotiation, 1}, {LinkMode::Speed1000FullDuplex, 1},
-        {LinkMode::Speed100FullDuplex, 0}, {LinkMode::Speed10G, 2},
+        {LinkMode::AutoNegotiation, 1},
+        {LinkMode::Speed1000FullDuplex, 1},
+        {LinkMode::Speed100FullDuplex, 0},
+        {LinkMode::Speed10G, 2},
     };
     for (const auto& [mode, byte] : stored) {
         ASSERT_TRUE(settings.setSwitchPortSpeedFor(3, mode));
@@ -124,15 +126,16 @@ struct EthernetEncoding {
 };
 
 const EthernetEncoding ethernetEncodings[] = {
-    {LinkMode::AutoNegotiation, 0x03, 2},   {LinkMode::Speed10HalfDuplex, 0x00, 0},
-    {LinkMode::Speed10FullDuplex, 0x01, 0}, {LinkMode::Speed100HalfDuplex, 0x00, 1},
+    {LinkMode::AutoNegotiation, 0x03, 2},    {LinkMode::Speed10HalfDuplex, 0x00, 0},
+    {LinkMode::Speed10FullDuplex, 0x01, 0},  {LinkMode::Speed100HalfDuplex, 0x00, 1},
     {LinkMode::Speed100FullDuplex, 0x01, 1}, {LinkMode::Speed1000FullDuplex, 0x01, 2},
 };
 
 TEST_F(EthernetLinkModes, ListTheSixModesInTheirOrder)
 {
-    const std::vector expected{LinkMode::AutoNegotiation, LinkMode::Speed10FullDuplex, LinkMode::Speed10HalfDuplex,
-                               LinkMode::Speed100FullDuplex, LinkMode::Speed100HalfDuplex, LinkMode::Speed1000FullDuplex};
+    const std::vector expected{LinkMode::AutoNegotiation,    LinkMode::Speed10FullDuplex,
+                               LinkMode::Speed10HalfDuplex,  LinkMode::Speed100FullDuplex,
+                               LinkMode::Speed100HalfDuplex, LinkMode::Speed1000FullDuplex};
     for (const NetID net : {NetID::ETHERNET_01, NetID::ETHERNET_02, NetID::ETHERNET_03})
         EXPECT_EQ(settings.getSupportedLinkModesFor(Network(net)), expected);
     EXPECT_TRUE(settings.getSupportedLinkModesFor(Network(NetID::AE_01)).empty());
@@ -325,9 +328,8 @@ TEST(NetworkBits, FollowTheCoreIndexAcrossTheWordsOfEachModel)
                                             {NetID::AE_01, 320, 0x10},
                                             {NetID::ETHERNET_03, 769, 0x10},
                                             {NetID::AE_16, 824, 0x40}});
-    expectNetworkBits<TeskKelder3Settings>({{NetID::ETHERNET_01, 175, 0x20},
-                                            {NetID::AE_07, 177, 0x04},
-                                            {NetID::AE_16, 182, 0x40}});
+    expectNetworkBits<TeskKelder3Settings>(
+        {{NetID::ETHERNET_01, 175, 0x20}, {NetID::AE_07, 177, 0x04}, {NetID::AE_16, 182, 0x40}});
     expectNetworkBits<TeskMorvane2Settings>({{NetID::AE_01, 1282, 0x10}, {NetID::AE_16, 1288, 0x40}});
 }
 

@@ -4,9 +4,8 @@
 #include "zarorv/models/settings/tesk_kelder3_settings.hpp"
 #include "zarorv/models/settings/tesk_morvane2_settings.hpp"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace zarorv::test {
 namespace {
@@ -22,7 +21,7 @@ struct T1sField {
     std::function<bool(IDeviceSettings&, const Network&, uint8_t)> set;
     bool extension;
     size_t at;
-    uint8_t flag; // 0 for a whole byte
+    uint8_t flag;             // 0 for a whole byte
     bool boolean = flag != 0; // read and written as a bool
 };
 
