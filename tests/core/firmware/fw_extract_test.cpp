@@ -1,5 +1,5 @@
 #include "core/firmware/fw_extract.hpp"
-#include "tests/support/firmware/package_writer.hpp"
+#include "tests/support/core/firmware/package_writer.hpp"
 #include "tests/support/temp_folder.hpp"
 
 #include <gtest/gtest.h>

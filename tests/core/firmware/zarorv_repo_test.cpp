@@ -1,6 +1,6 @@
 #include "core/firmware/fw_extract.hpp"
 #include "core/firmware/zarorv_repo.hpp"
-#include "tests/support/firmware/package_writer.hpp"
+#include "tests/support/core/firmware/package_writer.hpp"
 #include "tests/support/temp_folder.hpp"
 
 #include <gtest/gtest.h>

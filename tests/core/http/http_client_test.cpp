@@ -1,6 +1,6 @@
 #include "core/http/http_client.hpp"
 #include "core/http/http_global.hpp"
-#include "tests/support/http/http_test_server.hpp"
+#include "tests/support/core/http/http_test_server.hpp"
 
 #include <atomic>
 #include <chrono>

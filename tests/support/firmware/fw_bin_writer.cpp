@@ -1,6 +1,6 @@
 #include "tests/support/firmware/fw_bin_writer.hpp"
 
-#include "core/firmware/fw_hash.hpp"
+#include "zarorv/util/djb2.hpp"
 
 #include <stdexcept>
 #include <utility>
@@ -9,7 +9,7 @@ namespace zar::test {
 
 fw_bin_entry fw_bin_image(const std::string& name, bytes data, std::uint8_t kind)
 {
-    return {core::djb2(name), kind, std::move(data), std::nullopt};
+    return {zarorv::djb2(name), kind, std::move(data), std::nullopt};
 }
 
 fw_bin_entry fw_bin_byte(const std::string& name, std::uint8_t value)
@@ -57,14 +57,14 @@ std::string find_zero_hash_name()
         repunit += scale;
         scale *= 33U;
     }
-    std::uint64_t rest = 0U - core::djb2(prefix) * scale - static_cast<std::uint32_t>('0') * repunit;
+    std::uint64_t rest = 0U - zarorv::djb2(prefix) * scale - static_cast<std::uint32_t>('0') * repunit;
     std::string suffix(k, '0');
     for (int i = k - 1; i >= 0; --i) {
         suffix[static_cast<std::size_t>(i)] = static_cast<char>('0' + rest % 33);
         rest /= 33;
     }
     const std::string name = prefix + suffix;
-    if (core::djb2(name) != 0)
+    if (zarorv::djb2(name) != 0)
         throw std::logic_error("the zero-hash name does not hash to 0");
     return name;
 }

@@ -2,9 +2,9 @@
 #include "core/settings/serializer_factory.hpp"
 #include "core/value/value_yaml.hpp"
 #include "tests/core/settings/fixtures.hpp"
-#include "tests/support/settings/field_list_layout.hpp"
-#include "tests/support/settings/layout_conformance.hpp"
-#include "tests/support/settings/value_builders.hpp"
+#include "tests/support/core/settings/field_list_layout.hpp"
+#include "tests/support/core/settings/layout_conformance.hpp"
+#include "tests/support/core/settings/value_builders.hpp"
 
 #include <array>
 #include <cstdint>

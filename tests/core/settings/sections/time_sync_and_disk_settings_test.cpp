@@ -2,8 +2,8 @@
 #include "core/settings/sections/time_sync_settings.hpp"
 #include "core/settings/settings_serializer.hpp"
 #include "tests/core/settings/fixtures.hpp"
-#include "tests/support/settings/layout_conformance.hpp"
-#include "tests/support/settings/value_builders.hpp"
+#include "tests/support/core/settings/layout_conformance.hpp"
+#include "tests/support/core/settings/value_builders.hpp"
 
 #include <gtest/gtest.h>
 #include <set>

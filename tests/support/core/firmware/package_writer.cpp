@@ -1,4 +1,4 @@
-#include "tests/support/firmware/package_writer.hpp"
+#include "tests/support/core/firmware/package_writer.hpp"
 
 #include "core/firmware/fw_hash.hpp"
 

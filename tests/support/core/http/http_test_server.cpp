@@ -1,4 +1,4 @@
-#include "tests/support/http/http_test_server.hpp"
+#include "tests/support/core/http/http_test_server.hpp"
 
 #include <algorithm>
 #include <arpa/inet.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tests/support/http/server_connection.hpp"
-#include "tests/support/http/test_certificates.hpp"
+#include "tests/support/core/http/server_connection.hpp"
+#include "tests/support/core/http/test_certificates.hpp"
 
 #include <chrono>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "tests/support/http/server_connection.hpp"
+#include "tests/support/core/http/server_connection.hpp"
 
 #include <algorithm>
 #include <openssl/err.h>

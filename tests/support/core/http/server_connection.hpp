@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/support/http/test_certificates.hpp"
+#include "tests/support/core/http/test_certificates.hpp"
 
 #include <chrono>
 #include <memory>

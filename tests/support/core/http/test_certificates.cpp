@@ -1,4 +1,4 @@
-#include "tests/support/http/test_certificates.hpp"
+#include "tests/support/core/http/test_certificates.hpp"
 
 #include <cerrno>
 #include <cstdlib>

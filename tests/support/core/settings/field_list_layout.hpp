@@ -8,8 +8,8 @@
 #include "core/settings/little_endian.hpp"
 #include "core/settings/packed_array.hpp"
 #include "core/settings/reserved.hpp"
-#include "tests/support/settings/layout_conformance.hpp"
-#include "tests/support/settings/value_builders.hpp"
+#include "tests/support/core/settings/layout_conformance.hpp"
+#include "tests/support/core/settings/value_builders.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "tests/support/settings/layout_conformance.hpp"
+#include "tests/support/core/settings/layout_conformance.hpp"
 
-#include "tests/support/settings/value_builders.hpp"
+#include "tests/support/core/settings/value_builders.hpp"
 
 #include <algorithm>
 #include <cstddef>
