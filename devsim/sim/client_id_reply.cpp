@@ -40,14 +40,14 @@ byte_vector protobuf_reply(byte_view header, byte_view body)
 {
     byte_vector frame;
     put_varint(frame, header.size());
-    frame.insert(frame.end(), header.begin(), header.end());
+    put_bytes(frame, header);
     put_varint(frame, body.size());
-    frame.insert(frame.end(), body.begin(), body.end());
+    put_bytes(frame, body);
 
     byte_vector out;
     put_u16(out, protobuf_command_id);
     put_u16(out, static_cast<std::uint16_t>(frame.size()));
-    out.insert(out.end(), frame.begin(), frame.end());
+    put_bytes(out, frame);
     return out;
 }
 

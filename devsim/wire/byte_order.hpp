@@ -30,6 +30,15 @@ inline void put_u64(byte_vector& out, std::uint64_t value)
     put_u32(out, static_cast<std::uint32_t>(value >> 32));
 }
 
+// Appends bytes one by one: g++ 12 at -O2 reports a false overread inside vector::insert of a span
+// whose size it cannot bound.
+inline void put_bytes(byte_vector& out, byte_view bytes)
+{
+    out.reserve(out.size() + bytes.size());
+    for (std::uint8_t b : bytes)
+        out.push_back(b);
+}
+
 // The same fields written over bytes already there.
 inline void set_u16(byte_vector& out, std::size_t offset, std::uint16_t value)
 {
