@@ -48,11 +48,19 @@ function(zar_gtest target dir)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   zar_warnings(${target})
-  # Each test starts the program anew; a position-dependent program skips the millions of start-up
-  # relocations that the address sanitizer's large binaries otherwise cost at every start.
+  # Start-up relocations of the large sanitizer binaries are costly; a position-dependent program
+  # skips them.
   if(ZAR_SANITIZE)
     target_link_options(${target} PRIVATE -no-pie)
   endif()
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  # One CTest test per suite, listed from the built program when CTest starts.
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
+  file(GENERATE OUTPUT "${include_file}" CONTENT "set(ZAR_PROGRAM \"$<TARGET_FILE:${target}>\")
+set(ZAR_PREFIX \"\")
+set(ZAR_ENVIRONMENT \"QT_QPA_PLATFORM=offscreen\")
+set(ZAR_CACHE \"${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.txt\")
+set(ZAR_WORKING_DIRECTORY \"${CMAKE_BINARY_DIR}\")
+include(\"${PROJECT_SOURCE_DIR}/cmake/zar_gtest_suites.cmake\")
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
