@@ -21,8 +21,9 @@ enum class PacketizerStyle {
 
 // The constant answers of one model class (applied by WithModelTraits).
 struct ModelTraits {
-    std::optional<uint64_t> scriptStartFlash;
-    std::optional<uint64_t> scriptStartSD;
+    // Empty for a model without a script in that place.
+    std::optional<uint64_t> scriptStartFlash = std::nullopt;
+    std::optional<uint64_t> scriptStartSD = std::nullopt;
     bool scriptErase = false;
     bool liveData = false;
     size_t diskCount = 0;

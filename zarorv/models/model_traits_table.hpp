@@ -4,288 +4,377 @@
 #include "zarorv/models/model_pipelines.hpp"
 #include "zarorv/models/model_traits.hpp"
 
-#include <optional>
-
-// Every model's constant answers. Columns: script start in flash, script start on the SD card,
-// erase before a script, live data, disks, always has component versions, needs external power,
-// MAC addresses, packetizer, CAN FD, Ethernet PHY registers, timestamp resolution, chips, pipeline.
+// Every model's constant answers. A row names only where the model differs from the defaults of
+// ModelTraits, so each value stands beside its field's name.
 namespace zarorv::ModelTraitsTable {
 
-inline constexpr std::nullopt_t none = std::nullopt;
 using enum PacketizerStyle;
 namespace Chips = ModelChips;
 namespace Pipelines = ModelPipelines;
 
-inline constexpr ModelTraits orvixTOVEN{0x800, 0, false, false, 0, false, true, false, Defaults, false, false, 25};
-inline constexpr ModelTraits orvixTOVEN2{0x240000, 0,     true, false, 1, false, true, true, AlignUnlessEthernet,
-                                         true,     false, 25};
+inline constexpr ModelTraits orvixTOVEN{
+    .scriptStartFlash = 0x800,
+    .scriptStartSD = 0,
+    .macAddresses = false,
+};
+
+inline constexpr ModelTraits orvixTOVEN2{
+    .scriptStartFlash = 0x240000,
+    .scriptStartSD = 0,
+    .scriptErase = true,
+    .diskCount = 1,
+    .packetizer = AlignUnlessEthernet,
+    .canFd = true,
+};
+
 inline constexpr ModelTraits orvixTOVEN3{
-    none, 0, true, true, 2, false, true, true, Defaults, true, false, 25, Chips::orvixTOVEN3, Pipelines::orvixTOVEN3};
-inline constexpr ModelTraits orvixTOVEN3FlexRay{none,
-                                                0,
-                                                true,
-                                                true,
-                                                2,
-                                                false,
-                                                true,
-                                                true,
-                                                Defaults,
-                                                true,
-                                                false,
-                                                25,
-                                                Chips::orvixTOVEN3FlexRay,
-                                                Pipelines::orvixTOVEN3FlexRay};
-inline constexpr ModelTraits orvixTOVEN3T1SLIN{none,
-                                               0,
-                                               true,
-                                               true,
-                                               2,
-                                               false,
-                                               true,
-                                               true,
-                                               Defaults,
-                                               true,
-                                               false,
-                                               25,
-                                               Chips::orvixTOVEN3T1SLIN,
-                                               Pipelines::orvixTOVEN3T1SLIN};
-inline constexpr ModelTraits orvixSALK2{0x2100000,
-                                        0,
-                                        true,
-                                        true,
-                                        2,
-                                        false,
-                                        true,
-                                        true,
-                                        Defaults,
-                                        true,
-                                        false,
-                                        25,
-                                        Chips::orvixSALK2,
-                                        Pipelines::orvixSALK2};
-inline constexpr ModelTraits orvixTramel{0x2100000,
-                                         0,
-                                         false,
-                                         true,
-                                         2,
-                                         false,
-                                         true,
-                                         true,
-                                         Defaults,
-                                         true,
-                                         false,
-                                         25,
-                                         Chips::orvixTramel,
-                                         Pipelines::orvixTramel};
-inline constexpr ModelTraits durnal{none, 0, false, false, 0, true, true, false, Defaults, false, false, 25};
-inline constexpr ModelTraits orvOBD2PRO{0x100000, 0, true, false, 0, false, false, false, Defaults, false, false, 25};
-inline constexpr ModelTraits orvOBD2SIM{0x100000, 0, false, false, 0, false, false, false, Defaults, false, false, 25};
-inline constexpr ModelTraits etherPLOVET{0x100000, 0, true, false, 0, false, false, false, Defaults, true, false, 25};
-inline constexpr ModelTraits teskA2B{0xF00000, none,      false, false, 0,  false,          true,
-                                     true,     Unchecked, true,  false, 10, Chips::teskA2B, Pipelines::teskA2B};
-inline constexpr ModelTraits teskKelder2{0x2000000,
-                                         none,
-                                         false,
-                                         false,
-                                         0,
-                                         false,
-                                         true,
-                                         true,
-                                         Unchecked,
-                                         true,
-                                         true,
-                                         10,
-                                         Chips::teskKelder2,
-                                         Pipelines::teskKelder2};
-inline constexpr ModelTraits teskKelder3{0x2000000,
-                                         none,
-                                         false,
-                                         false,
-                                         0,
-                                         false,
-                                         true,
-                                         true,
-                                         Unchecked,
-                                         true,
-                                         true,
-                                         10,
-                                         Chips::teskKelder3,
-                                         Pipelines::teskKelder3};
-inline constexpr ModelTraits teskNorrel{0xE00000,
-                                        0,
-                                        true,
-                                        false,
-                                        1,
-                                        true,
-                                        true,
-                                        false,
-                                        Defaults,
-                                        true,
-                                        false,
-                                        25,
-                                        Chips::teskNorrel,
-                                        Pipelines::teskNorrel};
-inline constexpr ModelTraits teskNorrelXL{0xE00000,
-                                          0,
-                                          true,
-                                          false,
-                                          1,
-                                          true,
-                                          true,
-                                          false,
-                                          Defaults,
-                                          true,
-                                          false,
-                                          25,
-                                          Chips::teskNorrelXL,
-                                          Pipelines::teskNorrel};
+    .scriptStartSD = 0,
+    .scriptErase = true,
+    .liveData = true,
+    .diskCount = 2,
+    .canFd = true,
+    .chips = Chips::orvixTOVEN3,
+    .pipeline = Pipelines::orvixTOVEN3,
+};
+
+inline constexpr ModelTraits orvixTOVEN3FlexRay{
+    .scriptStartSD = 0,
+    .scriptErase = true,
+    .liveData = true,
+    .diskCount = 2,
+    .canFd = true,
+    .chips = Chips::orvixTOVEN3FlexRay,
+    .pipeline = Pipelines::orvixTOVEN3FlexRay,
+};
+
+inline constexpr ModelTraits orvixTOVEN3T1SLIN{
+    .scriptStartSD = 0,
+    .scriptErase = true,
+    .liveData = true,
+    .diskCount = 2,
+    .canFd = true,
+    .chips = Chips::orvixTOVEN3T1SLIN,
+    .pipeline = Pipelines::orvixTOVEN3T1SLIN,
+};
+
+inline constexpr ModelTraits orvixSALK2{
+    .scriptStartFlash = 0x2100000,
+    .scriptStartSD = 0,
+    .scriptErase = true,
+    .liveData = true,
+    .diskCount = 2,
+    .canFd = true,
+    .chips = Chips::orvixSALK2,
+    .pipeline = Pipelines::orvixSALK2,
+};
+
+inline constexpr ModelTraits orvixTramel{
+    .scriptStartFlash = 0x2100000,
+    .scriptStartSD = 0,
+    .liveData = true,
+    .diskCount = 2,
+    .canFd = true,
+    .chips = Chips::orvixTramel,
+    .pipeline = Pipelines::orvixTramel,
+};
+
+inline constexpr ModelTraits durnal{
+    .scriptStartSD = 0,
+    .componentVersions = true,
+    .macAddresses = false,
+};
+
+inline constexpr ModelTraits orvOBD2PRO{
+    .scriptStartFlash = 0x100000,
+    .scriptStartSD = 0,
+    .scriptErase = true,
+    .externalPower = false,
+    .macAddresses = false,
+};
+
+inline constexpr ModelTraits orvOBD2SIM{
+    .scriptStartFlash = 0x100000,
+    .scriptStartSD = 0,
+    .externalPower = false,
+    .macAddresses = false,
+};
+
+inline constexpr ModelTraits etherPLOVET{
+    .scriptStartFlash = 0x100000,
+    .scriptStartSD = 0,
+    .scriptErase = true,
+    .externalPower = false,
+    .macAddresses = false,
+    .canFd = true,
+};
+
+inline constexpr ModelTraits teskA2B{
+    .scriptStartFlash = 0xF00000,
+    .packetizer = Unchecked,
+    .canFd = true,
+    .timestampResolution = 10,
+    .chips = Chips::teskA2B,
+    .pipeline = Pipelines::teskA2B,
+};
+
+inline constexpr ModelTraits teskKelder2{
+    .scriptStartFlash = 0x2000000,
+    .packetizer = Unchecked,
+    .canFd = true,
+    .ethPhy = true,
+    .timestampResolution = 10,
+    .chips = Chips::teskKelder2,
+    .pipeline = Pipelines::teskKelder2,
+};
+
+inline constexpr ModelTraits teskKelder3{
+    .scriptStartFlash = 0x2000000,
+    .packetizer = Unchecked,
+    .canFd = true,
+    .ethPhy = true,
+    .timestampResolution = 10,
+    .chips = Chips::teskKelder3,
+    .pipeline = Pipelines::teskKelder3,
+};
+
+inline constexpr ModelTraits teskNorrel{
+    .scriptStartFlash = 0xE00000,
+    .scriptStartSD = 0,
+    .scriptErase = true,
+    .diskCount = 1,
+    .componentVersions = true,
+    .macAddresses = false,
+    .canFd = true,
+    .chips = Chips::teskNorrel,
+    .pipeline = Pipelines::teskNorrel,
+};
+
+inline constexpr ModelTraits teskNorrelXL{
+    .scriptStartFlash = 0xE00000,
+    .scriptStartSD = 0,
+    .scriptErase = true,
+    .diskCount = 1,
+    .componentVersions = true,
+    .macAddresses = false,
+    .canFd = true,
+    .chips = Chips::teskNorrelXL,
+    .pipeline = Pipelines::teskNorrel,
+};
+
 inline constexpr ModelTraits teskSennet{
-    0x800, 0, false, false, 1, false, true, true, Unchecked, true, false, 10, Chips::teskSennet, Pipelines::teskSennet};
-inline constexpr ModelTraits teskSennet2{0x5C00000,
-                                         0,
-                                         false,
-                                         false,
-                                         0,
-                                         false,
-                                         true,
-                                         true,
-                                         Unchecked,
-                                         true,
-                                         true,
-                                         10,
-                                         Chips::teskSennet2,
-                                         Pipelines::teskSennet2};
-inline constexpr ModelTraits teskDunmor{none,
-                                        none,
-                                        false,
-                                        false,
-                                        0,
-                                        false,
-                                        true,
-                                        true,
-                                        Defaults,
-                                        false,
-                                        true,
-                                        25,
-                                        Chips::teskDunmor,
-                                        Pipelines::teskDunmor};
+    .scriptStartFlash = 0x800,
+    .scriptStartSD = 0,
+    .diskCount = 1,
+    .packetizer = Unchecked,
+    .canFd = true,
+    .timestampResolution = 10,
+    .chips = Chips::teskSennet,
+    .pipeline = Pipelines::teskSennet,
+};
+
+inline constexpr ModelTraits teskSennet2{
+    .scriptStartFlash = 0x5C00000,
+    .scriptStartSD = 0,
+    .packetizer = Unchecked,
+    .canFd = true,
+    .ethPhy = true,
+    .timestampResolution = 10,
+    .chips = Chips::teskSennet2,
+    .pipeline = Pipelines::teskSennet2,
+};
+
+inline constexpr ModelTraits teskDunmor{
+    .ethPhy = true,
+    .chips = Chips::teskDunmor,
+    .pipeline = Pipelines::teskDunmor,
+};
+
 inline constexpr ModelTraits teskMorvane{
-    0x800, 0, false, false, 1, false, true, true, Unchecked, true, true, 10, Chips::teskMorvane};
-inline constexpr ModelTraits teskMorvane2{0x800, 0, false, false, 1, false, true, true, Unchecked, true, true, 10};
-inline constexpr ModelTraits teskHadrel{0x100000,
-                                        0,
-                                        true,
-                                        false,
-                                        0,
-                                        false,
-                                        false,
-                                        false,
-                                        Defaults,
-                                        true,
-                                        true,
-                                        25,
-                                        Chips::teskHadrel,
-                                        Pipelines::teskHadrel};
-inline constexpr ModelTraits teskTebel{0x800, 0, false, false, 0, false, true, true, Unchecked, true, false, 10};
-inline constexpr ModelTraits teskLusk2{none,
-                                       none,
-                                       false,
-                                       false,
-                                       0,
-                                       false,
-                                       false,
-                                       true,
-                                       Unchecked,
-                                       false,
-                                       true,
-                                       10,
-                                       Chips::teskLusk2,
-                                       Pipelines::teskLusk2};
-inline constexpr ModelTraits teskLusk2ZL{none,
-                                         none,
-                                         false,
-                                         false,
-                                         0,
-                                         false,
-                                         false,
-                                         true,
-                                         Defaults,
-                                         false,
-                                         true,
-                                         25,
-                                         Chips::teskLusk2ZL,
-                                         Pipelines::teskLusk2ZL};
+    .scriptStartFlash = 0x800,
+    .scriptStartSD = 0,
+    .diskCount = 1,
+    .packetizer = Unchecked,
+    .canFd = true,
+    .ethPhy = true,
+    .timestampResolution = 10,
+    .chips = Chips::teskMorvane,
+};
+
+inline constexpr ModelTraits teskMorvane2{
+    .scriptStartFlash = 0x800,
+    .scriptStartSD = 0,
+    .diskCount = 1,
+    .packetizer = Unchecked,
+    .canFd = true,
+    .ethPhy = true,
+    .timestampResolution = 10,
+};
+
+inline constexpr ModelTraits teskHadrel{
+    .scriptStartFlash = 0x100000,
+    .scriptStartSD = 0,
+    .scriptErase = true,
+    .externalPower = false,
+    .macAddresses = false,
+    .canFd = true,
+    .ethPhy = true,
+    .chips = Chips::teskHadrel,
+    .pipeline = Pipelines::teskHadrel,
+};
+
+inline constexpr ModelTraits teskTebel{
+    .scriptStartFlash = 0x800,
+    .scriptStartSD = 0,
+    .packetizer = Unchecked,
+    .canFd = true,
+    .timestampResolution = 10,
+};
+
+inline constexpr ModelTraits teskLusk2{
+    .externalPower = false,
+    .packetizer = Unchecked,
+    .ethPhy = true,
+    .timestampResolution = 10,
+    .chips = Chips::teskLusk2,
+    .pipeline = Pipelines::teskLusk2,
+};
+
+inline constexpr ModelTraits teskLusk2ZL{
+    .externalPower = false,
+    .ethPhy = true,
+    .chips = Chips::teskLusk2ZL,
+    .pipeline = Pipelines::teskLusk2ZL,
+};
+
 inline constexpr ModelTraits teskLusk3{
-    none, none, false, false, 0, false, true, true, Defaults, false, true, 25, Chips::teskLusk3, Pipelines::teskLusk3};
-inline constexpr ModelTraits teskLuskDuo{0x100000, 0, true, false, 0, false, false, false, Defaults, false, true, 25};
-inline constexpr ModelTraits teskLuskT1S{0x2000000,
-                                         none,
-                                         false,
-                                         false,
-                                         0,
-                                         false,
-                                         true,
-                                         true,
-                                         Unchecked,
-                                         false,
-                                         true,
-                                         10,
-                                         Chips::teskLuskT1S,
-                                         Pipelines::teskLuskT1S};
-inline constexpr ModelTraits teskQuarn{0x100000, 0, true, false, 0, false, false, true, Defaults, true, true, 25};
-inline constexpr ModelTraits teskUlver2{0xE00000,
-                                        none,
-                                        false,
-                                        false,
-                                        0,
-                                        false,
-                                        true,
-                                        false,
-                                        Unchecked,
-                                        true,
-                                        false,
-                                        10,
-                                        Chips::teskUlver2,
-                                        Pipelines::teskUlver2};
-inline constexpr ModelTraits teskBrannock{0x800, 0, false, false, 0, false, false, true, Unchecked, false, true, 10};
-inline constexpr ModelTraits teskwBMS{0x100000, 0,        true,  false, 0,  false,       true,
-                                      true,     Defaults, false, false, 25, Chips::none, Pipelines::teskwBMS};
-inline constexpr ModelTraits brelo3{0x100000, 0, false, false, 0, false, false, false, Defaults, false, false, 25};
-inline constexpr ModelTraits brelo4_1{0x100000, 0,        false, false, 0,  false,           false,
-                                      false,    Defaults, false, false, 25, Chips::brelo4_1, Pipelines::brelo4_1};
-inline constexpr ModelTraits brelo4_2{0x100000, 0,        true, false, 0,  false,           false,
-                                      false,    Defaults, true, false, 25, Chips::brelo4_2, Pipelines::brelo4_2};
-inline constexpr ModelTraits brelo4_2EL{0x100000,
-                                        0,
-                                        true,
-                                        false,
-                                        0,
-                                        false,
-                                        false,
-                                        false,
-                                        AlignUnlessEthernet,
-                                        true,
-                                        false,
-                                        25,
-                                        Chips::brelo4_2EL,
-                                        Pipelines::brelo4_2EL};
-inline constexpr ModelTraits brelo4_4{0x100000, 0,        true, false, 0,  false,           false,
-                                      false,    Defaults, true, false, 25, Chips::brelo4_4, Pipelines::brelo4_4};
-inline constexpr ModelTraits brelo4Industrial{0x100000,
-                                              0,
-                                              true,
-                                              false,
-                                              0,
-                                              false,
-                                              false,
-                                              false,
-                                              AlignUnlessEthernet,
-                                              true,
-                                              false,
-                                              25,
-                                              Chips::brelo4Industrial,
-                                              Pipelines::brelo4Industrial};
-inline constexpr ModelTraits marlo{0x10000, 0,        true,  false, 0,  false,        false,
-                                   false,   Defaults, false, false, 25, Chips::marlo, Pipelines::marlo};
+    .ethPhy = true,
+    .chips = Chips::teskLusk3,
+    .pipeline = Pipelines::teskLusk3,
+};
+
+inline constexpr ModelTraits teskLuskDuo{
+    .scriptStartFlash = 0x100000,
+    .scriptStartSD = 0,
+    .scriptErase = true,
+    .externalPower = false,
+    .macAddresses = false,
+    .ethPhy = true,
+};
+
+inline constexpr ModelTraits teskLuskT1S{
+    .scriptStartFlash = 0x2000000,
+    .packetizer = Unchecked,
+    .ethPhy = true,
+    .timestampResolution = 10,
+    .chips = Chips::teskLuskT1S,
+    .pipeline = Pipelines::teskLuskT1S,
+};
+
+inline constexpr ModelTraits teskQuarn{
+    .scriptStartFlash = 0x100000,
+    .scriptStartSD = 0,
+    .scriptErase = true,
+    .externalPower = false,
+    .canFd = true,
+    .ethPhy = true,
+};
+
+inline constexpr ModelTraits teskUlver2{
+    .scriptStartFlash = 0xE00000,
+    .macAddresses = false,
+    .packetizer = Unchecked,
+    .canFd = true,
+    .timestampResolution = 10,
+    .chips = Chips::teskUlver2,
+    .pipeline = Pipelines::teskUlver2,
+};
+
+inline constexpr ModelTraits teskBrannock{
+    .scriptStartFlash = 0x800,
+    .scriptStartSD = 0,
+    .externalPower = false,
+    .packetizer = Unchecked,
+    .ethPhy = true,
+    .timestampResolution = 10,
+};
+
+inline constexpr ModelTraits teskwBMS{
+    .scriptStartFlash = 0x100000,
+    .scriptStartSD = 0,
+    .scriptErase = true,
+    .pipeline = Pipelines::teskwBMS,
+};
+
+inline constexpr ModelTraits brelo3{
+    .scriptStartFlash = 0x100000,
+    .scriptStartSD = 0,
+    .externalPower = false,
+    .macAddresses = false,
+};
+
+inline constexpr ModelTraits brelo4_1{
+    .scriptStartFlash = 0x100000,
+    .scriptStartSD = 0,
+    .externalPower = false,
+    .macAddresses = false,
+    .chips = Chips::brelo4_1,
+    .pipeline = Pipelines::brelo4_1,
+};
+
+inline constexpr ModelTraits brelo4_2{
+    .scriptStartFlash = 0x100000,
+    .scriptStartSD = 0,
+    .scriptErase = true,
+    .externalPower = false,
+    .macAddresses = false,
+    .canFd = true,
+    .chips = Chips::brelo4_2,
+    .pipeline = Pipelines::brelo4_2,
+};
+
+inline constexpr ModelTraits brelo4_2EL{
+    .scriptStartFlash = 0x100000,
+    .scriptStartSD = 0,
+    .scriptErase = true,
+    .externalPower = false,
+    .macAddresses = false,
+    .packetizer = AlignUnlessEthernet,
+    .canFd = true,
+    .chips = Chips::brelo4_2EL,
+    .pipeline = Pipelines::brelo4_2EL,
+};
+
+inline constexpr ModelTraits brelo4_4{
+    .scriptStartFlash = 0x100000,
+    .scriptStartSD = 0,
+    .scriptErase = true,
+    .externalPower = false,
+    .macAddresses = false,
+    .canFd = true,
+    .chips = Chips::brelo4_4,
+    .pipeline = Pipelines::brelo4_4,
+};
+
+inline constexpr ModelTraits brelo4Industrial{
+    .scriptStartFlash = 0x100000,
+    .scriptStartSD = 0,
+    .scriptErase = true,
+    .externalPower = false,
+    .macAddresses = false,
+    .packetizer = AlignUnlessEthernet,
+    .canFd = true,
+    .chips = Chips::brelo4Industrial,
+    .pipeline = Pipelines::brelo4Industrial,
+};
+
+inline constexpr ModelTraits marlo{
+    .scriptStartFlash = 0x10000,
+    .scriptStartSD = 0,
+    .scriptErase = true,
+    .externalPower = false,
+    .macAddresses = false,
+    .chips = Chips::marlo,
+    .pipeline = Pipelines::marlo,
+};
 
 } // namespace zarorv::ModelTraitsTable
