@@ -1,0 +1,246 @@
+#include "core/settings/field_list.hpp"
+#include "core/settings/layouts/toven2_settings.hpp"
+#include "tests/zarorv/device/settings_test_device.hpp"
+#include "zarorv/device/device_settings.hpp"
+#include "zarorv/models/settings/orvix_toven2_settings.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+// The library finds a model's records in the settings block through its own offset tables, and
+// core lays the same block out as a struct. Each layout core has is a row of `same_layouts`: the
+// library's settings class, core's struct, and each record the library reaches beside the core
+// field that holds it. A layout joins by adding its row.
+namespace zar::core {
+namespace {
+
+using zarorv::IDeviceSettings;
+using NetID = zarorv::Network::NetID;
+using enum NetID;
+
+using record_accessor = const std::uint8_t* (IDeviceSettings::*)(const zarorv::Network&) const;
+using area_accessor = const std::uint8_t* (IDeviceSettings::*)() const;
+
+constexpr record_accessor record_accessors[]{
+    &IDeviceSettings::getCANSettingsFor,
+    &IDeviceSettings::getCANFDSettingsFor,
+    &IDeviceSettings::getLSFTCANSettingsFor,
+    &IDeviceSettings::getSWCANSettingsFor,
+    &IDeviceSettings::getLINSettingsFor,
+    &IDeviceSettings::getEthernetSettingsFor,
+    &IDeviceSettings::getAutomotiveEthernetSettingsFor,
+};
+constexpr area_accessor area_accessors[]{
+    &IDeviceSettings::getGPTPSettings,
+    &IDeviceSettings::getLinuxSettings,
+    &IDeviceSettings::getCANTerminationBits,
+};
+
+// A network's record as one accessor finds it, or an area that belongs to no network.
+struct library_place {
+    record_accessor record = nullptr;
+    NetID net = INVALID;
+    area_accessor area = nullptr;
+
+    bool operator==(const library_place&) const = default;
+
+    const std::uint8_t* find(const IDeviceSettings& settings) const
+    {
+        return record ? (settings.*record)(zarorv::Network(net)) : (settings.*area)();
+    }
+};
+
+// `core_field` is a path of field names, "dwcan_1.fd_mode" for a field of a nested struct.
+struct same_place {
+    library_place library;
+    std::string_view core_field;
+};
+
+struct same_layout {
+    std::string name;
+    std::unique_ptr<IDeviceSettings> (*make_library)(zarorv::Device&);
+    std::size_t core_size;
+    std::optional<std::size_t> (*core_offset)(std::string_view field);
+    std::vector<same_place> places;
+};
+
+// The offset of a field of T, or of a field nested in one; empty for a name T lacks.
+template <settings_struct T>
+std::optional<std::size_t> field_offset(std::string_view path)
+{
+    const auto dot = path.find('.');
+    const std::string_view head = path.substr(0, dot);
+    std::optional<std::size_t> found;
+    for_each_field<T>([&](const auto& field) {
+        using member = typename std::decay_t<decltype(field)>::type;
+        if (found || field.name != head)
+            return;
+        if (dot == std::string_view::npos) {
+            found = field.offset;
+            return;
+        }
+        if constexpr (settings_struct<member>) {
+            if (const auto inner = field_offset<member>(path.substr(dot + 1)))
+                found = field.offset + *inner;
+        }
+    });
+    return found;
+}
+
+template <class LibrarySettings, settings_struct CoreStruct>
+same_layout layout_row(std::string name, std::vector<same_place> places)
+{
+    return {std::move(name),
+            [](zarorv::Device& device) -> std::unique_ptr<IDeviceSettings> {
+                return std::make_unique<LibrarySettings>(device);
+            },
+            sizeof(CoreStruct), field_offset<CoreStruct>, std::move(places)};
+}
+
+struct network_field {
+    NetID net;
+    std::string_view core_field;
+};
+
+std::vector<same_place> records(record_accessor accessor, std::initializer_list<network_field> fields)
+{
+    std::vector<same_place> places;
+    for (const network_field& field : fields)
+        places.push_back({{accessor, field.net}, field.core_field});
+    return places;
+}
+
+std::vector<same_place> join(std::initializer_list<std::vector<same_place>> parts)
+{
+    std::vector<same_place> places;
+    for (const auto& part : parts)
+        places.insert(places.end(), part.begin(), part.end());
+    return places;
+}
+
+std::vector<same_layout> build_same_layouts()
+{
+    // The TOVEN 2 answers for every CAN record, LSFT CAN ones among them, as an LSFT CAN record too.
+    const std::initializer_list<network_field> toven2_can{
+        {DWCAN_01, "dwcan_1"},     {DWCAN_08, "dwcan_8"},     {DWCAN_02, "dwcan_2"}, {DWCAN_03, "dwcan_3"},
+        {DWCAN_04, "dwcan_4"},     {DWCAN_05, "dwcan_5"},     {DWCAN_06, "dwcan_6"}, {DWCAN_07, "dwcan_7"},
+        {LSFTCAN_01, "lsftcan_1"}, {LSFTCAN_02, "lsftcan_2"},
+    };
+    return {
+        layout_row<zarorv::OrvixTOVEN2Settings, toven2_settings>(
+            "TOVEN 2",
+            join({
+                records(&IDeviceSettings::getCANSettingsFor, toven2_can),
+                records(&IDeviceSettings::getLSFTCANSettingsFor, toven2_can),
+                records(&IDeviceSettings::getCANFDSettingsFor, {{DWCAN_01, "dwcan_1.fd_mode"},
+                                                                {DWCAN_08, "dwcan_8.fd_mode"},
+                                                                {DWCAN_02, "dwcan_2.fd_mode"},
+                                                                {DWCAN_03, "dwcan_3.fd_mode"},
+                                                                {DWCAN_04, "dwcan_4.fd_mode"},
+                                                                {DWCAN_05, "dwcan_5.fd_mode"},
+                                                                {DWCAN_06, "dwcan_6.fd_mode"},
+                                                                {DWCAN_07, "dwcan_7.fd_mode"}}),
+                records(&IDeviceSettings::getSWCANSettingsFor, {{SWCAN_01, "swcan_1"}, {SWCAN_02, "swcan_2"}}),
+                records(&IDeviceSettings::getLINSettingsFor, {{LIN_01, "lin_1"},
+                                                              {LIN_02, "lin_2"},
+                                                              {LIN_03, "lin_3"},
+                                                              {LIN_04, "lin_4"},
+                                                              {LIN_05, "lin_5"},
+                                                              {LIN_06, "lin_6"}}),
+                {{{.area = &IDeviceSettings::getCANTerminationBits}, "can_terminations"}},
+            })),
+    };
+}
+
+const std::vector<same_layout>& same_layouts()
+{
+    static const std::vector<same_layout> layouts = build_same_layouts();
+    return layouts;
+}
+
+// The library's settings object of a layout over a zeroed block of its size.
+struct library_settings {
+    explicit library_settings(const same_layout& layout) : settings(layout.make_library(device))
+    {
+        zarorv::test::loadBlock(*settings, std::vector<std::uint8_t>(settings->structSize));
+    }
+
+    // Where `place` lies in the block; empty when the library has no such record.
+    std::optional<std::size_t> offset_of(const library_place& place) const
+    {
+        const std::uint8_t* found = place.find(*settings);
+        if (!found)
+            return std::nullopt;
+        return zarorv::test::offsetIn(settings->deviceBlock, found);
+    }
+
+    zarorv::test::SettingsTestDevice device;
+    std::unique_ptr<IDeviceSettings> settings;
+};
+
+bool listed(const same_layout& layout, const library_place& place)
+{
+    for (const same_place& known : layout.places) {
+        if (known.library == place)
+            return true;
+    }
+    return false;
+}
+
+TEST(LayoutOffsets, LibraryAndCoreAgreeOnTheBlockSize)
+{
+    for (const same_layout& layout : same_layouts()) {
+        SCOPED_TRACE(layout.name);
+        const library_settings library(layout);
+        EXPECT_EQ(library.settings->structSize, layout.core_size);
+    }
+}
+
+TEST(LayoutOffsets, EachLibraryRecordLiesAtItsCoreField)
+{
+    for (const same_layout& layout : same_layouts()) {
+        SCOPED_TRACE(layout.name);
+        library_settings library(layout);
+        for (const same_place& place : layout.places) {
+            SCOPED_TRACE(std::string(place.core_field));
+            const auto core = layout.core_offset(place.core_field);
+            ASSERT_TRUE(core) << "core has no such field";
+            EXPECT_EQ(library.offset_of(place.library), core);
+        }
+        EXPECT_TRUE(library.device.recorder.take().empty());
+    }
+}
+
+// So a record the library gains cannot go unchecked.
+TEST(LayoutOffsets, EveryRecordTheLibraryFindsIsListed)
+{
+    for (const same_layout& layout : same_layouts()) {
+        SCOPED_TRACE(layout.name);
+        const library_settings library(layout);
+        for (const record_accessor accessor : record_accessors) {
+            for (int value = 0; value <= UINT16_MAX; ++value) {
+                const library_place place{accessor, static_cast<NetID>(value)};
+                if (library.offset_of(place)) {
+                    EXPECT_TRUE(listed(layout, place)) << "network " << value;
+                }
+            }
+        }
+        for (const area_accessor accessor : area_accessors) {
+            const library_place place{.area = accessor};
+            if (library.offset_of(place)) {
+                EXPECT_TRUE(listed(layout, place)) << "an area";
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace zar::core
