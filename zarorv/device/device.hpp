@@ -252,8 +252,9 @@ protected:
     // Stores the state and sends it with command 0xA7, not waiting for an answer.
     void setDeviceState(uint8_t state);
 
-    // The pause and silence limit of every heartbeat this device starts.
+    // The pause and silence limit of every heartbeat this device starts, and the clock it waits on.
     HeartbeatTiming heartbeatTiming;
+    std::shared_ptr<Clock> heartbeatClock = Clock::steady();
 };
 
 } // namespace zarorv

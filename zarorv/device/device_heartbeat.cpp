@@ -5,7 +5,7 @@ namespace zarorv {
 void Device::startHeartbeat()
 {
     if (!heartbeat && com)
-        heartbeat = std::make_unique<Heartbeat>(*this, heartbeatTiming);
+        heartbeat = std::make_unique<Heartbeat>(*this, heartbeatTiming, heartbeatClock);
 }
 
 void Device::restartHeartbeat()

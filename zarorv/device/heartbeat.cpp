@@ -8,18 +8,22 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <utility>
 
 namespace zarorv {
 
 struct Heartbeat::State {
+    explicit State(std::shared_ptr<Clock> clock) : clock(std::move(clock)) {}
+
+    const std::shared_ptr<Clock> clock;
     std::mutex mutex;
     std::condition_variable condition;
     bool stop = false;
     bool received = false;
 };
 
-Heartbeat::Heartbeat(Device& device, HeartbeatTiming timing)
-    : com(*device.com), sendBeats(!device.isOnline()), state(std::make_shared<State>())
+Heartbeat::Heartbeat(Device& device, HeartbeatTiming timing, std::shared_ptr<Clock> clock)
+    : com(*device.com), sendBeats(!device.isOnline()), state(std::make_shared<State>(std::move(clock)))
 {
     const auto heard = [state = state](const std::shared_ptr<Message>&) {
         {
@@ -67,19 +71,20 @@ void Heartbeat::run(const std::shared_ptr<State>& state, Communication& com, con
 {
     // Its errors, the disconnection included, reach the event callbacks as warnings.
     const ErrorDowngradeScope downgrade;
+    Clock& clock = *state->clock;
     std::unique_lock lock(state->mutex);
     const auto stopped = [&] { return state->stop; };
     while (true) {
         if (sendBeats) {
-            if (state->condition.wait_for(lock, timing.pause, stopped))
+            if (clock.waitUntil(lock, state->condition, clock.now() + timing.pause, stopped))
                 return;
             // Sent without the lock: a write that blocks must not hold up the message callback.
             lock.unlock();
             com.sendCommand(static_cast<uint8_t>(Command::RequestStatusUpdate));
             lock.lock();
         }
-        const bool woken =
-            state->condition.wait_for(lock, timing.silenceLimit, [&] { return state->stop || state->received; });
+        const bool woken = clock.waitUntil(lock, state->condition, clock.now() + timing.silenceLimit,
+                                           [&] { return state->stop || state->received; });
         if (state->stop)
             return;
         if (!woken)

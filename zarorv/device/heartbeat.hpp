@@ -1,6 +1,7 @@
 #pragma once
 
 #include "zarorv/events/report_function.hpp"
+#include "zarorv/util/clock.hpp"
 
 #include <chrono>
 #include <memory>
@@ -23,7 +24,7 @@ struct HeartbeatTiming {
 class Heartbeat {
 public:
     // Sends beats only when the device is not online now. The device must have a link.
-    explicit Heartbeat(Device& device, HeartbeatTiming timing = {});
+    explicit Heartbeat(Device& device, HeartbeatTiming timing = {}, std::shared_ptr<Clock> clock = Clock::steady());
     ~Heartbeat();
     Heartbeat(const Heartbeat&) = delete;
     Heartbeat& operator=(const Heartbeat&) = delete;

@@ -27,6 +27,7 @@ public:
 
     using Device::firmwareUpdateSupported;
     using Device::forEachExtension;
+    using Device::heartbeatClock;
 
     // The transport, owned by the link.
     in_process_driver& driver() const { return *transport; }
