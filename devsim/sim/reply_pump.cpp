@@ -4,7 +4,9 @@
 
 namespace zar::devsim {
 
-reply_pump::reply_pump(sink deliver) : deliver(std::move(deliver)), thread(&reply_pump::run, this) {}
+reply_pump::reply_pump(sink deliver, std::shared_ptr<sim_clock> clock)
+    : deliver(std::move(deliver)), clock(std::move(clock)), thread(&reply_pump::run, this)
+{}
 
 reply_pump::~reply_pump()
 {
@@ -20,7 +22,7 @@ void reply_pump::send(std::vector<delivery> pieces)
 {
     {
         std::lock_guard guard(lock);
-        auto due = std::max(clock::now(), last_due);
+        auto due = std::max(clock->now(), last_due);
         for (auto& piece : pieces) {
             due += piece.pause;
             pending.emplace_back(due, std::move(piece.bytes));
@@ -38,7 +40,7 @@ void reply_pump::run()
         if (stopping)
             return;
         const auto due = pending.front().first;
-        if (changed.wait_until(guard, due, [this] { return stopping; }))
+        if (clock->wait_until(guard, changed, due, [this] { return stopping; }))
             return;
         auto bytes = std::move(pending.front().second);
         pending.pop_front();

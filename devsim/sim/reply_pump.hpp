@@ -1,12 +1,14 @@
 #pragma once
 
 #include "devsim/sim/faulty_device.hpp"
+#include "devsim/sim/sim_clock.hpp"
 #include "devsim/wire/byte_order.hpp"
 
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -19,7 +21,7 @@ class reply_pump {
 public:
     using sink = std::function<void(byte_view)>;
 
-    explicit reply_pump(sink deliver);
+    explicit reply_pump(sink deliver, std::shared_ptr<sim_clock> clock = sim_clock::steady());
     // Pieces not yet due are dropped.
     ~reply_pump();
     reply_pump(const reply_pump&) = delete;
@@ -28,15 +30,14 @@ public:
     void send(std::vector<delivery> pieces);
 
 private:
-    using clock = std::chrono::steady_clock;
-
     void run();
 
     const sink deliver;
+    const std::shared_ptr<sim_clock> clock;
     std::mutex lock;
     std::condition_variable changed;
-    std::deque<std::pair<clock::time_point, byte_vector>> pending;
-    clock::time_point last_due{};
+    std::deque<std::pair<sim_clock::time_point, byte_vector>> pending;
+    sim_clock::time_point last_due{};
     bool stopping = false;
     std::thread thread;
 };

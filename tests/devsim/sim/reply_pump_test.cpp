@@ -1,20 +1,18 @@
 #include "devsim/sim/reply_pump.hpp"
+#include "tests/support/clock/manual_sim_clock.hpp"
+#include "tests/support/eventually.hpp"
 
 #include <chrono>
 #include <gtest/gtest.h>
+#include <memory>
 #include <mutex>
-#include <thread>
 
 namespace zar::devsim {
 namespace {
 
 using namespace std::chrono_literals;
-using clock = std::chrono::steady_clock;
-
-struct arrival {
-    byte_vector bytes;
-    clock::time_point at;
-};
+using test_support::eventually;
+using test_support::manual_sim_clock;
 
 class collector {
 public:
@@ -22,55 +20,60 @@ public:
     {
         return [this](byte_view bytes) {
             std::lock_guard guard(lock);
-            arrived.push_back({byte_vector(bytes.begin(), bytes.end()), clock::now()});
+            arrived.emplace_back(bytes.begin(), bytes.end());
         };
     }
 
-    std::vector<arrival> wait_for(std::size_t count)
+    std::vector<byte_vector> all()
     {
-        const auto deadline = clock::now() + 5s;
-        while (clock::now() < deadline) {
-            {
-                std::lock_guard guard(lock);
-                if (arrived.size() >= count)
-                    return arrived;
-            }
-            std::this_thread::sleep_for(1ms);
-        }
         std::lock_guard guard(lock);
         return arrived;
     }
 
+    std::size_t count() { return all().size(); }
+
 private:
     std::mutex lock;
-    std::vector<arrival> arrived;
+    std::vector<byte_vector> arrived;
 };
 
 TEST(reply_pump, delivers_in_order_and_not_before_due)
 {
     collector got;
-    reply_pump pump(got.sink());
-    const auto sent = clock::now();
+    const auto clock = std::make_shared<manual_sim_clock>();
+    reply_pump pump(got.sink(), clock);
     pump.send({{20ms, {1}}, {0ms, {2}}});
     pump.send({{30ms, {3}}});
-    const auto arrived = got.wait_for(3);
-    ASSERT_EQ(arrived.size(), 3u);
-    EXPECT_EQ(arrived[0].bytes, byte_vector{1});
-    EXPECT_EQ(arrived[1].bytes, byte_vector{2});
-    EXPECT_EQ(arrived[2].bytes, byte_vector{3});
+
+    ASSERT_TRUE(eventually([&] { return clock->waits_for(20ms); }));
+    clock->advance(19ms);
+    EXPECT_TRUE(clock->waits_for(1ms));
+    EXPECT_EQ(got.count(), 0u);
+    clock->advance(1ms);
+    ASSERT_TRUE(eventually([&] { return got.count() == 2; }));
+
     // A later piece waits behind the one before it.
-    EXPECT_GE(arrived[0].at - sent, 20ms);
-    EXPECT_GE(arrived[2].at - sent, 50ms);
+    ASSERT_TRUE(eventually([&] { return clock->waits_for(30ms); }));
+    clock->advance(29ms);
+    EXPECT_TRUE(clock->waits_for(1ms));
+    EXPECT_EQ(got.count(), 2u);
+    clock->advance(1ms);
+    ASSERT_TRUE(eventually([&] { return got.count() == 3; }));
+    EXPECT_EQ(got.all(), (std::vector<byte_vector>{{1}, {2}, {3}}));
 }
 
 TEST(reply_pump, drops_what_is_not_yet_due_when_stopped)
 {
     collector got;
+    const auto clock = std::make_shared<manual_sim_clock>();
     {
-        reply_pump pump(got.sink());
+        reply_pump pump(got.sink(), clock);
         pump.send({{std::chrono::hours(1), {1}}});
+        ASSERT_TRUE(eventually([&] { return clock->waits_for(std::chrono::hours(1)); }));
+        clock->advance(std::chrono::minutes(59));
     }
-    EXPECT_TRUE(got.wait_for(0).empty());
+    clock->advance(std::chrono::hours(1));
+    EXPECT_TRUE(got.all().empty());
 }
 
 } // namespace
