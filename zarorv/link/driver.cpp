@@ -66,7 +66,7 @@ bool Driver::waitForRx(uint64_t bytes, std::chrono::milliseconds timeout)
 bool Driver::waitForRxUntil(const std::function<bool()>& predicate, std::chrono::milliseconds timeout)
 {
     std::unique_lock lock(rxMutex);
-    return rxCondition.wait_until(lock, std::chrono::steady_clock::now() + timeout, predicate);
+    return rxClock->waitUntil(lock, rxCondition, rxClock->now() + timeout, predicate);
 }
 
 bool Driver::readAvailable(std::vector<uint8_t>& out, std::chrono::milliseconds timeout, size_t minimum)

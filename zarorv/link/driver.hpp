@@ -3,6 +3,7 @@
 #include "zarorv/events/report_function.hpp"
 #include "zarorv/link/found_device.hpp"
 #include "zarorv/link/ring_buffer.hpp"
+#include "zarorv/util/clock.hpp"
 
 #include <atomic>
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -74,6 +76,8 @@ protected:
     moodycamel::BlockingConcurrentQueue<WriteOperation> writeQueue{192};
     std::condition_variable rxCondition;
     std::mutex rxMutex;
+    // What the receive waits time out on.
+    std::shared_ptr<Clock> rxClock = Clock::steady();
     std::atomic<bool> closing{false};
     std::atomic<bool> disconnected{false};
 

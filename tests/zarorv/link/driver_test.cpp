@@ -1,3 +1,4 @@
+#include "tests/support/clock/manual_clock.hpp"
 #include "tests/support/eventually.hpp"
 #include "zarorv/link/driver.hpp"
 
@@ -15,6 +16,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using zar::test_support::eventually;
+using zar::test_support::manual_clock;
 using Type = APIEvent::Type;
 using Severity = APIEvent::Severity;
 
@@ -51,6 +53,7 @@ public:
     void setBlocking(bool blocks) { writeBlocks = blocks; }
     void setDisconnected() { disconnected = true; }
     void setClosing() { closing = true; }
+    void useClock(std::shared_ptr<Clock> clock) { rxClock = std::move(clock); }
 
     std::atomic<bool> opened{false};
     bool failPush = false;
@@ -189,38 +192,45 @@ TEST_F(DriverTest, baseAnswersForTransportsThatDoNotOverride)
 
 TEST_F(DriverTest, waitForRxTimesOutWhenTooFewBytesArrive)
 {
+    const auto clock = std::make_shared<manual_clock>();
+    driver.useClock(clock);
     pushRx({1, 2, 3, 4});
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(driver.waitForRx(10, 100ms));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 100ms);
+    auto waiter = std::async(std::launch::async, [&] { return driver.waitForRx(10, 100ms); });
+    ASSERT_TRUE(eventually([&] { return clock->waits_for(100ms); }));
+    clock->advance(99ms);
+    EXPECT_TRUE(clock->waits_for(1ms));
+    clock->advance(1ms);
+    ASSERT_EQ(waiter.wait_for(30s), std::future_status::ready);
+    EXPECT_FALSE(waiter.get());
     EXPECT_TRUE(driver.waitForRx(4, 0ms));
 }
 
 TEST_F(DriverTest, waitForRxWakesWhenTheBytesArrive)
 {
+    const auto clock = std::make_shared<manual_clock>();
+    driver.useClock(clock);
     pushRx({1, 2, 3, 4});
-    std::thread reader([&] {
-        std::this_thread::sleep_for(20ms);
-        pushRx({5, 6, 7, 8, 9, 10});
-    });
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(driver.waitForRx(10, 30s));
-    // Woken by the push, not by the time-out.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
-    reader.join();
+    auto waiter = std::async(std::launch::async, [&] { return driver.waitForRx(10, 30s); });
+    ASSERT_TRUE(eventually([&] { return clock->waits_for(30s); }));
+    // The clock stands still: only the push can end the wait.
+    pushRx({5, 6, 7, 8, 9, 10});
+    ASSERT_EQ(waiter.wait_for(30s), std::future_status::ready);
+    EXPECT_TRUE(waiter.get());
 }
 
 TEST_F(DriverTest, clearBuffersEmptiesBothDirectionsAndWakesWaiters)
 {
+    const auto clock = std::make_shared<manual_clock>();
+    driver.useClock(clock);
     pushRx({1, 2, 3});
     queueWrites(5);
     std::atomic<bool> cleared{false};
     auto waiter =
         std::async(std::launch::async, [&] { return driver.waitForRxUntil([&] { return cleared.load(); }, 30s); });
-    std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(eventually([&] { return clock->waits_for(30s); }));
     cleared = true; // no notification of its own: only clearBuffers wakes the waiter
     driver.clearBuffers();
-    EXPECT_EQ(waiter.wait_for(10s), std::future_status::ready);
+    ASSERT_EQ(waiter.wait_for(30s), std::future_status::ready);
     EXPECT_TRUE(waiter.get());
     EXPECT_EQ(driver.readBuffer.size(), 0u);
     EXPECT_EQ(driver.queued(), 0u);
