@@ -4,8 +4,8 @@
 
 namespace zarorv {
 
-PeriodicTask::PeriodicTask(std::chrono::milliseconds period, std::function<bool()> task)
-    : thread([this, period, task = std::move(task)] { run(period, task); })
+PeriodicTask::PeriodicTask(std::chrono::milliseconds period, std::function<bool()> task, std::shared_ptr<Clock> clock)
+    : thread([this, period, task = std::move(task), clock = std::move(clock)] { run(period, task, *clock); })
 {}
 
 PeriodicTask::~PeriodicTask()
@@ -24,13 +24,12 @@ void PeriodicTask::stop()
         thread.join();
 }
 
-void PeriodicTask::run(std::chrono::milliseconds period, const std::function<bool()>& task)
+void PeriodicTask::run(std::chrono::milliseconds period, const std::function<bool()>& task, Clock& clock)
 {
     while (true) {
         {
             std::unique_lock lock(mutex);
-            const auto deadline = std::chrono::steady_clock::now() + period;
-            if (condition.wait_until(lock, deadline, [this] { return stopping; }))
+            if (clock.waitUntil(lock, condition, clock.now() + period, [this] { return stopping; }))
                 return;
         }
         if (!task())

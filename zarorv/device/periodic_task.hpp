@@ -1,8 +1,11 @@
 #pragma once
 
+#include "zarorv/util/clock.hpp"
+
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -12,7 +15,8 @@ namespace zarorv {
 // call ends, until the task answers false or the object is stopped.
 class PeriodicTask {
 public:
-    PeriodicTask(std::chrono::milliseconds period, std::function<bool()> task);
+    PeriodicTask(std::chrono::milliseconds period, std::function<bool()> task,
+                 std::shared_ptr<Clock> clock = Clock::steady());
     ~PeriodicTask();
     PeriodicTask(const PeriodicTask&) = delete;
     PeriodicTask& operator=(const PeriodicTask&) = delete;
@@ -21,7 +25,7 @@ public:
     void stop();
 
 private:
-    void run(std::chrono::milliseconds period, const std::function<bool()>& task);
+    void run(std::chrono::milliseconds period, const std::function<bool()>& task, Clock& clock);
 
     bool stopping = false;
     std::condition_variable condition;

@@ -1,23 +1,32 @@
+#include "tests/support/clock/manual_clock.hpp"
+#include "tests/support/eventually.hpp"
 #include "zarorv/device/periodic_task.hpp"
 
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
-#include <thread>
+#include <memory>
 
 namespace zarorv {
 namespace {
 
 using namespace std::chrono_literals;
+using zar::test_support::eventually;
+using zar::test_support::manual_clock;
 
 TEST(PeriodicTask, EndsWhenTheTaskAnswersFalse)
 {
+    auto clock = std::make_shared<manual_clock>();
     std::atomic<int> calls{0};
-    PeriodicTask task(1ms, [&] { return ++calls < 3; });
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (calls < 3 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(1ms);
-    std::this_thread::sleep_for(50ms);
+    PeriodicTask task(
+        1ms, [&] { return ++calls < 3; }, clock);
+    for (int call = 1; call <= 3; ++call) {
+        ASSERT_TRUE(eventually([&] { return clock->waits_for(1ms); }));
+        clock->advance(1ms);
+        ASSERT_TRUE(eventually([&] { return calls == call; }));
+    }
+    // The thread holds the clock until it ends.
+    EXPECT_TRUE(eventually([&] { return clock.use_count() == 1; }));
     EXPECT_EQ(calls, 3);
 }
 
