@@ -2,6 +2,7 @@
 #include "devsim/wire/device_packet.hpp"
 #include "tests/support/device/device_events.hpp"
 #include "tests/support/device/test_device.hpp"
+#include "tests/support/eventually.hpp"
 #include "tests/support/link/sample_profile.hpp"
 #include "zarorv/device/device_settings.hpp"
 #include "zarorv/events/event_manager.hpp"
@@ -22,6 +23,7 @@ using zar::devsim::byte_vector;
 using zar::devsim::command_answer;
 using zar::devsim::device_profile;
 using zar::test_support::device_events;
+using zar::test_support::eventually;
 using zar::test_support::test_device;
 using Type = APIEvent::Type;
 using Bytes = std::vector<uint8_t>;
@@ -113,14 +115,11 @@ protected:
     bool beatsAgain() const
     {
         const auto from = commandCount();
-        for (int i = 0; i < 400; ++i) {
+        return eventually([&] {
             const auto sent = device->driver().commands();
-            if (std::any_of(sent.begin() + static_cast<std::ptrdiff_t>(from), sent.end(),
-                            [](const auto& c) { return c.command == BC; }))
-                return true;
-            std::this_thread::sleep_for(5ms);
-        }
-        return false;
+            return std::any_of(sent.begin() + static_cast<std::ptrdiff_t>(from), sent.end(),
+                               [](const auto& c) { return c.command == BC; });
+        });
     }
 
     // The device's answer to the next settings read is `data` as the settings reply.
@@ -135,11 +134,8 @@ protected:
         zar::devsim::put_u16(payload, static_cast<uint16_t>(data.size()));
         payload.insert(payload.end(), data.begin(), data.end());
         return std::jthread([this, reads, before = reads(), payload](const std::stop_token& stop) {
-            while (reads() == before) {
-                if (stop.stop_requested())
-                    return;
-                std::this_thread::sleep_for(1ms);
-            }
+            if (!eventually([&] { return stop.stop_requested() || reads() != before; }) || stop.stop_requested())
+                return;
             device->driver().device_sends(zar::devsim::device_packet(zar::devsim::read_settings_network, payload));
         });
     }

@@ -3,6 +3,7 @@
 #include "devsim/sim/device_profile.hpp"
 #include "tests/support/device/device_events.hpp"
 #include "tests/support/device/test_device.hpp"
+#include "tests/support/eventually.hpp"
 #include "tests/support/link/sample_profile.hpp"
 #include "zarorv/device/disk/orv_memory_disk_driver.hpp"
 #include "zarorv/events/event_manager.hpp"
@@ -108,13 +109,9 @@ protected:
         silent.silent = true;
         sim().set_faults(silent);
         return std::jthread([this, command, packet = std::move(packet)](std::stop_token stop) {
-            while (!stop.stop_requested()) {
-                if (!commandsOf(command).empty()) {
-                    sim().device_sends(packet);
-                    return;
-                }
-                std::this_thread::sleep_for(1ms);
-            }
+            if (zar::test_support::eventually([&] { return stop.stop_requested() || !commandsOf(command).empty(); }) &&
+                !stop.stop_requested())
+                sim().device_sends(packet);
         });
     }
 
