@@ -1,3 +1,4 @@
+#include "tests/support/clock/manual_clock.hpp"
 #include "tests/support/device/device_events.hpp"
 #include "tests/support/device/test_device.hpp"
 #include "tests/support/link/sample_profile.hpp"
@@ -18,6 +19,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using zar::test_support::device_events;
+using zar::test_support::manual_clock;
 using zar::test_support::test_device;
 using Strings = std::vector<std::string>;
 using Type = APIEvent::Type;
@@ -130,9 +132,10 @@ TEST_P(SilentDeviceOpen, FailsAfterEightSerialRequestsWithoutALaterDisconnection
     auto profile = zar::test_support::sample_profile();
     const auto device = GetParam().externalPower ? test_device::make(profile, quickBeats)
                                                  : std::make_shared<UnpoweredTestDevice>(profile, quickBeats);
+    const auto clock = std::make_shared<manual_clock>();
+    device->heartbeatClock = clock;
     const device_events events(*device);
     device->driver().set_faults(silence());
-    const auto start = std::chrono::steady_clock::now();
 
     EXPECT_FALSE(device->open(1, noHandler));
     EXPECT_EQ(lastError(), GetParam().error);
@@ -140,7 +143,9 @@ TEST_P(SilentDeviceOpen, FailsAfterEightSerialRequestsWithoutALaterDisconnection
     EXPECT_EQ(device->heartbeat, nullptr);
     EXPECT_EQ(countOf(test::hostTraffic(device->driver()), "A1"), 8u);
 
-    std::this_thread::sleep_until(start + 1500ms);
+    // No heartbeat waits any more, however long the silence goes on.
+    EXPECT_TRUE(clock->deadlines().empty());
+    clock->advance(1h);
     EXPECT_EQ(events.count(Type::DeviceDisconnected), 0u);
     EXPECT_FALSE(device->isDisconnected());
 }
