@@ -1,5 +1,8 @@
 #include "tests/support/network/private_network.hpp"
 
+#include "tests/support/eventually.hpp"
+
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -68,15 +71,13 @@ std::string awaitLinks(const std::vector<VethPair>& pairs)
 {
     using namespace std::chrono_literals;
     const int probe = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    bool up = false;
-    while (!up && std::chrono::steady_clock::now() < deadline) {
-        up = true;
-        for (const auto& pair : pairs)
-            up = up && running(probe, pair.name) && running(probe, pair.peerName);
-        if (!up)
-            std::this_thread::sleep_for(10ms);
-    }
+    const bool up = eventually(
+        [&] {
+            return std::all_of(pairs.begin(), pairs.end(), [&](const auto& pair) {
+                return running(probe, pair.name) && running(probe, pair.peerName);
+            });
+        },
+        20s);
     close(probe);
     return up ? "" : "the veth links did not come up";
 }

@@ -2,6 +2,7 @@
 
 #include "devsim/wire/host_command.hpp"
 #include "devsim/wire/host_packet_parser.hpp"
+#include "tests/support/eventually.hpp"
 #include "tests/support/link/in_process_driver.hpp"
 #include "tests/zarorv/link/wire_test_support.hpp"
 #include "zarorv/device/heartbeat.hpp"
@@ -56,12 +57,13 @@ inline std::vector<std::string> hostTraffic(const zar::test_support::in_process_
 inline std::vector<std::string> hostTrafficOf(const zar::test_support::in_process_driver& driver, size_t count,
                                               std::chrono::milliseconds timeout = std::chrono::seconds(2))
 {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    auto traffic = hostTraffic(driver);
-    while (traffic.size() < count && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        traffic = hostTraffic(driver);
-    }
+    std::vector<std::string> traffic;
+    zar::test_support::eventually(
+        [&] {
+            traffic = hostTraffic(driver);
+            return traffic.size() >= count;
+        },
+        timeout);
     return traffic;
 }
 

@@ -6,6 +6,7 @@
 #include "zarorv/device/disk/orv_memory_disk_driver.hpp"
 #include "zarorv/messages/memory_messages.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -74,18 +75,16 @@ protected:
     {
         const size_t seen = sim.driver().wire_log().size();
         return std::jthread([this, first, message, seen](std::stop_token stop) {
-            while (!stop.stop_requested()) {
+            const auto written = [&] {
                 const auto log = sim.driver().wire_log();
-                for (size_t i = seen; i < log.size(); ++i) {
-                    const auto& record = log[i];
-                    if (!record.from_device && record.bytes.size() > 2 &&
-                        (record.bytes[0] == first || record.bytes[2] == first)) {
-                        sim.link().dispatchMessage(message);
-                        return;
-                    }
-                }
-                std::this_thread::sleep_for(1ms);
-            }
+                return std::any_of(log.begin() + static_cast<std::ptrdiff_t>(seen), log.end(), [&](const auto& record) {
+                    return !record.from_device && record.bytes.size() > 2 &&
+                           (record.bytes[0] == first || record.bytes[2] == first);
+                });
+            };
+            if (zar::test_support::eventually([&] { return stop.stop_requested() || written(); }) &&
+                !stop.stop_requested())
+                sim.link().dispatchMessage(message);
         });
     }
 
