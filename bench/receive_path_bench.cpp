@@ -4,7 +4,7 @@
 #include "zarorv/link/decoder.hpp"
 #include "zarorv/link/packetizer.hpp"
 #include "zarorv/link/ring_buffer.hpp"
-#include "zarorv/link/wire_bytes.hpp"
+#include "zarorv/util/wire_bytes.hpp"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>

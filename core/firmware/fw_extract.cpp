@@ -2,7 +2,7 @@
 
 #include "core/firmware/fw_hash.hpp"
 #include "core/paths/read_file.hpp"
-#include "zarorv/util/little_endian.hpp"
+#include "zarorv/util/wire_bytes.hpp"
 
 #include <cstdint>
 #include <cstring>
@@ -25,7 +25,7 @@ bool has_magic(const std::uint8_t* bytes)
 // Bits 31-24 major down to 7-0 build.
 fw_version version_at(const std::uint8_t* bytes)
 {
-    const std::uint32_t word = zarorv::readLE32(bytes);
+    const std::uint32_t word = zarorv::wire::loadU32(bytes);
     fw_version v;
     v.major = static_cast<std::uint8_t>(word >> 24);
     v.minor = static_cast<std::uint8_t>(word >> 16);
@@ -43,7 +43,7 @@ bool holds_package_header(const std::filesystem::path& path)
 
 bool crc_matches(std::vector<std::uint8_t>& file)
 {
-    const std::uint32_t stored = zarorv::readLE32(file.data() + crc_offset);
+    const std::uint32_t stored = zarorv::wire::loadU32(file.data() + crc_offset);
     std::memset(file.data() + crc_offset, 0, 4);
     return crc32(0, file.data(), static_cast<std::uint32_t>(file.size())) == stored;
 }
@@ -77,11 +77,11 @@ bool fw_extract::read_images(const std::vector<std::uint8_t>& file, image_map& i
         if (remaining < entry_header_size)
             return false;
         const std::uint8_t* header = file.data() + offset;
-        const std::uint32_t length = zarorv::readLE32(header + 8);
+        const std::uint32_t length = zarorv::wire::loadU32(header + 8);
         if (length > remaining - entry_header_size)
             return false;
         const std::uint8_t* data = header + entry_header_size;
-        images.insert_or_assign(zarorv::readLE32(header), image{{data, data + length}, version_at(header + 4)});
+        images.insert_or_assign(zarorv::wire::loadU32(header), image{{data, data + length}, version_at(header + 4)});
         offset += entry_header_size + length;
     }
     return true;

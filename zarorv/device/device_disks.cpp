@@ -3,7 +3,7 @@
 #include "zarorv/link/commands.hpp"
 #include "zarorv/link/extended_response_filter.hpp"
 #include "zarorv/messages/extended_response_message.hpp"
-#include "zarorv/messages/wire_fields.hpp"
+#include "zarorv/util/wire_bytes.hpp"
 
 #include <algorithm>
 #include <thread>

@@ -1,7 +1,7 @@
 #include "zarorv/device/device.hpp"
 #include "zarorv/device/service_checks.hpp"
 #include "zarorv/link/commands.hpp"
-#include "zarorv/messages/wire_fields.hpp"
+#include "zarorv/util/wire_bytes.hpp"
 
 #include <algorithm>
 #include <limits>

@@ -2,7 +2,7 @@
 #include "zarorv/device/device_extension.hpp"
 #include "zarorv/link/commands.hpp"
 #include "zarorv/messages/network_mutex_message.hpp"
-#include "zarorv/messages/wire_fields.hpp"
+#include "zarorv/util/wire_bytes.hpp"
 
 namespace zarorv {
 namespace {

@@ -3,7 +3,7 @@
 #include "zarorv/device/device_settings.hpp"
 #include "zarorv/events/event_manager.hpp"
 #include "zarorv/link/commands.hpp"
-#include "zarorv/messages/wire_fields.hpp"
+#include "zarorv/util/wire_bytes.hpp"
 
 #include <thread>
 #include <utility>

@@ -1,9 +1,8 @@
 #include "zarorv/device/device.hpp"
 #include "zarorv/device/service_checks.hpp"
 #include "zarorv/link/commands.hpp"
-#include "zarorv/link/wire_bytes.hpp"
 #include "zarorv/messages/script_status_message.hpp"
-#include "zarorv/messages/wire_fields.hpp"
+#include "zarorv/util/wire_bytes.hpp"
 
 #include <istream>
 #include <iterator>

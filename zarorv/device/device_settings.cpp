@@ -3,8 +3,8 @@
 #include "zarorv/device/device.hpp"
 #include "zarorv/link/commands.hpp"
 #include "zarorv/link/main51_message_filter.hpp"
-#include "zarorv/link/wire_bytes.hpp"
 #include "zarorv/messages/main51_message.hpp"
+#include "zarorv/util/wire_bytes.hpp"
 
 #include <chrono>
 #include <thread>

@@ -1,6 +1,6 @@
 #include "zarorv/device/disk_details.hpp"
 
-#include "zarorv/messages/wire_fields.hpp"
+#include "zarorv/util/wire_bytes.hpp"
 
 #include <algorithm>
 

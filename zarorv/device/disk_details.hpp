@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zarorv/link/wire_bytes.hpp"
+#include "zarorv/util/wire_bytes.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "zarorv/device/device_settings.hpp"
 #include "zarorv/device/settings_records.hpp"
-#include "zarorv/link/wire_bytes.hpp"
+#include "zarorv/util/wire_bytes.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 #include "zarorv/device/device_settings.hpp"
-#include "zarorv/link/wire_bytes.hpp"
+#include "zarorv/util/wire_bytes.hpp"
 
 namespace zarorv {
 

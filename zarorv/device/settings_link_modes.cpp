@@ -1,7 +1,7 @@
 #include "zarorv/device/settings_link_modes.hpp"
 
 #include "zarorv/device/settings_records.hpp"
-#include "zarorv/link/wire_bytes.hpp"
+#include "zarorv/util/wire_bytes.hpp"
 
 #include <algorithm>
 #include <array>

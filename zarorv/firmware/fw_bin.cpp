@@ -5,7 +5,7 @@
 #include "zarorv/firmware/release_version.hpp"
 #include "zarorv/firmware/version_entries.hpp"
 #include "zarorv/util/djb2.hpp"
-#include "zarorv/util/little_endian.hpp"
+#include "zarorv/util/wire_bytes.hpp"
 
 #include <algorithm>
 #include <string>
@@ -40,7 +40,7 @@ bool readU32(std::istream& stream, std::uint32_t& out)
     std::uint8_t bytes[4];
     if (!readBytes(stream, bytes, sizeof bytes))
         return false;
-    out = readLE32(bytes);
+    out = wire::loadU32(bytes);
     return true;
 }
 

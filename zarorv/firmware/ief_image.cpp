@@ -1,7 +1,7 @@
 #include "zarorv/firmware/ief_image.hpp"
 
 #include "zarorv/firmware/debug_print.hpp"
-#include "zarorv/util/little_endian.hpp"
+#include "zarorv/util/wire_bytes.hpp"
 
 #include <string>
 
@@ -38,8 +38,8 @@ bool IEFImage::parse(std::vector<std::uint8_t>&& bytes)
             debugPrint("Invalid IEF sector magic");
             return false;
         }
-        const std::uint32_t target = readLE32(header + 1);
-        const std::uint32_t length = readLE32(header + 5);
+        const std::uint32_t target = wire::loadU32(header + 1);
+        const std::uint32_t length = wire::loadU32(header + 5);
         if (length > remaining - sectorHeaderSize) {
             debugPrint("IEF sector at offset " + std::to_string(pos) + " claims " + std::to_string(length) +
                        " bytes but only " + std::to_string(remaining - sectorHeaderSize) + " remain");

@@ -2,7 +2,7 @@
 
 #include "zarorv/events/event_manager.hpp"
 #include "zarorv/link/commands.hpp"
-#include "zarorv/link/wire_bytes.hpp"
+#include "zarorv/util/wire_bytes.hpp"
 
 #include <limits>
 #include <utility>

@@ -2,8 +2,8 @@
 
 #include "zarorv/link/commands.hpp"
 #include "zarorv/link/packetizer.hpp"
-#include "zarorv/link/wire_bytes.hpp"
 #include "zarorv/messages/main51_message.hpp"
+#include "zarorv/util/wire_bytes.hpp"
 
 namespace zarorv {
 

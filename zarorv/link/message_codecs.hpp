@@ -1,7 +1,6 @@
 #pragma once
 
 #include "zarorv/events/report_function.hpp"
-#include "zarorv/link/wire_bytes.hpp"
 #include "zarorv/messages/a2b_message.hpp"
 #include "zarorv/messages/can_message.hpp"
 #include "zarorv/messages/eth_phy_message.hpp"
@@ -12,6 +11,7 @@
 #include "zarorv/messages/live_data_message.hpp"
 #include "zarorv/messages/mdio_message.hpp"
 #include "zarorv/messages/spi_message.hpp"
+#include "zarorv/util/wire_bytes.hpp"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "zarorv/link/wire_bytes.hpp"
 #include "zarorv/messages/message.hpp"
 #include "zarorv/network/network.hpp"
+#include "zarorv/util/wire_bytes.hpp"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "zarorv/messages/device_status_messages.hpp"
 
-#include "zarorv/messages/wire_fields.hpp"
+#include "zarorv/util/wire_bytes.hpp"
 
 namespace zarorv {
 

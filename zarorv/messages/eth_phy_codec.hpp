@@ -1,8 +1,8 @@
 #pragma once
 
 #include "zarorv/events/report_function.hpp"
-#include "zarorv/link/wire_bytes.hpp"
 #include "zarorv/messages/eth_phy_message.hpp"
+#include "zarorv/util/wire_bytes.hpp"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "zarorv/messages/flexray_control_message.hpp"
 
-#include "zarorv/messages/wire_fields.hpp"
+#include "zarorv/util/wire_bytes.hpp"
 
 #include <algorithm>
 

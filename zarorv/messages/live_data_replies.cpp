@@ -1,6 +1,6 @@
 #include "zarorv/messages/live_data_replies.hpp"
 
-#include "zarorv/messages/wire_fields.hpp"
+#include "zarorv/util/wire_bytes.hpp"
 
 namespace zarorv {
 namespace {

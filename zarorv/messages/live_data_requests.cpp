@@ -1,7 +1,7 @@
 #include "zarorv/messages/live_data_requests.hpp"
 
 #include "zarorv/messages/live_data_handles.hpp"
-#include "zarorv/messages/wire_fields.hpp"
+#include "zarorv/util/wire_bytes.hpp"
 
 namespace zarorv {
 namespace {

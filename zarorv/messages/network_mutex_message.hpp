@@ -2,9 +2,9 @@
 
 #include "commands/network/v1/mutex.pb.h"
 #include "common/v1/proto_header.pb.h"
-#include "zarorv/link/wire_bytes.hpp"
 #include "zarorv/messages/message.hpp"
 #include "zarorv/messages/network_mutex_types.hpp"
+#include "zarorv/util/wire_bytes.hpp"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "tests/zarorv/device/settings_test_device.hpp"
-#include "zarorv/link/wire_bytes.hpp"
 #include "zarorv/models/settings/brelo4_1_settings.hpp"
 #include "zarorv/models/settings/orvix_toven2_settings.hpp"
+#include "zarorv/util/wire_bytes.hpp"
 
 #include <gtest/gtest.h>
 

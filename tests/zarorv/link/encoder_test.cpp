@@ -2,9 +2,9 @@
 #include "zarorv/link/commands.hpp"
 #include "zarorv/link/encoder.hpp"
 #include "zarorv/link/packetizer.hpp"
-#include "zarorv/link/wire_bytes.hpp"
 #include "zarorv/messages/flexray_message.hpp"
 #include "zarorv/messages/main51_message.hpp"
+#include "zarorv/util/wire_bytes.hpp"
 
 #include <algorithm>
 #include <functional>

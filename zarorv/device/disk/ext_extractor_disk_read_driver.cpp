@@ -4,7 +4,7 @@
 #include "zarorv/device/disk/sector.hpp"
 #include "zarorv/link/commands.hpp"
 #include "zarorv/link/communication.hpp"
-#include "zarorv/messages/wire_fields.hpp"
+#include "zarorv/util/wire_bytes.hpp"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "zarorv/link/wire_bytes.hpp"
 #include "zarorv/messages/message.hpp"
+#include "zarorv/util/wire_bytes.hpp"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "zarorv/models/settings/marlo_settings.hpp"
 
-#include "zarorv/link/wire_bytes.hpp"
+#include "zarorv/util/wire_bytes.hpp"
 
 namespace zarorv {
 namespace {

@@ -1,7 +1,7 @@
 #include "zarorv/models/settings/model_settings.hpp"
 
 #include "zarorv/device/settings_records.hpp"
-#include "zarorv/link/wire_bytes.hpp"
+#include "zarorv/util/wire_bytes.hpp"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "tests/support/device/test_device.hpp"
 #include "tests/support/link/sample_profile.hpp"
 #include "tests/zarorv/device/settings_test_device.hpp"
-#include "zarorv/link/wire_bytes.hpp"
 #include "zarorv/models/settings/marlo_settings.hpp"
+#include "zarorv/util/wire_bytes.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "tests/zarorv/device/settings_test_device.hpp"
 #include "tests/zarorv/models/settings/model_offsets.hpp"
-#include "zarorv/link/wire_bytes.hpp"
+#include "zarorv/util/wire_bytes.hpp"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,5 +1,4 @@
 #include "tests/zarorv/device/settings_test_device.hpp"
-#include "zarorv/link/wire_bytes.hpp"
 #include "zarorv/models/settings/orvix_salk2_settings.hpp"
 #include "zarorv/models/settings/orvix_toven3_settings.hpp"
 #include "zarorv/models/settings/tesk_kelder3_settings.hpp"
@@ -7,6 +6,7 @@
 #include "zarorv/models/settings/tesk_norrel_settings.hpp"
 #include "zarorv/models/settings/tesk_sennet2_settings.hpp"
 #include "zarorv/models/settings/tesk_sennet_settings.hpp"
+#include "zarorv/util/wire_bytes.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-// Little-endian access to wire bytes.
+// Little-endian access to wire bytes: device packets, settings blocks and firmware files.
 namespace zarorv::wire {
 
 using Bytes = std::span<const uint8_t>;
@@ -19,6 +19,11 @@ inline uint32_t loadU32(const uint8_t* p)
 {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
            (static_cast<uint32_t>(p[3]) << 24);
+}
+
+inline uint64_t loadU64(const uint8_t* p)
+{
+    return loadU32(p) | (uint64_t{loadU32(p + 4)} << 32);
 }
 
 inline void storeU16(uint8_t* p, uint16_t value)
@@ -43,6 +48,18 @@ inline void appendU16(std::vector<uint8_t>& out, uint16_t value)
 {
     out.push_back(static_cast<uint8_t>(value));
     out.push_back(static_cast<uint8_t>(value >> 8));
+}
+
+inline void appendU32(std::vector<uint8_t>& out, uint32_t value)
+{
+    appendU16(out, static_cast<uint16_t>(value));
+    appendU16(out, static_cast<uint16_t>(value >> 16));
+}
+
+inline void appendU64(std::vector<uint8_t>& out, uint64_t value)
+{
+    appendU32(out, static_cast<uint32_t>(value));
+    appendU32(out, static_cast<uint32_t>(value >> 32));
 }
 
 } // namespace zarorv::wire
