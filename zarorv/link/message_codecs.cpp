@@ -1,6 +1,6 @@
 #include "zarorv/link/message_codecs.hpp"
 
-#include "zarorv/messages/reply_codecs.hpp"
+#include "zarorv/link/reply_codecs.hpp"
 
 namespace zarorv {
 

@@ -1,5 +1,5 @@
 #include "tests/zarorv/link/wire_test_support.hpp"
-#include "zarorv/messages/reply_codecs.hpp"
+#include "zarorv/link/reply_codecs.hpp"
 
 #include <gtest/gtest.h>
 #include <random>

@@ -1,4 +1,4 @@
-#include "zarorv/messages/reply_codecs.hpp"
+#include "zarorv/link/reply_codecs.hpp"
 
 #include "zarorv/messages/all_mac_addresses_message.hpp"
 #include "zarorv/messages/app_error_message.hpp"
