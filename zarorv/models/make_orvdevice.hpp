@@ -1,7 +1,7 @@
 #pragma once
 
-#include "zarorv/device/orvdevice.hpp"
 #include "zarorv/link/found_device.hpp"
+#include "zarorv/link/orvdevice.hpp"
 
 #include <cstdint>
 

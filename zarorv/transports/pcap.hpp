@@ -1,7 +1,7 @@
 #pragma once
 
-#include "zarorv/device/orvdevice.hpp"
 #include "zarorv/link/driver.hpp"
+#include "zarorv/link/orvdevice.hpp"
 #include "zarorv/transports/pcap_adapter_list.hpp"
 #include "zarorv/transports/pcap_capture.hpp"
 #include "zarorv/transports/raw_ethernet_framer.hpp"

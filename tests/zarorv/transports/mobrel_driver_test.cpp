@@ -1,6 +1,6 @@
 #include "tests/zarorv/transports/library_events.hpp"
 #include "tests/zarorv/transports/scripted_mobrel.hpp"
-#include "zarorv/device/orvdevice.hpp"
+#include "zarorv/link/orvdevice.hpp"
 #include "zarorv/transports/mobrel.hpp"
 
 #include <atomic>

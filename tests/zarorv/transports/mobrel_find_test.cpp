@@ -1,7 +1,7 @@
 #include "tests/support/scoped_env.hpp"
 #include "tests/zarorv/transports/library_events.hpp"
 #include "tests/zarorv/transports/scripted_mobrel.hpp"
-#include "zarorv/device/orvdevice.hpp"
+#include "zarorv/link/orvdevice.hpp"
 #include "zarorv/transports/mobrel.hpp"
 
 #include <gtest/gtest.h>

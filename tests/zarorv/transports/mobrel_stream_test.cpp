@@ -4,7 +4,7 @@
 #include "tests/support/link/sample_profile.hpp"
 #include "tests/zarorv/transports/library_events.hpp"
 #include "tests/zarorv/transports/master_peer.hpp"
-#include "zarorv/device/orvdevice.hpp"
+#include "zarorv/link/orvdevice.hpp"
 #include "zarorv/transports/mobrel.hpp"
 
 #include <chrono>
