@@ -1,5 +1,5 @@
 #include "zarorv/device/device.hpp"
-#include "zarorv/models/device_type.hpp"
+#include "zarorv/device/device_type.hpp"
 
 namespace zarorv {
 

@@ -1,9 +1,9 @@
 #include "tests/support/link/in_process_driver.hpp"
 #include "tests/support/link/sample_profile.hpp"
 #include "tests/zarorv/models/model_records.hpp"
+#include "zarorv/device/device_type.hpp"
 #include "zarorv/device/disk/null_driver.hpp"
 #include "zarorv/models/device_initialize.hpp"
-#include "zarorv/models/device_type.hpp"
 #include "zarorv/models/make_orvdevice.hpp"
 #include "zarorv/models/model_catalogue.hpp"
 

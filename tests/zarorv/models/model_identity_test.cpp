@@ -1,6 +1,6 @@
 #include "tests/zarorv/models/model_records.hpp"
 #include "tests/zarorv/models/model_rows.hpp"
-#include "zarorv/models/device_type.hpp"
+#include "zarorv/device/device_type.hpp"
 #include "zarorv/models/make_orvdevice.hpp"
 #include "zarorv/models/model_catalogue.hpp"
 

@@ -1,7 +1,7 @@
 #include "zarorv/models/orvix/orvix_toven.hpp"
 
+#include "zarorv/device/device_type.hpp"
 #include "zarorv/models/device_initialize.hpp"
-#include "zarorv/models/device_type.hpp"
 #include "zarorv/models/make_orvdevice.hpp"
 #include "zarorv/models/model_networks.hpp"
 #include "zarorv/models/model_parts.hpp"

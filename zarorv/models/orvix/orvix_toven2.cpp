@@ -1,9 +1,9 @@
 #include "zarorv/models/orvix/orvix_toven2.hpp"
 
 #include "zarorv/device/device_settings.hpp"
+#include "zarorv/device/device_type.hpp"
 #include "zarorv/messages/hardware_info.hpp"
 #include "zarorv/models/device_initialize.hpp"
-#include "zarorv/models/device_type.hpp"
 #include "zarorv/models/make_orvdevice.hpp"
 #include "zarorv/models/model_networks.hpp"
 #include "zarorv/models/model_parts.hpp"

@@ -1,4 +1,4 @@
-#include "zarorv/models/device_type.hpp"
+#include "zarorv/device/device_type.hpp"
 
 #include <cstdint>
 #include <gtest/gtest.h>
