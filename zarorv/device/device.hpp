@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zarorv/bootloader/bootloader_pipeline.hpp"
+#include "zarorv/device/bootloader_pipeline.hpp"
 #include "zarorv/device/chip_info.hpp"
 #include "zarorv/device/disk/read_driver.hpp"
 #include "zarorv/device/disk/write_driver.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zarorv/bootloader/bootloader_pipeline.hpp"
+#include "zarorv/device/bootloader_pipeline.hpp"
 #include "zarorv/device/device.hpp"
 
 #include <cstdint>

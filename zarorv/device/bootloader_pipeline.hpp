@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zarorv/bootloader/bootloader_phases.hpp"
+#include "zarorv/device/bootloader_phases.hpp"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "zarorv/bootloader/bootloader_pipeline.hpp"
+#include "zarorv/device/bootloader_pipeline.hpp"
 
 #include <gtest/gtest.h>
 
