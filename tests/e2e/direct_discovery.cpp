@@ -1,6 +1,6 @@
 #include "tests/e2e/direct_discovery.hpp"
 
-#include "zarorv/device/device_finder.hpp"
+#include "zarorv/discovery/device_finder.hpp"
 #include "zarorv/transports/cdcacm.hpp"
 #include "zarorv/transports/pcap.hpp"
 

@@ -3,7 +3,7 @@
 #include "tests/support/device/device_events.hpp"
 #include "tests/support/scoped_env.hpp"
 #include "zarorv/bootloader/bootloader_extension.hpp"
-#include "zarorv/device/device_finder.hpp"
+#include "zarorv/discovery/device_finder.hpp"
 #include "zarorv/transports/mobrel.hpp"
 
 #include <chrono>

@@ -6,7 +6,7 @@
 #include "tests/support/device/device_events.hpp"
 #include "tests/support/network/private_network.hpp"
 #include "tests/support/temp_folder.hpp"
-#include "zarorv/device/device_finder.hpp"
+#include "zarorv/discovery/device_finder.hpp"
 #include "zarorv/models/brelo/brelo4_2.hpp"
 
 #include <chrono>

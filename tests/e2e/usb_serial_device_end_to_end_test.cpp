@@ -6,7 +6,7 @@
 #include "tests/e2e/direct_discovery.hpp"
 #include "tests/support/device/device_events.hpp"
 #include "tests/support/temp_folder.hpp"
-#include "zarorv/device/device_finder.hpp"
+#include "zarorv/discovery/device_finder.hpp"
 #include "zarorv/models/orvix/orvix_toven2.hpp"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "tests/zarorv/models/model_records.hpp"
 #include "tests/zarorv/transports/library_events.hpp"
 #include "zarorv/bootloader/bootloader_extension.hpp"
-#include "zarorv/device/device_finder.hpp"
+#include "zarorv/discovery/device_finder.hpp"
 
 #include <algorithm>
 #include <functional>

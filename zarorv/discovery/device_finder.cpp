@@ -1,4 +1,4 @@
-#include "zarorv/device/device_finder.hpp"
+#include "zarorv/discovery/device_finder.hpp"
 
 #include "zarorv/bootloader/bootloader_extension.hpp"
 #include "zarorv/link/serial_field.hpp"
