@@ -19,30 +19,37 @@ using Type = zarorv::APIEvent::Type;
 // zar-devsim with two devices, asked through the client of the device-sharing service.
 class DiscoveryEndToEnd : public ::testing::Test {
 protected:
-    DiscoveryEndToEnd()
-    {
-        zarorv::Mobrel::setServiceEndpoint(*zarorv::Mobrel::Endpoint::onLoopback("127.0.0.1", devsim.port()));
-    }
-    ~DiscoveryEndToEnd() override { zarorv::Mobrel::setServiceEndpoint(zarorv::Mobrel::defaultEndpoint()); }
-
     test::scoped_env use_service{"REVEDIZAZ_USE_MOBREL", std::nullopt};
     devsim_process devsim{{"--device", "toven2:X60001", "--device", "brelo4-2:Y80001"}};
+    // A finder of its own, asking this stand-in rather than the service at the fixed address.
+    zarorv::DeviceFinder finder{
+        zarorv::DeviceFinder::defaultTransports(*zarorv::Mobrel::Endpoint::onLoopback("127.0.0.1", devsim.port()))};
 };
 
 TEST_F(DiscoveryEndToEnd, FindsEachDeviceAsItsModelAndKeepsItsObject)
 {
-    const auto devices = zarorv::FindAllDevices();
+    const auto devices = finder.findAll();
     ASSERT_EQ(devices.size(), 2u);
     EXPECT_EQ(devices[0]->describe(), "Orvix TOVEN 2 X60001");
     EXPECT_EQ(devices[1]->describe(), "Brelo 4-2 Y80001");
     for (const auto& device : devices)
         EXPECT_NE(device->getExtension<zarorv::Bootloader::Extension>(), nullptr);
-    EXPECT_EQ(zarorv::FindAllDevices(), devices);
+    EXPECT_EQ(finder.findAll(), devices);
+}
+
+TEST_F(DiscoveryEndToEnd, TheLibrarysOneEntryAsksTheServiceEndpointSet)
+{
+    zarorv::Mobrel::setServiceEndpoint(*zarorv::Mobrel::Endpoint::onLoopback("127.0.0.1", devsim.port()));
+    const auto devices = zarorv::FindAllDevices();
+    zarorv::Mobrel::setServiceEndpoint(zarorv::Mobrel::defaultEndpoint());
+    ASSERT_EQ(devices.size(), 2u);
+    EXPECT_EQ(devices[0]->describe(), "Orvix TOVEN 2 X60001");
+    EXPECT_EQ(devices[1]->describe(), "Brelo 4-2 Y80001");
 }
 
 TEST_F(DiscoveryEndToEnd, AnOpenDeviceStaysOpenUntilTheStandInGoes)
 {
-    const auto toven = zarorv::FindAllDevices().at(0);
+    const auto toven = finder.findAll().at(0);
     const test_support::device_events events(*toven);
     const auto opened = std::chrono::steady_clock::now();
     ASSERT_TRUE(toven->open(0, proceed));
@@ -56,7 +63,7 @@ TEST_F(DiscoveryEndToEnd, AnOpenDeviceStaysOpenUntilTheStandInGoes)
 
 TEST_F(DiscoveryEndToEnd, SettingsAreReadWrittenAndRestored)
 {
-    const auto toven = zarorv::FindAllDevices().at(0);
+    const auto toven = finder.findAll().at(0);
     ASSERT_TRUE(toven->open(0, proceed));
     expect_settings_round_trip(*toven, std::vector<uint8_t>(936, 0));
     EXPECT_TRUE(toven->close());
@@ -65,7 +72,7 @@ TEST_F(DiscoveryEndToEnd, SettingsAreReadWrittenAndRestored)
 TEST_F(DiscoveryEndToEnd, TheClockIsSetAndReadBack)
 {
     using namespace std::chrono;
-    const auto brelo = zarorv::FindAllDevices().at(1);
+    const auto brelo = finder.findAll().at(1);
     ASSERT_TRUE(brelo->open(0, proceed));
     const sys_seconds set_to = sys_days{2031y / March / 7} + 13h + 4min + 5s;
     ASSERT_TRUE(brelo->setRTC(set_to));

@@ -6,7 +6,6 @@
 #include "tests/support/device/device_events.hpp"
 #include "tests/support/network/private_network.hpp"
 #include "tests/support/temp_folder.hpp"
-#include "zarorv/discovery/device_finder.hpp"
 #include "zarorv/models/brelo/brelo4_2.hpp"
 
 #include <chrono>
@@ -25,9 +24,9 @@ void find_open_and_use()
     const devsim::ethernet_device simulator(profile, pair.peerName);
     const test::temp_folder folder;
     const devsim::fake_usb_sysfs no_serial_ports(folder.path());
-    const direct_discovery discovery(no_serial_ports, {pair.name});
+    direct_discovery discovery(no_serial_ports, {pair.name});
 
-    const auto devices = zarorv::FindAllDevices();
+    const auto devices = discovery.find_all();
     ASSERT_EQ(devices.size(), 1u);
     const auto& device = devices[0];
     EXPECT_NE(dynamic_cast<zarorv::Brelo4_2*>(device.get()), nullptr);

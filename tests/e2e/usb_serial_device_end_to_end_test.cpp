@@ -6,7 +6,6 @@
 #include "tests/e2e/direct_discovery.hpp"
 #include "tests/support/device/device_events.hpp"
 #include "tests/support/temp_folder.hpp"
-#include "zarorv/discovery/device_finder.hpp"
 #include "zarorv/models/orvix/orvix_toven2.hpp"
 
 #include <gtest/gtest.h>
@@ -29,7 +28,7 @@ protected:
 
     std::shared_ptr<zarorv::Device> find_one()
     {
-        const auto devices = zarorv::FindAllDevices();
+        const auto devices = discovery.find_all();
         return devices.size() == 1 ? devices[0] : nullptr;
     }
 

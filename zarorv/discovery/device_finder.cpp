@@ -4,42 +4,26 @@
 #include "zarorv/link/serial_field.hpp"
 #include "zarorv/models/model_catalogue.hpp"
 #include "zarorv/transports/cdcacm.hpp"
-#include "zarorv/transports/mobrel.hpp"
 #include "zarorv/transports/pcap.hpp"
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 namespace zarorv {
 namespace {
 
-std::vector<FoundDevice>& records()
+// Guards the process-wide finder's transports, which tests may set from another thread.
+std::mutex processTransportsLock;
+
+// The USB interface chips join the direct transports once they are built.
+std::vector<DeviceFinder::FindFunction> directTransports()
 {
-    static std::vector<FoundDevice> list;
-    return list;
+    return {&PCAP::Find, &CDCACM::Find};
 }
 
-std::vector<std::weak_ptr<Device>>& knownDevices()
+void gatherRecords(const DeviceFinder::Transports& transports, std::vector<FoundDevice>& found)
 {
-    static std::vector<std::weak_ptr<Device>> list;
-    return list;
-}
-
-std::mutex transportsLock;
-
-DeviceFinder::Transports& currentTransports()
-{
-    static DeviceFinder::Transports transports = DeviceFinder::defaultTransports();
-    return transports;
-}
-
-void gatherRecords(std::vector<FoundDevice>& found)
-{
-    DeviceFinder::Transports transports;
-    {
-        std::lock_guard lock(transportsLock);
-        transports = currentTransports();
-    }
     if (Mobrel::Enabled()) {
         transports.sharingService(found);
         return;
@@ -92,35 +76,62 @@ std::vector<std::shared_ptr<Device>> makeDevices(const std::vector<FoundDevice>&
 
 } // namespace
 
+DeviceFinder::DeviceFinder(Transports transports) : transports(std::move(transports)) {}
+
 DeviceFinder::Transports DeviceFinder::defaultTransports()
 {
-    // The USB interface chips join the direct transports once they are built.
-    return {&Mobrel::Find, {&PCAP::Find, &CDCACM::Find}};
+    return {&Mobrel::Find, directTransports()};
+}
+
+DeviceFinder::Transports DeviceFinder::defaultTransports(const Mobrel::Endpoint& serviceEndpoint)
+{
+    return {[serviceEndpoint](std::vector<FoundDevice>& found) { Mobrel::findAt(serviceEndpoint, found); },
+            directTransports()};
+}
+
+DeviceFinder& DeviceFinder::processFinder()
+{
+    static DeviceFinder finder(defaultTransports());
+    return finder;
 }
 
 void DeviceFinder::setTransports(Transports transports)
 {
-    std::lock_guard lock(transportsLock);
-    currentTransports() = std::move(transports);
+    std::lock_guard lock(processTransportsLock);
+    processFinder().transports = std::move(transports);
 }
 
 std::vector<std::shared_ptr<Device>> DeviceFinder::FindAll()
 {
-    auto& found = records();
-    auto& known = knownDevices();
-    found.clear();
-    gatherRecords(found);
-    forgetUnreported(known, found);
-    dropKnownRecords(found, known);
+    auto& finder = processFinder();
+    Transports current;
+    {
+        std::lock_guard lock(processTransportsLock);
+        current = finder.transports;
+    }
+    return finder.findAll(current);
+}
 
-    const auto made = makeDevices(found);
+std::vector<std::shared_ptr<Device>> DeviceFinder::findAll()
+{
+    return findAll(transports);
+}
+
+std::vector<std::shared_ptr<Device>> DeviceFinder::findAll(const Transports& from)
+{
+    records.clear();
+    gatherRecords(from, records);
+    forgetUnreported(knownDevices, records);
+    dropKnownRecords(records, knownDevices);
+
+    const auto made = makeDevices(records);
     for (const auto& device : made)
         device->addExtension(std::make_shared<Bootloader::Extension>(*device));
-    known.insert(known.end(), made.begin(), made.end());
+    knownDevices.insert(knownDevices.end(), made.begin(), made.end());
 
     std::vector<std::shared_ptr<Device>> result;
-    result.reserve(known.size());
-    for (const auto& entry : known) {
+    result.reserve(knownDevices.size());
+    for (const auto& entry : knownDevices) {
         // An object another thread let go of since the prune above is left out, not handed back empty.
         if (auto device = entry.lock())
             result.push_back(std::move(device));

@@ -2,6 +2,7 @@
 
 #include "zarorv/device/device.hpp"
 #include "zarorv/link/found_device.hpp"
+#include "zarorv/transports/mobrel.hpp"
 
 #include <functional>
 #include <memory>
@@ -11,27 +12,45 @@ namespace zarorv {
 
 // Finds the maker's attached devices as objects of their models. It remembers the objects it
 // made, weakly: a device still reported and still held by someone comes back as the same object,
-// any other gets a new one. Runs on one thread at a time.
+// any other gets a new one. Each finder remembers only its own objects; one finder runs on one
+// thread at a time.
 class DeviceFinder {
 public:
     using FindFunction = std::function<void(std::vector<FoundDevice>&)>;
 
-    // Where FindAll gathers records: the device-sharing service alone while it is enabled, else the
-    // direct transports in order (raw Ethernet, then USB serial ports).
+    // Where a finder gathers records: the device-sharing service alone while it is enabled, else
+    // the direct transports in order (raw Ethernet, then USB serial ports).
     struct Transports {
         FindFunction sharingService;
         std::vector<FindFunction> direct;
     };
 
+    explicit DeviceFinder(Transports transports);
+
     // Every device found, kept ones first in their earlier order, then the new ones in record order.
+    std::vector<std::shared_ptr<Device>> findAll();
+
+    // findAll of the process-wide finder, on the transports set last.
     static std::vector<std::shared_ptr<Device>> FindAll();
 
+    // The real transports; the sharing service is asked where Mobrel::serviceEndpoint points at
+    // the time of each search.
     static Transports defaultTransports();
-    // For tests: stand-ins for the transports' find functions.
+    // The real transports, asking the sharing service at `serviceEndpoint`.
+    static Transports defaultTransports(const Mobrel::Endpoint& serviceEndpoint);
+    // For tests: stand-ins for the process-wide finder's transports. It keeps the devices it knows.
     static void setTransports(Transports transports);
+
+private:
+    static DeviceFinder& processFinder();
+    std::vector<std::shared_ptr<Device>> findAll(const Transports& from);
+
+    Transports transports;
+    std::vector<FoundDevice> records;
+    std::vector<std::weak_ptr<Device>> knownDevices;
 };
 
-// The library's one discovery entry.
+// The library's one discovery entry: the process-wide finder's search.
 std::vector<std::shared_ptr<Device>> FindAllDevices();
 
 } // namespace zarorv

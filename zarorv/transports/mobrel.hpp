@@ -36,10 +36,12 @@ public:
 
     // True unless "REVEDIZAZ_USE_MOBREL" is set to a value that does not begin with '1'.
     static bool Enabled();
-    // Appends one record per device the service reports. A failed exchange ends the search with an
-    // event; a malformed line is reported and skipped.
+    // Appends one record per device the service at serviceEndpoint() reports.
     static void Find(std::vector<FoundDevice>& found);
-    // Where Find asks: defaultEndpoint until changed; tests point it at their own service.
+    // Appends one record per device the service at `service` reports. A failed exchange ends the
+    // search with an event; a malformed line is reported and skipped.
+    static void findAt(const Endpoint& service, std::vector<FoundDevice>& found);
+    // Where Find, and so the process-wide device finder, asks: defaultEndpoint until changed.
     static void setServiceEndpoint(const Endpoint& endpoint);
     static Endpoint serviceEndpoint();
 

@@ -1,6 +1,7 @@
 #include "tests/support/scoped_env.hpp"
 #include "tests/zarorv/models/model_records.hpp"
 #include "tests/zarorv/transports/library_events.hpp"
+#include "tests/zarorv/transports/scripted_mobrel.hpp"
 #include "zarorv/bootloader/bootloader_extension.hpp"
 #include "zarorv/discovery/device_finder.hpp"
 
@@ -49,20 +50,10 @@ public:
 
 class DeviceFinderTest : public ::testing::Test {
 protected:
-    DeviceFinderTest() { useTransports(); }
-    ~DeviceFinderTest() override
+    DeviceFinder::Transports fakeTransports()
     {
-        // Forget every device, so that no test hands its objects to the next.
-        DeviceFinder::setTransports({[](auto&) {}, {}});
-        FindAllDevices();
-        DeviceFinder::setTransports(DeviceFinder::defaultTransports());
-    }
-
-    void useTransports()
-    {
-        DeviceFinder::setTransports(
-            {service.find("mobrel", calls),
-             {ethernet.find("pcap", calls), serialPorts.find("cdcacm", calls), chips.find("dxx", calls)}});
+        return {service.find("mobrel", calls),
+                {ethernet.find("pcap", calls), serialPorts.find("cdcacm", calls), chips.find("dxx", calls)}};
     }
 
     static Serials serialsOf(const Devices& devices)
@@ -87,18 +78,19 @@ protected:
     FakeTransport ethernet;
     FakeTransport serialPorts;
     FakeTransport chips;
+    DeviceFinder finder{fakeTransports()};
 };
 
 TEST_F(DeviceFinderTest, NothingAttachedFindsNothing)
 {
-    EXPECT_TRUE(FindAllDevices().empty());
+    EXPECT_TRUE(finder.findAll().empty());
     EXPECT_EQ(calls, Serials{"mobrel"});
 }
 
 TEST_F(DeviceFinderTest, MakesEachReportedDeviceAsItsModelWithOneBootloaderExtension)
 {
     service.serials = {tovenSerial, breloSerial};
-    const auto devices = FindAllDevices();
+    const auto devices = finder.findAll();
     ASSERT_EQ(serialsOf(devices), (Serials{tovenSerial, breloSerial}));
     EXPECT_EQ(devices[0]->getProductName(), "Orvix TOVEN 2");
     EXPECT_EQ(devices[1]->getProductName(), "Brelo 4-2");
@@ -111,8 +103,8 @@ TEST_F(DeviceFinderTest, MakesEachReportedDeviceAsItsModelWithOneBootloaderExten
 TEST_F(DeviceFinderTest, ASecondCallHandsBackTheSameObjectsAndAddsNoExtension)
 {
     service.serials = {tovenSerial, breloSerial};
-    const auto first = FindAllDevices();
-    const auto second = FindAllDevices();
+    const auto first = finder.findAll();
+    const auto second = finder.findAll();
     EXPECT_EQ(first, second);
     EXPECT_EQ(service.driversMade, 2);
     for (const auto& device : second)
@@ -122,9 +114,9 @@ TEST_F(DeviceFinderTest, ASecondCallHandsBackTheSameObjectsAndAddsNoExtension)
 TEST_F(DeviceFinderTest, DevicesKeptComeFirstThenTheNewOnes)
 {
     service.serials = {breloSerial};
-    const auto first = FindAllDevices();
+    const auto first = finder.findAll();
     service.serials = {tovenSerial, breloSerial};
-    const auto second = FindAllDevices();
+    const auto second = finder.findAll();
     ASSERT_EQ(serialsOf(second), (Serials{breloSerial, tovenSerial}));
     EXPECT_EQ(second[0], first[0]);
 }
@@ -132,9 +124,9 @@ TEST_F(DeviceFinderTest, DevicesKeptComeFirstThenTheNewOnes)
 TEST_F(DeviceFinderTest, ObjectsNobodyHoldsAreMadeAgain)
 {
     service.serials = {tovenSerial};
-    std::weak_ptr<Device> old = FindAllDevices().at(0);
+    std::weak_ptr<Device> old = finder.findAll().at(0);
     EXPECT_TRUE(old.expired());
-    const auto again = FindAllDevices();
+    const auto again = finder.findAll();
     ASSERT_EQ(again.size(), 1u);
     EXPECT_EQ(service.driversMade, 2);
     EXPECT_EQ(bootloaderExtensions(*again[0]), 1u);
@@ -143,11 +135,11 @@ TEST_F(DeviceFinderTest, ObjectsNobodyHoldsAreMadeAgain)
 TEST_F(DeviceFinderTest, ADeviceThatWentAwayComesBackAsANewObject)
 {
     service.serials = {tovenSerial};
-    const auto held = FindAllDevices().at(0);
+    const auto held = finder.findAll().at(0);
     service.serials = {};
-    EXPECT_TRUE(FindAllDevices().empty());
+    EXPECT_TRUE(finder.findAll().empty());
     service.serials = {tovenSerial};
-    const auto back = FindAllDevices();
+    const auto back = finder.findAll();
     ASSERT_EQ(back.size(), 1u);
     EXPECT_NE(back[0], held);
 }
@@ -156,7 +148,7 @@ TEST_F(DeviceFinderTest, AnUnknownSerialIsSkippedWithoutAnEvent)
 {
     const test::LibraryEvents events;
     service.serials = {unknownSerial, tovenSerial};
-    EXPECT_EQ(serialsOf(FindAllDevices()), Serials{tovenSerial});
+    EXPECT_EQ(serialsOf(finder.findAll()), Serials{tovenSerial});
     EXPECT_TRUE(events.types().empty());
 }
 
@@ -166,7 +158,7 @@ TEST_F(DeviceFinderTest, WithoutTheServiceTheDirectTransportsAreAskedInOrder)
     service.serials = {unknownSerial};
     ethernet.serials = {tovenSerial};
     serialPorts.serials = {breloSerial};
-    EXPECT_EQ(serialsOf(FindAllDevices()), (Serials{tovenSerial, breloSerial}));
+    EXPECT_EQ(serialsOf(finder.findAll()), (Serials{tovenSerial, breloSerial}));
     EXPECT_EQ(calls, (Serials{"pcap", "cdcacm", "dxx"}));
 }
 
@@ -175,31 +167,31 @@ TEST_F(DeviceFinderTest, OneSerialOnTwoTransportsGivesTwoObjects)
     const zar::test::scoped_env direct("REVEDIZAZ_USE_MOBREL", "0");
     ethernet.serials = {tovenSerial};
     serialPorts.serials = {tovenSerial};
-    const auto first = FindAllDevices();
+    const auto first = finder.findAll();
     ASSERT_EQ(first.size(), 2u);
     EXPECT_NE(first[0], first[1]);
-    EXPECT_EQ(FindAllDevices(), first);
+    EXPECT_EQ(finder.findAll(), first);
 }
 
 TEST_F(DeviceFinderTest, ADeviceMovingToAnotherTransportKeepsItsObject)
 {
     const zar::test::scoped_env direct("REVEDIZAZ_USE_MOBREL", "0");
     ethernet.serials = {tovenSerial};
-    const auto first = FindAllDevices();
+    const auto first = finder.findAll();
     ethernet.serials = {};
     serialPorts.serials = {tovenSerial};
-    EXPECT_EQ(FindAllDevices(), first);
+    EXPECT_EQ(finder.findAll(), first);
     EXPECT_EQ(serialPorts.driversMade, 0);
 }
 
 TEST_F(DeviceFinderTest, ADeviceDestroyedWhileNewOnesAreMadeIsLeftOut)
 {
     service.serials = {tovenSerial};
-    auto held = FindAllDevices().at(0);
+    auto held = finder.findAll().at(0);
     // The last holder lets go while the call is making the Brelo, after the list was pruned.
     service.serials = {tovenSerial, breloSerial};
     service.onMakeDriver = [&] { held.reset(); };
-    const auto devices = FindAllDevices();
+    const auto devices = finder.findAll();
     EXPECT_EQ(serialsOf(devices), Serials{breloSerial});
     EXPECT_TRUE(std::all_of(devices.begin(), devices.end(), [](const auto& device) { return device != nullptr; }));
 }
@@ -214,7 +206,7 @@ public:
 TEST_F(DeviceFinderTest, ExtensionsAreFoundByTheirType)
 {
     service.serials = {tovenSerial};
-    const auto device = FindAllDevices().at(0);
+    const auto device = finder.findAll().at(0);
     const auto bootloader = device->getExtension<Bootloader::Extension>();
     ASSERT_NE(bootloader, nullptr);
     EXPECT_EQ(device->getExtension<DeviceExtension>(), bootloader);
@@ -222,6 +214,52 @@ TEST_F(DeviceFinderTest, ExtensionsAreFoundByTheirType)
     auto other = std::make_shared<OtherExtension>(*device);
     device->addExtension(other);
     EXPECT_EQ(device->getExtension<OtherExtension>(), other);
+}
+
+TEST_F(DeviceFinderTest, EachFinderKeepsItsOwnObjects)
+{
+    service.serials = {tovenSerial};
+    DeviceFinder other(fakeTransports());
+    const auto mine = finder.findAll();
+    const auto theirs = other.findAll();
+    ASSERT_EQ(mine.size(), 1u);
+    ASSERT_EQ(theirs.size(), 1u);
+    EXPECT_NE(mine[0], theirs[0]);
+    EXPECT_EQ(finder.findAll(), mine);
+    EXPECT_EQ(other.findAll(), theirs);
+}
+
+TEST_F(DeviceFinderTest, TheDefaultTransportsAskTheSharingServiceAtTheEndpointGiven)
+{
+    test::ScriptedMobrel sharingService([](const std::string& request) -> std::vector<std::string> {
+        return {request == "2 version" ? "2" : std::string(tovenSerial) + " 127.0.0.1 5\n"};
+    });
+    DeviceFinder atService(DeviceFinder::defaultTransports(sharingService.endpoint()));
+    EXPECT_EQ(serialsOf(atService.findAll()), Serials{tovenSerial});
+    EXPECT_EQ(sharingService.requests(), (Serials{"2 version", "2 find"}));
+}
+
+// The process-wide finder behind FindAllDevices, on the transports set for it.
+class ProcessFinderTest : public DeviceFinderTest {
+protected:
+    ProcessFinderTest() { DeviceFinder::setTransports(fakeTransports()); }
+    ~ProcessFinderTest() override
+    {
+        // Forget every device, so that no test hands its objects to the next.
+        DeviceFinder::setTransports({[](auto&) {}, {}});
+        FindAllDevices();
+        DeviceFinder::setTransports(DeviceFinder::defaultTransports());
+    }
+};
+
+TEST_F(ProcessFinderTest, FindAllDevicesAsksTheTransportsSetAndKeepsItsObjects)
+{
+    service.serials = {tovenSerial, breloSerial};
+    const auto first = FindAllDevices();
+    EXPECT_EQ(serialsOf(first), (Serials{tovenSerial, breloSerial}));
+    EXPECT_EQ(DeviceFinder::FindAll(), first);
+    EXPECT_EQ(calls, (Serials{"mobrel", "mobrel"}));
+    EXPECT_NE(finder.findAll().at(0), first[0]);
 }
 
 } // namespace

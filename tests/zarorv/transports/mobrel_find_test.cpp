@@ -52,9 +52,8 @@ protected:
                 return {list};
             return {};
         });
-        Mobrel::setServiceEndpoint(service.endpoint());
         std::vector<FoundDevice> found;
-        Mobrel::Find(found);
+        Mobrel::findAt(service.endpoint(), found);
         requests = service.requests();
         return found;
     }
@@ -155,9 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MobrelFindTest, AnUnreachableServiceEndsTheSearch)
 {
-    Mobrel::setServiceEndpoint(*Mobrel::Endpoint::onLoopback("127.0.0.1", test::unusedUdpPort()));
     std::vector<FoundDevice> found;
-    Mobrel::Find(found);
+    Mobrel::findAt(*Mobrel::Endpoint::onLoopback("127.0.0.1", test::unusedUdpPort()), found);
     EXPECT_TRUE(found.empty());
     EXPECT_EQ(events.types(), Types{Type::MobrelUnreachable});
 }
@@ -172,6 +170,7 @@ TEST_F(MobrelFindTest, AFailedFindExchangeEndsTheSearch)
 
 TEST_F(MobrelFindTest, AppendsToTheRecordsAlreadyFound)
 {
+    // Through the process-wide endpoint, where discovery's default finder asks.
     test::ScriptedMobrel service([](const std::string& request) -> std::vector<std::string> {
         return {request == "2 version" ? "2" : "QQ0002 127.0.0.1 5\n"};
     });

@@ -32,7 +32,6 @@ protected:
     {
         if (driver)
             driver->close();
-        Mobrel::setServiceEndpoint(Mobrel::defaultEndpoint());
     }
 
     void serve(std::string serial, std::function<zar::devsim::byte_vector(zar::devsim::byte_view)> answer)
@@ -40,13 +39,12 @@ protected:
         std::vector<zar::devsim::served_device> devices;
         devices.push_back({std::move(serial), std::move(answer)});
         service.emplace(std::move(devices), 0);
-        Mobrel::setServiceEndpoint(*Mobrel::Endpoint::onLoopback("127.0.0.1", service->port()));
     }
 
     void findAndOpen()
     {
         std::vector<FoundDevice> found;
-        Mobrel::Find(found);
+        Mobrel::findAt(*Mobrel::Endpoint::onLoopback("127.0.0.1", service->port()), found);
         ASSERT_EQ(found.size(), 1u);
         driver = found[0].makeDriver([](Type, APIEvent::Severity) {}, record);
         ASSERT_TRUE(driver->open());

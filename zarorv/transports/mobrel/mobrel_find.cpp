@@ -95,7 +95,12 @@ bool Mobrel::Enabled()
 
 void Mobrel::Find(std::vector<FoundDevice>& found)
 {
-    const UniqueFd socket = connectedUdpSocket(serviceEndpoint().socketAddress);
+    findAt(serviceEndpoint(), found);
+}
+
+void Mobrel::findAt(const Endpoint& service, std::vector<FoundDevice>& found)
+{
+    const UniqueFd socket = connectedUdpSocket(service.socketAddress);
     if (!socket) {
         addError(Type::MobrelNonBlockingError);
         return;
