@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/firmware/fw_version.hpp"
+#include "core/value/value.hpp"
+
+#include <map>
+#include <string>
+
+namespace zar::core {
+
+// One firmware component of a device with its version.
+struct component_info {
+    std::string name;
+    // The firmware image id of the chip; empty when the model's chip list lacks it.
+    std::string id;
+    fw_version version;
+    std::map<std::string, value> properties;
+};
+
+} // namespace zar::core
