@@ -1,0 +1,72 @@
+#include "core/device/orvix/orvix_communication.hpp"
+
+#include "core/device/device.hpp"
+#include "core/device/orvix/library_event_forwarding.hpp"
+#include "zarorv/events/event_manager.hpp"
+
+#include <utility>
+
+namespace zar::core {
+namespace {
+
+// Lets the library go on after a question (a re-flash of a device that did not open).
+constexpr auto proceed = zarorv::Device::OpenDirective::Proceed;
+// With this flag the bootloader extension checks the firmware only of a device that fails to open.
+constexpr zarorv::Device::OpenFlags open_flags = 1;
+
+} // namespace
+
+orvix_communication::orvix_communication(const std::shared_ptr<zarorv::Device>& library_device, event_manager* events)
+    : library_device(library_device)
+{
+    forward_library_events(events);
+}
+
+orvix_communication::~orvix_communication()
+{
+    remove_disconnect_handle();
+}
+
+bool orvix_communication::open(status_callback status, std::uint64_t)
+{
+    return library_device->open(open_flags, [&status](zarorv::Device::OpenStatusType kind, const std::string& text,
+                                                      std::optional<double> progress) {
+        status(kind, text, progress);
+        return proceed;
+    });
+}
+
+bool orvix_communication::is_open()
+{
+    return library_device->isOpen() && !library_device->isDisconnected();
+}
+
+bool orvix_communication::select()
+{
+    return true;
+}
+
+bool orvix_communication::close()
+{
+    return library_device->close();
+}
+
+void orvix_communication::add_disconnect_handle(const std::function<void()>& handle)
+{
+    remove_disconnect_handle();
+    auto filter = std::make_shared<zarorv::EventFilter>();
+    filter->type = zarorv::APIEvent::Type::DeviceDisconnected;
+    filter->serial = device ? device->serial() : library_device->getSerial();
+    disconnect_callback_id = zarorv::EventManager::GetInstance().addEventCallback(
+        zarorv::EventCallback{[handle](std::shared_ptr<zarorv::APIEvent>) { handle(); }, std::move(filter)});
+}
+
+void orvix_communication::remove_disconnect_handle()
+{
+    if (disconnect_callback_id < 0)
+        return;
+    zarorv::EventManager::GetInstance().removeEventCallback(disconnect_callback_id);
+    disconnect_callback_id = -1;
+}
+
+} // namespace zar::core
