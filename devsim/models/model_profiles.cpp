@@ -1,6 +1,7 @@
 #include "devsim/models/model_profiles.hpp"
 
 #include "devsim/ethernet/ethernet_frame.hpp"
+#include "devsim/models/toven2_defaults.hpp"
 #include "devsim/sim/serial_number.hpp"
 
 #include <algorithm>
@@ -30,13 +31,48 @@ std::array<std::uint8_t, 6> mac_of(std::uint32_t serial)
             static_cast<std::uint8_t>(serial)};
 }
 
+std::array<std::uint8_t, 6> mac_after(std::array<std::uint8_t, 6> mac, std::size_t step)
+{
+    mac[5] = static_cast<std::uint8_t>(mac[5] + step);
+    return mac;
+}
+
+// Device network indexes of the Ethernet ports.
+constexpr std::uint8_t ethernet_01 = 29;
+constexpr std::uint8_t ethernet_02 = 57;
+constexpr std::uint8_t ethernet_03 = 60;
+
+// A 16 GB card.
+constexpr std::uint64_t card_sectors = 31116288;
+
+void add_disks(device_profile& profile, std::size_t count)
+{
+    if (count == 0)
+        return;
+    profile.disk = logical_disk{};
+    profile.disks = disk_layout{0, false, std::vector<disk_entry>(count, disk_entry{true, true, true, card_sectors})};
+}
+
+void add_mac_addresses(device_profile& profile, const std::vector<std::uint8_t>& ports)
+{
+    if (ports.empty())
+        return;
+    std::vector<mac_entry> entries;
+    for (std::size_t i = 0; i < ports.size(); ++i)
+        entries.push_back({ports[i], mac_after(profile.mac, i)});
+    profile.mac_addresses = std::move(entries);
+}
+
 } // namespace
 
 const std::vector<simulated_model>& simulated_models()
 {
     static const std::vector<simulated_model> models{
-        {"toven2", "Orvix TOVEN 2", 0x4000000, 936},
-        {"brelo4-2", "Brelo 4-2", 0x400000, 148},
+        {"toven2", "Orvix TOVEN 2", 0x4000000, toven2_settings_size, toven2_default_settings, 1, true, {ethernet_01}},
+        {"toven3", "Orvix TOVEN 3", 15, 1722, nullptr, 2, true, {ethernet_01, ethernet_02, ethernet_03}},
+        {"morvane2", "Tesk-Morvane 2", 41, 2400, nullptr, 0, false, {ethernet_01, ethernet_02}, false},
+        {"norrel", "Tesk-Norrel", 24, 400, nullptr, 0, false, {ethernet_01}},
+        {"brelo4-2", "Brelo 4-2", 0x400000, 148, nullptr, 0, false, {}},
     };
     return models;
 }
@@ -51,9 +87,15 @@ device_profile model_profile(std::string_view model, const std::string& serial)
     profile.type = chosen.type;
     profile.pcb_serial = "PCB-" + serial;
     profile.versions = {app_version{1, 0}};
-    // A zero-filled block stands in for the factory defaults.
-    profile.default_settings = byte_vector(chosen.settings_size, 0);
+    profile.verifies_checksum = chosen.verifies_checksum;
+    profile.hardware = hardware_info{5, 11, 2023, {5, 0}, {2, 1}};
+    profile.default_settings =
+        chosen.default_settings ? chosen.default_settings() : byte_vector(chosen.settings_size, 0);
     profile.settings = profile.default_settings;
+    if (chosen.script_engine)
+        profile.script_engine_version = 5;
+    add_disks(profile, chosen.disks);
+    add_mac_addresses(profile, chosen.ethernet_ports);
     return profile;
 }
 

@@ -11,12 +11,20 @@
 namespace zar::devsim {
 
 // A model the simulator can play: the name the command line uses for it, its product name, its
-// device-type id and the size of its raw settings block.
+// device-type id, the size of its raw settings block and what else it has.
 struct simulated_model {
     std::string_view name;
     std::string_view product;
     std::uint32_t type;
     std::size_t settings_size;
+    // The factory defaults of the block; a model without them holds zeros.
+    byte_vector (*default_settings)() = nullptr;
+    std::size_t disks = 0;
+    bool script_engine = false;
+    // The device's network indexes of its Ethernet ports, each with a MAC address of its own.
+    std::vector<std::uint8_t> ethernet_ports;
+    // The models that send no checksum do not check the host's either.
+    bool verifies_checksum = true;
 };
 
 const std::vector<simulated_model>& simulated_models();

@@ -1,8 +1,11 @@
 #include "devsim/ethernet/ethernet_frame.hpp"
 #include "devsim/models/model_profiles.hpp"
+#include "devsim/models/toven2_defaults.hpp"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <string_view>
+#include <vector>
 
 namespace zar::devsim {
 namespace {
@@ -17,6 +20,53 @@ TEST(ModelProfiles, GiveEachModelItsSettingsBlockAndTheSerialAsked)
     EXPECT_EQ(toven.default_settings, toven.settings);
     EXPECT_FALSE(toven.versions.empty());
     EXPECT_EQ(model_profile("brelo4-2", "Y80001").settings.size(), 148u);
+}
+
+TEST(ModelProfiles, OfferTheModelsTheDeviceListShows)
+{
+    std::vector<std::string_view> names;
+    for (const auto& model : simulated_models())
+        names.push_back(model.name);
+    EXPECT_EQ(names, (std::vector<std::string_view>{"toven2", "toven3", "morvane2", "norrel", "brelo4-2"}));
+}
+
+TEST(ModelProfiles, GiveTheToven2ItsFactoryBlockADiskAndAScriptEngine)
+{
+    const auto toven = model_profile("toven2", "X60001");
+    EXPECT_EQ(toven.default_settings, toven2_default_settings());
+    ASSERT_TRUE(toven.disks.has_value());
+    EXPECT_EQ(toven.disks->disks.size(), 1u);
+    EXPECT_TRUE(toven.script_engine_version.has_value());
+}
+
+TEST(ModelProfiles, GiveTheNewerModelsZerosOfTheirBlockSize)
+{
+    struct row {
+        const char* name;
+        const char* serial;
+        std::size_t size;
+        std::size_t disks;
+        std::size_t ethernet_ports;
+    };
+    for (const auto& r : {row{"toven3", "X70001", 1722, 2, 3}, row{"morvane2", "Z50001", 2400, 0, 2},
+                          row{"norrel", "K80001", 400, 0, 1}}) {
+        const auto profile = model_profile(r.name, r.serial);
+        EXPECT_EQ(profile.settings, byte_vector(r.size, 0)) << r.name;
+        EXPECT_EQ(profile.disks ? profile.disks->disks.size() : 0, r.disks) << r.name;
+        ASSERT_TRUE(profile.mac_addresses.has_value()) << r.name;
+        EXPECT_EQ(profile.mac_addresses->size(), r.ethernet_ports) << r.name;
+        EXPECT_TRUE(profile.hardware.has_value()) << r.name;
+    }
+    EXPECT_FALSE(model_profile("morvane2", "Z50001").verifies_checksum);
+}
+
+TEST(ModelProfiles, EachEthernetPortHasItsOwnAddress)
+{
+    const auto toven = model_profile("toven3", "X70001");
+    ASSERT_EQ(toven.mac_addresses->size(), 3u);
+    EXPECT_EQ((*toven.mac_addresses)[0].address, toven.mac);
+    EXPECT_NE((*toven.mac_addresses)[1].address, (*toven.mac_addresses)[0].address);
+    EXPECT_NE((*toven.mac_addresses)[2].address, (*toven.mac_addresses)[1].address);
 }
 
 TEST(ModelProfiles, DevicesOfOneModelHaveDifferentAddresses)

@@ -1,0 +1,73 @@
+#include "core/diagnostics/event_manager.hpp"
+#include "core/settings/serializer_factory.hpp"
+#include "devsim/models/toven2_defaults.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+// The simulated TOVEN 2's factory block, written by the simulator at raw offsets, read by the
+// host's serializer: both sides must agree on every field chosen.
+namespace zar::core {
+namespace {
+
+struct chosen {
+    std::vector<std::string> path;
+    value expected;
+};
+
+const value& at_path(const value& tree, const std::vector<std::string>& path)
+{
+    const value* node = &tree;
+    for (const auto& key : path)
+        node = &node->at(key);
+    return *node;
+}
+
+TEST(Toven2SimulatedDefaults, DecodeToTheChosenFactorySettings)
+{
+    event_manager events;
+    int errors = 0;
+    events.add_listener([&](const std::string&, event_level level) { errors += level == event_level::error; });
+    const auto block = devsim::toven2_default_settings();
+    const value tree = create_settings_serializer(settings_codes::toven2, &events)
+                           ->get(block.data(), static_cast<std::uint32_t>(block.size()));
+
+    const chosen fields[] = {
+        {{"dwcan_1", "baud_rate"}, value("500000")},
+        {{"dwcan_1", "mode"}, value("Normal")},
+        {{"dwcan_1", "timing_mode"}, value("Baud Rate")},
+        {{"dwcan_1", "fd_baud_rate"}, value("2000000")},
+        {{"dwcan_1", "fd_mode"}, value("None")},
+        {{"dwcan_7", "baud_rate"}, value("500000")},
+        {{"swcan_2", "baud_rate"}, value("33333")},
+        {{"lsftcan_1", "baud_rate"}, value("125000")},
+        {{"lin_1", "baud_rate"}, value("19200")},
+        {{"lin_1", "spbrg"}, value(std::uint64_t{519})},
+        {{"lin_1", "mode"}, value("Normal")},
+        {{"lin_6", "baud_rate"}, value("19200")},
+        {{"kline_3", "baud_rate"}, value("10400")},
+        {{"kline_3", "tx_message_spacing"}, value(std::uint64_t{50})},
+        {{"net_enables_1"}, value(std::uint64_t{0x25})},
+        {{"net_enables_2"}, value(std::uint64_t{0})},
+        {{"can_switch_mode"}, value("DW CAN")},
+        {{"pwr_man_enable"}, value("Disabled")},
+        {{"iso_parity_1"}, value("None")},
+        {{"ethernet", "link_speed"}, value("100Mbps")},
+        {{"ethernet", "full_duplex"}, value(true)},
+        {{"ethernet_2", "ip"}, value("192.168.69.10")},
+        {{"ethernet_2", "net_mask"}, value("255.255.255.0")},
+        {{"ethernet_2", "gateway"}, value("192.168.69.1")},
+        {{"ethernet_2", "flags", "enable_tcp_ip"}, value(true)},
+    };
+    for (const auto& field : fields) {
+        std::string name;
+        for (const auto& key : field.path)
+            name += "/" + key;
+        EXPECT_EQ(at_path(tree, field.path), field.expected) << name;
+    }
+    EXPECT_EQ(errors, 0);
+}
+
+} // namespace
+} // namespace zar::core
