@@ -24,7 +24,7 @@ public:
     std::vector<std::shared_ptr<zarorv::Device>> find_all() { return finder.findAll(); }
 
 private:
-    test::scoped_env no_service{"REVEDIZAZ_USE_MOBREL", "0"};
+    test_support::scoped_env no_service{"REVEDIZAZ_USE_MOBREL", "0"};
     zarorv::DeviceFinder finder;
 };
 

@@ -19,7 +19,7 @@ using Type = zarorv::APIEvent::Type;
 // zar-devsim with two devices, asked through the client of the device-sharing service.
 class DiscoveryEndToEnd : public ::testing::Test {
 protected:
-    test::scoped_env use_service{"REVEDIZAZ_USE_MOBREL", std::nullopt};
+    test_support::scoped_env use_service{"REVEDIZAZ_USE_MOBREL", std::nullopt};
     devsim_process devsim{{"--device", "toven2:X60001", "--device", "brelo4-2:Y80001"}};
     // A finder of its own, asking this stand-in rather than the service at the fixed address.
     zarorv::DeviceFinder finder{

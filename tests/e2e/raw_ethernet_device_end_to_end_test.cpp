@@ -22,7 +22,7 @@ const test_support::VethPair pair{"zhost1", "02:00:00:00:22:01", "zdev1", test_s
 void find_open_and_use()
 {
     const devsim::ethernet_device simulator(profile, pair.peerName);
-    const test::temp_folder folder;
+    const test_support::temp_folder folder;
     const devsim::fake_usb_sysfs no_serial_ports(folder.path());
     direct_discovery discovery(no_serial_ports, {pair.name});
 

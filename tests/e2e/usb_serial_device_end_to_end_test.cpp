@@ -34,7 +34,7 @@ protected:
 
     devsim::simulated_device simulator{devsim::model_profile("toven2", "X60001")};
     devsim::pty_server server;
-    test::temp_folder folder;
+    test_support::temp_folder folder;
     devsim::fake_usb_sysfs ports;
     direct_discovery discovery{ports, {}};
 };

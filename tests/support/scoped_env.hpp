@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-namespace zar::test {
+namespace zar::test_support {
 
 // Sets or unsets one environment variable for a scope and restores it afterwards.
 class scoped_env {
@@ -34,4 +34,4 @@ private:
     std::optional<std::string> old_;
 };
 
-} // namespace zar::test
+} // namespace zar::test_support

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace zar::test {
+namespace zar::test_support {
 
 // A fresh folder below the system's temporary folder, removed with everything in it at scope end.
 class temp_folder {
@@ -32,4 +32,4 @@ private:
     std::filesystem::path path_;
 };
 
-} // namespace zar::test
+} // namespace zar::test_support

@@ -8,16 +8,17 @@
 namespace zar::core {
 namespace {
 
-using test::bytes;
+using test_support::bytes;
 
 TEST(fw_bin, serves_the_container_with_two_part_image_versions)
 {
-    const test::temp_folder folder;
-    const bytes ief = test::build_ief({.major = 7, .minor = 3, .trailing = {0}});
-    const auto path = test::write_bytes(
+    const test_support::temp_folder folder;
+    const bytes ief = test_support::build_ief({.major = 7, .minor = 3, .trailing = {0}});
+    const auto path = test_support::write_bytes(
         folder.path() / "FW.bin",
-        test::build_fw_bin(
-            {.version_text = "5.6.7.8", .entries = {test::fw_bin_entry0(), test::fw_bin_image("chip_ief", ief)}}));
+        test_support::build_fw_bin(
+            {.version_text = "5.6.7.8",
+             .entries = {test_support::fw_bin_entry0(), test_support::fw_bin_image("chip_ief", ief)}}));
     fw_bin bin;
     ASSERT_TRUE(bin.load(path.string()));
     EXPECT_EQ(bin.version().to_string(), "5.6.7.8");
@@ -37,8 +38,9 @@ TEST(fw_bin, serves_the_container_with_two_part_image_versions)
 
 TEST(fw_bin, a_failed_load_keeps_the_version)
 {
-    const test::temp_folder folder;
-    const auto path = test::write_bytes(folder.path() / "FW.bin", test::build_fw_bin({.version_text = "5.6.7.8"}));
+    const test_support::temp_folder folder;
+    const auto path =
+        test_support::write_bytes(folder.path() / "FW.bin", test_support::build_fw_bin({.version_text = "5.6.7.8"}));
     fw_bin bin;
     EXPECT_FALSE(bin.load(path.string()));
     EXPECT_EQ(bin.version(), fw_version{});

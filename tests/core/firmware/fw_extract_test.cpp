@@ -9,9 +9,9 @@
 namespace zar::core {
 namespace {
 
-using test::bytes;
-using test::package_image;
-using test::package_spec;
+using test_support::bytes;
+using test_support::package_image;
+using test_support::package_spec;
 
 fw_version make(int major, int minor, int patch, int build)
 {
@@ -23,13 +23,13 @@ class fw_extract_test : public testing::Test {
 protected:
     std::filesystem::path write(const bytes& content)
     {
-        return test::write_bytes(folder_.path() / ("p" + std::to_string(files_++) + ".bin"), content);
+        return test_support::write_bytes(folder_.path() / ("p" + std::to_string(files_++) + ".bin"), content);
     }
 
     const std::filesystem::path& folder() const { return folder_.path(); }
 
 private:
-    test::temp_folder folder_;
+    test_support::temp_folder folder_;
     int files_ = 0;
 };
 
@@ -43,7 +43,7 @@ package_spec two_images()
 TEST_F(fw_extract_test, a_package_round_trips)
 {
     fw_extract package;
-    ASSERT_TRUE(package.load(write(test::build_package(two_images()))));
+    ASSERT_TRUE(package.load(write(test_support::build_package(two_images()))));
     EXPECT_TRUE(package.valid());
     EXPECT_EQ(package.version().to_string(), "4.3.2.1");
 
@@ -60,7 +60,7 @@ TEST_F(fw_extract_test, a_package_round_trips)
 TEST_F(fw_extract_test, missing_images_leave_the_outputs_alone)
 {
     fw_extract package;
-    ASSERT_TRUE(package.load(write(test::build_package(two_images()))));
+    ASSERT_TRUE(package.load(write(test_support::build_package(two_images()))));
     bytes data = {7};
     fw_version v = make(9, 9, 9, 9);
     EXPECT_FALSE(package.get_file("absent", data));
@@ -71,7 +71,7 @@ TEST_F(fw_extract_test, missing_images_leave_the_outputs_alone)
 
 TEST_F(fw_extract_test, versions_are_stored_major_in_the_top_byte)
 {
-    const bytes file = test::build_package(two_images());
+    const bytes file = test_support::build_package(two_images());
     // Package version at 8, then the first entry's version after its 4-byte hash.
     EXPECT_EQ((bytes{file.begin() + 8, file.begin() + 12}), (bytes{1, 2, 3, 4}));
     EXPECT_EQ((bytes{file.begin() + 17, file.begin() + 21}), (bytes{4, 3, 2, 1}));
@@ -87,7 +87,7 @@ TEST_F(fw_extract_test, the_beta_byte_is_not_taken_by_the_loader)
     package_spec spec = two_images();
     spec.version.beta = true;
     spec.images[0].version.beta = true;
-    const bytes file = test::build_package(spec);
+    const bytes file = test_support::build_package(spec);
     ASSERT_EQ(file[12], 1);
     fw_extract package;
     ASSERT_TRUE(package.load(write(file)));
@@ -103,7 +103,7 @@ TEST_F(fw_extract_test, the_last_entry_of_a_name_wins)
     spec.images = {
         {"same", make(1, 0, 0, 0), {1}}, {"other", make(2, 0, 0, 0), {2}}, {"same", make(3, 0, 0, 0), {3, 3}}};
     fw_extract package;
-    ASSERT_TRUE(package.load(write(test::build_package(spec))));
+    ASSERT_TRUE(package.load(write(test_support::build_package(spec))));
     bytes data;
     ASSERT_TRUE(package.get_file("same", data));
     EXPECT_EQ(data, (bytes{3, 3}));
@@ -114,7 +114,7 @@ TEST_F(fw_extract_test, the_last_entry_of_a_name_wins)
 
 TEST_F(fw_extract_test, a_header_only_package_loads_but_is_not_valid)
 {
-    const bytes file = test::build_package({.version = make(1, 2, 3, 4)});
+    const bytes file = test_support::build_package({.version = make(1, 2, 3, 4)});
     ASSERT_EQ(file.size(), 13U);
     fw_extract package;
     ASSERT_TRUE(package.load(write(file)));
@@ -129,7 +129,7 @@ struct load_case {
 
 std::vector<load_case> broken_packages()
 {
-    const bytes good = test::build_package(two_images());
+    const bytes good = test_support::build_package(two_images());
     bytes bad_crc = good;
     bad_crc[20] ^= 0x01;
     bytes stored_crc_off = good;
@@ -149,12 +149,12 @@ std::vector<load_case> broken_packages()
     return {
         {"CRC over a changed byte", bad_crc},
         {"changed stored CRC", stored_crc_off},
-        {"bad magic", test::build_package(bad_magic)},
+        {"bad magic", test_support::build_package(bad_magic)},
         {"12 bytes", bytes(good.begin(), good.begin() + 12)},
-        {"13 + 5 bytes", test::build_package(five_bytes)},
-        {"11 bytes after the last entry", test::build_package(eleven_after_entry)},
-        {"last entry overlong", test::build_package(overlong)},
-        {"length wrapping in 32 bits", test::build_package(wrapping)},
+        {"13 + 5 bytes", test_support::build_package(five_bytes)},
+        {"11 bytes after the last entry", test_support::build_package(eleven_after_entry)},
+        {"last entry overlong", test_support::build_package(overlong)},
+        {"length wrapping in 32 bits", test_support::build_package(wrapping)},
         {"empty file", {}},
     };
 }
@@ -178,7 +178,7 @@ TEST_F(fw_extract_test, missing_files_and_folders_fail)
 
 TEST_F(fw_extract_test, package_header_without_crc_check)
 {
-    bytes bad_crc = test::build_package(two_images());
+    bytes bad_crc = test_support::build_package(two_images());
     bad_crc[4] ^= 0xFF;
     std::uint8_t header[package_header_size] = {};
     ASSERT_TRUE(read_package_header(write(bad_crc), header));
@@ -186,12 +186,12 @@ TEST_F(fw_extract_test, package_header_without_crc_check)
 
     package_spec beta = two_images();
     beta.version.beta = true;
-    ASSERT_TRUE(read_package_header(write(test::build_package(beta)), header));
+    ASSERT_TRUE(read_package_header(write(test_support::build_package(beta)), header));
     EXPECT_EQ(header[12], 1);
 
     package_spec bad_magic = two_images();
     bad_magic.magic = {'W', 'F'};
-    EXPECT_FALSE(read_package_header(write(test::build_package(bad_magic)), header));
+    EXPECT_FALSE(read_package_header(write(test_support::build_package(bad_magic)), header));
     EXPECT_FALSE(read_package_header(write(bytes(bad_crc.begin(), bad_crc.begin() + 12)), header));
     EXPECT_FALSE(read_package_header(folder() / "absent.bin", header));
     EXPECT_FALSE(read_package_header(folder(), header));

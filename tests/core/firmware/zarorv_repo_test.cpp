@@ -9,15 +9,15 @@
 namespace zar::core {
 namespace {
 
-using test::bytes;
+using test_support::bytes;
 
 TEST(zarorv_repo, presents_a_package_to_the_device_library)
 {
-    const test::temp_folder folder;
+    const test_support::temp_folder folder;
     const bytes image = {1, 2, 3, 4, 5};
-    const auto path = test::write_bytes(
-        folder.path() / "pkg.bin",
-        test::build_package({.version = {8, 7, 6, 5, false}, .images = {{"chip_ief", {1, 2, 3, 4, false}, image}}}));
+    const auto path = test_support::write_bytes(
+        folder.path() / "pkg.bin", test_support::build_package({.version = {8, 7, 6, 5, false},
+                                                                .images = {{"chip_ief", {1, 2, 3, 4, false}, image}}}));
     fw_extract package;
     ASSERT_TRUE(package.load(path));
 

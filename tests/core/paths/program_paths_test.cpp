@@ -11,8 +11,8 @@ namespace zar::core {
 namespace {
 
 namespace fs = std::filesystem;
-using test::scoped_env;
-using test::temp_folder;
+using test_support::scoped_env;
+using test_support::temp_folder;
 
 TEST(program_paths, program_folder_cuts_at_the_last_separator)
 {

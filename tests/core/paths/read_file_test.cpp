@@ -21,7 +21,7 @@ void write(const fs::path& path, const bytes& content)
 
 TEST(read_file, returns_the_exact_bytes)
 {
-    const test::temp_folder folder;
+    const test_support::temp_folder folder;
     bytes content(70000);
     for (std::size_t i = 0; i < content.size(); ++i)
         content[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
@@ -38,7 +38,7 @@ TEST(read_file, returns_the_exact_bytes)
 
 TEST(read_file, empty_file_gives_empty_bytes)
 {
-    const test::temp_folder folder;
+    const test_support::temp_folder folder;
     const fs::path file = folder.path() / "empty";
     write(file, {});
 
@@ -49,7 +49,7 @@ TEST(read_file, empty_file_gives_empty_bytes)
 
 TEST(read_file, follows_a_symbolic_link)
 {
-    const test::temp_folder folder;
+    const test_support::temp_folder folder;
     write(folder.path() / "target", {1, 2, 3});
     fs::create_symlink(folder.path() / "target", folder.path() / "link");
 
@@ -60,7 +60,7 @@ TEST(read_file, follows_a_symbolic_link)
 
 TEST(read_file, fails_without_touching_out)
 {
-    const test::temp_folder folder;
+    const test_support::temp_folder folder;
     fs::create_symlink(folder.path() / "nowhere", folder.path() / "dangling");
     const std::vector<std::pair<std::string, fs::path>> cases = {
         {"folder", folder.path()},

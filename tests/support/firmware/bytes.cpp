@@ -3,7 +3,7 @@
 #include <fstream>
 #include <stdexcept>
 
-namespace zar::test {
+namespace zar::test_support {
 
 void append_le32(bytes& out, std::uint32_t value)
 {
@@ -25,4 +25,4 @@ std::filesystem::path write_bytes(const std::filesystem::path& file, const bytes
     return file;
 }
 
-} // namespace zar::test
+} // namespace zar::test_support

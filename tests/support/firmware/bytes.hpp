@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace zar::test {
+namespace zar::test_support {
 
 using bytes = std::vector<std::uint8_t>;
 
@@ -14,4 +14,4 @@ void append(bytes& out, const bytes& more);
 // Writes the bytes as the whole file and returns its path; throws when that fails.
 std::filesystem::path write_bytes(const std::filesystem::path& file, const bytes& content);
 
-} // namespace zar::test
+} // namespace zar::test_support

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
-namespace zar::test {
+namespace zar::test_support {
 
 fw_bin_entry fw_bin_image(const std::string& name, bytes data, std::uint8_t kind)
 {
@@ -77,4 +77,4 @@ const std::string& name_with_zero_hash()
     return name;
 }
 
-} // namespace zar::test
+} // namespace zar::test_support

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace zar::test {
+namespace zar::test_support {
 
 struct fw_bin_entry {
     std::uint32_t key = 0;
@@ -39,4 +39,4 @@ bytes build_fw_bin(const fw_bin_spec& spec);
 // A name whose DJB2 hash is 0, built once from the hash arithmetic.
 const std::string& name_with_zero_hash();
 
-} // namespace zar::test
+} // namespace zar::test_support

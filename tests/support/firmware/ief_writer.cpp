@@ -1,6 +1,6 @@
 #include "tests/support/firmware/ief_writer.hpp"
 
-namespace zar::test {
+namespace zar::test_support {
 
 bytes build_ief(const ief_spec& spec)
 {
@@ -17,4 +17,4 @@ bytes build_ief(const ief_spec& spec)
     return out;
 }
 
-} // namespace zar::test
+} // namespace zar::test_support

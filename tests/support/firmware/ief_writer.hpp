@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-namespace zar::test {
+namespace zar::test_support {
 
 struct ief_sector {
     std::uint32_t target = 0;
@@ -30,4 +30,4 @@ struct ief_spec {
 
 bytes build_ief(const ief_spec& spec);
 
-} // namespace zar::test
+} // namespace zar::test_support

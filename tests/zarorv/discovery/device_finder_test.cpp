@@ -1,5 +1,5 @@
+#include "tests/support/device/model_records.hpp"
 #include "tests/support/scoped_env.hpp"
-#include "tests/zarorv/models/model_records.hpp"
 #include "tests/zarorv/transports/library_events.hpp"
 #include "tests/zarorv/transports/scripted_mobrel.hpp"
 #include "zarorv/bootloader/bootloader_extension.hpp"
@@ -15,6 +15,7 @@
 namespace zarorv {
 namespace {
 
+using zar::test_support::recordFor;
 using Devices = std::vector<std::shared_ptr<Device>>;
 using Serials = std::vector<std::string>;
 
@@ -72,7 +73,7 @@ protected:
         }));
     }
 
-    zar::test::scoped_env useService{"REVEDIZAZ_USE_MOBREL", std::nullopt};
+    zar::test_support::scoped_env useService{"REVEDIZAZ_USE_MOBREL", std::nullopt};
     std::vector<std::string> calls;
     FakeTransport service;
     FakeTransport ethernet;
@@ -154,7 +155,7 @@ TEST_F(DeviceFinderTest, AnUnknownSerialIsSkippedWithoutAnEvent)
 
 TEST_F(DeviceFinderTest, WithoutTheServiceTheDirectTransportsAreAskedInOrder)
 {
-    const zar::test::scoped_env direct("REVEDIZAZ_USE_MOBREL", "0");
+    const zar::test_support::scoped_env direct("REVEDIZAZ_USE_MOBREL", "0");
     service.serials = {unknownSerial};
     ethernet.serials = {tovenSerial};
     serialPorts.serials = {breloSerial};
@@ -164,7 +165,7 @@ TEST_F(DeviceFinderTest, WithoutTheServiceTheDirectTransportsAreAskedInOrder)
 
 TEST_F(DeviceFinderTest, OneSerialOnTwoTransportsGivesTwoObjects)
 {
-    const zar::test::scoped_env direct("REVEDIZAZ_USE_MOBREL", "0");
+    const zar::test_support::scoped_env direct("REVEDIZAZ_USE_MOBREL", "0");
     ethernet.serials = {tovenSerial};
     serialPorts.serials = {tovenSerial};
     const auto first = finder.findAll();
@@ -175,7 +176,7 @@ TEST_F(DeviceFinderTest, OneSerialOnTwoTransportsGivesTwoObjects)
 
 TEST_F(DeviceFinderTest, ADeviceMovingToAnotherTransportKeepsItsObject)
 {
-    const zar::test::scoped_env direct("REVEDIZAZ_USE_MOBREL", "0");
+    const zar::test_support::scoped_env direct("REVEDIZAZ_USE_MOBREL", "0");
     ethernet.serials = {tovenSerial};
     const auto first = finder.findAll();
     ethernet.serials = {};

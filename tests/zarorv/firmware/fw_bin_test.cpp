@@ -13,12 +13,12 @@
 namespace zarorv::Bootloader {
 namespace {
 
-using zar::test::bytes;
-using zar::test::fw_bin_byte;
-using zar::test::fw_bin_entry;
-using zar::test::fw_bin_entry0;
-using zar::test::fw_bin_image;
-using zar::test::fw_bin_spec;
+using zar::test_support::bytes;
+using zar::test_support::fw_bin_byte;
+using zar::test_support::fw_bin_entry;
+using zar::test_support::fw_bin_entry0;
+using zar::test_support::fw_bin_image;
+using zar::test_support::fw_bin_spec;
 
 std::string malformed(int code)
 {
@@ -29,10 +29,11 @@ class FWBinTest : public testing::Test {
 protected:
     std::string write(const bytes& content)
     {
-        return zar::test::write_bytes(folder_.path() / ("fw" + std::to_string(files_++) + ".bin"), content).string();
+        return zar::test_support::write_bytes(folder_.path() / ("fw" + std::to_string(files_++) + ".bin"), content)
+            .string();
     }
 
-    std::string write(const fw_bin_spec& spec) { return write(zar::test::build_fw_bin(spec)); }
+    std::string write(const fw_bin_spec& spec) { return write(zar::test_support::build_fw_bin(spec)); }
 
     // Parses the container into `bin`, returning what the diagnostics printed.
     std::string parse(FWBin& bin, const std::string& path, bool& ok)
@@ -41,14 +42,14 @@ protected:
     }
 
 private:
-    zar::test::temp_folder folder_;
+    zar::test_support::temp_folder folder_;
     int files_ = 0;
 };
 
 TEST_F(FWBinTest, readsImagesAndTheReleaseVersion)
 {
     const bytes core(300, 0x5A);
-    const bytes ief = zar::test::build_ief({.major = 3, .minor = 9, .trailing = {0}});
+    const bytes ief = zar::test_support::build_ief({.major = 3, .minor = 9, .trailing = {0}});
     const std::string path = write(fw_bin_spec{
         .version_text = "10.20.30.40",
         .entries = {fw_bin_image("toven2_core", core, 1), fw_bin_entry0(), fw_bin_image("toven3_zchip_ief", ief, 2),
@@ -86,11 +87,11 @@ TEST_F(FWBinTest, missingNamesLeaveTheDataAlone)
 
 TEST_F(FWBinTest, aNameHashingToZeroIsRefusedBeforeTheEntries)
 {
-    ASSERT_EQ(djb2(zar::test::name_with_zero_hash()), 0U);
+    ASSERT_EQ(djb2(zar::test_support::name_with_zero_hash()), 0U);
     FWBin bin;
     ASSERT_TRUE(bin.parse(write(fw_bin_spec{.entries = {fw_bin_entry0()}})));
     bytes data;
-    EXPECT_FALSE(bin.getFile(zar::test::name_with_zero_hash(), data));
+    EXPECT_FALSE(bin.getFile(zar::test_support::name_with_zero_hash(), data));
     EXPECT_TRUE(data.empty());
 }
 
@@ -130,7 +131,7 @@ struct MalformedCase {
 
 bytes build(const fw_bin_spec& spec)
 {
-    return zar::test::build_fw_bin(spec);
+    return zar::test_support::build_fw_bin(spec);
 }
 
 bytes withEntry(fw_bin_entry entry, bool entry0First = true)
@@ -266,7 +267,7 @@ TEST(findVersionEntries, mapsImagesToTheirVersionEntries)
 
 TEST_F(FWBinTest, versionsComeFromTheVersionEntries)
 {
-    const bytes ief = zar::test::build_ief({.major = 3, .minor = 9, .trailing = {0}});
+    const bytes ief = zar::test_support::build_ief({.major = 3, .minor = 9, .trailing = {0}});
     fw_bin_entry twoBytes = fw_bin_image("TeskKelder_SW_Version_Major", {1, 2});
     FWBin bin;
     ASSERT_TRUE(bin.parse(write(fw_bin_spec{.entries = {

@@ -10,7 +10,7 @@
 namespace zarorv::Bootloader {
 namespace {
 
-using zar::test::bytes;
+using zar::test_support::bytes;
 
 struct ParseCase {
     const char* what;
@@ -24,13 +24,13 @@ struct ParseCase {
 bytes sectorHeader(std::uint8_t magic, std::uint32_t length)
 {
     bytes out = {magic, 1, 0, 0, 0};
-    zar::test::append_le32(out, length);
+    zar::test_support::append_le32(out, length);
     return out;
 }
 
 bytes concat(bytes a, const bytes& b)
 {
-    zar::test::append(a, b);
+    zar::test_support::append(a, b);
     return a;
 }
 
@@ -72,13 +72,13 @@ TEST(IEFImage, missingMagicIsRejected)
 
 TEST(IEFImage, splitsHeaderConfigAndSectorsWithoutCopying)
 {
-    const bytes file = zar::test::build_ief({.major = 4,
-                                             .minor = 7,
-                                             .product = 52,
-                                             .chip = 9,
-                                             .config = {0xC0, 0xC1, 0xC2},
-                                             .sectors = {{0x08000000U, {1, 2, 3, 4}}, {0xFFFFFFFFU, {5}}},
-                                             .trailing = {0xAA, 0, 0}});
+    const bytes file = zar::test_support::build_ief({.major = 4,
+                                                     .minor = 7,
+                                                     .product = 52,
+                                                     .chip = 9,
+                                                     .config = {0xC0, 0xC1, 0xC2},
+                                                     .sectors = {{0x08000000U, {1, 2, 3, 4}}, {0xFFFFFFFFU, {5}}},
+                                                     .trailing = {0xAA, 0, 0}});
     IEFImage image;
     ASSERT_TRUE(image.parse(bytes(file)));
     EXPECT_EQ(image.data, file);
@@ -109,7 +109,7 @@ TEST(IEFImage, universalProducts)
                  {42, false}, {0, false}, {54, false}, {255, false}};
     for (const auto& c : cases) {
         IEFImage image;
-        ASSERT_TRUE(image.parse(zar::test::build_ief({.product = c.product, .trailing = {0}})));
+        ASSERT_TRUE(image.parse(zar::test_support::build_ief({.product = c.product, .trailing = {0}})));
         EXPECT_EQ(image.isUniversalProduct(), c.universal) << int(c.product);
     }
 }

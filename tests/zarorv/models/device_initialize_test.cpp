@@ -1,6 +1,6 @@
+#include "tests/support/device/model_records.hpp"
 #include "tests/support/link/in_process_driver.hpp"
 #include "tests/support/link/sample_profile.hpp"
-#include "tests/zarorv/models/model_records.hpp"
 #include "zarorv/device/device_type.hpp"
 #include "zarorv/device/disk/null_driver.hpp"
 #include "zarorv/models/device_initialize.hpp"
@@ -18,6 +18,8 @@
 
 namespace zarorv {
 namespace {
+
+using zar::test_support::recordFor;
 
 // What the build did, in order, and how many of the parts that can be counted are alive.
 std::vector<std::string> journal;

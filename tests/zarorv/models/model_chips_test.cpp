@@ -1,4 +1,4 @@
-#include "tests/zarorv/models/model_records.hpp"
+#include "tests/support/device/model_records.hpp"
 #include "zarorv/models/model_catalogue.hpp"
 #include "zarorv/models/model_classes.hpp"
 
@@ -11,6 +11,7 @@
 namespace zarorv {
 namespace {
 
+using zar::test_support::recordFor;
 using Texts = std::vector<std::string>;
 
 std::string hexByte(unsigned value)

@@ -1,4 +1,4 @@
-#include "tests/zarorv/models/model_records.hpp"
+#include "tests/support/device/model_records.hpp"
 #include "tests/zarorv/models/model_rows.hpp"
 #include "zarorv/device/device_type.hpp"
 #include "zarorv/models/make_orvdevice.hpp"
@@ -14,6 +14,8 @@
 
 namespace zarorv {
 namespace {
+
+using zar::test_support::recordFor;
 
 TEST(ModelIdentity, everyModelAnswersItsTypeProductIdAndName)
 {

@@ -1,5 +1,5 @@
+#include "tests/support/device/model_sim.hpp"
 #include "tests/zarorv/device/device_test_support.hpp"
-#include "tests/zarorv/models/model_sim.hpp"
 #include "zarorv/link/multi_channel_communication.hpp"
 #include "zarorv/models/model_classes.hpp"
 
@@ -11,9 +11,9 @@ namespace zarorv {
 namespace {
 
 using test::lastError;
-using test::simulatedModel;
-using test::simulatorOf;
 using zar::devsim::device_profile;
+using zar::test_support::simulatedModel;
+using zar::test_support::simulatorOf;
 using Strings = std::vector<std::string>;
 
 const Device::OpenHandler noHandler;

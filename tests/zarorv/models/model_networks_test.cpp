@@ -1,4 +1,4 @@
-#include "tests/zarorv/models/model_records.hpp"
+#include "tests/support/device/model_records.hpp"
 #include "zarorv/models/model_catalogue.hpp"
 #include "zarorv/models/model_networks.hpp"
 
@@ -10,6 +10,7 @@
 namespace zarorv {
 namespace {
 
+using zar::test_support::recordFor;
 using NetID = Network::NetID;
 using Type = Network::Type;
 

@@ -1,6 +1,6 @@
+#include "tests/support/device/model_records.hpp"
 #include "tests/support/link/sample_profile.hpp"
 #include "tests/zarorv/device/device_test_support.hpp"
-#include "tests/zarorv/models/model_records.hpp"
 #include "zarorv/messages/can_message.hpp"
 #include "zarorv/models/model_catalogue.hpp"
 
@@ -14,6 +14,9 @@
 
 namespace zarorv {
 namespace {
+
+using zar::test_support::ethernetRecordFor;
+using zar::test_support::recordFor;
 
 constexpr std::nullopt_t none = std::nullopt;
 

@@ -1,5 +1,5 @@
+#include "tests/support/device/model_sim.hpp"
 #include "tests/zarorv/device/device_test_support.hpp"
-#include "tests/zarorv/models/model_sim.hpp"
 #include "zarorv/device/device_settings.hpp"
 #include "zarorv/models/model_classes.hpp"
 
@@ -14,8 +14,8 @@ namespace {
 
 using zar::devsim::device_profile;
 using Component = zar::devsim::component_version;
-using test::simulatedModel;
-using test::simulatorOf;
+using zar::test_support::simulatedModel;
+using zar::test_support::simulatorOf;
 using Reports = std::vector<VersionReport>;
 using Versions = std::vector<std::optional<DeviceAppVersion>>;
 

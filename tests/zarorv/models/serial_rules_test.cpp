@@ -1,4 +1,4 @@
-#include "tests/zarorv/models/model_records.hpp"
+#include "tests/support/device/model_records.hpp"
 #include "zarorv/models/model_catalogue.hpp"
 #include "zarorv/models/model_classes.hpp"
 
@@ -11,6 +11,8 @@
 
 namespace zarorv {
 namespace {
+
+using zar::test_support::recordFor;
 
 struct SerialCase {
     std::string serial;

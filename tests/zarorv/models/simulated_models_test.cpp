@@ -1,5 +1,5 @@
+#include "tests/support/device/model_records.hpp"
 #include "tests/support/link/sample_profile.hpp"
-#include "tests/zarorv/models/model_records.hpp"
 #include "tests/zarorv/models/model_rows.hpp"
 #include "zarorv/link/multi_channel_communication.hpp"
 #include "zarorv/models/model_catalogue.hpp"
@@ -10,6 +10,8 @@
 
 namespace zarorv {
 namespace {
+
+using zar::test_support::recordFor;
 
 TEST(SimulatedModels, aSimulatedDeviceCanPlayEveryModel)
 {

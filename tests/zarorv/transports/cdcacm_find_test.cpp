@@ -30,7 +30,7 @@ protected:
         return found;
     }
 
-    zar::test::temp_folder folder;
+    zar::test_support::temp_folder folder;
     fake_usb_sysfs tree;
 };
 

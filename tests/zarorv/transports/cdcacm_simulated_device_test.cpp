@@ -38,7 +38,7 @@ protected:
 
     zar::devsim::simulated_device device{profile()};
     zar::devsim::pty_server server;
-    zar::test::temp_folder folder;
+    zar::test_support::temp_folder folder;
     zar::devsim::fake_usb_sysfs tree;
 };
 

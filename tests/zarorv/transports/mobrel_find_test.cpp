@@ -29,7 +29,7 @@ class MobrelEnabledTest : public ::testing::TestWithParam<EnabledCase> {};
 
 TEST_P(MobrelEnabledTest, FollowsTheEnvironment)
 {
-    const zar::test::scoped_env env("REVEDIZAZ_USE_MOBREL", GetParam().value);
+    const zar::test_support::scoped_env env("REVEDIZAZ_USE_MOBREL", GetParam().value);
     EXPECT_EQ(Mobrel::Enabled(), GetParam().enabled);
 }
 

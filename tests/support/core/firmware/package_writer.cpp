@@ -2,7 +2,7 @@
 
 #include "core/firmware/fw_hash.hpp"
 
-namespace zar::test {
+namespace zar::test_support {
 
 std::uint32_t package_version_word(const core::fw_version& version)
 {
@@ -35,4 +35,4 @@ bytes build_package(const package_spec& spec)
     return out;
 }
 
-} // namespace zar::test
+} // namespace zar::test_support

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace zar::test {
+namespace zar::test_support {
 
 struct package_image {
     std::string name{};
@@ -37,4 +37,4 @@ std::uint32_t package_version_word(const core::fw_version& version);
 // Recomputes the CRC of a package after its bytes were edited.
 void seal_package(bytes& package);
 
-} // namespace zar::test
+} // namespace zar::test_support

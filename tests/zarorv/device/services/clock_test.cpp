@@ -33,7 +33,7 @@ TEST_F(Clock, SetSendsTheUtcFieldsAndTakesTheDevicesYes)
 TEST_F(Clock, AGetAfterASetGivesTheSameInstantInAnyZone)
 {
     for (const char* zone : {"UTC", "Asia/Kolkata", "IST-5:30"}) {
-        const zar::test::scoped_env tz("TZ", std::string(zone));
+        const zar::test_support::scoped_env tz("TZ", std::string(zone));
         tzset();
         open();
         ASSERT_TRUE(device->setRTC(tuesdayMorning)) << zone;
