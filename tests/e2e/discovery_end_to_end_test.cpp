@@ -1,9 +1,11 @@
+#include "devsim/models/toven2_defaults.hpp"
 #include "tests/e2e/device_checks.hpp"
 #include "tests/e2e/devsim_process.hpp"
 #include "tests/support/device/device_events.hpp"
 #include "tests/support/scoped_env.hpp"
 #include "zarorv/bootloader/bootloader_extension.hpp"
 #include "zarorv/discovery/device_finder.hpp"
+#include "zarorv/messages/hardware_info.hpp"
 #include "zarorv/transports/mobrel.hpp"
 
 #include <chrono>
@@ -65,7 +67,7 @@ TEST_F(DiscoveryEndToEnd, SettingsAreReadWrittenAndRestored)
 {
     const auto toven = finder.findAll().at(0);
     ASSERT_TRUE(toven->open(0, proceed));
-    expect_settings_round_trip(*toven, std::vector<uint8_t>(936, 0));
+    expect_settings_round_trip(*toven, devsim::toven2_default_settings());
     EXPECT_TRUE(toven->close());
 }
 
@@ -82,6 +84,38 @@ TEST_F(DiscoveryEndToEnd, TheClockIsSetAndReadBack)
     EXPECT_GE(*read, set_to);
     EXPECT_LT(*read, set_to + hang_bound);
     EXPECT_TRUE(brelo->close());
+}
+
+// zar-devsim playing the newer models, each with its hardware information and its MAC addresses.
+class NewerModelsEndToEnd : public ::testing::Test {
+protected:
+    NewerModelsEndToEnd()
+    {
+        zarorv::Mobrel::setServiceEndpoint(*zarorv::Mobrel::Endpoint::onLoopback("127.0.0.1", devsim.port()));
+    }
+    ~NewerModelsEndToEnd() override { zarorv::Mobrel::setServiceEndpoint(zarorv::Mobrel::defaultEndpoint()); }
+
+    test_support::scoped_env use_service{"REVEDIZAZ_USE_MOBREL", std::nullopt};
+    devsim_process devsim{{"--device", "toven3:X70001", "--device", "morvane2:Z50001", "--device", "norrel:K80001"}};
+};
+
+TEST_F(NewerModelsEndToEnd, EachIsFoundOpenedAndTellsAboutItself)
+{
+    struct expected {
+        const char* description;
+        std::size_t ethernet_ports;
+    };
+    const expected models[] = {{"Orvix TOVEN 3 X70001", 3}, {"Tesk-Morvane 2 Z50001", 2}, {"Tesk-Norrel K80001", 1}};
+    const auto devices = zarorv::FindAllDevices();
+    ASSERT_EQ(devices.size(), std::size(models));
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        const auto& device = devices[i];
+        EXPECT_EQ(device->describe(), models[i].description);
+        ASSERT_TRUE(device->open(0, proceed)) << models[i].description;
+        EXPECT_NE(device->getHardwareInfo(std::chrono::milliseconds(1000)), nullptr) << models[i].description;
+        EXPECT_EQ(device->getMACAddresses().size(), models[i].ethernet_ports) << models[i].description;
+        EXPECT_TRUE(device->close()) << models[i].description;
+    }
 }
 
 } // namespace
