@@ -164,10 +164,10 @@ TEST_F(OrvixCommunication, ADisconnectionRunsOnlyTheHandleOfThatDevice)
 {
     const auto library_a = library_device("A00001");
     const auto library_b = library_device("B00001");
-    const auto a = wrap(library_a);
-    const auto b = wrap(library_b);
     std::atomic<int> ran_a = 0;
     std::atomic<int> ran_b = 0;
+    const auto a = wrap(library_a);
+    const auto b = wrap(library_b);
     a->add_disconnect_handle([&] { ++ran_a; });
     b->add_disconnect_handle([&] { ++ran_b; });
 
@@ -181,10 +181,10 @@ TEST_F(OrvixCommunication, ADisconnectionRunsOnlyTheHandleOfThatDevice)
 
 TEST_F(OrvixCommunication, ANewDisconnectHandleReplacesTheLast)
 {
-    const auto library = library_device("A00001");
-    const auto d = wrap(library);
     std::atomic<int> first = 0;
     std::atomic<int> second = 0;
+    const auto library = library_device("A00001");
+    const auto d = wrap(library);
     d->add_disconnect_handle([&] { ++first; });
     d->add_disconnect_handle([&] { ++second; });
 
@@ -209,9 +209,10 @@ TEST_F(OrvixCommunication, TheHandlesOfADestroyedDeviceNeverRun)
 
 TEST_F(OrvixCommunication, TheDeviceLosingItsLinkRunsItsHandle)
 {
+    // Declared first, so it outlives the registration of the handle that counts into it.
+    std::atomic<int> ran = 0;
     const auto library = library_device("A00001");
     const auto d = wrap(library);
-    std::atomic<int> ran = 0;
     d->add_disconnect_handle([&] { ++ran; });
     ASSERT_TRUE(d->open(ignore_status, 0));
 
