@@ -89,14 +89,10 @@ TEST_F(DiscoveryEndToEnd, TheClockIsSetAndReadBack)
 // zar-devsim playing the newer models, each with its hardware information and its MAC addresses.
 class NewerModelsEndToEnd : public ::testing::Test {
 protected:
-    NewerModelsEndToEnd()
-    {
-        zarorv::Mobrel::setServiceEndpoint(*zarorv::Mobrel::Endpoint::onLoopback("127.0.0.1", devsim.port()));
-    }
-    ~NewerModelsEndToEnd() override { zarorv::Mobrel::setServiceEndpoint(zarorv::Mobrel::defaultEndpoint()); }
-
     test_support::scoped_env use_service{"REVEDIZAZ_USE_MOBREL", std::nullopt};
     devsim_process devsim{{"--device", "toven3:X70001", "--device", "morvane2:Z50001", "--device", "norrel:K80001"}};
+    zarorv::DeviceFinder finder{
+        zarorv::DeviceFinder::defaultTransports(*zarorv::Mobrel::Endpoint::onLoopback("127.0.0.1", devsim.port()))};
 };
 
 TEST_F(NewerModelsEndToEnd, EachIsFoundOpenedAndTellsAboutItself)
@@ -106,7 +102,7 @@ TEST_F(NewerModelsEndToEnd, EachIsFoundOpenedAndTellsAboutItself)
         std::size_t ethernet_ports;
     };
     const expected models[] = {{"Orvix TOVEN 3 X70001", 3}, {"Tesk-Morvane 2 Z50001", 2}, {"Tesk-Norrel K80001", 1}};
-    const auto devices = zarorv::FindAllDevices();
+    const auto devices = finder.findAll();
     ASSERT_EQ(devices.size(), std::size(models));
     for (std::size_t i = 0; i < devices.size(); ++i) {
         const auto& device = devices[i];

@@ -1,7 +1,7 @@
 #include "core/device/catalogue/device_catalogue.hpp"
 
 #include "core/settings/settings_code.hpp"
-#include "zarorv/models/device_type.hpp"
+#include "zarorv/device/device_type.hpp"
 
 namespace zar::core {
 

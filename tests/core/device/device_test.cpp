@@ -1,7 +1,7 @@
 #include "core/device/catalogue/device_catalogue.hpp"
 #include "core/device/device.hpp"
 #include "core/device/now_ms.hpp"
-#include "zarorv/models/device_type.hpp"
+#include "zarorv/device/device_type.hpp"
 
 #include <ctime>
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "core/device/orvix/orvix_communication.hpp"
 #include "core/diagnostics/event_manager.hpp"
 #include "tests/core/device/log_recorder.hpp"
-#include "zarorv/models/device_type.hpp"
+#include "zarorv/device/device_type.hpp"
 
 #include <gtest/gtest.h>
 #include <memory>
