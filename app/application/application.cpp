@@ -1,0 +1,157 @@
+#include "app/application/application.hpp"
+
+#include "app/application/config.hpp"
+#include "app/dialogs/dialog_provider.hpp"
+#include "app/shell/main_window.hpp"
+#include "core/console/console.hpp"
+#include "core/diagnostics/event_manager.hpp"
+#include "core/firmware/fw_bin.hpp"
+#include "core/http/http_client.hpp"
+#include "core/paths/program_paths.hpp"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QStyleFactory>
+#include <QThread>
+#include <QThreadPool>
+#include <clocale>
+
+namespace zar::zel {
+namespace {
+
+// On the GUI thread: info to the log, a warning as a row, an error to both, opening the tray.
+void show_log_entry(zel::main_window& window, const QString& text, core::event_level level)
+{
+    switch (level) {
+    case core::event_level::info:
+        window.tray()->log(text);
+        break;
+    case core::event_level::warning:
+        window.add_error(text, true, {});
+        break;
+    case core::event_level::error:
+        window.tray()->log(text);
+        window.add_error(text, false, {});
+        break;
+    }
+}
+
+} // namespace
+
+application& application::instance()
+{
+    static application the_application;
+    return the_application;
+}
+
+application::application() = default;
+application::~application() = default;
+
+int application::exec(int& argc, char** argv)
+{
+    QCoreApplication::addLibraryPath(QString::fromStdString(core::executable_dir().string()));
+    const QApplication qt_application(argc, argv);
+    // Numbers are written and read the same way whatever the user's locale says.
+    std::setlocale(LC_NUMERIC, "C");
+    return run(QCoreApplication::arguments());
+}
+
+int application::run(const QStringList& arguments)
+{
+    if (!start(arguments))
+        return -1;
+    QApplication::setStyle(QStyleFactory::create("fusion"));
+    apply_theme(config_->theme);
+
+    zel::main_window window(nullptr, {.fw_bin_lock = has_fw_bin(), .theme = config_->theme});
+    main_window_.store(&window);
+    log_listener_ = event_manager_->add_listener(
+        [this](const std::string& text, core::event_level level) { log_sink(text, level); });
+
+    window.show();
+    window.refresh_devices();
+    const int code = QApplication::exec();
+    stop(window);
+    return code;
+}
+
+bool application::start(const QStringList& arguments)
+{
+    config_ = std::make_unique<zel::config>(read_config(config_file_path()));
+    fw_bin_.reset();
+    http_client_.reset();
+    event_manager_ = std::make_unique<core::event_manager>();
+    http_client_ = std::make_unique<core::http_client>(event_manager_.get());
+    console_ = std::make_unique<core::console>();
+
+    QCommandLineParser parser;
+    const QCommandLineOption fw_bin_option("fwbin", "Full path to FW.bin file to lock to.", "fw_bin_path", QString());
+    parser.addOption(fw_bin_option);
+    parser.process(arguments);
+    return !parser.isSet(fw_bin_option) || lock_to_fw_bin(parser.value(fw_bin_option));
+}
+
+bool application::lock_to_fw_bin(const QString& path)
+{
+    fw_bin_ = std::make_unique<core::fw_bin>();
+    if (fw_bin_->load(path.toStdString()))
+        return true;
+    dialogs().critical(nullptr, "Error", "Failed to find FW.bin file!");
+    return false;
+}
+
+void application::log_sink(const std::string& text, core::event_level level)
+{
+    zel::main_window* window = main_window_.load();
+    if (window == nullptr)
+        return;
+    const QString line = QString::fromStdString(text);
+    if (QThread::currentThread() == window->thread()) {
+        show_log_entry(*window, line, level);
+        return;
+    }
+    // Queued on the window, so entries of one thread keep their order and go with the window.
+    QMetaObject::invokeMethod(
+        window,
+        [this, window, line, level] {
+            if (main_window_.load() == window)
+                show_log_entry(*window, line, level);
+        },
+        Qt::QueuedConnection);
+}
+
+void application::stop(zel::main_window& window)
+{
+    main_window_.store(nullptr);
+    event_manager_->remove_listener(log_listener_);
+    log_listener_ = core::event_manager::no_listener;
+
+    window.end_flashing();
+
+    // A pool task may still use a device.
+    QThreadPool::globalInstance()->waitForDone();
+    devices_.clear();
+    stop_library_event_forwarding();
+}
+
+device* application::current_device() const
+{
+    const zel::main_window* window = main_window_.load();
+    return window != nullptr ? window->current_device() : nullptr;
+}
+
+void application::create_error_dialog(const QString& message)
+{
+    if (zel::main_window* window = main_window_.load())
+        window->create_error_dialog(message);
+}
+
+void application::apply_theme(int theme)
+{
+    if (config_ == nullptr)
+        return;
+    config_->theme = theme;
+    write_theme(config_file_path(), theme);
+}
+
+} // namespace zar::zel

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "app/devices/device.hpp"
+
+#include <QStringList>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace zar::core {
+class console;
+class event_manager;
+class fw_bin;
+class fw_dist_repo;
+class http_client;
+enum class event_level : int;
+} // namespace zar::core
+
+namespace zar::zel {
+
+class main_window;
+struct config;
+
+// Starts and stops the program and holds its services; the accessors may be called from any
+// thread, devices() from the GUI thread only.
+class application {
+public:
+    static application& instance();
+
+    application(const application&) = delete;
+    application& operator=(const application&) = delete;
+
+    // The whole program: makes the QApplication and runs; -1 when the FW.bin lock cannot be loaded.
+    int exec(int& argc, char** argv);
+    // Start, event loop and stop on the QApplication that exists.
+    int run(const QStringList& arguments);
+
+    zel::main_window* main_window() const { return main_window_.load(); }
+    device_map& devices() { return devices_; }
+    core::event_manager* event_manager() const { return event_manager_.get(); }
+    // Null until the firmware distribution repository is built.
+    core::fw_dist_repo* fw_dist_repo() const { return nullptr; }
+    core::fw_bin* fw_bin() const { return fw_bin_.get(); }
+    bool has_fw_bin() const { return fw_bin_ != nullptr; }
+    zel::config* config() const { return config_.get(); }
+    core::console* console() const { return console_.get(); }
+    device* current_device() const;
+    void create_error_dialog(const QString& message);
+
+    // Records the theme and writes it to the configuration file.
+    void apply_theme(int theme);
+
+private:
+    application();
+    ~application();
+
+    bool start(const QStringList& arguments);
+    bool lock_to_fw_bin(const QString& path);
+    void log_sink(const std::string& text, core::event_level level);
+    void stop(zel::main_window& window);
+
+    // Read by the log sink on any thread while the GUI thread clears it.
+    std::atomic<zel::main_window*> main_window_{nullptr};
+    device_map devices_;
+    std::unique_ptr<core::http_client> http_client_;
+    std::unique_ptr<core::console> console_;
+    std::unique_ptr<core::event_manager> event_manager_;
+    std::unique_ptr<zel::config> config_;
+    std::unique_ptr<core::fw_bin> fw_bin_;
+    int log_listener_ = -1;
+};
+
+} // namespace zar::zel

@@ -1,0 +1,32 @@
+#include "app/dialogs/dialog_provider.hpp"
+
+#include "app/dialogs/qt_dialogs.hpp"
+
+namespace zar::zel {
+namespace {
+
+dialog_provider*& current()
+{
+    static qt_dialogs real;
+    static dialog_provider* in_use = &real;
+    return in_use;
+}
+
+} // namespace
+
+dialog_provider& dialogs()
+{
+    return *current();
+}
+
+scoped_dialogs::scoped_dialogs(dialog_provider& replacement) : previous_(current())
+{
+    current() = &replacement;
+}
+
+scoped_dialogs::~scoped_dialogs()
+{
+    current() = previous_;
+}
+
+} // namespace zar::zel

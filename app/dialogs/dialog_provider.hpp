@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace zar::zel {
+
+// Every modal box and file dialog of the program goes through the one provider, so tests script the
+// answers instead of meeting a modal window. Texts are shown as plain text.
+class dialog_provider {
+public:
+    virtual ~dialog_provider() = default;
+
+    // A box with the Ok button; returns when it is closed.
+    virtual void critical(QWidget* parent, const QString& title, const QString& text) = 0;
+    // Yes and No; true for Yes.
+    virtual bool question(QWidget* parent, const QString& title, const QString& text) = 0;
+    // Ok, relabelled `accept_label`, and Cancel; true for the first. The box takes the parent's icon
+    // but no parent.
+    virtual bool confirm(QWidget* parent, const QString& title, const QString& text, const QString& accept_label) = 0;
+    // The chosen file, or empty when the dialog was cancelled.
+    virtual QString open_file_name(QWidget* parent, const QString& caption, const QString& folder,
+                                   const QString& filter) = 0;
+    virtual QString save_file_name(QWidget* parent, const QString& caption, const QString& folder,
+                                   const QString& filter) = 0;
+};
+
+// The provider in use: the real dialogs unless a scoped_dialogs replaces them.
+dialog_provider& dialogs();
+
+// Puts `replacement` in use for the life of this object.
+class scoped_dialogs {
+public:
+    explicit scoped_dialogs(dialog_provider& replacement);
+    ~scoped_dialogs();
+    scoped_dialogs(const scoped_dialogs&) = delete;
+    scoped_dialogs& operator=(const scoped_dialogs&) = delete;
+
+private:
+    dialog_provider* previous_;
+};
+
+} // namespace zar::zel

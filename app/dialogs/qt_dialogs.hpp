@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/dialogs/dialog_provider.hpp"
+
+namespace zar::zel {
+
+// The dialogs a user sees: QMessageBox and QFileDialog, run modally.
+class qt_dialogs : public dialog_provider {
+public:
+    void critical(QWidget* parent, const QString& title, const QString& text) override;
+    bool question(QWidget* parent, const QString& title, const QString& text) override;
+    bool confirm(QWidget* parent, const QString& title, const QString& text, const QString& accept_label) override;
+    QString open_file_name(QWidget* parent, const QString& caption, const QString& folder,
+                           const QString& filter) override;
+    QString save_file_name(QWidget* parent, const QString& caption, const QString& folder,
+                           const QString& filter) override;
+};
+
+} // namespace zar::zel

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/progress/progress_window.hpp"
+
+namespace zar::zel {
+
+class main_window;
+
+// The firmware loader of the main window. While a flash runs it refuses to be closed by the user:
+// closing decides what becomes of the device, which must wait for the flash's end.
+class fw_progress_window : public progress_window {
+    Q_OBJECT
+
+public:
+    explicit fw_progress_window(main_window& owner);
+
+    // Set while a flash or a connect-time re-flash runs.
+    void set_flash_running(bool running);
+    bool flash_running() const { return flash_running_; }
+
+public slots:
+    // The end of a flash: the one close that goes through while it ran.
+    void finish();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    main_window& owner_;
+    bool flash_running_ = false;
+};
+
+} // namespace zar::zel

@@ -1,0 +1,364 @@
+#include "app/shell/main_window.hpp"
+
+#include "app/application/application.hpp"
+#include "app/application/meta_types.hpp"
+#include "app/dialogs/dialog_provider.hpp"
+#include "app/progress/fw_progress_window.hpp"
+#include "app/shell/tray_sizes.hpp"
+#include "app/widgets/combo_box.hpp"
+#include "app/widgets/home_page.hpp"
+#include "app/widgets/repolish.hpp"
+#include "core/paths/program_paths.hpp"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+#include <algorithm>
+
+namespace zar::zel {
+namespace {
+
+constexpr int toolbar_height = 32;
+
+QIcon program_icon()
+{
+    return QIcon(QString::fromStdString((core::program_resource_dir() / "assets" / "icon.png").string()));
+}
+
+QString found_text(std::size_t count)
+{
+    return QString("Found %1 %2.").arg(count).arg(count == 1 ? "device" : "devices");
+}
+
+} // namespace
+
+main_window::main_window(QWidget* parent, main_window_setup setup) : QMainWindow(parent), setup_(std::move(setup))
+{
+    register_meta_types();
+    const int h = QFontMetrics(QApplication::font()).height();
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    setMinimumSize(60 * h, 40 * h);
+    resize(std::min(70 * h, available.width()), std::min(46 * h, available.height()));
+    setContextMenuPolicy(Qt::NoContextMenu);
+
+    build_selector(h);
+    build_toolbar();
+    build_menus(setup_.fw_bin_lock, setup_.theme);
+    build_central_area();
+    setWindowIcon(program_icon());
+    setWindowTitle(QCoreApplication::translate("MainWindow", "zar-zel"));
+    build_fw_loader(h);
+    set_page_state(0);
+    connect_signals();
+    connect_button_->setEnabled(selector_->currentIndex() >= 0);
+}
+
+main_window::~main_window()
+{
+    end_flashing();
+}
+
+QPushButton* main_window::toolbar_button(const char* name, const QString& text)
+{
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(name);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFixedHeight(toolbar_height);
+    return button;
+}
+
+void main_window::build_selector(int line_height)
+{
+    selector_ = new combo_box(this);
+    selector_->setObjectName("DeviceSelector");
+    selector_->setFixedHeight(toolbar_height);
+    selector_->setMinimumWidth(15 * line_height);
+    selector_->setPlaceholderText("No devices found...");
+    QPalette palette = selector_->palette();
+    palette.setColor(QPalette::All, QPalette::PlaceholderText, QColor("#606060"));
+    selector_->setPalette(palette);
+}
+
+void main_window::build_toolbar()
+{
+    toolbar_ = addToolBar("Navigation");
+    toolbar_->setIconSize(QSize(32, 32));
+    toolbar_->setMovable(false);
+
+    logs_button_ = toolbar_button("LogsButton", "View Logs");
+    logs_button_->setCheckable(true);
+    refresh_button_ = toolbar_button("RefreshButton", "Refresh Devices");
+    connect_button_ = toolbar_button("ConnectButton", "Connect");
+    connect_button_->setFixedWidth(100);
+    read_button_ = toolbar_button("ReadSettingsButton", "Read Settings");
+    read_button_->setToolTip("Read settings from device");
+    write_button_ = toolbar_button("WriteSettingsButton", "Write Settings");
+    write_button_->setToolTip("Write settings to device");
+    defaults_button_ = toolbar_button("ApplyDefaultsButton", "Apply Defaults");
+    defaults_button_->setToolTip("Write default settings to device");
+
+    auto* stretch = new QWidget(this);
+    stretch->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    toolbar_->addWidget(selector_);
+    toolbar_->addWidget(connect_button_);
+    toolbar_->addWidget(refresh_button_);
+    toolbar_->addWidget(logs_button_);
+    toolbar_->addWidget(stretch);
+    read_action_ = toolbar_->addWidget(read_button_);
+    write_action_ = toolbar_->addWidget(write_button_);
+    defaults_action_ = toolbar_->addWidget(defaults_button_);
+    for (QAction* action : {read_action_, write_action_, defaults_action_})
+        action->setVisible(false);
+}
+
+void main_window::build_menus(bool fw_bin_lock, int theme)
+{
+    QMenu* file = menuBar()->addMenu("File");
+    if (!fw_bin_lock)
+        connect(file->addAction("Open firmware manager"), &QAction::triggered, this, &main_window::open_fw_manager);
+    import_action_ = file->addAction("Import Settings");
+    export_action_ = file->addAction("Export Settings");
+    import_action_->setVisible(false);
+    export_action_->setVisible(false);
+    connect(file->addAction("Exit"), &QAction::triggered, this, &QWidget::close);
+    build_view_menu(theme);
+    build_tools_menu();
+    build_help_menu();
+}
+
+void main_window::build_view_menu(int theme)
+{
+    QMenu* view = menuBar()->addMenu("View");
+    auto* group = new QActionGroup(view);
+    group->setExclusive(true);
+    const std::pair<const char*, int> choices[] = {{"Auto", 0}, {"Light Mode", 2}, {"Dark Mode", 1}};
+    for (const auto& [text, value] : choices) {
+        QAction* action = view->addAction(text);
+        action->setCheckable(true);
+        action->setChecked(value == theme);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [value] { application::instance().apply_theme(value); });
+    }
+}
+
+void main_window::build_tools_menu()
+{
+    QMenu* tools = menuBar()->addMenu("Tools");
+    auto* server = new QCheckBox("Network Adapter Server", tools);
+    server->setContentsMargins(6, 4, 14, 4);
+    auto* action = new QWidgetAction(tools);
+    action->setDefaultWidget(server);
+    tools->addAction(action);
+}
+
+void main_window::build_help_menu()
+{
+    QMenu* help = menuBar()->addMenu("Help");
+    help->addAction("About");
+    help->addAction("About Qt");
+    help->addAction("Supported Devices");
+}
+
+void main_window::build_central_area()
+{
+    central_ = new QWidget(this);
+    central_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    central_layout_ = new QVBoxLayout(central_);
+    central_layout_->setContentsMargins(0, 0, 0, 0);
+    splitter_ = new QSplitter(Qt::Vertical, central_);
+    splitter_->setChildrenCollapsible(true);
+    stack_ = new QStackedWidget(splitter_);
+    stack_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    home_ = new home_page(stack_);
+    stack_->addWidget(home_);
+    stack_->setCurrentWidget(home_);
+    tray_ = new error_page();
+    splitter_->addWidget(stack_);
+    splitter_->addWidget(tray_);
+    tray_->hide();
+    splitter_->setStretchFactor(0, 1);
+    splitter_->setStretchFactor(1, 0);
+    splitter_->setCollapsible(0, false);
+    central_layout_->addWidget(splitter_);
+    setCentralWidget(central_);
+}
+
+void main_window::build_fw_loader(int line_height)
+{
+    fw_loader_ = std::make_unique<fw_progress_window>(*this);
+    fw_loader_->setWindowTitle("Firmware Loader");
+    fw_loader_->setWindowIcon(windowIcon());
+    fw_loader_->setWindowModality(Qt::ApplicationModal);
+    fw_loader_->setWindowFlags(Qt::Dialog);
+    fw_loader_->resize(28 * line_height, 11 * line_height);
+}
+
+void main_window::connect_signals()
+{
+    connect(this, &main_window::flash_status_change, fw_loader_.get(),
+            [loader = fw_loader_.get()](zarorv::Device::OpenStatusType type, QString message,
+                                        std::optional<double> progress) {
+                loader->update_status(static_cast<int>(type), std::move(message), progress);
+            });
+    connect(refresh_button_, &QPushButton::clicked, this, &main_window::refresh_devices);
+    connect(logs_button_, &QPushButton::clicked, this, &main_window::toggle_error_tray);
+    connect(selector_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (page_state_ == 0)
+            connect_button_->setEnabled(index >= 0);
+    });
+}
+
+device* main_window::current_device() const
+{
+    auto& devices = application::instance().devices();
+    const auto found = devices.find(selector_->currentText());
+    return found != devices.end() ? found->second.get() : nullptr;
+}
+
+void main_window::set_view_actions_visible(bool visible)
+{
+    for (QAction* action : {read_action_, write_action_, defaults_action_, import_action_, export_action_})
+        action->setVisible(visible);
+}
+
+void main_window::set_page_state(std::uint8_t state)
+{
+    page_state_ = state;
+    device* current = current_device();
+    if (state == 0) {
+        if (current != nullptr && current->is_open()) {
+            set_connect_button(true);
+            connect_button_->setEnabled(true);
+            return;
+        }
+        set_connect_button(false);
+        connect_button_->setEnabled(selector_->currentIndex() >= 0);
+        set_view_actions_visible(false);
+        return;
+    }
+    if (current == nullptr)
+        return;
+    set_connect_button(true);
+    set_view_actions_visible(true);
+}
+
+void main_window::show_page(QWidget* page, std::uint8_t state)
+{
+    if (stack_->currentWidget() == page)
+        return;
+    stack_->setCurrentWidget(page);
+    set_page_state(state);
+}
+
+void main_window::show_home()
+{
+    show_page(home_, 0);
+}
+
+void main_window::set_connect_button(bool open)
+{
+    connect_button_->setText(open ? "Disconnect" : "Connect");
+    connect_button_->setObjectName(open ? "DisconnectButton" : "ConnectButton");
+    repolish(connect_button_);
+}
+
+void main_window::add_error(const QString& message, bool warning, error_page::action action)
+{
+    tray_->add_row(message, warning, std::move(action));
+    if (!warning && tray_->isHidden())
+        toggle_error_tray();
+}
+
+void main_window::toggle_error_tray()
+{
+    const QList<int> sizes = splitter_->sizes();
+    const bool was_visible = tray_->isVisible();
+    tray_->setVisible(!was_visible);
+    logs_button_->setChecked(!was_visible);
+    if (was_visible)
+        splitter_->setSizes({sizes.value(0), 0});
+    else
+        splitter_->setSizes(opened_tray_sizes(sizes, tray_->minimumSizeHint().height()));
+}
+
+void main_window::open_fw_manager()
+{
+    // Nothing to open until the firmware manager exists.
+}
+
+void main_window::set_transfer_buttons_enabled(bool enabled)
+{
+    for (QPushButton* button : {read_button_, write_button_, defaults_button_})
+        button->setEnabled(enabled);
+}
+
+void main_window::end_flashing()
+{
+    if (fw_loader_->isVisible())
+        fw_loader_->close();
+    if (flash_worker_.joinable())
+        flash_worker_.join();
+}
+
+void main_window::refresh_devices()
+{
+    device_list found = setup_.discovery();
+    device_map& listed = application::instance().devices();
+    device_map next;
+    QStringList names;
+    for (auto& found_device : found) {
+        const QString description = QString::fromStdString(found_device->description());
+        names.append(description);
+        // A device already listed keeps its object, and with it its open link.
+        if (auto known = listed.find(description); known != listed.end() && known->second) {
+            found_device->close_on_destroy = false;
+            next[description] = std::move(known->second);
+        } else {
+            next[description] = std::move(found_device);
+        }
+    }
+    tray_->log(found_text(found.size()));
+    listed = std::move(next);
+    fill_selector(names);
+    update_connect_button();
+}
+
+void main_window::fill_selector(const QStringList& names)
+{
+    const QSignalBlocker blocker(selector_);
+    const QString previous = selector_->currentText();
+    selector_->clear();
+    if (names.isEmpty()) {
+        selector_->setCurrentIndex(-1);
+        return;
+    }
+    selector_->addItems(names);
+    const bool still_listed = application::instance().devices().contains(previous);
+    selector_->setCurrentIndex(still_listed ? selector_->findData(previous, Qt::DisplayRole, Qt::MatchFixedString) : 0);
+}
+
+void main_window::update_connect_button()
+{
+    device* current = current_device();
+    const bool open = current != nullptr && current->is_open();
+    set_connect_button(open);
+    connect_button_->setEnabled(open || selector_->currentIndex() >= 0);
+}
+
+void main_window::create_error_dialog(QString message)
+{
+    dialogs().critical(this, "Error", message);
+}
+
+} // namespace zar::zel

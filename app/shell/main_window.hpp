@@ -1,0 +1,117 @@
+#pragma once
+
+#include "app/devices/device.hpp"
+#include "app/shell/error_page.hpp"
+#include "zarorv/device/device.hpp"
+
+#include <QMainWindow>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
+
+class QAction;
+class QPushButton;
+class QSplitter;
+class QStackedWidget;
+class QToolBar;
+class QVBoxLayout;
+
+namespace zar::zel {
+
+class combo_box;
+class fw_progress_window;
+class home_page;
+
+// What the main window is built with.
+struct main_window_setup {
+    // Finds the attached devices; nothing is found until the device layer is wired in.
+    std::function<device_list()> discovery = [] { return device_list{}; };
+    // With a FW.bin lock the program offers no firmware manager.
+    bool fw_bin_lock = false;
+    // The theme whose View entry starts checked.
+    int theme = 0;
+};
+
+// The program's one main window: the toolbar with the device selector, the pages above the error
+// tray, the menus and the firmware loader.
+class main_window : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit main_window(QWidget* parent = nullptr, main_window_setup setup = {});
+    ~main_window() override;
+
+    // The listed device whose description the selector shows, or null.
+    device* current_device() const;
+
+    std::uint8_t page_state() const { return page_state_; }
+    void set_page_state(std::uint8_t state);
+    void show_page(QWidget* page, std::uint8_t state);
+    void show_home();
+    void set_connect_button(bool open);
+    // An error (not a warning) opens the tray when it is hidden.
+    void add_error(const QString& message, bool warning, error_page::action action);
+    void open_fw_manager();
+    void set_transfer_buttons_enabled(bool enabled);
+    // Closes the firmware loader when it is shown and waits for a running flash.
+    void end_flashing();
+
+    error_page* tray() const { return tray_; }
+    fw_progress_window* fw_loader() const { return fw_loader_.get(); }
+    combo_box* selector() const { return selector_; }
+    QSplitter* splitter() const { return splitter_; }
+    QStackedWidget* stack() const { return stack_; }
+    home_page* home() const { return home_; }
+
+signals:
+    void flash_status_change(zarorv::Device::OpenStatusType, QString, std::optional<double>);
+
+public slots:
+    void toggle_error_tray();
+    void refresh_devices();
+    void create_error_dialog(QString message);
+
+private:
+    void build_toolbar();
+    QPushButton* toolbar_button(const char* name, const QString& text);
+    void build_selector(int line_height);
+    void build_menus(bool fw_bin_lock, int theme);
+    void build_view_menu(int theme);
+    void build_tools_menu();
+    void build_help_menu();
+    void build_central_area();
+    void build_fw_loader(int line_height);
+    void connect_signals();
+    void set_view_actions_visible(bool visible);
+    void fill_selector(const QStringList& names);
+    void update_connect_button();
+
+    main_window_setup setup_;
+    std::uint8_t page_state_ = 0;
+    combo_box* selector_ = nullptr;
+    home_page* home_ = nullptr;
+    error_page* tray_ = nullptr;
+    std::unique_ptr<fw_progress_window> fw_loader_;
+    std::thread flash_worker_;
+    QStackedWidget* stack_ = nullptr;
+    QWidget* central_ = nullptr;
+    QVBoxLayout* central_layout_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QToolBar* toolbar_ = nullptr;
+    QPushButton* connect_button_ = nullptr;
+    QPushButton* logs_button_ = nullptr;
+    QPushButton* refresh_button_ = nullptr;
+    QPushButton* write_button_ = nullptr;
+    QPushButton* defaults_button_ = nullptr;
+    QPushButton* read_button_ = nullptr;
+    QAction* read_action_ = nullptr;
+    QAction* write_action_ = nullptr;
+    QAction* defaults_action_ = nullptr;
+    QAction* import_action_ = nullptr;
+    QAction* export_action_ = nullptr;
+};
+
+} // namespace zar::zel

@@ -1,0 +1,251 @@
+#include "app/application/application.hpp"
+#include "app/application/config.hpp"
+#include "app/shell/main_window.hpp"
+#include "core/diagnostics/event_manager.hpp"
+#include "tests/app/support/fake_device.hpp"
+#include "tests/app/support/qtest_registry.hpp"
+#include "tests/app/support/scripted_dialogs.hpp"
+#include "tests/support/scoped_env.hpp"
+#include "tests/support/temp_folder.hpp"
+
+#include <QApplication>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+using zar::core::event_level;
+using zar::zel::application;
+
+namespace {
+
+// A fresh user folder for one run of the program.
+struct user_folder {
+    zar::test::temp_folder folder;
+    zar::test::scoped_env appdata{"APPDATA", folder.path().string()};
+
+    QString ini() const
+    {
+        return QString::fromStdString((folder.path() / ".zar" / "zel" / "res" / "config" / "zar-zel.ini").string());
+    }
+};
+
+// Runs the program; `inside` runs once the event loop turns, then the main window closes.
+int run_with(const std::function<void(zar::zel::main_window&)>& inside, const QStringList& arguments = {"zar-zel"})
+{
+    QTimer::singleShot(0, [inside] {
+        zar::zel::main_window* window = application::instance().main_window();
+        QVERIFY(window != nullptr);
+        inside(*window);
+        window->close();
+    });
+    return application::instance().run(arguments);
+}
+
+void log(const std::string& text, event_level level)
+{
+    application::instance().event_manager()->log(text, level);
+}
+
+QStringList log_texts(const zar::zel::main_window& window)
+{
+    QStringList texts;
+    for (const QString& line : window.tray()->log_view()->toPlainText().split('\n'))
+        texts << line.section("] ", 1);
+    return texts;
+}
+
+QStringList rows_of(const zar::zel::main_window& window)
+{
+    QStringList rows;
+    QTableWidget* table = window.tray()->table();
+    for (int row = 0; row < table->rowCount(); ++row)
+        rows << table->item(row, 0)->text() + "|" + table->item(row, 2)->text();
+    return rows;
+}
+
+} // namespace
+
+class application_test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void starts_without_a_file_on_the_defaults_and_writes_the_theme()
+    {
+        const user_folder user;
+        std::string url;
+        int theme = -1;
+        const int code = run_with([&](zar::zel::main_window& window) {
+            url = application::instance().config()->fw_dist_repo_url;
+            theme = application::instance().config()->theme;
+            QVERIFY(window.isVisible());
+            QVERIFY(application::instance().console() != nullptr);
+            QVERIFY(application::instance().fw_dist_repo() == nullptr);
+            QVERIFY(!application::instance().has_fw_bin());
+            QCOMPARE(QApplication::style()->name().toLower(), QString("fusion"));
+        });
+        QCOMPARE(code, 0);
+        QCOMPARE(url, std::string(zar::zel::built_in_fw_dist_repo_url));
+        QCOMPARE(theme, 0);
+        QCOMPARE(QSettings(user.ini(), QSettings::IniFormat).value("Theme").toString(), QString("auto"));
+        QVERIFY(application::instance().main_window() == nullptr);
+    }
+
+    void reads_the_file_it_finds()
+    {
+        const user_folder user;
+        zar::zel::write_theme(user.ini(), 1);
+        QSettings(user.ini(), QSettings::IniFormat).setValue("FwDistRepo", "https://mirror.example.test/fw/");
+        std::string url;
+        bool dark_checked = false;
+        run_with([&](zar::zel::main_window& window) {
+            url = application::instance().config()->fw_dist_repo_url;
+            for (QAction* action : window.findChildren<QAction*>())
+                dark_checked |= action->text() == "Dark Mode" && action->isChecked();
+        });
+        QCOMPARE(url, std::string("https://mirror.example.test/fw/"));
+        QVERIFY(dark_checked);
+    }
+
+    void missing_fw_bin_shows_the_box_and_returns_minus_one_without_a_window()
+    {
+        const user_folder user;
+        zar::test::scripted_dialogs dialogs;
+        const auto windows_before = QApplication::topLevelWidgets().size();
+
+        const int code = application::instance().run({"zar-zel", "--fwbin", "/missing/FW.bin"});
+
+        QCOMPARE(code, -1);
+        QCOMPARE(dialogs.seen.size(), 1);
+        QCOMPARE(dialogs.seen[0].kind, QString("critical"));
+        QCOMPARE(dialogs.seen[0].title, QString("Error"));
+        QCOMPARE(dialogs.seen[0].text, QString("Failed to find FW.bin file!"));
+        QVERIFY(application::instance().main_window() == nullptr);
+        QCOMPARE(QApplication::topLevelWidgets().size(), windows_before);
+        QVERIFY(!QFile::exists(user.ini()));
+    }
+
+    void worker_warning_adds_a_row_and_leaves_the_tray_closed()
+    {
+        const user_folder user;
+        run_with([](zar::zel::main_window& window) {
+            std::thread([] { log("settings read slowly", event_level::warning); }).join();
+            QTRY_COMPARE(rows_of(window), QStringList{"Warning|settings read slowly"});
+            QVERIFY(!window.tray()->isVisible());
+            QVERIFY(!log_texts(window).contains("settings read slowly"));
+        });
+    }
+
+    void worker_error_logs_adds_a_row_and_opens_the_tray()
+    {
+        const user_folder user;
+        run_with([](zar::zel::main_window& window) {
+            std::thread([] { log("Failed to update firmware", event_level::error); }).join();
+            QTRY_COMPARE(rows_of(window), QStringList{"Error|Failed to update firmware"});
+            QVERIFY(window.tray()->isVisible());
+            QCOMPARE(log_texts(window).last(), QString("Failed to update firmware"));
+        });
+    }
+
+    void info_from_the_gui_thread_is_logged_at_once_as_text()
+    {
+        const user_folder user;
+        run_with([](zar::zel::main_window& window) {
+            log("<b>x</b> <img src=\"file:///etc/hostname\">", event_level::info);
+            QCOMPARE(log_texts(window).last(), QString("<b>x</b> <img src=\"file:///etc/hostname\">"));
+            QCOMPARE(window.tray()->table()->rowCount(), 0);
+        });
+    }
+
+    void entries_of_two_threads_keep_the_order_they_were_logged_in()
+    {
+        const user_folder user;
+        run_with([](zar::zel::main_window& window) {
+            std::mutex mutex;
+            std::condition_variable turn_changed;
+            int turn = 0;
+            const auto take_turns = [&](int me, const char* name) {
+                for (int i = 0; i < 5; ++i) {
+                    std::unique_lock lock(mutex);
+                    turn_changed.wait(lock, [&] { return turn % 2 == me; });
+                    log(name + std::to_string(i), event_level::info);
+                    ++turn;
+                    turn_changed.notify_all();
+                }
+            };
+            std::thread a(take_turns, 0, "a");
+            std::thread b(take_turns, 1, "b");
+            a.join();
+            b.join();
+            const QStringList expected{"a0", "b0", "a1", "b1", "a2", "b2", "a3", "b3", "a4", "b4"};
+            QTRY_COMPARE(log_texts(window).mid(log_texts(window).size() - 10), expected);
+        });
+    }
+
+    void entries_after_the_stop_began_are_dropped()
+    {
+        const user_folder user;
+        std::atomic<bool> done{false};
+        std::atomic<int> logged{0};
+        std::thread logger;
+        run_with([&](zar::zel::main_window&) {
+            logger = std::thread([&] {
+                while (!done) {
+                    log("late", event_level::info);
+                    ++logged;
+                }
+            });
+            QTRY_VERIFY(logged > 10);
+        });
+        // The program has stopped; the worker still logs into the event manager.
+        const int at_stop = logged;
+        QTRY_VERIFY(logged > at_stop + 10);
+        done = true;
+        logger.join();
+        QVERIFY(application::instance().main_window() == nullptr);
+    }
+
+    void stop_closes_an_open_device_before_the_window_goes()
+    {
+        const user_folder user;
+        auto journal = std::make_shared<QStringList>();
+        run_with([&](zar::zel::main_window& window) {
+            application::instance().devices().emplace(
+                "Orvix TOVEN 2 X60001", std::make_unique<zar::test::fake_device>("Orvix TOVEN 2 X60001", true, journal));
+            application::instance().devices().emplace(
+                "Brelo 4-2 Y80001", std::make_unique<zar::test::fake_device>("Brelo 4-2 Y80001", false, journal));
+            connect(&window, &QObject::destroyed, [journal] { journal->append("window destroyed"); });
+        });
+        QCOMPARE(journal->size(), 4);
+        QCOMPARE(journal->last(), QString("window destroyed"));
+        QVERIFY(journal->indexOf("Orvix TOVEN 2 X60001 closed") < journal->indexOf("Orvix TOVEN 2 X60001 destroyed"));
+        QVERIFY(!journal->contains("Brelo 4-2 Y80001 closed"));
+        QVERIFY(application::instance().devices().empty());
+    }
+
+    void services_are_reachable_from_a_worker_thread()
+    {
+        const user_folder user;
+        run_with([](zar::zel::main_window& window) {
+            zar::zel::main_window* seen = nullptr;
+            zar::core::event_manager* events = nullptr;
+            zar::zel::config* config = nullptr;
+            std::thread([&] {
+                seen = application::instance().main_window();
+                events = application::instance().event_manager();
+                config = application::instance().config();
+            }).join();
+            QCOMPARE(seen, &window);
+            QVERIFY(events != nullptr);
+            QVERIFY(config != nullptr);
+        });
+    }
+};
+
+ZAR_QTEST(application_test)
+#include "application_test.moc"

@@ -1,0 +1,155 @@
+#include "app/shell/error_page.hpp"
+#include "tests/app/support/qtest_registry.hpp"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextEdit>
+
+using zar::zel::error_page;
+
+class error_page_test : public QObject {
+    Q_OBJECT
+
+private:
+    static QPushButton* button(const error_page& page, const char* name) { return page.findChild<QPushButton*>(name); }
+
+    static error_page::action action_labelled(std::string label, int* runs)
+    {
+        return {[runs] { ++*runs; }, std::move(label)};
+    }
+
+private slots:
+    void log_line_is_the_bracketed_local_time_and_the_text()
+    {
+        error_page page;
+        page.log("Found 2 devices.");
+        const QRegularExpression line(R"(^\[\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\] Found 2 devices\.$)");
+        QVERIFY2(line.match(page.log_view()->toPlainText()).hasMatch(), qPrintable(page.log_view()->toPlainText()));
+    }
+
+    void log_lines_use_the_given_clock_and_an_empty_text_leaves_one_blank()
+    {
+        error_page page;
+        page.set_clock([] { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)); });
+        page.log("first");
+        page.log(QString());
+        QCOMPARE(page.log_view()->toPlainText(), QString("[2026-03-04 05:06:07] first\n[2026-03-04 05:06:07] "));
+    }
+
+    void markup_in_a_log_text_is_shown_literally_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("bold") << "<b>x</b>";
+        QTest::newRow("image") << "<img src=\"file:///etc/passwd\">";
+        QTest::newRow("entity") << "a &amp; b";
+        QTest::newRow("html document") << "<html><body><h1>big</h1></body></html>";
+    }
+
+    void markup_in_a_log_text_is_shown_literally()
+    {
+        QFETCH(QString, text);
+        error_page page;
+        page.set_clock([] { return QDateTime(QDate(2026, 1, 1), QTime(0, 0)); });
+        page.log(text);
+        QCOMPARE(page.log_view()->toPlainText(), "[2026-01-01 00:00:00] " + text);
+        QVERIFY(!page.log_view()->toHtml().contains("<img"));
+    }
+
+    void rows_show_their_type_and_message()
+    {
+        error_page page;
+        page.add_row("link lost\nsecond line", false, {});
+        page.add_row("slow reply", true, {});
+        QTableWidget* table = page.table();
+        QCOMPARE(table->rowCount(), 2);
+        QStringList rows;
+        for (int row = 0; row < 2; ++row)
+            rows << table->item(row, 0)->text() + "|" + table->item(row, 2)->text();
+        rows.sort();
+        QCOMPARE(rows, QStringList({"Error|link lost\nsecond line", "Warning|slow reply"}));
+    }
+
+    void table_has_its_columns_and_cannot_be_edited_or_selected()
+    {
+        const error_page page;
+        QTableWidget* table = page.table();
+        QCOMPARE(table->columnCount(), 3);
+        QCOMPARE(table->horizontalHeaderItem(0)->text(), QString("Type"));
+        QCOMPARE(table->horizontalHeaderItem(1)->text(), QString("Action"));
+        QCOMPARE(table->horizontalHeaderItem(2)->text(), QString("Message"));
+        QCOMPARE(table->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QCOMPARE(table->selectionMode(), QAbstractItemView::NoSelection);
+        QVERIFY(table->wordWrap());
+    }
+
+    void action_button_appears_only_with_a_label()
+    {
+        error_page page;
+        int runs = 0;
+        page.add_row("needs a refresh", false, action_labelled("Refresh", &runs));
+        page.add_row("no label", false, action_labelled("", &runs));
+        QTableWidget* table = page.table();
+
+        int buttons = 0;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            if (auto* button = qobject_cast<QPushButton*>(table->cellWidget(row, 1))) {
+                ++buttons;
+                QCOMPARE(button->text(), QString("Refresh"));
+                QCOMPARE(table->item(row, 2)->text(), QString("needs a refresh"));
+                button->click();
+            }
+        }
+        QCOMPARE(buttons, 1);
+        QCOMPARE(runs, 1);
+    }
+
+    void clear_errors_empties_only_the_table()
+    {
+        error_page page;
+        page.add_row("bad", false, action_labelled("Retry", nullptr));
+        page.log("kept");
+        button(page, "clearErrors")->click();
+        QCOMPARE(page.table()->rowCount(), 0);
+        QVERIFY(page.log_view()->toPlainText().endsWith("] kept"));
+    }
+
+    void clear_logs_empties_only_the_log()
+    {
+        error_page page;
+        page.add_row("kept", true, {});
+        page.log("gone");
+        button(page, "clearLogs")->click();
+        QCOMPARE(page.log_view()->toPlainText(), QString());
+        QCOMPARE(page.table()->rowCount(), 1);
+    }
+
+    void copy_logs_puts_the_plain_log_on_the_clipboard()
+    {
+        error_page page;
+        page.set_clock([] { return QDateTime(QDate(2026, 2, 3), QTime(4, 5, 6)); });
+        QApplication::clipboard()->setText("old");
+        button(page, "copyLogs")->click();
+        QCOMPARE(QApplication::clipboard()->text(), QString());
+
+        page.log("<i>one</i>");
+        page.log("two");
+        button(page, "copyLogs")->click();
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QString("[2026-02-03 04:05:06] <i>one</i>\n[2026-02-03 04:05:06] two"));
+    }
+
+    void tray_buttons_have_their_labels()
+    {
+        const error_page page;
+        QCOMPARE(button(page, "clearErrors")->text(), QString("Clear Errors"));
+        QCOMPARE(button(page, "clearLogs")->text(), QString("Clear logs"));
+        QCOMPARE(button(page, "copyLogs")->text(), QString("Copy Logs"));
+    }
+};
+
+ZAR_QTEST(error_page_test)
+#include "error_page_test.moc"

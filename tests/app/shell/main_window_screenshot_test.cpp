@@ -1,0 +1,85 @@
+// Pictures of the main window for people checking the look; nothing is compared.
+
+#include "app/application/application.hpp"
+#include "app/progress/fw_progress_window.hpp"
+#include "app/shell/main_window.hpp"
+#include "tests/app/support/fake_device.hpp"
+#include "tests/app/support/qtest_registry.hpp"
+
+#include <QApplication>
+#include <QDir>
+#include <QStyleFactory>
+#include <QTest>
+
+using zar::zel::main_window;
+
+namespace {
+
+const QSize window_size(1200, 760);
+
+void save(QWidget& widget, const QString& name)
+{
+    QVERIFY(QDir().mkpath(ZAR_SCREENSHOT_DIR));
+    const QString path = QDir(ZAR_SCREENSHOT_DIR).filePath(name + ".png");
+    QVERIFY2(widget.grab().save(path), qPrintable(path));
+}
+
+zar::zel::main_window_setup two_devices()
+{
+    zar::zel::main_window_setup setup;
+    setup.discovery = [] {
+        zar::zel::device_list found;
+        found.push_back(std::make_unique<zar::test::fake_device>("Orvix TOVEN 2 X60001", false));
+        found.push_back(std::make_unique<zar::test::fake_device>("Brelo 4-2 Y80001", false));
+        return found;
+    };
+    return setup;
+}
+
+} // namespace
+
+class main_window_screenshot_test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QApplication::setStyle(QStyleFactory::create("fusion")); }
+    void cleanup() { zar::zel::application::instance().devices().clear(); }
+
+    void home_page_without_devices()
+    {
+        main_window window;
+        window.resize(window_size);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.refresh_devices();
+        save(window, "main_window_home_no_devices");
+    }
+
+    void home_page_with_devices_and_the_error_tray()
+    {
+        main_window window(nullptr, two_devices());
+        window.tray()->set_clock([] { return QDateTime(QDate(2026, 1, 15), QTime(9, 30, 0)); });
+        window.resize(window_size);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.refresh_devices();
+        window.tray()->log("Opening Orvix TOVEN 2 X60001");
+        window.add_error("Settings of Brelo 4-2 Y80001 were read slowly", true, {});
+        window.add_error("Failed to connect to device, see event logger for details", false, {[] {}, "Refresh"});
+        save(window, "main_window_home_error_tray");
+    }
+
+    void firmware_loader_part_way()
+    {
+        main_window window;
+        auto* loader = window.fw_loader();
+        loader->show();
+        QVERIFY(QTest::qWaitForWindowExposed(loader));
+        loader->update_status(2, "Writing firmware image 2 of 3", 0.42);
+        save(*loader, "firmware_loader_progress");
+        loader->hide();
+    }
+};
+
+ZAR_QTEST(main_window_screenshot_test)
+#include "main_window_screenshot_test.moc"
