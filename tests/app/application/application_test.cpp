@@ -5,10 +5,14 @@
 #include "tests/app/support/fake_device.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/scripted_dialogs.hpp"
+#include "tests/support/eventually.hpp"
+#include "tests/support/firmware/fw_bin_writer.hpp"
 #include "tests/support/scoped_env.hpp"
 #include "tests/support/temp_folder.hpp"
 
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSettings>
 #include <QTableWidget>
 #include <QTest>
@@ -130,6 +134,26 @@ private slots:
         QVERIFY(!QFile::exists(user.ini()));
     }
 
+    void a_loaded_fw_bin_locks_the_program_and_leaves_out_the_firmware_manager()
+    {
+        const user_folder user;
+        const auto fw_bin = zar::test::write_bytes(
+            user.folder.path() / "FW.bin",
+            zar::test::build_fw_bin({.version_text = "5.6.7.8", .entries = {zar::test::fw_bin_entry0()}}));
+        QStringList file_menu;
+        bool locked = false;
+        const int code = run_with(
+            [&](zar::zel::main_window& window) {
+                locked = application::instance().has_fw_bin() && application::instance().fw_bin() != nullptr;
+                for (QAction* action : window.menuBar()->actions().first()->menu()->actions())
+                    file_menu << action->text();
+            },
+            {"zar-zel", "--fwbin", QString::fromStdString(fw_bin.string())});
+        QCOMPARE(code, 0);
+        QVERIFY(locked);
+        QCOMPARE(file_menu, QStringList({"Import Settings", "Export Settings", "Exit"}));
+    }
+
     void worker_warning_adds_a_row_and_leaves_the_tray_closed()
     {
         const user_folder user;
@@ -190,21 +214,24 @@ private slots:
     void entries_after_the_stop_began_are_dropped()
     {
         const user_folder user;
+        std::atomic<bool> closing{false};
         std::atomic<bool> done{false};
         std::atomic<int> logged{0};
         std::thread logger;
         run_with([&](zar::zel::main_window&) {
+            // Logs from the moment the window closes, through the whole stop and after it.
             logger = std::thread([&] {
+                while (!closing)
+                    std::this_thread::yield();
                 while (!done) {
                     log("late", event_level::info);
                     ++logged;
                 }
             });
-            QTRY_VERIFY(logged > 10);
+            closing = true;
         });
-        // The program has stopped; the worker still logs into the event manager.
         const int at_stop = logged;
-        QTRY_VERIFY(logged > at_stop + 10);
+        QVERIFY(zar::test_support::eventually([&] { return logged > at_stop + 100; }));
         done = true;
         logger.join();
         QVERIFY(application::instance().main_window() == nullptr);
@@ -216,7 +243,8 @@ private slots:
         auto journal = std::make_shared<QStringList>();
         run_with([&](zar::zel::main_window& window) {
             application::instance().devices().emplace(
-                "Orvix TOVEN 2 X60001", std::make_unique<zar::test::fake_device>("Orvix TOVEN 2 X60001", true, journal));
+                "Orvix TOVEN 2 X60001",
+                std::make_unique<zar::test::fake_device>("Orvix TOVEN 2 X60001", true, journal));
             application::instance().devices().emplace(
                 "Brelo 4-2 Y80001", std::make_unique<zar::test::fake_device>("Brelo 4-2 Y80001", false, journal));
             connect(&window, &QObject::destroyed, [journal] { journal->append("window destroyed"); });
