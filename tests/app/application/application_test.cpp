@@ -30,8 +30,8 @@ namespace {
 
 // A fresh user folder for one run of the program.
 struct user_folder {
-    zar::test::temp_folder folder;
-    zar::test::scoped_env appdata{"APPDATA", folder.path().string()};
+    zar::test_support::temp_folder folder;
+    zar::test_support::scoped_env appdata{"APPDATA", folder.path().string()};
 
     QString ini() const
     {
@@ -119,7 +119,7 @@ private slots:
     void missing_fw_bin_shows_the_box_and_returns_minus_one_without_a_window()
     {
         const user_folder user;
-        zar::test::scripted_dialogs dialogs;
+        zar::test_support::scripted_dialogs dialogs;
         const auto windows_before = QApplication::topLevelWidgets().size();
 
         const int code = application::instance().run({"zar-zel", "--fwbin", "/missing/FW.bin"});
@@ -137,9 +137,10 @@ private slots:
     void a_loaded_fw_bin_locks_the_program_and_leaves_out_the_firmware_manager()
     {
         const user_folder user;
-        const auto fw_bin = zar::test::write_bytes(
+        const auto fw_bin = zar::test_support::write_bytes(
             user.folder.path() / "FW.bin",
-            zar::test::build_fw_bin({.version_text = "5.6.7.8", .entries = {zar::test::fw_bin_entry0()}}));
+            zar::test_support::build_fw_bin(
+                {.version_text = "5.6.7.8", .entries = {zar::test_support::fw_bin_entry0()}}));
         QStringList file_menu;
         bool locked = false;
         const int code = run_with(
@@ -243,10 +244,9 @@ private slots:
         auto journal = std::make_shared<QStringList>();
         run_with([&](zar::zel::main_window& window) {
             application::instance().devices().emplace(
-                "Orvix TOVEN 2 X60001",
-                std::make_unique<zar::test::fake_device>("Orvix TOVEN 2 X60001", true, journal));
+                "Orvix TOVEN 2 X60001", zar::test_support::fake_device("Orvix TOVEN 2 X60001", true, journal));
             application::instance().devices().emplace(
-                "Brelo 4-2 Y80001", std::make_unique<zar::test::fake_device>("Brelo 4-2 Y80001", false, journal));
+                "Brelo 4-2 Y80001", zar::test_support::fake_device("Brelo 4-2 Y80001", false, journal));
             connect(&window, &QObject::destroyed, [journal] { journal->append("window destroyed"); });
         });
         QCOMPARE(journal->size(), 4);

@@ -13,7 +13,7 @@ class config_test : public QObject {
     Q_OBJECT
 
 private:
-    static QString ini_in(const zar::test::temp_folder& folder)
+    static QString ini_in(const zar::test_support::temp_folder& folder)
     {
         return QString::fromStdString((folder.path() / "config" / "zar-zel.ini").string());
     }
@@ -54,7 +54,7 @@ private slots:
 
     void missing_file_gives_the_defaults_and_writes_nothing()
     {
-        const zar::test::temp_folder folder;
+        const zar::test_support::temp_folder folder;
         const config read = read_config(ini_in(folder));
         QCOMPARE(read.fw_dist_repo_url, std::string(built_in_fw_dist_repo_url));
         QCOMPARE(read.theme, 0);
@@ -70,7 +70,7 @@ private slots:
 
     void file_values_override_the_defaults()
     {
-        const zar::test::temp_folder folder;
+        const zar::test_support::temp_folder folder;
         std::filesystem::create_directories(folder.path() / "config");
         write_ini(ini_in(folder), "[General]\nFwDistRepo=https://firmware.example.test/zel/\nTheme=Light\n");
         const config read = read_config(ini_in(folder));
@@ -80,7 +80,7 @@ private slots:
 
     void writing_the_theme_makes_the_file_and_its_folder()
     {
-        const zar::test::temp_folder folder;
+        const zar::test_support::temp_folder folder;
         write_theme(ini_in(folder), 1);
         QVERIFY(QFile::exists(ini_in(folder)));
         QCOMPARE(QSettings(ini_in(folder), QSettings::IniFormat).value("Theme").toString(), QString("dark"));
@@ -108,9 +108,9 @@ private slots:
         QFETCH(QString, appdata);
         QFETCH(QString, xdg);
         QFETCH(QString, expected);
-        const zar::test::scoped_env appdata_env("APPDATA", appdata.toStdString());
-        const zar::test::scoped_env xdg_env("XDG_DATA_HOME", xdg.toStdString());
-        const zar::test::scoped_env home_env("HOME", std::string("/home/u"));
+        const zar::test_support::scoped_env appdata_env("APPDATA", appdata.toStdString());
+        const zar::test_support::scoped_env xdg_env("XDG_DATA_HOME", xdg.toStdString());
+        const zar::test_support::scoped_env home_env("HOME", std::string("/home/u"));
         QCOMPARE(config_file_path(), expected);
     }
 };

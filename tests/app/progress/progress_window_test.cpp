@@ -124,7 +124,7 @@ private slots:
 
     void loader_closed_without_a_current_device_reports_it_and_enables_the_window()
     {
-        zar::test::scripted_dialogs dialogs;
+        zar::test_support::scripted_dialogs dialogs;
         zar::zel::main_window window;
         auto* loader = window.fw_loader();
         QSignalSpy closing(loader, &progress_window::about_to_close);
@@ -143,7 +143,7 @@ private slots:
 
     void loader_ignores_a_user_close_while_a_flash_runs()
     {
-        zar::test::scripted_dialogs dialogs;
+        zar::test_support::scripted_dialogs dialogs;
         zar::zel::main_window window;
         auto* loader = window.fw_loader();
         window.setEnabled(false);

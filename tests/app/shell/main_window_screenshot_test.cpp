@@ -29,8 +29,8 @@ zar::zel::main_window_setup two_devices()
     zar::zel::main_window_setup setup;
     setup.discovery = [] {
         zar::zel::device_list found;
-        found.push_back(std::make_unique<zar::test::fake_device>("Orvix TOVEN 2 X60001", false));
-        found.push_back(std::make_unique<zar::test::fake_device>("Brelo 4-2 Y80001", false));
+        found.push_back(zar::test_support::fake_device("Orvix TOVEN 2 X60001", false));
+        found.push_back(zar::test_support::fake_device("Brelo 4-2 Y80001", false));
         return found;
     };
     return setup;

@@ -19,7 +19,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 
-using zar::test::fake_device;
+using zar::test_support::fake_device;
 using zar::zel::application;
 using zar::zel::main_window;
 using zar::zel::main_window_setup;
@@ -33,7 +33,7 @@ main_window_setup finding(std::vector<std::pair<std::string, bool>> devices)
     setup.discovery = [devices] {
         zar::zel::device_list found;
         for (const auto& [description, open] : devices)
-            found.push_back(std::make_unique<fake_device>(description, open));
+            found.push_back(fake_device(description, open));
         return found;
     };
     return setup;
@@ -307,7 +307,7 @@ private slots:
 
     void error_dialog_goes_through_the_dialog_seam()
     {
-        zar::test::scripted_dialogs dialogs;
+        zar::test_support::scripted_dialogs dialogs;
         main_window window;
         window.create_error_dialog("<b>X60001</b> can no longer be found");
         QCOMPARE(dialogs.seen.size(), 1);

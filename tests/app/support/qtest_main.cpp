@@ -12,7 +12,7 @@
 #include <map>
 #include <string>
 
-namespace zar::test {
+namespace zar::test_support {
 namespace {
 
 std::map<std::string, qtest_factory>& registry()
@@ -35,11 +35,11 @@ bool register_qtest(const char* name, qtest_factory factory)
     return true;
 }
 
-} // namespace zar::test
+} // namespace zar::test_support
 
 int main(int argc, char** argv)
 {
-    using namespace zar::test;
+    using namespace zar::test_support;
     // Start-up writes the configuration below APPDATA: never into the user's own folder.
     const temp_folder appdata;
     const scoped_env appdata_env("APPDATA", appdata.path().string());

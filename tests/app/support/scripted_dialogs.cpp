@@ -1,6 +1,6 @@
 #include "tests/app/support/scripted_dialogs.hpp"
 
-namespace zar::test {
+namespace zar::test_support {
 
 void scripted_dialogs::critical(QWidget*, const QString& title, const QString& text)
 {
@@ -49,4 +49,4 @@ QString scripted_dialogs::next_file_name()
     return name;
 }
 
-} // namespace zar::test
+} // namespace zar::test_support

@@ -6,7 +6,7 @@
 #include <QString>
 #include <deque>
 
-namespace zar::test {
+namespace zar::test_support {
 
 // Answers every dialog at once from a script and records what each showed.
 class scripted_dialogs : public zar::zel::dialog_provider {
@@ -40,4 +40,4 @@ private:
     zar::zel::scoped_dialogs scope_;
 };
 
-} // namespace zar::test
+} // namespace zar::test_support
