@@ -34,7 +34,6 @@ inline void put_u64(byte_vector& out, std::uint64_t value)
 // whose size it cannot bound.
 inline void put_bytes(byte_vector& out, byte_view bytes)
 {
-    out.reserve(out.size() + bytes.size());
     for (std::uint8_t b : bytes)
         out.push_back(b);
 }
