@@ -6,7 +6,7 @@
 #include "zarorv/messages/eth_phy_message.hpp"
 #include "zarorv/messages/ethernet_message.hpp"
 #include "zarorv/messages/i2c_message.hpp"
-#include "zarorv/messages/iso9141_message.hpp"
+#include "zarorv/messages/kline_codec.hpp"
 #include "zarorv/messages/lin_message.hpp"
 #include "zarorv/messages/live_data_message.hpp"
 #include "zarorv/messages/mdio_message.hpp"
@@ -20,12 +20,6 @@
 namespace zarorv {
 
 class Packetizer;
-
-// The K-line frame being put together from several packets, one per decoder.
-struct KLineAssembly {
-    std::shared_ptr<ISO9141Message> frame; // empty between frames
-    uint64_t packetCount = 0;
-};
 
 // The per-message readers the decoder hands payloads to. Each yields an empty pointer when it
 // refuses the bytes; none may read past the payload.
