@@ -7,6 +7,7 @@
 #include "zarorv/device/disk_details.hpp"
 #include "zarorv/device/heartbeat.hpp"
 #include "zarorv/device/lifetime.hpp"
+#include "zarorv/device/macsec_config.hpp"
 #include "zarorv/device/periodic_task.hpp"
 #include "zarorv/device/version_report.hpp"
 #include "zarorv/events/device_identity.hpp"
@@ -192,6 +193,9 @@ public:
     // The device takes the layout and enables without formatting.
     bool verifyFormatConfig(const DiskDetails& details);
     bool writeBinaryFile(const std::vector<uint8_t>& data, uint16_t index);
+    // Writes the configuration's image as a file; 0x1028 when it has no capacities, 0x1029 when
+    // made for another device type, 0x1004 when it does not fit the image.
+    virtual bool writeMACsecConfig(const MACsecConfig& config);
     bool clearAllLiveData();
 
     // Starts a heartbeat unless one is present, even one that ended on silence.
