@@ -1,6 +1,7 @@
 // The receive path of an open device: ring buffer, packetizer and decoder, fed in chunks as a
 // transport's reader thread delivers them.
 
+#include "devsim/sim/frame_stream.hpp"
 #include "zarorv/link/decoder.hpp"
 #include "zarorv/link/packetizer.hpp"
 #include "zarorv/link/ring_buffer.hpp"
@@ -116,6 +117,52 @@ void receive(benchmark::State& state, Mix mix)
     state.counters["messages/s"] = benchmark::Counter(static_cast<double>(messages), benchmark::Counter::kIsRate);
     state.counters["refused/s"] = benchmark::Counter(static_cast<double>(refused), benchmark::Counter::kIsRate);
 }
+
+// Bus frames as the simulated device streams them, decoded into messages. The aim on one core is
+// about 1M CAN frames/s and 150 MB/s of Ethernet-sized frames; measured here, never asserted.
+enum class Frames { Can, Ethernet };
+
+std::vector<uint8_t> frameStream(Frames frames)
+{
+    constexpr uint32_t seed = 3;
+    if (frames == Frames::Can)
+        return zar::devsim::stream_of(static_cast<uint16_t>(Network::NetID::DWCAN_01),
+                                      zar::devsim::sample_can_frames(60000, seed));
+    return zar::devsim::stream_of(static_cast<uint16_t>(Network::NetID::ETHERNET_01),
+                                  zar::devsim::sample_ethernet_frames(4000, seed));
+}
+
+void decodeFrames(benchmark::State& state, Frames frames)
+{
+    const auto stream = frameStream(frames);
+    constexpr size_t chunkSize = 4096;
+    zarorv::RingBuffer ring(ringSize);
+    const auto ignore = [](zarorv::APIEvent::Type, zarorv::APIEvent::Severity) {};
+    zarorv::Packetizer packetizer(ignore);
+    zarorv::Decoder decoder(ignore);
+    std::shared_ptr<zarorv::Message> message;
+    int64_t decoded = 0;
+
+    for (auto _ : state) {
+        for (size_t offset = 0; offset < stream.size();) {
+            const size_t length = std::min({chunkSize, ring.capacity() - ring.size(), stream.size() - offset});
+            ring.write(stream.data() + offset, length);
+            offset += length;
+            if (!packetizer.input(ring))
+                continue;
+            for (const auto& packet : packetizer.output()) {
+                if (decoder.decode(message, packet) && message->type == zarorv::Message::Type::BusFrame)
+                    ++decoded;
+            }
+        }
+    }
+
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(stream.size()));
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(decoded), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK_CAPTURE(decodeFrames, CanFrames, Frames::Can);
+BENCHMARK_CAPTURE(decodeFrames, EthernetFrames, Frames::Ethernet);
 
 void chunkSizes(benchmark::internal::Benchmark* benchmark)
 {
