@@ -117,9 +117,13 @@ public:
     void merge(value& source);
 
     YAML::Node to_yaml() const;
+    // Throws YAML::Exception for a node graph that no settings file has (see yaml_refused).
     void from_yaml(const YAML::Node& node);
 
 private:
+    struct yaml_walk;
+
+    void from_yaml(const YAML::Node& node, yaml_walk& walk);
     union payload_type {
         std::int64_t integer;
         std::uint64_t unsigned_integer;

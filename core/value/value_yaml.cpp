@@ -1,7 +1,9 @@
 #include "core/value/value_yaml.hpp"
 
 #include <cstdlib>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace zar::core {
 namespace {
@@ -26,6 +28,27 @@ bool decode_as(const YAML::Node& node, T& out)
 }
 
 } // namespace
+
+struct value::yaml_walk {
+    std::size_t nodes = 0;
+    // The sequences and maps being filled, outermost first.
+    std::vector<YAML::Node> open;
+
+    void enter(const YAML::Node& node)
+    {
+        if (++nodes > yaml_node_limit)
+            throw yaml_refused(node.Mark(), "more than " + std::to_string(yaml_node_limit) + " nodes");
+        if (node.Type() != YAML::NodeType::Sequence && node.Type() != YAML::NodeType::Map)
+            return;
+        for (const YAML::Node& outer : open) {
+            if (outer.is(node))
+                throw yaml_refused(node.Mark(), "an alias refers to a node that contains it");
+        }
+        if (open.size() == yaml_depth_limit)
+            throw yaml_refused(node.Mark(), "nested deeper than " + std::to_string(yaml_depth_limit) + " levels");
+        open.push_back(node);
+    }
+};
 
 bool looks_like_number(const std::string& text)
 {
@@ -73,18 +96,26 @@ YAML::Node value::to_yaml() const
 
 void value::from_yaml(const YAML::Node& node)
 {
+    yaml_walk walk;
+    from_yaml(node, walk);
+}
+
+void value::from_yaml(const YAML::Node& node, yaml_walk& walk)
+{
     if (!node.IsDefined()) {
         *this = value();
         return;
     }
+    walk.enter(node);
     switch (node.Type()) {
     case YAML::NodeType::Sequence:
         set_array(array_type{});
         for (const auto& element : node) {
             value converted;
-            converted.from_yaml(element);
+            converted.from_yaml(element, walk);
             payload_.array->push_back(std::move(converted));
         }
+        walk.open.pop_back();
         return;
     case YAML::NodeType::Null:
         replace(kind::null, {.unsigned_integer = 0});
@@ -93,7 +124,8 @@ void value::from_yaml(const YAML::Node& node)
         set_object(object_type{});
         // A sequence or map as key throws YAML::BadConversion out of here, keeping the members so far.
         for (const auto& pair : node)
-            (*payload_.object)[pair.first.as<std::string>()].from_yaml(pair.second);
+            (*payload_.object)[pair.first.as<std::string>()].from_yaml(pair.second, walk);
+        walk.open.pop_back();
         return;
     default:
         break;

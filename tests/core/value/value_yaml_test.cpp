@@ -280,6 +280,67 @@ TEST(value_yaml, export_writes_keys_bytewise_and_round_trips_a_tree)
               "dwcan_1:\n  baud_rate: !<!str> 500000\n  enabled: true\nlist:\n  - x\n  - 2\n  - ~\nname: TOVEN 2");
 }
 
+// Nine levels, each naming the level below nine times: 9^10 leaves from a few hundred bytes.
+std::string alias_expansion()
+{
+    std::string text = "a0: &a0 [x,x,x,x,x,x,x,x,x]\n";
+    for (int level = 1; level <= 9; ++level) {
+        const std::string below = "*a" + std::to_string(level - 1);
+        text += "a" + std::to_string(level) + ": &a" + std::to_string(level) + " [";
+        for (int i = 0; i < 9; ++i)
+            text += (i == 0 ? "" : ", ") + below;
+        text += "]\n";
+    }
+    return text;
+}
+
+std::string repeated(const std::string& part, std::size_t count)
+{
+    std::string text;
+    text.reserve(part.size() * count);
+    for (std::size_t i = 0; i < count; ++i)
+        text += part;
+    return text;
+}
+
+// The import loads and converts; each of these must end in a YAML::Exception with a message.
+TEST(value_yaml, hostile_texts_are_refused_with_a_yaml_exception)
+{
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"cycle in a list", "a: &a [*a]"},
+        {"cycle in a map", "a: &a {b: *a}"},
+        {"cycle two levels down", "a: &a {b: [1, {c: *a}]}"},
+        {"nine-level alias expansion", alias_expansion()},
+        {"100000-deep nesting", repeated("[", 100000) + repeated("]", 100000)},
+        {"deep nesting within the parser's own bound", repeated("[", 200) + repeated("]", 200)},
+        // yaml-cpp itself spends most of a minute loading a 10 MB list; past the budget the
+        // conversion stops whatever the size.
+        {"flat list past the node budget", "[" + repeated("x,", yaml_node_limit) + "x]"},
+    };
+    for (const auto& c : cases) {
+        try {
+            value v;
+            v.from_yaml(YAML::Load(c.text));
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const YAML::Exception& e) {
+            EXPECT_FALSE(std::string(e.what()).empty()) << c.name;
+        }
+    }
+}
+
+TEST(value_yaml, shared_aliases_within_the_bounds_still_import)
+{
+    const value v = from_text("base: &b {rate: 500000}\ncan1: *b\ncan2: *b\n");
+    EXPECT_EQ(v.at("can1").at("rate"), value(std::uint64_t{500000}));
+    EXPECT_EQ(v.at("can2"), v.at("base"));
+
+    const value deep = from_text(repeated("[", yaml_depth_limit) + repeated("]", yaml_depth_limit));
+    EXPECT_TRUE(deep.is_array());
+}
+
 TEST(value_yaml, empty_value_gives_a_node_without_content)
 {
     const YAML::Node node = value().to_yaml();
