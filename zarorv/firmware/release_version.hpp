@@ -5,8 +5,7 @@
 
 namespace zarorv::Bootloader {
 
-// Reads a release version text of four numbers into major, minor, patch and build. Like the tools
-// that write containers, any single character separates the numbers.
+// Reads a release version text of four dot-separated numbers into major, minor, patch and build.
 bool parseVersion(std::uint8_t out[4], const std::string& text);
 
 // The value of a run of decimal digits; a value above 255 is reported and read as 0.

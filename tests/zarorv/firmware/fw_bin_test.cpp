@@ -219,19 +219,30 @@ TEST_F(FWBinTest, anUnopenableFileFails)
 
 TEST_F(FWBinTest, releaseVersionText)
 {
+    // 255 characters, the longest version text a container holds.
+    const std::string valid255 = std::string(248, '0') + "1.2.3.4";
+    const std::string slow254 = std::string(254, '7') + "x";
     const struct {
         const char* text;
         bool ok;
         bytes version;
     } cases[] = {
         {"1.2.3.4", true, {1, 2, 3, 4}},
-        {"1x2-3_4", true, {1, 2, 3, 4}},
         {"1.2.3.300", true, {1, 2, 3, 0}},
         {"255.0.00000000255.0", true, {255, 0, 255, 0}},
+        {"007.08.0.1", true, {7, 8, 0, 1}},
+        {valid255.c_str(), true, {1, 2, 3, 4}},
+        {"1x2-3_4", false, {}},
+        {"1x2y3z4", false, {}},
         {"1.2.3", false, {}},
         {"1.2.3.4.5", false, {}},
+        {"1.2.3.", false, {}},
+        {".1.2.3", false, {}},
+        {"1..2.3", false, {}},
         {"1.2.3.4 ", false, {}},
         {"a.2.3.4", false, {}},
+        // A backtracking pattern spent about a minute here before refusing.
+        {slow254.c_str(), false, {}},
     };
     for (const auto& c : cases) {
         FWBin bin;
