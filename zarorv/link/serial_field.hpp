@@ -8,12 +8,13 @@
 namespace zarorv {
 
 // Copies a serial number text into a fixed zero-terminated field, zero-filling the rest. A text
-// that does not fit whole is refused (false, field untouched): a cut serial would name another device.
+// that does not fit whole, or holds a zero that would end it early, is refused (false, field
+// untouched): a cut serial would name another device.
 template <size_t N>
 bool copySerialField(char (&field)[N], std::string_view text)
 {
     static_assert(N > 0);
-    if (text.size() >= N)
+    if (text.size() >= N || text.find('\0') != std::string_view::npos)
         return false;
     std::fill(std::copy(text.begin(), text.end(), field), field + N, '\0');
     return true;

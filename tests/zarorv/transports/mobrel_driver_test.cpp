@@ -59,6 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenCase{"Empty", "", Type::MobrelUnexpectedResponse},
                       OpenCase{"PortNotANumber", "127.0.0.1 x", Type::MobrelUnexpectedResponse},
                       OpenCase{"AddressOffLoopback", "10.1.2.3 5000", Type::MobrelUnexpectedResponse},
+                      OpenCase{"PortAboveTheRange", "127.0.0.1 65537", Type::MobrelUnexpectedResponse},
+                      OpenCase{"PortNegative", "127.0.0.1 -1", Type::MobrelUnexpectedResponse},
+                      OpenCase{"PortZero", "127.0.0.1 0", Type::MobrelUnexpectedResponse},
                       OpenCase{"NobodyListens", "127.0.0.1 " + std::to_string(test::unusedUdpPort()),
                                Type::SyscallError}),
     [](const auto& info) { return info.param.name; });

@@ -95,8 +95,8 @@ bool Mobrel::open()
         addError(Type::SyscallError);
         return false;
     }
-    const auto port = mobrel::readDecimal(words[1]);
-    const auto stream = port ? Endpoint::onLoopback(std::string(words[0]), static_cast<uint16_t>(*port)) : std::nullopt;
+    const auto port = mobrel::readPort(words[1]);
+    const auto stream = port ? Endpoint::onLoopback(std::string(words[0]), *port) : std::nullopt;
     if (!stream) {
         addError(Type::MobrelUnexpectedResponse);
         return false;

@@ -53,18 +53,18 @@ bool versionAccepted(int socket)
 }
 
 // One line of the find reply: serial, address and port. False for a line that cannot be used: too
-// few fields, a port that is no number, an address off the loopback network, or a serial that is
-// empty or does not fit the record whole.
+// few fields, a port that is no number from 1 to 65535, an address off the loopback network, or a
+// serial that is not letters and digits or does not fit the record whole.
 bool readDeviceLine(std::string_view line, FoundDevice& device)
 {
     const auto fields = mobrel::splitText(line, ' ');
     if (fields.size() <= portField)
         return false;
-    const auto port = mobrel::readDecimal(fields[portField]);
+    const auto port = mobrel::readPort(fields[portField]);
     if (!port)
         return false;
-    auto endpoint = Mobrel::Endpoint::onLoopback(std::string(fields[addressField]), static_cast<uint16_t>(*port));
-    if (!endpoint || fields[serialField].empty() || !copySerialField(device.serial, fields[serialField]))
+    auto endpoint = Mobrel::Endpoint::onLoopback(std::string(fields[addressField]), *port);
+    if (!endpoint || !mobrel::isSerialText(fields[serialField]) || !copySerialField(device.serial, fields[serialField]))
         return false;
     device.makeDriver = [endpoint = *endpoint](ReportFunction report, orvdevice_t& record) -> std::unique_ptr<Driver> {
         return std::make_unique<Mobrel>(std::move(report), record, endpoint);

@@ -1,7 +1,9 @@
 #include "zarorv/transports/mobrel/mobrel_text.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <limits>
 
 namespace zarorv::mobrel {
 
@@ -30,6 +32,20 @@ std::optional<long long> readDecimal(std::string_view text)
     if (error != std::errc())
         return std::nullopt;
     return value;
+}
+
+std::optional<uint16_t> readPort(std::string_view text)
+{
+    const auto number = readDecimal(text);
+    if (!number || *number < 1 || *number > std::numeric_limits<uint16_t>::max())
+        return std::nullopt;
+    return static_cast<uint16_t>(*number);
+}
+
+bool isSerialText(std::string_view text)
+{
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
 }
 
 } // namespace zarorv::mobrel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,5 +15,11 @@ std::vector<std::string_view> splitText(std::string_view text, char separator);
 // A decimal integer as the service writes it: leading white space and a sign allowed, reading stops
 // at the first non-digit. Empty when no digit comes first or the number does not fit.
 std::optional<long long> readDecimal(std::string_view text);
+
+// A port as readDecimal reads it; empty outside 1 to 65535, where a cast would wrap.
+std::optional<uint16_t> readPort(std::string_view text);
+
+// A serial number as the service lists it: letters and digits, at least one.
+bool isSerialText(std::string_view text);
 
 } // namespace zarorv::mobrel
