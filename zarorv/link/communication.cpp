@@ -144,8 +144,13 @@ void Communication::readTask()
     uint64_t seen = 0;
     while (!closing) {
         waitWhilePaused();
-        if (!waitForNewBytes(seen) || !beginPass())
+        const bool newBytes = waitForNewBytes(seen);
+        if (!(newBytes || packetizer->awaitsRestOfPacket()) || !beginPass())
             continue;
+        // A packet still incomplete after a whole wake timeout without a byte never completes:
+        // the bytes behind its header would wait for it for good.
+        if (!newBytes)
+            packetizer->dropIncompletePacket(driver->readBuffer);
         seen = driver->readBuffer.written();
         handleInput(driver->readBuffer);
         endPass();

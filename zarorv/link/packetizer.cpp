@@ -52,6 +52,12 @@ std::vector<std::shared_ptr<Packet>> Packetizer::output()
     return std::exchange(processedPackets, {});
 }
 
+void Packetizer::dropIncompletePacket(RingBuffer& bytes)
+{
+    if (awaitsRestOfPacket())
+        restartSearch(bytes);
+}
+
 bool Packetizer::syncSearch(RingBuffer& bytes)
 {
     if (bytes.size() < 1)

@@ -24,6 +24,13 @@ public:
     // Hands the finished packets over and forgets them.
     std::vector<std::shared_ptr<Packet>> output();
 
+    // Whether the bytes left in the buffer begin a packet that is not complete yet.
+    bool awaitsRestOfPacket() const { return state != State::SyncSearch; }
+    // For a link that has gone quiet with a packet still incomplete: a device sends each packet
+    // whole, so the header was damage (a cut packet or noise with a sync byte). Its sync byte is
+    // dropped and the search starts again on the next byte, so packets behind it are found.
+    void dropIncompletePacket(RingBuffer& bytes);
+
     // Turns header and payload into a packet: checksum, sync byte in front, pad to an even length.
     std::vector<uint8_t>& wrap(std::vector<uint8_t>& bytes, bool addChecksum) const;
     // Two's complement of the 8-bit sum.

@@ -3,6 +3,7 @@
 #include "zarorv/link/packetizer.hpp"
 #include "zarorv/link/ring_buffer.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
 #include <random>
@@ -152,6 +153,65 @@ TEST(Packetizer, EvenNetwork10PacketWaitsForItsPadByte)
     EXPECT_TRUE(harness.feed(hex("41")));
     EXPECT_EQ(harness.received, (std::vector<Received>{{10, "10 20"}}));
     EXPECT_EQ(harness.buffer.size(), 0u);
+}
+
+// What the read loop does once the link has gone quiet with a packet still incomplete.
+TEST(Packetizer, AnIncompletePacketDroppedOnAQuietLinkFreesThePacketsBehindIt)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> pieces;
+    } cases[] = {
+        {"truncated long header", {"AA 00 FF FF 0B 00 01 AA 21 05 07 F4"}},
+        {"the same header split across reads", {"AA", "00 FF", "FF", "0B 00", "01", "AA 21", "05 07", "F4"}},
+        {"noise that reads as a long header", {"AA 00 41 13 AA 21 05 07 F4"}},
+        {"cut extended packet", {"AA AA AA 55 55 FF FF 01 03 AA 21 05 07 F4"}},
+    };
+    for (const auto& c : cases) {
+        PacketizerHarness harness;
+        for (const auto& piece : c.pieces)
+            EXPECT_FALSE(harness.feed(hex(piece))) << c.name;
+        EXPECT_TRUE(harness.packetizer.awaitsRestOfPacket()) << c.name;
+        harness.packetizer.dropIncompletePacket(harness.buffer);
+        EXPECT_TRUE(harness.feed({})) << c.name;
+        EXPECT_EQ(harness.received, (std::vector<Received>{{1, "05 07"}})) << c.name;
+        EXPECT_FALSE(harness.packetizer.awaitsRestOfPacket()) << c.name;
+        EXPECT_EQ(harness.buffer.size(), 0u) << c.name;
+    }
+}
+
+TEST(Packetizer, DroppingWithoutAnIncompletePacketKeepsEveryByte)
+{
+    PacketizerHarness harness;
+    harness.feed(hex("AA 21 05 07 F4 00"));
+    EXPECT_FALSE(harness.packetizer.awaitsRestOfPacket());
+    harness.buffer.write(hex("AA"));
+    harness.packetizer.dropIncompletePacket(harness.buffer);
+    EXPECT_EQ(harness.buffer.size(), 1u);
+}
+
+TEST(Packetizer, TheLongestExtendedPacketArrivesWholeAByteAtATime)
+{
+    PacketizerHarness harness;
+    RingBuffer ring(0x20000);
+    std::vector<uint8_t> stream = hex("AA AA AA 55 55 FF FF");
+    for (size_t i = 0; i < 0xFFFF; ++i)
+        stream.push_back(static_cast<uint8_t>(i * 7));
+    const auto reply = hex("AA 21 05 07 F4");
+    stream.insert(stream.end(), reply.begin(), reply.end());
+    std::vector<std::shared_ptr<Packet>> packets;
+    for (const uint8_t byte : stream) {
+        ring.write(&byte, 1);
+        if (harness.packetizer.input(ring)) {
+            for (auto& packet : harness.packetizer.output())
+                packets.push_back(std::move(packet));
+        }
+    }
+    ASSERT_EQ(packets.size(), 2u);
+    EXPECT_EQ(packets[0]->network.getNetID(), Network::NetID::DISK_DATA);
+    EXPECT_TRUE(std::equal(packets[0]->data.begin(), packets[0]->data.end(), stream.begin() + 7, stream.end() - 5));
+    EXPECT_EQ(packets[0]->data.size(), 0xFFFFu);
+    EXPECT_EQ(packets[1]->data, hex("05 07"));
 }
 
 TEST(Packetizer, NetworksOfLongPacketsAreNotSplitIntoSubDevices)

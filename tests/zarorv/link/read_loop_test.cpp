@@ -180,7 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
                   500ms,
                   mainVersion,
                   {{Type::PacketChecksumError, Severity::Error}}},
-        FaultCase{"badChecksumBeforeAnyGoodPacket", {.bad_checksum = {0}}, 500ms, std::nullopt, {}}),
+        FaultCase{"badChecksumBeforeAnyGoodPacket", {.bad_checksum = {0}}, 500ms, std::nullopt, {}},
+        // Each reply then waits behind a header that never completes, until the link goes quiet.
+        FaultCase{"noiseThatReadsAsALongHeader", {.garbage = test::hex("AA 00 41 13")}, 30s, bothVersions, {}}),
     caseName);
 
 TEST(ReadLoopUnderFaults, resynchronisesOnAFalseSyncByte)
@@ -188,6 +190,24 @@ TEST(ReadLoopUnderFaults, resynchronisesOnAFalseSyncByte)
     OpenLink<> open;
     open.driver().set_faults({.garbage = test::hex("AA 13 AA")});
     EXPECT_EQ(open.link().getVersionsSync(replyWait), bothVersions);
+}
+
+TEST(ReadLoopUnderFaults, aCutPacketDoesNotSwallowTheRepliesBehindIt)
+{
+    const struct {
+        const char* name;
+        std::vector<const char*> pieces;
+    } cases[] = {
+        {"truncated long header", {"AA 00 FF FF 0B 00 01"}},
+        {"the same header split across reads", {"AA", "00 FF", "FF 0B", "00", "01"}},
+    };
+    for (const auto& c : cases) {
+        OpenLink<> open;
+        for (const char* piece : c.pieces)
+            open.driver().device_sends(test::hex(piece));
+        EXPECT_EQ(open.link().getVersionsSync(30s), bothVersions) << c.name;
+        EXPECT_EQ(open.link().getVersionsSync(replyWait), bothVersions) << c.name;
+    }
 }
 
 } // namespace
