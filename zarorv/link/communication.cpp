@@ -4,6 +4,7 @@
 #include "zarorv/link/commands.hpp"
 #include "zarorv/util/wire_bytes.hpp"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -12,6 +13,8 @@ namespace {
 
 // Shared by every link, so an id never names callbacks of two links.
 std::atomic<int> nextMessageCallbackId{1};
+// Transports flag a lost link without waking a request's waiter, which looks at the flag this often.
+constexpr std::chrono::milliseconds disconnectCheck{10};
 
 // Errors that message callbacks report stay errors, also on a thread that downgrades its own.
 class ErrorsStayErrors {
@@ -258,6 +261,18 @@ void Communication::dispatchMessage(const std::shared_ptr<Message>& message)
     }
 }
 
+void Communication::waitForReply(std::unique_lock<std::mutex>& lock, std::condition_variable& arrived,
+                                 std::chrono::milliseconds timeout, const std::function<bool()>& replied)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!replied() && !driver->isDisconnected()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline)
+            return;
+        arrived.wait_until(lock, std::min(deadline, now + disconnectCheck));
+    }
+}
+
 std::shared_ptr<Message> Communication::waitForMessageSync(const std::function<bool()>& onceWaitingDo,
                                                            std::shared_ptr<MessageFilter> filter,
                                                            std::chrono::milliseconds timeout)
@@ -286,8 +301,7 @@ std::shared_ptr<Message> Communication::waitForMessageSync(const std::function<b
         removeMessageCallback(id);
         return nullptr;
     }
-    reply->arrived.wait_until(lock, std::chrono::steady_clock::now() + timeout,
-                              [&] { return reply->message != nullptr; });
+    waitForReply(lock, reply->arrived, timeout, [&] { return reply->message != nullptr; });
     lock.unlock();
     removeMessageCallback(id);
     lock.lock();

@@ -69,7 +69,8 @@ public:
     void dispatchMessage(const std::shared_ptr<Message>& message);
 
     // Runs `onceWaitingDo` (which sends the request) and waits for a message the filter passes; the
-    // last one that arrived, or empty when the send failed or nothing came in time.
+    // last one that arrived, or empty when the send failed, nothing came in time or the transport
+    // lost the link meanwhile (then at once).
     std::shared_ptr<Message> waitForMessageSync(const std::function<bool()>& onceWaitingDo,
                                                 std::shared_ptr<MessageFilter> filter,
                                                 std::chrono::milliseconds timeout);
@@ -110,6 +111,9 @@ private:
     void endPass();
     // Joins a read thread that was told to close, unless it is the calling thread.
     void joinReadTask();
+    // Waits on `arrived` until `replied` holds, the timeout passes or the link is lost.
+    void waitForReply(std::unique_lock<std::mutex>& lock, std::condition_variable& arrived,
+                      std::chrono::milliseconds timeout, const std::function<bool()>& replied);
 
     std::mutex pauseReadTaskLock;
     std::condition_variable pauseReadTask;

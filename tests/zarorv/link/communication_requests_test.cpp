@@ -50,6 +50,17 @@ TEST(SerialNumberRequest, aTimeoutOfZeroDoesNotWait)
     EXPECT_FALSE(open.link().getSerialNumberSync(0ms));
 }
 
+TEST(SerialNumberRequest, endsAtOnceWhenTheTransportLosesTheLink)
+{
+    OpenLink<> open;
+    open.driver().set_faults({.silent = true});
+    auto request = std::async(std::launch::async, [&] { return open.link().getSerialNumberSync(60s); });
+    ASSERT_TRUE(eventually([&] { return !open.driver().commands().empty(); }));
+    open.driver().unplug();
+    ASSERT_EQ(request.wait_for(replyWait), std::future_status::ready);
+    EXPECT_FALSE(request.get());
+}
+
 TEST(SerialNumberRequest, failsAtOnceOnAClosedLink)
 {
     OpenLink<> open;
