@@ -81,6 +81,7 @@ bool IDeviceSettings::refresh()
     workingBlock.assign(reply.begin() + replyHeaderSize, reply.end());
     deviceBlock = workingBlock;
     loaded = true;
+    deviceBlockUnknown = false;
     return true;
 }
 
@@ -134,6 +135,8 @@ bool IDeviceSettings::applyDefaults(bool temporary)
 
 std::shared_ptr<Message> IDeviceSettings::exchange(uint8_t command, std::vector<uint8_t> payload)
 {
+    // Whatever the answer, or none, the device may hold another block from now on.
+    deviceBlockUnknown = true;
     Communication& com = *device->com;
     return com.waitForMessageSync([&] { return com.sendCommand(command, std::move(payload)); },
                                   std::make_shared<Main51MessageFilter>(command), commandTimeout);
@@ -150,9 +153,9 @@ bool IDeviceSettings::writeBlock(std::shared_ptr<Message>& reply)
 
 bool IDeviceSettings::refused()
 {
-    if (refresh())
-        report(Type::NoResponseFound, Severity::Error);
-    return false;
+    // The event names the command, also when the device no longer answers the read either.
+    refresh();
+    return fail(Type::NoResponseFound);
 }
 
 bool IDeviceSettings::concluded(const std::shared_ptr<Message>& lastReply)

@@ -134,6 +134,9 @@ public:
     std::vector<uint8_t> workingBlock;
     // The block as last read from the device.
     std::vector<uint8_t> deviceBlock;
+    // Set once a command that may change the device's block is sent, cleared by the next successful
+    // read: while set, deviceBlock may no longer be what the device holds.
+    bool deviceBlockUnknown = false;
 
 protected:
     // Settings of a model that has none: nothing but the device's report function is kept.
@@ -146,8 +149,9 @@ private:
     std::shared_ptr<Message> exchange(uint8_t command, std::vector<uint8_t> payload);
     // Writes workingBlock with 0xA4; false when it has no checksum or the device did not take it.
     bool writeBlock(std::shared_ptr<Message>& reply);
-    // After a command the device did not take: the blocks are read again, dropping edits the
-    // device did not accept; 0x2018 when the device still answers. Always false.
+    // After a command the device did not take or did not answer: the blocks are read again,
+    // dropping edits the device did not accept; then 0x2018, also when that read failed too.
+    // Always false.
     bool refused();
     // Reads the settings again and judges the last reply of a write.
     bool concluded(const std::shared_ptr<Message>& lastReply);

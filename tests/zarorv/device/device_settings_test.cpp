@@ -191,6 +191,7 @@ TEST_F(DeviceSettings, ApplyWritesTwiceAndSavesWithTheHeartbeatStopped)
     expectExchanges(from, {A4, C7, A4, A6});
     EXPECT_EQ(settings().deviceBlock, editedSettings);
     EXPECT_EQ(settings().workingBlock, editedSettings);
+    EXPECT_FALSE(settings().deviceBlockUnknown);
     EXPECT_TRUE(events->all().empty());
     EXPECT_TRUE(beatsAgain());
 }
@@ -272,6 +273,45 @@ TEST_F(DeviceSettings, AnUnsavedWriteFailsAfterTheHeartbeatAndTheReadCameBack)
     EXPECT_TRUE(beatsAgain());
 }
 
+TEST_F(DeviceSettings, AWriteWhoseAnswerNeverComesIsNamedAndLeavesTheDeviceBlockUnknown)
+{
+    openReadAndBeat();
+    settings().workingBlock = editedSettings;
+    // The device takes the block but answers nothing, not even the read after it.
+    device->driver().set_faults({.silent = true});
+    const auto from = commandCount();
+    EXPECT_FALSE(settings().apply(false));
+    EXPECT_EQ(withoutBeats(sentSince(from)), (Bytes{A4, C7}));
+    const auto types = events->types();
+    ASSERT_FALSE(types.empty());
+    EXPECT_EQ(types.back(), Type::NoResponseFound);
+    EXPECT_TRUE(settings().deviceBlockUnknown);
+    EXPECT_EQ(settings().deviceBlock, deviceSettings);
+
+    device->driver().set_faults({});
+    ASSERT_TRUE(settings().refresh());
+    EXPECT_FALSE(settings().deviceBlockUnknown);
+    EXPECT_EQ(settings().deviceBlock, editedSettings);
+}
+
+TEST_F(DeviceSettings, AnApplyWhoseReadBetweenTheWritesFailedStillSucceeds)
+{
+    openReadAndBeat();
+    device->stopHeartbeat();
+    // Once the read returns, every command sent before it has had its reply.
+    ASSERT_TRUE(settings().refresh());
+    settings().workingBlock = editedSettings;
+    zar::devsim::reply_faults faults;
+    faults.drop = {commandCount() + 1}; // the first write is answered, the read after it is not
+    device->driver().set_faults(faults);
+    const auto from = commandCount();
+    EXPECT_TRUE(settings().apply(false));
+    expectExchanges(from, {A4, C7, A4, A6});
+    EXPECT_EQ(events->types(), std::vector<Type>{Type::SettingsReadError});
+    EXPECT_EQ(settings().deviceBlock, editedSettings);
+    EXPECT_FALSE(settings().deviceBlockUnknown);
+}
+
 TEST_F(DeviceSettings, DefaultsAreRestoredReadAndWrittenBack)
 {
     openAndBeat();
@@ -319,6 +359,7 @@ TEST_F(DeviceSettings, DefaultsThatCannotBeReadBackAreNotOverwritten)
     EXPECT_EQ(withoutBeats(sentSince(from)), (Bytes{A8, C7}));
     EXPECT_EQ(events->types(), (std::vector<Type>{Type::SettingsReadError, Type::SettingsReadError}));
     EXPECT_EQ(settings().workingBlock, editedSettings);
+    EXPECT_TRUE(settings().deviceBlockUnknown);
     EXPECT_TRUE(beatsAgain());
     ASSERT_TRUE(settings().refresh());
     EXPECT_EQ(settings().deviceBlock, defaultSettings);
