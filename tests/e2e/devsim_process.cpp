@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdexcept>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,13 +72,13 @@ std::uint16_t read_port(int output)
 
 } // namespace
 
-devsim_process::devsim_process(const std::vector<std::string>& arguments)
+devsim_process::devsim_process(const std::vector<std::string>& arguments, std::uint16_t port)
 {
     int pipe_ends[2];
     if (::pipe2(pipe_ends, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe");
     std::vector<std::string> all = arguments;
-    all.insert(all.end(), {"--port", "0"});
+    all.insert(all.end(), {"--port", std::to_string(port)});
     try {
         pid = spawn(all, pipe_ends[1]);
     } catch (...) {
@@ -107,9 +108,15 @@ devsim_process::~devsim_process()
 int devsim_process::end(int signal)
 {
     ::kill(pid, signal);
+    ::kill(pid, SIGCONT);
     const int code = wait_for(pid);
     pid = -1;
     return code;
+}
+
+void devsim_process::send(int signal)
+{
+    ::kill(pid, signal);
 }
 
 int devsim_process::run(const std::vector<std::string>& arguments)

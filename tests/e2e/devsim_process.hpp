@@ -11,9 +11,9 @@ namespace zar::e2e {
 // when destroyed unless it ended before.
 class devsim_process {
 public:
-    // Starts zar-devsim with the arguments and "--port 0" and waits until it serves. Throws
-    // std::runtime_error when it does not start or never says where it serves.
-    explicit devsim_process(const std::vector<std::string>& arguments);
+    // Starts zar-devsim with the arguments and "--port" (0: a free one) and waits until it serves.
+    // Throws std::runtime_error when it does not start or never says where it serves.
+    explicit devsim_process(const std::vector<std::string>& arguments, std::uint16_t port = 0);
     ~devsim_process();
     devsim_process(const devsim_process&) = delete;
     devsim_process& operator=(const devsim_process&) = delete;
@@ -21,7 +21,10 @@ public:
     std::uint16_t port() const { return port_; }
 
     // Sends the signal and waits for the process; its exit code, or 128 plus the signal that ended it.
+    // A stopped process is continued, so that it can take the signal.
     int end(int signal);
+    // Sends a signal that does not end the process, such as SIGSTOP or SIGCONT.
+    void send(int signal);
 
     // Runs zar-devsim to its end with exactly these arguments; its exit code.
     static int run(const std::vector<std::string>& arguments);

@@ -63,6 +63,42 @@ TEST_F(DiscoveryEndToEnd, AnOpenDeviceStaysOpenUntilTheStandInGoes)
     EXPECT_TRUE(toven->isDisconnected());
 }
 
+TEST_F(DiscoveryEndToEnd, ADeviceClosesWhileTheStandInIsGoneAndOpensOnceItIsBack)
+{
+    const auto toven = zarorv::FindAllDevices().at(0);
+    ASSERT_TRUE(toven->open(0, proceed));
+    const auto port = devsim.port();
+    devsim.end(SIGKILL);
+    EXPECT_TRUE(toven->close());
+    EXPECT_FALSE(toven->isOpen());
+    EXPECT_TRUE(zarorv::FindAllDevices().empty());
+
+    // A service started anew serves its devices on new ports: the device is found again.
+    devsim_process back{{"--device", "toven2:X60001"}, port};
+    const auto found_again = zarorv::FindAllDevices().at(0);
+    ASSERT_TRUE(found_again->open(0, proceed));
+    EXPECT_TRUE(found_again->isOpen());
+    EXPECT_TRUE(found_again->close());
+}
+
+TEST_F(DiscoveryEndToEnd, ADeviceClosesWhileTheStandInHangsAndOpensOnceItGoesOn)
+{
+    const auto toven = zarorv::FindAllDevices().at(0);
+    ASSERT_TRUE(toven->open(0, proceed));
+    devsim.send(SIGSTOP);
+    // The close request goes unanswered until its time-out.
+    EXPECT_TRUE(toven->close());
+    EXPECT_FALSE(toven->isOpen());
+
+    devsim.send(SIGCONT);
+    // A search answered means the service has also answered the close it found waiting, so that
+    // late answer cannot be taken for the open's.
+    EXPECT_EQ(zarorv::FindAllDevices().at(0), toven);
+    ASSERT_TRUE(toven->open(0, proceed));
+    EXPECT_TRUE(toven->isOpen());
+    EXPECT_TRUE(toven->close());
+}
+
 TEST_F(DiscoveryEndToEnd, SettingsAreReadWrittenAndRestored)
 {
     const auto toven = finder.findAll().at(0);

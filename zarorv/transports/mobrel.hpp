@@ -51,8 +51,8 @@ public:
 
     bool open() override;
     bool isOpen() override { return streamOpen; }
-    // Tells the service which stream ends; when it cannot be told, the driver stays open so that
-    // the next close tries again.
+    // Tells the service which stream ends and closes the stream. When the service cannot be told
+    // (a warning says so) the stream is closed all the same: always true.
     bool close() override;
     std::function<void(std::vector<FoundDevice>&)> getFindFunction() override { return &Mobrel::Find; }
     // Keeps the service's count of clients that enabled the device; only the last one to disable

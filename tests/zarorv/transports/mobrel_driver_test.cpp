@@ -91,7 +91,7 @@ TEST_F(MobrelDriverTest, CloseTellsTheServiceWhichStreamEnds)
     EXPECT_TRUE(events.types().empty());
 }
 
-TEST_F(MobrelDriverTest, AFailedCloseLeavesTheDriverOpenToTryAgain)
+TEST_F(MobrelDriverTest, AFailedCloseRequestStillClosesTheStreamAndALaterOpenWorks)
 {
     std::atomic<int> closes{0};
     test::ScriptedMobrel service([&](const std::string& request) {
@@ -102,12 +102,14 @@ TEST_F(MobrelDriverTest, AFailedCloseLeavesTheDriverOpenToTryAgain)
     });
     auto driver = driverFor(service);
     ASSERT_TRUE(driver->open());
-    EXPECT_FALSE(driver->close());
-    EXPECT_TRUE(driver->isOpen());
+    EXPECT_TRUE(driver->close());
+    EXPECT_FALSE(driver->isOpen());
+    EXPECT_EQ(events.types(), Types{Type::MobrelIOError});
+    ASSERT_TRUE(driver->open());
     EXPECT_TRUE(driver->close());
     EXPECT_FALSE(driver->isOpen());
     EXPECT_EQ(closes, 2);
-    EXPECT_EQ(events.types(), Types{Type::MobrelIOError});
+    EXPECT_EQ(service.streamPeers().size(), 2u);
 }
 
 TEST_F(MobrelDriverTest, ANeverOpenedDriverClosesWithoutAWord)

@@ -101,9 +101,30 @@ TEST_F(MobrelStreamTest, AServiceThatGoesAwayDisconnectsTheDevice)
     EXPECT_TRUE(driver->isDisconnected());
     EXPECT_TRUE(driver->isOpen());
     EXPECT_EQ(events.types(), std::vector<Type>{Type::MobrelReceiveError});
-    // The service cannot be told either; the next close tries again.
-    EXPECT_FALSE(driver->close());
-    driver.reset();
+    // The service cannot be told, which a warning says; the stream is closed all the same.
+    EXPECT_TRUE(driver->close());
+    EXPECT_FALSE(driver->isOpen());
+    EXPECT_EQ(events.types(), (std::vector<Type>{Type::MobrelReceiveError, Type::MobrelIOError}));
+}
+
+// A service started anew serves its devices on new ports, so they are found again.
+TEST_F(MobrelStreamTest, ADeviceClosedWhileTheServiceWasGoneOpensOnceItIsBack)
+{
+    const auto echo = [](zar::devsim::byte_view bytes) { return zar::devsim::byte_vector(bytes.begin(), bytes.end()); };
+    serve("QQ0001", echo);
+    findAndOpen();
+    const auto port = service->port();
+    service.reset();
+    EXPECT_TRUE(driver->close());
+    EXPECT_FALSE(driver->isOpen());
+
+    std::vector<zar::devsim::served_device> devices;
+    devices.push_back({"QQ0001", echo});
+    service.emplace(std::move(devices), port);
+    findAndOpen();
+    ASSERT_TRUE(driver->write({1, 2, 3}));
+    EXPECT_EQ(receive(3), (Bytes{1, 2, 3}));
+    EXPECT_TRUE(driver->close());
 }
 
 } // namespace

@@ -134,10 +134,10 @@ bool Mobrel::close()
     if (streamOpen) {
         const auto localEnd = localEndText(streamSocket.get());
         std::string reply;
-        if (!localEnd || !request(" close " + *localEnd, reply, ignoredReplySize)) {
-            addError(Type::MobrelIOError);
-            return false;
-        }
+        // A service that is gone or hangs must not keep the device open here: the local side goes
+        // all the same, and the next open asks the service afresh.
+        if (!localEnd || !request(" close " + *localEnd, reply, ignoredReplySize))
+            EventManager::GetInstance().add(Type::MobrelIOError, APIEvent::Severity::Warning);
         streamSocket.reset();
     }
     // Writes of this stream must not reach the next one.
