@@ -39,8 +39,8 @@ private:
     CURLcode code_ = CURLE_OK;
 };
 
-http_client::http_client(event_manager* events, http_client_options options)
-    : handle_(curl_easy_init()), events_(events), options_(std::move(options))
+http_client::http_client(event_manager*, http_client_options options)
+    : handle_(curl_easy_init()), options_(std::move(options))
 {
     if (!handle_)
         throw std::runtime_error("libcurl could not create a transfer handle");

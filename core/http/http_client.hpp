@@ -27,6 +27,8 @@ struct http_client_options {
 // verified. Writes no log lines: failures come back in the response.
 class http_client {
 public:
+    // The client reports nothing itself (its caller logs the failures it returns), so it keeps no
+    // event manager.
     explicit http_client(event_manager* events, http_client_options options = {});
     ~http_client();
     http_client(const http_client&) = delete;
@@ -50,7 +52,6 @@ private:
     CURLcode perform(CURLcode setup);
 
     CURL* handle_;
-    event_manager* events_;
     http_client_options options_;
     std::atomic<bool> cancelled_{false};
 };
