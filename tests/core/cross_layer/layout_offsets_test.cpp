@@ -24,7 +24,8 @@ namespace {
 
 using zarorv::IDeviceSettings;
 using NetID = zarorv::Network::NetID;
-using enum NetID;
+// Named in full: clang 14 takes no alias after "using enum".
+using enum zarorv::Network::NetID;
 
 using record_accessor = const std::uint8_t* (IDeviceSettings::*)(const zarorv::Network&) const;
 using area_accessor = const std::uint8_t* (IDeviceSettings::*)() const;

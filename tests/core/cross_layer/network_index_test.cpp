@@ -13,7 +13,8 @@ namespace zar::core {
 namespace {
 
 using NetID = zarorv::Network::NetID;
-using enum NetID;
+// Named in full: clang 14 takes no alias after "using enum".
+using enum zarorv::Network::NetID;
 
 // Each core id beside the library network of the same name; empty where the library has none.
 struct same_network {

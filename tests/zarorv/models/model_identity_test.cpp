@@ -1,4 +1,5 @@
 #include "tests/support/device/model_records.hpp"
+#include "tests/zarorv/models/dynamic_type.hpp"
 #include "tests/zarorv/models/model_rows.hpp"
 #include "zarorv/device/device_type.hpp"
 #include "zarorv/models/make_orvdevice.hpp"
@@ -23,7 +24,7 @@ TEST(ModelIdentity, everyModelAnswersItsTypeProductIdAndName)
     for (const auto& row : modelRows()) {
         const auto device = makeModelDevice(recordFor(row.serial));
         ASSERT_NE(device, nullptr) << row.serial;
-        EXPECT_EQ(std::type_index(typeid(*device)), row.model) << row.serial;
+        EXPECT_EQ(test::dynamicType(*device), row.model) << row.serial;
         EXPECT_EQ(uint32_t(device->data.type), row.type) << row.serial;
         EXPECT_EQ(device->getProductId(), row.productId) << row.serial;
         EXPECT_EQ(device->getProductName(), row.productName) << row.serial;
@@ -71,7 +72,7 @@ TEST(ModelIdentity, theLusk2AndLusk2ZLDifferOnlyByClass)
     EXPECT_EQ(uint32_t(lusk2zl->data.type), 5u);
     EXPECT_EQ(lusk2->getProductId(), 0x1B);
     EXPECT_EQ(lusk2zl->getProductId(), 0x1B);
-    EXPECT_NE(std::type_index(typeid(*lusk2)), std::type_index(typeid(*lusk2zl)));
+    EXPECT_NE(test::dynamicType(*lusk2), test::dynamicType(*lusk2zl));
 }
 
 TEST(ModelIdentity, aFreshDescriptorHasNoDeviceUntilTheDeviceIsBuilt)
@@ -103,12 +104,12 @@ TEST(ModelParts, everyModelIsBuiltOfItsSettingsAndDiskDrivers)
         const auto device = makeModelDevice(recordFor(row.serial));
         ASSERT_NE(device, nullptr) << row.serial;
         ASSERT_NE(device->settings, nullptr) << row.serial;
-        EXPECT_EQ(std::type_index(typeid(*device->settings)), row.settings) << row.serial;
+        EXPECT_EQ(test::dynamicType(*device->settings), row.settings) << row.serial;
         EXPECT_EQ(device->settings->structSize, row.structSize) << row.serial;
         ASSERT_NE(device->diskReadDriver, nullptr) << row.serial;
         ASSERT_NE(device->diskWriteDriver, nullptr) << row.serial;
-        EXPECT_EQ(std::type_index(typeid(*device->diskReadDriver)), row.diskRead) << row.serial;
-        EXPECT_EQ(std::type_index(typeid(*device->diskWriteDriver)), row.diskWrite) << row.serial;
+        EXPECT_EQ(test::dynamicType(*device->diskReadDriver), row.diskRead) << row.serial;
+        EXPECT_EQ(test::dynamicType(*device->diskWriteDriver), row.diskWrite) << row.serial;
         // Two objects even where one class does both.
         EXPECT_NE(dynamic_cast<const void*>(device->diskReadDriver.get()),
                   dynamic_cast<const void*>(device->diskWriteDriver.get()))

@@ -1,4 +1,5 @@
 #include "tests/support/device/model_records.hpp"
+#include "tests/zarorv/models/dynamic_type.hpp"
 #include "zarorv/models/model_catalogue.hpp"
 #include "zarorv/models/model_classes.hpp"
 
@@ -88,7 +89,7 @@ TEST(SerialRules, chooseTheModelOfEverySerial)
             continue;
         }
         ASSERT_NE(device, nullptr) << c.serial;
-        EXPECT_EQ(std::type_index(typeid(*device)), c.model) << c.serial;
+        EXPECT_EQ(test::dynamicType(*device), c.model) << c.serial;
         EXPECT_EQ(device->getSerial(), c.serial);
     }
 }
