@@ -65,17 +65,17 @@ TEST_F(DiscoveryEndToEnd, AnOpenDeviceStaysOpenUntilTheStandInGoes)
 
 TEST_F(DiscoveryEndToEnd, ADeviceClosesWhileTheStandInIsGoneAndOpensOnceItIsBack)
 {
-    const auto toven = zarorv::FindAllDevices().at(0);
+    const auto toven = finder.findAll().at(0);
     ASSERT_TRUE(toven->open(0, proceed));
     const auto port = devsim.port();
     devsim.end(SIGKILL);
     EXPECT_TRUE(toven->close());
     EXPECT_FALSE(toven->isOpen());
-    EXPECT_TRUE(zarorv::FindAllDevices().empty());
+    EXPECT_TRUE(finder.findAll().empty());
 
     // A service started anew serves its devices on new ports: the device is found again.
     devsim_process back{{"--device", "toven2:X60001"}, port};
-    const auto found_again = zarorv::FindAllDevices().at(0);
+    const auto found_again = finder.findAll().at(0);
     ASSERT_TRUE(found_again->open(0, proceed));
     EXPECT_TRUE(found_again->isOpen());
     EXPECT_TRUE(found_again->close());
@@ -83,7 +83,7 @@ TEST_F(DiscoveryEndToEnd, ADeviceClosesWhileTheStandInIsGoneAndOpensOnceItIsBack
 
 TEST_F(DiscoveryEndToEnd, ADeviceClosesWhileTheStandInHangsAndOpensOnceItGoesOn)
 {
-    const auto toven = zarorv::FindAllDevices().at(0);
+    const auto toven = finder.findAll().at(0);
     ASSERT_TRUE(toven->open(0, proceed));
     devsim.send(SIGSTOP);
     // The close request goes unanswered until its time-out.
@@ -93,7 +93,7 @@ TEST_F(DiscoveryEndToEnd, ADeviceClosesWhileTheStandInHangsAndOpensOnceItGoesOn)
     devsim.send(SIGCONT);
     // A search answered means the service has also answered the close it found waiting, so that
     // late answer cannot be taken for the open's.
-    EXPECT_EQ(zarorv::FindAllDevices().at(0), toven);
+    EXPECT_EQ(finder.findAll().at(0), toven);
     ASSERT_TRUE(toven->open(0, proceed));
     EXPECT_TRUE(toven->isOpen());
     EXPECT_TRUE(toven->close());
