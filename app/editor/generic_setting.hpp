@@ -1,0 +1,104 @@
+#pragma once
+
+#include "core/value/value.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace zar::zel {
+
+// One node of a settings page: bound by field name to a node of the device's cached value tree (or
+// owning a private value that never reaches the device), with the listeners and write conditions that
+// carry the form logic.
+class generic_setting {
+public:
+    enum class value_type { integer, unsigned_integer, f64, boolean, string, array, object, none };
+    enum class ui_type {
+        custom = 0,
+        labelled_custom = 1,
+        combo_box = 2,
+        line_edit = 3,
+        check_box = 4,
+        spin_box = 5,
+        section = 7,
+        device = 8,
+    };
+    using listener = std::function<void(const core::value&)>;
+    using condition = std::function<bool()>;
+    using value_pointer = std::unique_ptr<core::value, std::function<void(core::value*)>>;
+
+    // A null value makes a private one of the given type.
+    generic_setting(const std::string& id, value_type type, core::value* value);
+    generic_setting(const generic_setting&) = delete;
+    generic_setting& operator=(const generic_setting&) = delete;
+    virtual ~generic_setting();
+
+    virtual void set_enables_parent(bool on);
+    virtual bool enables_parent() const;
+    virtual bool is_enabled() const;
+    virtual void set_enabled(bool on);
+    // Replaces the widget by a fresh one in the same place of its parent's layout.
+    virtual void rebuild();
+    virtual value_type get_value_type() const = 0;
+    virtual ui_type get_ui_type() const = 0;
+    virtual QWidget* init(QWidget* parent);
+    virtual QWidget* init_ui(QWidget* parent) = 0;
+    // Reloads the widget from the value; never writes the value back.
+    virtual void refresh() = 0;
+
+    // Every widget edit goes through here; ignored while the node's own refresh loads its widget.
+    void set_value(const core::value& v);
+    // Listeners, then this node's enabled state, then the children, depth first.
+    void notify();
+    void add_listener(listener f);
+    void add_write_condition(generic_setting* source, const condition& cond);
+    generic_setting* add(std::unique_ptr<generic_setting> child);
+
+    generic_setting* parent = nullptr;
+    std::list<std::unique_ptr<generic_setting>> children;
+    std::list<listener> listeners;
+    std::list<condition> write_conditions;
+    value_pointer value;
+    QWidget* widget = nullptr;
+    QWidget* label = nullptr;
+    std::string id;
+    std::string description;
+    std::string tooltip;
+
+protected:
+    // Marks the node as loading its widget for the guard's lifetime, so the widget's change signals
+    // write nothing back.
+    class loading_guard {
+    public:
+        explicit loading_guard(generic_setting& s) : setting_(s), was_loading_(s.loading_) { s.loading_ = true; }
+        loading_guard(const loading_guard&) = delete;
+        loading_guard& operator=(const loading_guard&) = delete;
+        ~loading_guard() { setting_.loading_ = was_loading_; }
+
+    private:
+        generic_setting& setting_;
+        bool was_loading_;
+    };
+
+    // A value of a kind the widget cannot show: the widget shows `shown` and the log says so.
+    void warn_wrong_kind(const char* shown) const;
+    // The value as a number to show; 0 and a warning when it has no such reading (a text, a negative
+    // number for the unsigned one).
+    std::uint64_t value_as_unsigned() const;
+    double value_as_double() const;
+
+private:
+    bool enables_parent_ = false;
+    bool loading_ = false;
+};
+
+void add_write_conditions(const std::vector<generic_setting*>& targets, generic_setting* source,
+                          const generic_setting::condition& cond);
+
+} // namespace zar::zel
