@@ -1,6 +1,7 @@
 #include "app/editor/group_settings.hpp"
 
 #include "app/editor/check_box_setting.hpp"
+#include "app/editor/numeric_setting.hpp"
 
 #include <QWidget>
 
@@ -42,6 +43,16 @@ group_settings* group_settings::add_group(std::unique_ptr<group_settings> child)
 check_box_setting* group_settings::add_check_box(const std::string& id)
 {
     return add<check_box_setting>(id, nullptr, false);
+}
+
+numeric_setting<unsigned char>* group_settings::add_uint8(const std::string& id, core::value* value)
+{
+    return add<numeric_setting<unsigned char>>(id, value);
+}
+
+numeric_setting<unsigned char>* group_settings::add_unbound_uint8(const std::string& id)
+{
+    return add<numeric_setting<unsigned char>>(id, nullptr);
 }
 
 core::value* group_settings::value(const std::string& field)

@@ -9,6 +9,8 @@
 namespace zar::zel {
 
 class check_box_setting;
+template <typename T>
+class numeric_setting;
 
 // A node whose widget is a whole page or form; it keeps its own enabled state and passes enabling
 // and refreshing on to its children.
@@ -32,6 +34,8 @@ public:
 
     group_settings* add_group(std::unique_ptr<group_settings> child);
     check_box_setting* add_check_box(const std::string& id);
+    numeric_setting<unsigned char>* add_uint8(const std::string& id, core::value* value);
+    numeric_setting<unsigned char>* add_unbound_uint8(const std::string& id);
 
     // The member `field` of this node's object value; null when absent. It hides the member `value`,
     // which a group reaches as generic_setting::value.

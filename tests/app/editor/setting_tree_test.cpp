@@ -1,5 +1,6 @@
 #include "app/editor/check_box_setting.hpp"
 #include "app/editor/group_settings.hpp"
+#include "app/editor/numeric_setting.hpp"
 #include "core/value/value_conversions.hpp"
 #include "tests/app/editor/editor_fixtures.hpp"
 #include "tests/app/support/qtest_registry.hpp"
@@ -16,6 +17,7 @@
 using zar::core::value;
 using zar::test_support::object;
 using zar::test_support::test_group;
+using zar::test_support::u;
 using zar::zel::check_box_setting;
 using zar::zel::generic_setting;
 
@@ -229,6 +231,25 @@ private slots:
         QFETCH(value, zero);
         const test_group node("Private", nullptr, generic_setting::value_type(type));
         QCOMPARE(*node.generic_setting::value, zero);
+    }
+
+    void unbound_widgets_leave_the_tree_alone()
+    {
+        value tree = object({{"speed", u(5)}});
+        const value before = tree;
+        test_group root("Root", &tree);
+        auto* box = root.add_check_box("Show");
+        auto* number = root.add_unbound_uint8("Count");
+        auto* bound = root.add_uint8("Speed", root.value("speed"));
+        QWidget host;
+        root.init(&host);
+
+        box->set_value(value(true));
+        number->set_value(u(9));
+        QCOMPARE(tree, before);
+        QCOMPARE(*box->value, value(true));
+        bound->set_value(u(7));
+        QCOMPARE(tree.at("speed"), u(7));
     }
 
     void none_node_has_no_value()

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "app/editor/generic_setting.hpp"
+#include "app/editor/numeric_validator.hpp"
+#include "app/editor/write_number.hpp"
+
+#include <QLineEdit>
+#include <limits>
+#include <string>
+#include <type_traits>
+
+namespace zar::zel {
+
+// The smallest value a field of T admits by default: 0 for the unsigned types, the smallest positive
+// normal number for double.
+template <typename T>
+constexpr T default_minimum()
+{
+    if constexpr (std::is_floating_point_v<T>)
+        return std::numeric_limits<T>::min();
+    else
+        return std::numeric_limits<T>::lowest();
+}
+
+// A text field for a number of T that stores every admitted keystroke.
+template <typename T>
+class numeric_setting : public generic_setting {
+public:
+    numeric_setting(const std::string& id, core::value* value, T min = default_minimum<T>(),
+                    T max = std::numeric_limits<T>::max())
+        : generic_setting(id, std::is_floating_point_v<T> ? value_type::f64 : value_type::unsigned_integer, value),
+          min(min), max(max)
+    {}
+
+    value_type get_value_type() const override
+    {
+        return std::is_floating_point_v<T> ? value_type::f64 : value_type::unsigned_integer;
+    }
+    ui_type get_ui_type() const override { return ui_type::line_edit; }
+
+    QWidget* init_ui(QWidget* parent) override
+    {
+        auto* edit = new QLineEdit(parent);
+        edit->setValidator(new numeric_validator<T>(min, max, edit));
+        QObject::connect(edit, &QLineEdit::textChanged, edit,
+                         [this](const QString& text) { write_number<T>(*this, text); });
+        return edit;
+    }
+
+    // A stored number outside [min, max] shows in full.
+    void refresh() override
+    {
+        const loading_guard loading(*this);
+        auto* edit = static_cast<QLineEdit*>(widget);
+        if constexpr (std::is_floating_point_v<T>)
+            edit->setText(QString::number(value_as_double(), 'g', 6));
+        else
+            edit->setText(QString::number(value_as_unsigned()));
+    }
+
+    T min;
+    T max;
+};
+
+} // namespace zar::zel

@@ -1,0 +1,2 @@
+// Gives moc a source beside the header.
+#include "app/editor/spin_box_model.hpp"
