@@ -65,6 +65,14 @@ include(\"${PROJECT_SOURCE_DIR}/cmake/zar_gtest_suites.cmake\")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
 
+# Qt's moc for the target. Its dependency file only names the files moc has already seen, so a file
+# added to an existing build tree would never reach it; adding a file reconfigures (the globs say
+# CONFIGURE_DEPENDS), and dropping the stamp then makes moc look at every file again.
+function(zar_automoc target)
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  file(REMOVE "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp")
+endfunction()
+
 # One Qt Test executable of every source below `dir`. Each `<name>_test.cpp` holds one test class
 # registered under <name>_test; CTest runs each class as its own test, offscreen.
 function(zar_qtest target dir)
@@ -73,7 +81,7 @@ function(zar_qtest target dir)
     return()
   endif()
   add_executable(${target} ${sources})
-  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  zar_automoc(${target})
   target_link_libraries(${target} PRIVATE ${ARGN} Qt6::Test)
   zar_warnings(${target})
   foreach(source IN LISTS sources)
