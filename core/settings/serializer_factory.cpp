@@ -1,6 +1,7 @@
 #include "core/settings/serializer_factory.hpp"
 
 #include "core/settings/layouts/toven2_settings.hpp"
+#include "core/settings/layouts/toven3_settings.hpp"
 
 namespace zar::core {
 
@@ -10,8 +11,9 @@ std::unique_ptr<isettings_serializer> create_settings_serializer(settings_code c
     switch (code) {
     case toven2:
         return make_settings_serializer<toven2_settings>(events);
-    // Layouts not built yet: these models get no settings component until theirs lands.
     case toven3:
+        return make_settings_serializer<toven3_settings>(events);
+    // Layouts not built yet: these models get no settings component until theirs lands.
     case salk2:
     case teska2b:
     case teskmorvane:
