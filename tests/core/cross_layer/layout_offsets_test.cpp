@@ -1,8 +1,10 @@
 #include "core/settings/field_list.hpp"
 #include "core/settings/layouts/toven2_settings.hpp"
+#include "core/settings/layouts/toven3_settings.hpp"
 #include "tests/zarorv/device/settings_test_device.hpp"
 #include "zarorv/device/device_settings.hpp"
 #include "zarorv/models/settings/orvix_toven2_settings.hpp"
+#include "zarorv/models/settings/orvix_toven3_settings.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -135,6 +137,20 @@ std::vector<same_layout> build_same_layouts()
         {DWCAN_04, "dwcan_4"},     {DWCAN_05, "dwcan_5"},     {DWCAN_06, "dwcan_6"}, {DWCAN_07, "dwcan_7"},
         {LSFTCAN_01, "lsftcan_1"}, {LSFTCAN_02, "lsftcan_2"},
     };
+    const std::initializer_list<network_field> toven3_can{
+        {DWCAN_01, "dwcan_1"},  {DWCAN_08, "dwcan_8"},  {DWCAN_02, "dwcan_2"},  {DWCAN_03, "dwcan_3"},
+        {DWCAN_04, "dwcan_4"},  {DWCAN_05, "dwcan_5"},  {DWCAN_06, "dwcan_6"},  {DWCAN_07, "dwcan_7"},
+        {DWCAN_09, "dwcan_9"},  {DWCAN_10, "dwcan_10"}, {DWCAN_11, "dwcan_11"}, {DWCAN_12, "dwcan_12"},
+        {DWCAN_13, "dwcan_13"}, {DWCAN_14, "dwcan_14"}, {DWCAN_15, "dwcan_15"}, {DWCAN_16, "dwcan_16"},
+    };
+    const std::initializer_list<network_field> toven3_can_fd{
+        {DWCAN_01, "dwcan_1.fd_mode"},  {DWCAN_08, "dwcan_8.fd_mode"},  {DWCAN_02, "dwcan_2.fd_mode"},
+        {DWCAN_03, "dwcan_3.fd_mode"},  {DWCAN_04, "dwcan_4.fd_mode"},  {DWCAN_05, "dwcan_5.fd_mode"},
+        {DWCAN_06, "dwcan_6.fd_mode"},  {DWCAN_07, "dwcan_7.fd_mode"},  {DWCAN_09, "dwcan_9.fd_mode"},
+        {DWCAN_10, "dwcan_10.fd_mode"}, {DWCAN_11, "dwcan_11.fd_mode"}, {DWCAN_12, "dwcan_12.fd_mode"},
+        {DWCAN_13, "dwcan_13.fd_mode"}, {DWCAN_14, "dwcan_14.fd_mode"}, {DWCAN_15, "dwcan_15.fd_mode"},
+        {DWCAN_16, "dwcan_16.fd_mode"},
+    };
     return {
         layout_row<zarorv::OrvixTOVEN2Settings, toven2_settings>(
             "TOVEN 2",
@@ -157,6 +173,26 @@ std::vector<same_layout> build_same_layouts()
                                                               {LIN_05, "lin_5"},
                                                               {LIN_06, "lin_6"}}),
                 {{{.area = &IDeviceSettings::getCANTerminationBits}, "can_terminations"}},
+            })),
+        // The library reaches no SW CAN or LSFT CAN record of the TOVEN 3.
+        layout_row<zarorv::OrvixTOVEN3Settings, toven3_settings>(
+            "TOVEN 3",
+            join({
+                records(&IDeviceSettings::getCANSettingsFor, toven3_can),
+                records(&IDeviceSettings::getCANFDSettingsFor, toven3_can_fd),
+                records(&IDeviceSettings::getLINSettingsFor, {{LIN_01, "lin_1"},
+                                                              {LIN_02, "lin_2"},
+                                                              {LIN_03, "lin_3"},
+                                                              {LIN_04, "lin_4"},
+                                                              {LIN_05, "lin_5"},
+                                                              {LIN_06, "lin_6"},
+                                                              {LIN_07, "lin_7"},
+                                                              {LIN_08, "lin_8"}}),
+                records(&IDeviceSettings::getEthernetSettingsFor,
+                        {{ETHERNET_01, "ethernet_2_1"}, {ETHERNET_02, "ethernet_2_2"}, {ETHERNET_03, "ethernet_2_3"}}),
+                {{{.area = &IDeviceSettings::getGPTPSettings}, "eth_gptp"},
+                 {{.area = &IDeviceSettings::getLinuxSettings}, "linux_settings"},
+                 {{.area = &IDeviceSettings::getCANTerminationBits}, "can_terminations_1"}},
             })),
     };
 }
