@@ -2,19 +2,12 @@
 
 #include "core/device/device.hpp"
 #include "core/device/orvix/library_event_forwarding.hpp"
+#include "core/device/orvix/library_open.hpp"
 #include "zarorv/events/event_manager.hpp"
 
 #include <utility>
 
 namespace zar::core {
-namespace {
-
-// Lets the library go on after a question (a re-flash of a device that did not open).
-constexpr auto proceed = zarorv::Device::OpenDirective::Proceed;
-// With this flag the bootloader extension checks the firmware only of a device that fails to open.
-constexpr zarorv::Device::OpenFlags open_flags = 1;
-
-} // namespace
 
 orvix_communication::orvix_communication(const std::shared_ptr<zarorv::Device>& library_device, event_manager* events)
     : library_device(library_device)
@@ -29,10 +22,10 @@ orvix_communication::~orvix_communication()
 
 bool orvix_communication::open(status_callback status, std::uint64_t)
 {
-    return library_device->open(open_flags, [&status](zarorv::Device::OpenStatusType kind, const std::string& text,
-                                                      std::optional<double> progress) {
+    return library_device->open(library_open_flags, [&status](zarorv::Device::OpenStatusType kind,
+                                                              const std::string& text, std::optional<double> progress) {
         status(kind, text, progress);
-        return proceed;
+        return library_proceed;
     });
 }
 
