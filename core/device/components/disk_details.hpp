@@ -14,12 +14,16 @@ struct disk_details {
         bool enabled = false;
         std::uint64_t sectors = 0;
         std::uint32_t bytes_per_sector = 0;
+
+        bool operator==(const disk&) const = default;
     };
 
     std::uint8_t layout = 0;
     // Nonzero asks for a full format rather than a quick one.
     std::uint8_t full_format = 0;
     std::vector<disk> disks;
+
+    bool operator==(const disk_details&) const = default;
 };
 
 } // namespace zar::core
