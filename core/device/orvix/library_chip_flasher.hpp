@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/device/orvix/chip_flasher.hpp"
+
+namespace zar::core {
+
+// The chip flashing of the device library, which flashes nothing yet: every flash fails without
+// touching the device, and no update is ever required.
+class library_chip_flasher : public chip_flasher {
+public:
+    bool flash_chips(zarorv::Device& device, zarorv::Bootloader::FWRepo& repo,
+                     const zarorv::Device::OpenHandler& handler, bool in_bootloader, bool force) override;
+    bool update_required(zarorv::Device& device, zarorv::Bootloader::FWRepo& repo) override;
+};
+
+} // namespace zar::core
