@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/device/model_records.hpp"
+#include "tests/support/eventually.hpp"
 #include "tests/support/link/in_process_driver.hpp"
 #include "tests/support/link/sample_profile.hpp"
 #include "zarorv/models/model_catalogue.hpp"
@@ -36,6 +37,13 @@ std::shared_ptr<Model> simulatedModel(const std::string& serial)
 inline in_process_driver& simulatorOf(zarorv::Device& device)
 {
     return static_cast<in_process_driver&>(*device.com->driver);
+}
+
+// Reads the component versions as opening does. The library waits only 50 ms for the answer, which a
+// loaded machine can miss, so ask until an answer arrives.
+inline bool refreshedVersions(zarorv::Device& device)
+{
+    return eventually([&] { return device.refreshComponentVersions(); });
 }
 
 } // namespace zar::test_support

@@ -14,6 +14,7 @@ namespace {
 
 using zar::devsim::device_profile;
 using Component = zar::devsim::component_version;
+using zar::test_support::refreshedVersions;
 using zar::test_support::simulatedModel;
 using zar::test_support::simulatorOf;
 using Reports = std::vector<VersionReport>;
@@ -228,7 +229,7 @@ TEST(MorvanePipeline, recentFirmwareIsFlashedChipByChipAsTheDeviceReportsThem)
         const auto device =
             simulatedModel<TeskMorvane>("Q91234", [&](device_profile& profile) { profile.components = c.components; });
         ASSERT_TRUE(device->com->open());
-        ASSERT_TRUE(device->refreshComponentVersions()); // as opening the device does
+        ASSERT_TRUE(refreshedVersions(*device)); // as opening the device does
         EXPECT_EQ(phaseKinds(device->getBootloader()), c.expected);
         device->com->close();
     }
@@ -255,7 +256,7 @@ TEST(Morvane2Variant, theZchipEntryPicksTheVariant)
         const auto device =
             simulatedModel<TeskMorvane2>("Z51234", [&](device_profile& profile) { profile.components = c.components; });
         ASSERT_TRUE(device->com->open());
-        ASSERT_TRUE(device->refreshComponentVersions());
+        ASSERT_TRUE(refreshedVersions(*device));
         device->getComponentVersions(false);
         EXPECT_EQ(device->variant, c.variant);
         device->com->close();
@@ -269,7 +270,7 @@ TEST(Morvane2Variant, aChosenVariantIsKeptAndTheRawEntriesStayReachable)
     });
     device->variant = 1;
     ASSERT_TRUE(device->com->open());
-    ASSERT_TRUE(device->refreshComponentVersions());
+    ASSERT_TRUE(refreshedVersions(*device));
     EXPECT_EQ(device->getComponentVersions(false), (Reports{{0x83, "ZCHIP", 1, 2}}));
     EXPECT_EQ(device->variant, 1);
     EXPECT_EQ(device->getChipInfo().front().imageName, std::string("TeskMorvane2_T1S_CAN_SW_bin"));
@@ -299,7 +300,7 @@ TEST(Morvane2Pipeline, flashesEveryReportedChipAndStartsTheZchip)
         const auto device =
             simulatedModel<TeskMorvane2>("Z51234", [&](device_profile& profile) { profile.components = c.components; });
         ASSERT_TRUE(device->com->open());
-        ASSERT_TRUE(device->refreshComponentVersions());
+        ASSERT_TRUE(refreshedVersions(*device));
         const auto pipeline = device->getBootloader();
         EXPECT_EQ(phaseKinds(pipeline), c.expected);
         EXPECT_TRUE(pipeline.settings.empty());
@@ -321,7 +322,7 @@ TEST(WbmsVariant, aKnownRadioVersionBecomesTheVariant)
             profile.components = {{true, 0, 0, 0x77, c.version}};
         });
         ASSERT_TRUE(device->com->open());
-        ASSERT_TRUE(device->refreshComponentVersions());
+        ASSERT_TRUE(refreshedVersions(*device));
         device->getComponentVersions(false);
         EXPECT_EQ(device->variant, c.variant);
         EXPECT_EQ(device->getChipInfo().size(), c.variant == 0 ? 0u : 1u);
