@@ -3,6 +3,9 @@
 #include "app/application/config.hpp"
 #include "app/dialogs/dialog_provider.hpp"
 #include "app/shell/main_window.hpp"
+#include "app/theme/color_scheme.hpp"
+#include "app/theme/stylesheet_template.hpp"
+#include "app/theme/theme_look.hpp"
 #include "core/console/console.hpp"
 #include "core/diagnostics/event_manager.hpp"
 #include "core/firmware/fw_bin.hpp"
@@ -62,6 +65,8 @@ int application::run(const QStringList& arguments)
         return -1;
     QApplication::setStyle(QStyleFactory::create("fusion"));
     apply_theme(config_->theme);
+    scheme_connection_ = QObject::connect(&color_scheme_source::instance(), &color_scheme_source::changed, qApp,
+                                          [this] { on_color_scheme_changed(); });
 
     zel::main_window window(nullptr, {.fw_bin_lock = has_fw_bin(), .theme = config_->theme});
     main_window_.store(&window);
@@ -123,6 +128,7 @@ void application::log_sink(const std::string& text, core::event_level level)
 void application::stop(zel::main_window& window)
 {
     main_window_.store(nullptr);
+    QObject::disconnect(scheme_connection_);
     event_manager_->remove_listener(log_listener_);
     log_listener_ = core::event_manager::no_listener;
 
@@ -150,8 +156,21 @@ void application::apply_theme(int theme)
 {
     if (config_ == nullptr)
         return;
+    const std::optional<QString> stylesheet = read_stylesheet_template();
+    if (!stylesheet) {
+        dialogs().critical(nullptr, "Error", "Unable to open stylesheet.");
+        return;
+    }
     config_->theme = theme;
+    set_theme_look(effective_theme(theme, color_scheme_source::instance().scheme()), *stylesheet);
+    // The request, not the effective theme: "auto" keeps following the system.
     write_theme(config_file_path(), theme);
+}
+
+void application::on_color_scheme_changed()
+{
+    if (config_ != nullptr && config_->theme == 0)
+        apply_theme(0);
 }
 
 } // namespace zar::zel

@@ -2,6 +2,7 @@
 
 #include "app/devices/device.hpp"
 
+#include <QMetaObject>
 #include <QStringList>
 #include <atomic>
 #include <functional>
@@ -48,8 +49,11 @@ public:
     device* current_device() const;
     void create_error_dialog(const QString& message);
 
-    // Records the theme and writes it to the configuration file.
+    // 0 auto, 1 dark, 2 light: the palette and style sheet, then the choice into the settings file.
+    // Without a readable style sheet template nothing changes but the "Error" box.
     void apply_theme(int theme);
+    // Follows the system's colour scheme while the theme is auto.
+    void on_color_scheme_changed();
 
 private:
     application();
@@ -69,6 +73,7 @@ private:
     std::unique_ptr<zel::config> config_;
     std::unique_ptr<core::fw_bin> fw_bin_;
     int log_listener_ = -1;
+    QMetaObject::Connection scheme_connection_;
 };
 
 } // namespace zar::zel

@@ -3,12 +3,11 @@
 #include "app/shell/main_window.hpp"
 #include "core/diagnostics/event_manager.hpp"
 #include "tests/app/support/fake_device.hpp"
+#include "tests/app/support/program_run.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/scripted_dialogs.hpp"
 #include "tests/support/eventually.hpp"
 #include "tests/support/firmware/fw_bin_writer.hpp"
-#include "tests/support/scoped_env.hpp"
-#include "tests/support/temp_folder.hpp"
 
 #include <QApplication>
 #include <QMenu>
@@ -17,39 +16,17 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
-#include <QTimer>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
 using zar::core::event_level;
+using zar::test_support::run_with;
+using zar::test_support::user_folder;
 using zar::zel::application;
 
 namespace {
-
-// A fresh user folder for one run of the program.
-struct user_folder {
-    zar::test_support::temp_folder folder;
-    zar::test_support::scoped_env appdata{"APPDATA", folder.path().string()};
-
-    QString ini() const
-    {
-        return QString::fromStdString((folder.path() / ".zar" / "zel" / "res" / "config" / "zar-zel.ini").string());
-    }
-};
-
-// Runs the program; `inside` runs once the event loop turns, then the main window closes.
-int run_with(const std::function<void(zar::zel::main_window&)>& inside, const QStringList& arguments = {"zar-zel"})
-{
-    QTimer::singleShot(0, [inside] {
-        zar::zel::main_window* window = application::instance().main_window();
-        QVERIFY(window != nullptr);
-        inside(*window);
-        window->close();
-    });
-    return application::instance().run(arguments);
-}
 
 void log(const std::string& text, event_level level)
 {
@@ -91,7 +68,12 @@ private slots:
             QVERIFY(application::instance().console() != nullptr);
             QVERIFY(application::instance().fw_dist_repo() == nullptr);
             QVERIFY(!application::instance().has_fw_bin());
+            // A style sheet in force hides the style behind its own: look beneath it for a moment.
+            const QString sheet = qApp->styleSheet();
+            QVERIFY(!sheet.isEmpty());
+            qApp->setStyleSheet(QString());
             QCOMPARE(QApplication::style()->name().toLower(), QString("fusion"));
+            qApp->setStyleSheet(sheet);
         });
         QCOMPARE(code, 0);
         QCOMPARE(url, std::string(zar::zel::built_in_fw_dist_repo_url));
