@@ -5,6 +5,7 @@
 #include "app/dialogs/dialog_provider.hpp"
 #include "app/progress/fw_progress_window.hpp"
 #include "app/shell/tray_sizes.hpp"
+#include "app/toasts/popup_message.hpp"
 #include "app/widgets/combo_box.hpp"
 #include "app/widgets/home_page.hpp"
 #include "app/widgets/repolish.hpp"
@@ -359,6 +360,24 @@ void main_window::update_connect_button()
 void main_window::create_error_dialog(QString message)
 {
     dialogs().critical(this, "Error", message);
+}
+
+void main_window::show_popup(const QString& text)
+{
+    if (popup_message::shown().size() >= popup_message::limit)
+        return;
+    (new popup_message(text, this))->show();
+}
+
+bool main_window::confirm(const QString& text)
+{
+    return dialogs().confirm(this, "Confirm", text, "Continue");
+}
+
+void main_window::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    place_toasts(this);
 }
 
 } // namespace zar::zel

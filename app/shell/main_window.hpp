@@ -56,6 +56,10 @@ public:
     void add_error(const QString& message, bool warning, error_page::action action);
     void open_fw_manager();
     void set_transfer_buttons_enabled(bool enabled);
+    // A toast in the bottom-right corner, dropped when ten are shown already.
+    void show_popup(const QString& text);
+    // "Continue" or Cancel; true for "Continue".
+    bool confirm(const QString& text);
     // Closes the firmware loader when it is shown and waits for a running flash.
     void end_flashing();
 
@@ -68,6 +72,9 @@ public:
 
 signals:
     void flash_status_change(zarorv::Device::OpenStatusType, QString, std::optional<double>);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 public slots:
     void toggle_error_tray();
