@@ -1,5 +1,8 @@
 #include "app/shell/main_window.hpp"
 
+#include "app/about/about_dialog.hpp"
+#include "app/about/about_qt_dialog.hpp"
+#include "app/about/supported_devices_dialog.hpp"
 #include "app/application/application.hpp"
 #include "app/application/meta_types.hpp"
 #include "app/dialogs/dialog_provider.hpp"
@@ -166,9 +169,18 @@ void main_window::build_tools_menu()
 void main_window::build_help_menu()
 {
     QMenu* help = menuBar()->addMenu("Help");
-    help->addAction("About");
-    help->addAction("About Qt");
-    help->addAction("Supported Devices");
+    connect(help->addAction("About"), &QAction::triggered, this, &main_window::open_dialog<about_dialog>);
+    connect(help->addAction("About Qt"), &QAction::triggered, this, &main_window::open_dialog<about_qt_dialog>);
+    connect(help->addAction("Supported Devices"), &QAction::triggered, this,
+            &main_window::open_dialog<supported_devices_dialog>);
+}
+
+template <typename Dialog>
+void main_window::open_dialog()
+{
+    auto* dialog = new Dialog(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
 }
 
 void main_window::build_central_area()

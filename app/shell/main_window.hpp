@@ -89,6 +89,8 @@ private:
     void build_view_menu(int theme);
     void build_tools_menu();
     void build_help_menu();
+    template <typename Dialog>
+    void open_dialog();
     void build_central_area();
     void build_fw_loader(int line_height);
     void connect_signals();
