@@ -3,6 +3,7 @@
 #include "app/about/about_dialog.hpp"
 #include "app/about/about_qt_dialog.hpp"
 #include "app/about/supported_devices_dialog.hpp"
+#include "app/adapter_server/adapter_server_box.hpp"
 #include "app/application/application.hpp"
 #include "app/application/meta_types.hpp"
 #include "app/dialogs/dialog_provider.hpp"
@@ -17,7 +18,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QCheckBox>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QMenuBar>
@@ -159,8 +159,7 @@ void main_window::build_view_menu(int theme)
 void main_window::build_tools_menu()
 {
     QMenu* tools = menuBar()->addMenu("Tools");
-    auto* server = new QCheckBox("Network Adapter Server", tools);
-    server->setContentsMargins(6, 4, 14, 4);
+    auto* server = new adapter_server_box(setup_.adapter_server, tools);
     auto* action = new QWidgetAction(tools);
     action->setDefaultWidget(server);
     tools->addAction(action);

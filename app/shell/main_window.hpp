@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/adapter_server/network_adapter_server.hpp"
 #include "app/devices/device.hpp"
 #include "app/shell/error_page.hpp"
 #include "zarorv/device/device.hpp"
@@ -33,6 +34,8 @@ struct main_window_setup {
     bool fw_bin_lock = false;
     // The theme whose View entry starts checked.
     int theme = 0;
+    // What the Tools menu's "Network Adapter Server" box controls.
+    std::shared_ptr<network_adapter_server> adapter_server = std::make_shared<network_adapter_server>();
 };
 
 // The program's one main window: the toolbar with the device selector, the pages above the error
