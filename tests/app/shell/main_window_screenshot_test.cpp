@@ -5,24 +5,18 @@
 #include "app/shell/main_window.hpp"
 #include "tests/app/support/fake_device.hpp"
 #include "tests/app/support/qtest_registry.hpp"
+#include "tests/app/support/screenshot.hpp"
 
 #include <QApplication>
-#include <QDir>
 #include <QStyleFactory>
 #include <QTest>
 
+using zar::test_support::save_screenshot;
 using zar::zel::main_window;
 
 namespace {
 
 const QSize window_size(1200, 760);
-
-void save(QWidget& widget, const QString& name)
-{
-    QVERIFY(QDir().mkpath(ZAR_SCREENSHOT_DIR));
-    const QString path = QDir(ZAR_SCREENSHOT_DIR).filePath(name + ".png");
-    QVERIFY2(widget.grab().save(path), qPrintable(path));
-}
 
 zar::zel::main_window_setup two_devices()
 {
@@ -52,7 +46,7 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.refresh_devices();
-        save(window, "main_window_home_no_devices");
+        save_screenshot(window, "main_window_home_no_devices");
     }
 
     void home_page_with_devices_and_the_error_tray()
@@ -66,7 +60,7 @@ private slots:
         window.tray()->log("Opening Orvix TOVEN 2 X60001");
         window.add_error("Settings of Brelo 4-2 Y80001 were read slowly", true, {});
         window.add_error("Failed to connect to device, see event logger for details", false, {[] {}, "Refresh"});
-        save(window, "main_window_home_error_tray");
+        save_screenshot(window, "main_window_home_error_tray");
     }
 
     void firmware_loader_part_way()
@@ -76,7 +70,7 @@ private slots:
         loader->show();
         QVERIFY(QTest::qWaitForWindowExposed(loader));
         loader->update_status(2, "Writing firmware image 2 of 3", 0.42);
-        save(*loader, "firmware_loader_progress");
+        save_screenshot(*loader, "firmware_loader_progress");
         loader->hide();
     }
 };
