@@ -152,7 +152,7 @@ void main_window::build_view_menu(int theme)
         action->setCheckable(true);
         action->setChecked(value == theme);
         group->addAction(action);
-        connect(action, &QAction::triggered, this, [value] { application::instance().apply_theme(value); });
+        connect(action, &QAction::triggered, this, [choice = value] { application::instance().apply_theme(choice); });
     }
 }
 
