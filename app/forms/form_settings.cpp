@@ -1,0 +1,30 @@
+#include "app/forms/form_settings.hpp"
+
+#include "app/forms/card_styled_form.hpp"
+#include "app/forms/generic_form.hpp"
+#include "app/pages/settings_page.hpp"
+
+namespace zar::zel {
+
+form_settings::form_settings(const std::string& id, core::value* value, bool embedded)
+    : group_settings(id, value_type::object, value), embedded(embedded)
+{}
+
+QWidget* form_settings::init_ui(QWidget* parent)
+{
+    if (embedded) {
+        auto* card = new generic_form(parent);
+        if (!id.empty())
+            card->add_header(QString::fromStdString(id));
+        form::add_group(card, this);
+        return card;
+    }
+    auto* made = new settings_page(this, parent);
+    margined_page::section* slot = made->add_section();
+    auto* card = new card_styled_form(slot);
+    form::add_group(card, this);
+    slot->set_form(card);
+    return made;
+}
+
+} // namespace zar::zel

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/editor/group_settings.hpp"
+
+#include <string>
+
+namespace zar::zel {
+
+// A group drawn as one card of rows: inside its parent's card when embedded, else as a page of its
+// own in the navigation list.
+class form_settings : public group_settings {
+public:
+    form_settings(const std::string& id, core::value* value, bool embedded);
+
+    ui_type get_ui_type() const override { return embedded ? ui_type::custom : ui_type::section; }
+    // Embedded: a card headed by the id. Otherwise: a settings page with the card in one section.
+    QWidget* init_ui(QWidget* parent) override;
+
+    bool embedded;
+};
+
+} // namespace zar::zel

@@ -1,0 +1,30 @@
+#include "app/forms/row_parts.hpp"
+
+#include <QCheckBox>
+#include <QLabel>
+
+namespace zar::zel::row_parts {
+
+QLabel* label(const QString& text, const QFont& font, QWidget* parent)
+{
+    auto* made = new QLabel(parent);
+    made->setTextFormat(Qt::PlainText);
+    made->setText(text);
+    made->setFont(font);
+    made->setMaximumHeight(line_height);
+    return made;
+}
+
+void size_value(QWidget& w)
+{
+    if (!is_check_box(&w))
+        w.setMinimumWidth(value_width);
+    w.setMaximumHeight(line_height);
+}
+
+bool is_check_box(const QWidget* w)
+{
+    return qobject_cast<const QCheckBox*>(w) != nullptr;
+}
+
+} // namespace zar::zel::row_parts
