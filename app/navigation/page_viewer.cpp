@@ -1,0 +1,104 @@
+#include "app/navigation/page_viewer.hpp"
+
+#include "app/editor/group_settings.hpp"
+#include "app/navigation/nav_list_view.hpp"
+#include "app/navigation/nav_order.hpp"
+#include "app/pages/page.hpp"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <vector>
+
+namespace zar::zel {
+namespace {
+
+constexpr int nav_width_lines = 18;
+constexpr int nav_stretch = 1;
+constexpr int stack_stretch = 4;
+
+} // namespace
+
+page_viewer::page_viewer(QWidget* parent)
+    : QWidget(parent), stack_(new QStackedWidget(this)), nav_(new nav_list_view(this)), nav_host_(new QWidget(this))
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    outer->addWidget(splitter);
+
+    nav_host_->setMinimumWidth(nav_width_lines * QFontMetrics(QApplication::font()).height());
+    auto* nav_column = new QVBoxLayout(nav_host_);
+    nav_column->setContentsMargins(0, 0, 0, 0);
+    nav_column->addWidget(nav_);
+    splitter->addWidget(nav_host_);
+    splitter->addWidget(stack_);
+    splitter->setStretchFactor(0, nav_stretch);
+    splitter->setStretchFactor(1, stack_stretch);
+    splitter->setCollapsible(0, false);
+    splitter->setCollapsible(1, false);
+
+    connect(nav_, &nav_list_view::page_selected, this, &page_viewer::select, Qt::DirectConnection);
+}
+
+void page_viewer::add_page(page* p)
+{
+    const int index = stack_->addWidget(p);
+    pages_.insert(QString::fromUtf8(p->page_name()), {false, index});
+}
+
+void page_viewer::set_root_setting(group_settings* root)
+{
+    root_ = root;
+    for (const auto& child : root->children) {
+        if (child->get_ui_type() == generic_setting::ui_type::section)
+            pages_.insert(QString::fromStdString(child->id), {true, -1});
+    }
+}
+
+void page_viewer::set_net_enable(const std::string& name, net_enable_setting* setting)
+{
+    net_enables_[name] = setting;
+}
+
+void page_viewer::build_nav()
+{
+    nav_->clear();
+    std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(pages_.size()));
+    for (auto it = pages_.cbegin(); it != pages_.cend(); ++it)
+        names.push_back(it.key().toStdString());
+    for (const auto& [key, members] : group_page_names(names)) {
+        if (members.empty()) {
+            nav_->add_page(QString::fromStdString(key), false, nullptr);
+            continue;
+        }
+        nav_->add_header(QString::fromStdString(key));
+        for (const std::string& member : members)
+            nav_->add_page(QString::fromStdString(member), true, nullptr);
+    }
+    for (const auto& [name, setting] : net_enables_)
+        nav_->set_net_enable(QString::fromStdString(name), setting);
+    nav_->collapse_all();
+}
+
+void page_viewer::select(const QString& name)
+{
+    const auto found = pages_.find(name);
+    if (found == pages_.end())
+        return;
+    page_entry& entry = found.value();
+    if (entry.is_setting && entry.index < 0) {
+        QWidget* built = root_->find(name.toStdString())->init(stack_);
+        entry.index = stack_->addWidget(built);
+    }
+    stack_->setCurrentIndex(entry.index);
+    if (auto* shown = qobject_cast<page*>(stack_->currentWidget()))
+        shown->refresh();
+    nav_->select_page(name);
+}
+
+} // namespace zar::zel
