@@ -1,8 +1,8 @@
 #include "zarorv/transports/platform/usb_tty_ports.hpp"
 
+#include "zarorv/transports/platform/usb_sysfs.hpp"
+
 #include <algorithm>
-#include <charconv>
-#include <fstream>
 
 namespace zarorv {
 namespace {
@@ -11,62 +11,19 @@ namespace fs = std::filesystem;
 
 constexpr size_t serialLength = 6;
 
-std::optional<std::vector<std::string>> acmPortNames(const fs::path& ttyClass)
-{
-    std::error_code error;
-    fs::directory_iterator entry(ttyClass, error);
-    if (error)
-        return std::nullopt;
-    std::vector<std::string> names;
-    for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
-        std::string name = entry->path().filename().string();
-        if (name.starts_with("ttyACM"))
-            names.push_back(std::move(name));
-    }
-    // Shorter names first puts ttyACM2 before ttyACM10.
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return a.size() != b.size() ? a.size() < b.size() : a < b;
-    });
-    return names;
-}
-
-bool isBelow(const fs::path& dir, const fs::path& root)
-{
-    const fs::path relative = dir.lexically_relative(root);
-    return !relative.empty() && relative != "." && *relative.begin() != "..";
-}
-
 // The tty's interface lies below its USB device: the first folder upwards with a vendor id.
 std::optional<fs::path> usbDeviceOf(const fs::path& ttyEntry, const fs::path& sysfsRoot)
 {
     std::error_code error;
-    fs::path dir = fs::canonical(ttyEntry / "device", error);
+    const fs::path dir = fs::canonical(ttyEntry / "device", error);
     if (error)
         return std::nullopt;
-    for (; isBelow(dir, sysfsRoot); dir = dir.parent_path()) {
-        if (fs::exists(dir / "idVendor", error))
-            return dir;
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string> readAttribute(const fs::path& file)
-{
-    std::ifstream in(file);
-    std::string line;
-    if (!std::getline(in, line))
-        return std::nullopt;
-    return line;
+    return folderAbove(dir, sysfsRoot, "idVendor");
 }
 
 bool hasVendor(const fs::path& usbDevice, uint16_t vendorId)
 {
-    const auto text = readAttribute(usbDevice / "idVendor");
-    if (!text || text->size() != 4)
-        return false;
-    uint16_t value = 0;
-    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value, 16);
-    return error == std::errc() && end == text->data() + text->size() && value == vendorId;
+    return readUsbId(usbDevice / "idVendor") == vendorId;
 }
 
 std::optional<UsbTtyPort> makerPort(const SerialSearchPaths& paths, const fs::path& sysfsRoot, const std::string& name,
@@ -83,9 +40,28 @@ std::optional<UsbTtyPort> makerPort(const SerialSearchPaths& paths, const fs::pa
 
 } // namespace
 
+std::optional<std::vector<std::string>> ttyPortNames(const std::filesystem::path& ttyClass, std::string_view prefix)
+{
+    std::error_code error;
+    fs::directory_iterator entry(ttyClass, error);
+    if (error)
+        return std::nullopt;
+    std::vector<std::string> names;
+    for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+        std::string name = entry->path().filename().string();
+        if (name.starts_with(prefix))
+            names.push_back(std::move(name));
+    }
+    // Shorter names first puts ttyACM2 before ttyACM10.
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+    return names;
+}
+
 std::optional<std::vector<UsbTtyPort>> findUsbTtyPorts(const SerialSearchPaths& paths, uint16_t vendorId)
 {
-    const auto names = acmPortNames(paths.sysfs / "class" / "tty");
+    const auto names = ttyPortNames(paths.sysfs / "class" / "tty", "ttyACM");
     if (!names)
         return std::nullopt;
     std::error_code error;

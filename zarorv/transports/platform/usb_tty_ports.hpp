@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zarorv {
@@ -22,5 +23,9 @@ struct UsbTtyPort {
 // The ttyACM ports of the USB devices with `vendorId` whose serial has at least six characters,
 // in port-number order. Empty when the tty class cannot be listed at all.
 std::optional<std::vector<UsbTtyPort>> findUsbTtyPorts(const SerialSearchPaths& paths, uint16_t vendorId);
+
+// The names in the tty class folder that start with `prefix`, in port-number order. Empty when the
+// folder cannot be listed.
+std::optional<std::vector<std::string>> ttyPortNames(const std::filesystem::path& ttyClass, std::string_view prefix);
 
 } // namespace zarorv
