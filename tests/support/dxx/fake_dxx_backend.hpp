@@ -1,0 +1,46 @@
+#pragma once
+
+#include "devsim/wire/byte_order.hpp"
+#include "zarorv/transports/dxx/dxx_backend.hpp"
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace zar::test_support {
+
+// A stand-in for the system's USB chips. It lists the interfaces a test adds; it opens a serial-chip
+// port (kind 0) as the system does, through its tty (a pseudo-terminal's slave in tests), and any
+// other kind as a device in memory at a path the test serves.
+class fake_dxx_backend : public zarorv::DxxBackend {
+public:
+    // Answers each chunk the host writes; what it returns reaches the host's reads.
+    using handler = std::function<devsim::byte_vector(devsim::byte_view)>;
+
+    void add_interface(zarorv::DxxInterface interface);
+    void remove_interfaces();
+    // A device in memory at `path`.
+    void serve(const std::string& path, handler answer);
+    // The next listings fail, as when the system cannot be asked.
+    void fail_listing(bool fail) { listing_fails = fail; }
+    // How many chunks the devices in memory were written.
+    int writes() const { return written; }
+
+    std::optional<std::vector<zarorv::DxxInterface>> interfaces() override;
+    std::unique_ptr<zarorv::DxxChannel> open(const std::string& path, uint32_t kind) override;
+
+private:
+    std::mutex lock;
+    std::vector<zarorv::DxxInterface> listed;
+    std::map<std::string, handler> served;
+    std::atomic<bool> listing_fails{false};
+    std::atomic<int> written{0};
+};
+
+// A maker's chip interface of its own: ids, serial and path.
+zarorv::DxxInterface maker_chip(uint16_t pid, std::string serial, std::string path);
+
+} // namespace zar::test_support

@@ -1,0 +1,45 @@
+#include "zarorv/transports/dxx/dxx_backend.hpp"
+
+#include "zarorv/transports/dxx/system_dxx_backend.hpp"
+
+#include <mutex>
+#include <utility>
+
+namespace zarorv {
+namespace {
+
+std::mutex backendLock;
+std::shared_ptr<DxxBackend>& replacement()
+{
+    static std::shared_ptr<DxxBackend> backend;
+    return backend;
+}
+
+} // namespace
+
+int DxxChannel::getFeature(uint8_t*, size_t&)
+{
+    return dxx_invalid_argument;
+}
+
+int DxxChannel::setFeature(const uint8_t*, size_t)
+{
+    return dxx_invalid_argument;
+}
+
+std::shared_ptr<DxxBackend> dxxBackend()
+{
+    std::lock_guard guard(backendLock);
+    if (replacement())
+        return replacement();
+    static const auto system = std::make_shared<SystemDxxBackend>();
+    return system;
+}
+
+void setDxxBackend(std::shared_ptr<DxxBackend> backend)
+{
+    std::lock_guard guard(backendLock);
+    replacement() = std::move(backend);
+}
+
+} // namespace zarorv
