@@ -4,6 +4,7 @@
 #include "zarorv/link/serial_field.hpp"
 #include "zarorv/models/model_catalogue.hpp"
 #include "zarorv/transports/cdcacm.hpp"
+#include "zarorv/transports/dxx.hpp"
 #include "zarorv/transports/pcap.hpp"
 
 #include <algorithm>
@@ -16,10 +17,9 @@ namespace {
 // Guards the process-wide finder's transports, which tests may set from another thread.
 std::mutex processTransportsLock;
 
-// The USB interface chips join the direct transports once they are built.
 std::vector<DeviceFinder::FindFunction> directTransports()
 {
-    return {&PCAP::Find, &CDCACM::Find};
+    return {&PCAP::Find, &CDCACM::Find, &DXX::Find};
 }
 
 void gatherRecords(const DeviceFinder::Transports& transports, std::vector<FoundDevice>& found)

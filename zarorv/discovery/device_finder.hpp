@@ -19,7 +19,7 @@ public:
     using FindFunction = std::function<void(std::vector<FoundDevice>&)>;
 
     // Where a finder gathers records: the device-sharing service alone while it is enabled, else
-    // the direct transports in order (raw Ethernet, then USB serial ports).
+    // the direct transports in order (raw Ethernet, USB serial ports, then USB interface chips).
     struct Transports {
         FindFunction sharingService;
         std::vector<FindFunction> direct;

@@ -4,6 +4,9 @@
 #include "tests/zarorv/transports/scripted_mobrel.hpp"
 #include "zarorv/bootloader/bootloader_extension.hpp"
 #include "zarorv/discovery/device_finder.hpp"
+#include "zarorv/transports/cdcacm.hpp"
+#include "zarorv/transports/dxx.hpp"
+#include "zarorv/transports/pcap.hpp"
 
 #include <algorithm>
 #include <functional>
@@ -161,6 +164,16 @@ TEST_F(DeviceFinderTest, WithoutTheServiceTheDirectTransportsAreAskedInOrder)
     serialPorts.serials = {breloSerial};
     EXPECT_EQ(serialsOf(finder.findAll()), (Serials{tovenSerial, breloSerial}));
     EXPECT_EQ(calls, (Serials{"pcap", "cdcacm", "dxx"}));
+}
+
+TEST(DeviceFinderDefaults, TheDirectTransportsAreRawEthernetThenSerialPortsThenUsbChips)
+{
+    using Find = void (*)(std::vector<FoundDevice>&);
+    const auto direct = DeviceFinder::defaultTransports().direct;
+    std::vector<Find> order;
+    for (const auto& find : direct)
+        order.push_back(find.target<Find>() != nullptr ? *find.target<Find>() : nullptr);
+    EXPECT_EQ(order, (std::vector<Find>{&PCAP::Find, &CDCACM::Find, &DXX::Find}));
 }
 
 TEST_F(DeviceFinderTest, OneSerialOnTwoTransportsGivesTwoObjects)
