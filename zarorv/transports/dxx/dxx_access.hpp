@@ -27,8 +27,8 @@ struct dxx_filter {
 static_assert(sizeof(dxx_filter) == 8);
 
 struct dxx_found_device {
-    char path[512];   // the device node, UTF-8, zero-terminated
-    char serial[16];  // UTF-8, zero-terminated; all zero when the device names none
+    char path[512];  // the device node, UTF-8, zero-terminated
+    char serial[16]; // UTF-8, zero-terminated; all zero when the device names none
     uint16_t vid;
     uint16_t pid;
     uint32_t kind;

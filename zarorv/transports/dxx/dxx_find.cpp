@@ -37,7 +37,8 @@ std::optional<dxx_found_device> makeRecord(const dxx_filter& filter, const DxxIn
 {
     const auto serial = chosenSerial(interface);
     dxx_found_device record{};
-    if (!serial || !zarorv::copySerialField(record.serial, *serial) || !zarorv::copySerialField(record.path, interface.path))
+    if (!serial || !zarorv::copySerialField(record.serial, *serial) ||
+        !zarorv::copySerialField(record.path, interface.path))
         return std::nullopt;
     record.vid = interface.vid;
     record.pid = interface.pid;

@@ -1,7 +1,6 @@
 #include "zarorv/transports/dxx/system_dxx_backend.hpp"
 
 #include "zarorv/transports/dxx/fifo_chip_channel.hpp"
-#include "zarorv/transports/dxx/hid_channel.hpp"
 #include "zarorv/transports/dxx/tty_chip_channel.hpp"
 #include "zarorv/transports/platform/usb_sysfs.hpp"
 
@@ -52,7 +51,7 @@ std::optional<std::vector<DxxInterface>> SystemDxxBackend::interfaces()
         return std::nullopt;
     auto fifo = fifoChips();
     found->insert(found->end(), fifo.begin(), fifo.end());
-    auto hid = hidInterfaces();
+    auto hid = listHid();
     found->insert(found->end(), hid.begin(), hid.end());
     return found;
 }
@@ -72,7 +71,9 @@ std::optional<std::vector<DxxInterface>> SystemDxxBackend::serialChipPorts() con
         const auto parent = device ? usbDevice(*device) : std::nullopt;
         if (!parent)
             continue;
-        DxxInterface interface{(paths.dev / name).string(), parent->vid, parent->pid, parent->serial, {}, 0};
+        DxxInterface interface {
+            (paths.dev / name).string(), parent->vid, parent->pid, parent->serial, {}, 0
+        };
         // Each port of a chip with several is one function of a composite device.
         if (readNumber(*device / "bNumInterfaces", 10) > 1) {
             interface.parent = parent;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "zarorv/transports/dxx/dxx_backend.hpp"
+#include "zarorv/transports/dxx/hid_channel.hpp"
 #include "zarorv/transports/platform/usb_tty_ports.hpp"
 
+#include <functional>
 #include <utility>
 
 namespace zarorv {
@@ -11,7 +13,12 @@ namespace zarorv {
 // devices that no kernel driver serves (reached through usbfs), HID devices through hidraw.
 class SystemDxxBackend : public DxxBackend {
 public:
-    explicit SystemDxxBackend(SerialSearchPaths paths = {}) : paths(std::move(paths)) {}
+    using HidLister = std::function<std::vector<DxxInterface>()>;
+
+    // Tests give a sysfs tree and a HID listing of their own.
+    explicit SystemDxxBackend(SerialSearchPaths paths = {}, HidLister listHid = &hidInterfaces)
+        : paths(std::move(paths)), listHid(std::move(listHid))
+    {}
 
     std::optional<std::vector<DxxInterface>> interfaces() override;
     std::unique_ptr<DxxChannel> open(const std::string& path, uint32_t kind) override;
@@ -21,6 +28,7 @@ private:
     std::vector<DxxInterface> fifoChips() const;
 
     SerialSearchPaths paths;
+    HidLister listHid;
 };
 
 } // namespace zarorv
