@@ -40,9 +40,10 @@ TEST_F(SystemDxxBackendTest, ListsSerialChipPortsThenUnclaimedDevicesThenHid)
     const std::string fifoNode = tree.last_usb_node().string();
     tree.add_serial_chip({vid, 0x0601, "S00001"}, 1);
     tree.add_usb_device({vid, 0x0002, "C00001"}, true);
+    tree.add_usb_device({vid, 0x1202, "F00002"}, false);
 
     const auto listed = interfaces();
-    ASSERT_EQ(listed.size(), 3u);
+    ASSERT_EQ(listed.size(), 4u);
     EXPECT_EQ(listed[0].path, (tree.dev() / "ttyUSB0").string());
     EXPECT_EQ(listed[0].vid, vid);
     EXPECT_EQ(listed[0].pid, 0x0601);
@@ -51,7 +52,9 @@ TEST_F(SystemDxxBackendTest, ListsSerialChipPortsThenUnclaimedDevicesThenHid)
     EXPECT_EQ(listed[1].path, fifoNode);
     EXPECT_EQ(listed[1].pid, 0x1201);
     EXPECT_EQ(listed[1].serial, "F00001");
-    EXPECT_EQ(listed[2].path, "/dev/hidraw0");
+    EXPECT_EQ(listed[2].path, tree.last_usb_node().string());
+    EXPECT_EQ(listed[2].serial, "F00002");
+    EXPECT_EQ(listed[3].path, "/dev/hidraw0");
 }
 
 TEST_F(SystemDxxBackendTest, EachPortOfAMultiPortChipIsAFunctionOfItsDevice)

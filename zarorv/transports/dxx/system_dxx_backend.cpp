@@ -4,6 +4,7 @@
 #include "zarorv/transports/dxx/tty_chip_channel.hpp"
 #include "zarorv/transports/platform/usb_sysfs.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -71,15 +72,13 @@ std::optional<std::vector<DxxInterface>> SystemDxxBackend::serialChipPorts() con
         const auto parent = device ? usbDevice(*device) : std::nullopt;
         if (!parent)
             continue;
-        DxxInterface interface {
-            (paths.dev / name).string(), parent->vid, parent->pid, parent->serial, {}, 0
-        };
+        DxxInterface ttyPort{(paths.dev / name).string(), parent->vid, parent->pid, parent->serial, {}, 0};
         // Each port of a chip with several is one function of a composite device.
         if (readNumber(*device / "bNumInterfaces", 10) > 1) {
-            interface.parent = parent;
-            interface.function = readNumber(*function / "bInterfaceNumber", 16);
+            ttyPort.parent = parent;
+            ttyPort.function = readNumber(*function / "bInterfaceNumber", 16);
         }
-        found.push_back(std::move(interface));
+        found.push_back(std::move(ttyPort));
     }
     return found;
 }
@@ -100,6 +99,8 @@ std::vector<DxxInterface> SystemDxxBackend::fifoChips() const
                       readNumber(device / "devnum", 10) % 1000);
         found.push_back({(paths.dev / node).string(), ids->vid, ids->pid, ids->serial, {}, 0});
     }
+    // The folder lists its devices in no set order; by node they come in bus and address order.
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
     return found;
 }
 
