@@ -262,20 +262,27 @@ void Communication::dispatchMessage(const std::shared_ptr<Message>& message)
 }
 
 void Communication::waitForReply(std::unique_lock<std::mutex>& lock, std::condition_variable& arrived,
-                                 std::chrono::milliseconds timeout, const std::function<bool()>& replied)
+                                 std::chrono::milliseconds timeout, const std::function<bool()>& replied, Clock& clock)
 {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    const auto deadline = clock.now() + timeout;
     while (!replied() && !driver->isDisconnected()) {
-        const auto now = std::chrono::steady_clock::now();
+        const auto now = clock.now();
         if (now >= deadline)
             return;
-        arrived.wait_until(lock, std::min(deadline, now + disconnectCheck));
+        clock.waitUntil(lock, arrived, std::min(deadline, now + disconnectCheck), replied);
     }
 }
 
 std::shared_ptr<Message> Communication::waitForMessageSync(const std::function<bool()>& onceWaitingDo,
                                                            std::shared_ptr<MessageFilter> filter,
                                                            std::chrono::milliseconds timeout)
+{
+    return waitForMessageSync(onceWaitingDo, std::move(filter), timeout, *Clock::steady());
+}
+
+std::shared_ptr<Message> Communication::waitForMessageSync(const std::function<bool()>& onceWaitingDo,
+                                                           std::shared_ptr<MessageFilter> filter,
+                                                           std::chrono::milliseconds timeout, Clock& clock)
 {
     std::lock_guard oneRequestAtATime(syncMessageLock);
     struct Reply {
@@ -301,7 +308,8 @@ std::shared_ptr<Message> Communication::waitForMessageSync(const std::function<b
         removeMessageCallback(id);
         return nullptr;
     }
-    waitForReply(lock, reply->arrived, timeout, [&] { return reply->message != nullptr; });
+    waitForReply(
+        lock, reply->arrived, timeout, [&] { return reply->message != nullptr; }, clock);
     lock.unlock();
     removeMessageCallback(id);
     lock.lock();

@@ -11,6 +11,7 @@
 #include "zarorv/messages/logical_disk_info_message.hpp"
 #include "zarorv/messages/serial_number_message.hpp"
 #include "zarorv/messages/version_message.hpp"
+#include "zarorv/util/clock.hpp"
 
 #include <atomic>
 #include <chrono>
@@ -74,6 +75,10 @@ public:
     std::shared_ptr<Message> waitForMessageSync(const std::function<bool()>& onceWaitingDo,
                                                 std::shared_ptr<MessageFilter> filter,
                                                 std::chrono::milliseconds timeout);
+    // The same, timed by `clock`.
+    std::shared_ptr<Message> waitForMessageSync(const std::function<bool()>& onceWaitingDo,
+                                                std::shared_ptr<MessageFilter> filter,
+                                                std::chrono::milliseconds timeout, Clock& clock);
 
     std::shared_ptr<SerialNumberMessage> getSerialNumberSync(std::chrono::milliseconds timeout);
     // The main chip's version followed by the further chip's versions, when the device gives them.
@@ -113,7 +118,7 @@ private:
     void joinReadTask();
     // Waits on `arrived` until `replied` holds, the timeout passes or the link is lost.
     void waitForReply(std::unique_lock<std::mutex>& lock, std::condition_variable& arrived,
-                      std::chrono::milliseconds timeout, const std::function<bool()>& replied);
+                      std::chrono::milliseconds timeout, const std::function<bool()>& replied, Clock& clock);
 
     std::mutex pauseReadTaskLock;
     std::condition_variable pauseReadTask;
