@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devsim/sim/eray_controller.hpp"
 #include "devsim/wire/byte_order.hpp"
 
 #include <array>
@@ -123,6 +124,12 @@ struct device_profile {
     bool raw_sd_reads = false;
     // The status of its live-data acknowledgements: 0 done.
     std::uint32_t live_data_status = 0;
+    // Its USB stream is made of records: the host's packets come in records 0x20, and its own go
+    // out in channel 0 records.
+    bool channel_records = false;
+    // Its two E-Ray FlexRay controllers, reached through 0xF3; a device without them leaves 0xF3
+    // unanswered.
+    std::optional<eray_setup> flexray;
 };
 
 } // namespace zar::devsim

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace zar::devsim {
 
@@ -19,7 +20,11 @@ struct format_progress {
 
 // What a device keeps that the host's commands change.
 struct device_state {
-    explicit device_state(const device_profile& profile) : disks(profile.disks) {}
+    explicit device_state(const device_profile& profile) : disks(profile.disks)
+    {
+        if (profile.flexray)
+            eray.assign(2, eray_controller(*profile.flexray));
+    }
 
     storage flash{memory_kind::flash};
     storage sd{memory_kind::sd};
@@ -30,6 +35,8 @@ struct device_state {
     format_progress format;
     // Files the host wrote with 0xF2, by their index.
     std::map<std::uint16_t, byte_vector> files;
+    // Its FlexRay controllers, by index; none on a device without FlexRay.
+    std::vector<eray_controller> eray;
 
     storage& memory(memory_kind kind) { return kind == memory_kind::flash ? flash : sd; }
     const storage& memory(memory_kind kind) const { return kind == memory_kind::flash ? flash : sd; }

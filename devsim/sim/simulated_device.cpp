@@ -3,6 +3,7 @@
 #include "devsim/sim/client_id_reply.hpp"
 #include "devsim/sim/clock_commands.hpp"
 #include "devsim/sim/disk_commands.hpp"
+#include "devsim/sim/flexray_commands.hpp"
 #include "devsim/sim/memory_commands.hpp"
 #include "devsim/sim/network_mutex.hpp"
 #include "devsim/sim/replies.hpp"
@@ -30,11 +31,15 @@ byte_vector simulated_device::receive(byte_view bytes)
 
 std::vector<byte_vector> simulated_device::replies(byte_view bytes)
 {
-    parser.feed(bytes);
+    if (profile_.channel_records)
+        parser.feed(records.feed(bytes));
+    else
+        parser.feed(bytes);
     std::vector<byte_vector> out;
     for (const auto& packet : parser.take()) {
-        if (auto reply = answer(packet))
-            out.push_back(std::move(*reply));
+        auto reply = answer(packet);
+        if (reply)
+            out.push_back(profile_.channel_records ? channel0_records(*reply) : std::move(*reply));
     }
     return out;
 }
@@ -112,6 +117,8 @@ std::optional<byte_vector> simulated_device::answer_service(const host_command& 
         return erase_reply(command, state_);
     case 0xF2:
         return file_chunk_reply(command.arguments, state_);
+    case 0xF3:
+        return flexray_control_reply(command.arguments, state_);
     default:
         return std::nullopt;
     }

@@ -3,6 +3,7 @@
 #include "devsim/sim/device_profile.hpp"
 #include "devsim/sim/device_state.hpp"
 #include "devsim/wire/byte_order.hpp"
+#include "devsim/wire/channel_records.hpp"
 #include "devsim/wire/host_command.hpp"
 #include "devsim/wire/host_packet_parser.hpp"
 
@@ -38,6 +39,7 @@ private:
     device_profile profile_;
     device_state state_;
     host_packet_parser parser;
+    host_record_reader records;
     std::vector<host_command> received;
 };
 
