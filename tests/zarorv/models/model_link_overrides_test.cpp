@@ -82,19 +82,23 @@ TEST(MarloOnline, refusesBothWaysAndSendsNothing)
     device->com->close();
 }
 
-TEST(MultiChannelModels, useAOneChannelLinkThatCannotOpenYet)
+TEST(MultiChannelModels, openThroughAOneChannelRecordLink)
 {
     for (const char* serial : {"401234", "301234"}) { // QUIM and KRILON
         SCOPED_TRACE(serial);
-        const auto device = simulatedModel<Durnal>(serial);
+        const auto device =
+            simulatedModel<Durnal>(serial, [](device_profile& profile) { profile.channel_records = true; });
         const auto* link = dynamic_cast<MultiChannelCommunication*>(device->com.get());
         ASSERT_NE(link, nullptr);
         EXPECT_EQ(link->numChannels, 1u);
 
-        EXPECT_FALSE(device->open(1, noHandler));
-        EXPECT_EQ(lastError(), APIEvent::Type::NotSupported);
-        EXPECT_FALSE(device->isOpen());
-        EXPECT_TRUE(simulatorOf(*device).wire_log().empty());
+        ASSERT_TRUE(device->open(1, noHandler));
+        EXPECT_TRUE(device->isOpen());
+        bool allRecords = true;
+        for (const auto& record : simulatorOf(*device).wire_log())
+            allRecords = allRecords && record.from_device == (record.bytes.front() == 0x21);
+        EXPECT_TRUE(allRecords);
+        EXPECT_TRUE(device->close());
     }
 }
 
