@@ -143,7 +143,7 @@ public:
     std::shared_ptr<DeviceExtension> getExtension(const std::string& name);
     // The first extension whose dynamic type is T, sharing its ownership, or empty.
     template <class T>
-    std::shared_ptr<T> getExtension()
+    std::shared_ptr<T> getExtension() const
     {
         std::lock_guard lock(extensionsLock);
         for (const auto& extension : extensions) {
@@ -220,7 +220,7 @@ public:
     std::vector<ComponentVersion> componentVersions;
     std::unique_ptr<Disk::ReadDriver> diskReadDriver;
     std::unique_ptr<Disk::WriteDriver> diskWriteDriver;
-    std::mutex extensionsLock;
+    mutable std::mutex extensionsLock;
     std::vector<std::shared_ptr<DeviceExtension>> extensions;
     std::vector<Network> supportedTXNetworks;
     std::vector<Network> supportedRXNetworks;

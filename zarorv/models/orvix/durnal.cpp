@@ -1,5 +1,6 @@
 #include "zarorv/models/orvix/durnal.hpp"
 
+#include "zarorv/flexray/model_flexray.hpp"
 #include "zarorv/link/multi_channel_communication.hpp"
 #include "zarorv/models/model_networks.hpp"
 
@@ -29,6 +30,16 @@ std::shared_ptr<Communication> Durnal::makeCommunication(std::unique_ptr<Driver>
 {
     return std::make_shared<MultiChannelCommunication>(report, std::move(driver), std::move(makeConfiguredPacketizer),
                                                        std::move(encoder), std::move(decoder), 1);
+}
+
+void Durnal::addModelExtensions()
+{
+    FlexRay::addModelExtension(*this);
+}
+
+std::vector<std::shared_ptr<FlexRay::Controller>> Durnal::getFlexRayControllers() const
+{
+    return FlexRay::modelControllers(*this);
 }
 
 } // namespace zarorv

@@ -20,6 +20,8 @@ public:
                                                      Communication::PacketizerFactory makeConfiguredPacketizer,
                                                      std::unique_ptr<Encoder> encoder,
                                                      std::unique_ptr<Decoder> decoder) override;
+    void addModelExtensions() override;
+    std::vector<std::shared_ptr<FlexRay::Controller>> getFlexRayControllers() const override;
 
 protected:
     explicit Durnal(const orvdevice_t& descriptor) : WithModelTraits(descriptor) {}

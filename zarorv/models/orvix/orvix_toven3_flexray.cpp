@@ -1,6 +1,7 @@
 #include "zarorv/models/orvix/orvix_toven3_flexray.hpp"
 
 #include "zarorv/device/device_type.hpp"
+#include "zarorv/flexray/model_flexray.hpp"
 #include "zarorv/models/device_initialize.hpp"
 #include "zarorv/models/make_orvdevice.hpp"
 #include "zarorv/models/model_networks.hpp"
@@ -23,6 +24,16 @@ void OrvixTOVEN3FlexRay::fillRxNetworks(std::vector<Network>& networks)
 void OrvixTOVEN3FlexRay::fillTxNetworks(std::vector<Network>& networks)
 {
     fillRxNetworks(networks);
+}
+
+void OrvixTOVEN3FlexRay::addModelExtensions()
+{
+    FlexRay::addModelExtension(*this);
+}
+
+std::vector<std::shared_ptr<FlexRay::Controller>> OrvixTOVEN3FlexRay::getFlexRayControllers() const
+{
+    return FlexRay::modelControllers(*this);
 }
 
 } // namespace zarorv

@@ -6,6 +6,7 @@
 #include "zarorv/models/with_model_traits.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace zarorv {
@@ -18,6 +19,8 @@ public:
     uint8_t getProductId() const override { return 0x21; }
     void fillRxNetworks(std::vector<Network>& networks) override;
     void fillTxNetworks(std::vector<Network>& networks) override;
+    void addModelExtensions() override;
+    std::vector<std::shared_ptr<FlexRay::Controller>> getFlexRayControllers() const override;
 };
 
 } // namespace zarorv
