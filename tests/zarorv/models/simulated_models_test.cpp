@@ -21,14 +21,13 @@ TEST(SimulatedModels, aSimulatedDeviceCanPlayEveryModel)
         profile.type = row.type;
         profile.model = row.productName;
         // The models that send no checksum are played by a device that does not check it.
-        profile.verifies_checksum = !makeModelDevice(recordFor(profile))->com->packetizer->disableChecksum;
+        const auto probe = makeModelDevice(recordFor(profile));
+        profile.verifies_checksum = !probe->com->packetizer->disableChecksum;
+        // The multi-channel models are played by a device that speaks in records.
+        profile.channel_records = dynamic_cast<MultiChannelCommunication*>(probe->com.get()) != nullptr;
         const auto device = makeModelDevice(recordFor(profile));
         ASSERT_NE(device, nullptr) << row.serial;
         EXPECT_EQ(uint32_t(device->data.type), profile.type) << row.serial;
-        if (dynamic_cast<MultiChannelCommunication*>(device->com.get())) {
-            EXPECT_FALSE(device->com->open()) << row.serial; // its link cannot read the records yet
-            continue;
-        }
 
         ASSERT_TRUE(device->com->open()) << row.serial;
         const auto reply = device->com->getSerialNumberSync(std::chrono::milliseconds(2000));
