@@ -1,7 +1,11 @@
 #include "core/settings/serializer_factory.hpp"
 
+#include "core/settings/layouts/orvix_tramel_settings.hpp"
+#include "core/settings/layouts/salk2_settings.hpp"
 #include "core/settings/layouts/toven2_settings.hpp"
+#include "core/settings/layouts/toven3_flexray_settings.hpp"
 #include "core/settings/layouts/toven3_settings.hpp"
+#include "core/settings/layouts/toven3_t1s_lin_settings.hpp"
 
 namespace zar::core {
 
@@ -13,8 +17,15 @@ std::unique_ptr<isettings_serializer> create_settings_serializer(settings_code c
         return make_settings_serializer<toven2_settings>(events);
     case toven3:
         return make_settings_serializer<toven3_settings>(events);
-    // Layouts not built yet: these models get no settings component until theirs lands.
     case salk2:
+        return make_settings_serializer<salk2_settings>(events);
+    case orvix_tramel:
+        return make_settings_serializer<orvix_tramel_settings>(events);
+    case toven3_flexray:
+        return make_settings_serializer<toven3_flexray_settings>(events);
+    case toven3_t1s_lin:
+        return make_settings_serializer<toven3_t1s_lin_settings>(events);
+    // Layouts not built yet: these models get no settings component until theirs lands.
     case teska2b:
     case teskmorvane:
     case teskmorvane2:
@@ -31,9 +42,6 @@ std::unique_ptr<isettings_serializer> create_settings_serializer(settings_code c
     case brelo4_4:
     case brelo4_2el:
     case brelo4_industrial:
-    case orvix_tramel:
-    case toven3_flexray:
-    case toven3_t1s_lin:
     case tesknorrel:
     case tesknorrel_xl:
     case teskhadrel:
