@@ -1,10 +1,18 @@
 #include "core/settings/field_list.hpp"
+#include "core/settings/layouts/orvix_tramel_settings.hpp"
+#include "core/settings/layouts/salk2_settings.hpp"
 #include "core/settings/layouts/toven2_settings.hpp"
+#include "core/settings/layouts/toven3_flexray_settings.hpp"
 #include "core/settings/layouts/toven3_settings.hpp"
+#include "core/settings/layouts/toven3_t1s_lin_settings.hpp"
 #include "tests/zarorv/device/settings_test_device.hpp"
 #include "zarorv/device/device_settings.hpp"
+#include "zarorv/models/settings/orvix_salk2_settings.hpp"
 #include "zarorv/models/settings/orvix_toven2_settings.hpp"
+#include "zarorv/models/settings/orvix_toven3_flexray_settings.hpp"
 #include "zarorv/models/settings/orvix_toven3_settings.hpp"
+#include "zarorv/models/settings/orvix_toven3_t1slin_settings.hpp"
+#include "zarorv/models/settings/orvix_tramel_settings.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -73,6 +81,8 @@ struct same_layout {
     std::size_t core_size;
     std::optional<std::size_t> (*core_offset)(std::string_view field);
     std::vector<same_place> places;
+    // Set where the library's own documentation gives another block size than core's layout.
+    std::optional<std::size_t> library_size = std::nullopt;
 };
 
 // The offset of a field of T, or of a field nested in one; empty for a name T lacks.
@@ -106,6 +116,12 @@ same_layout layout_row(std::string name, std::vector<same_place> places)
                 return std::make_unique<LibrarySettings>(device);
             },
             sizeof(CoreStruct), field_offset<CoreStruct>, std::move(places)};
+}
+
+same_layout with_library_size(same_layout layout, std::size_t size)
+{
+    layout.library_size = size;
+    return layout;
 }
 
 struct network_field {
@@ -151,6 +167,21 @@ std::vector<same_layout> build_same_layouts()
         {DWCAN_13, "dwcan_13.fd_mode"}, {DWCAN_14, "dwcan_14.fd_mode"}, {DWCAN_15, "dwcan_15.fd_mode"},
         {DWCAN_16, "dwcan_16.fd_mode"},
     };
+    // The TOVEN 3's first eight CAN channels, which its cut-down variants share.
+    const std::initializer_list<network_field> first_eight_can{
+        {DWCAN_01, "dwcan_1"}, {DWCAN_08, "dwcan_8"}, {DWCAN_02, "dwcan_2"}, {DWCAN_03, "dwcan_3"},
+        {DWCAN_04, "dwcan_4"}, {DWCAN_05, "dwcan_5"}, {DWCAN_06, "dwcan_6"}, {DWCAN_07, "dwcan_7"},
+    };
+    const std::initializer_list<network_field> first_eight_can_fd{
+        {DWCAN_01, "dwcan_1.fd_mode"}, {DWCAN_08, "dwcan_8.fd_mode"}, {DWCAN_02, "dwcan_2.fd_mode"},
+        {DWCAN_03, "dwcan_3.fd_mode"}, {DWCAN_04, "dwcan_4.fd_mode"}, {DWCAN_05, "dwcan_5.fd_mode"},
+        {DWCAN_06, "dwcan_6.fd_mode"}, {DWCAN_07, "dwcan_7.fd_mode"},
+    };
+    const std::vector<same_place> toven3_areas{
+        {{.area = &IDeviceSettings::getGPTPSettings}, "eth_gptp"},
+        {{.area = &IDeviceSettings::getLinuxSettings}, "linux_settings"},
+        {{.area = &IDeviceSettings::getCANTerminationBits}, "can_terminations_1"},
+    };
     return {
         layout_row<zarorv::OrvixTOVEN2Settings, toven2_settings>(
             "TOVEN 2",
@@ -194,6 +225,81 @@ std::vector<same_layout> build_same_layouts()
                  {{.area = &IDeviceSettings::getLinuxSettings}, "linux_settings"},
                  {{.area = &IDeviceSettings::getCANTerminationBits}, "can_terminations_1"}},
             })),
+        layout_row<zarorv::OrvixSALK2Settings, salk2_settings>(
+            "SALK 2", join({
+                          records(&IDeviceSettings::getCANSettingsFor, first_eight_can),
+                          records(&IDeviceSettings::getCANFDSettingsFor, first_eight_can_fd),
+                          records(&IDeviceSettings::getLINSettingsFor, {{LIN_01, "lin_1"}, {LIN_02, "lin_2"}}),
+                          records(&IDeviceSettings::getEthernetSettingsFor,
+                                  {{ETHERNET_01, "ethernet_2_1"}, {ETHERNET_02, "ethernet_2_2"}}),
+                          toven3_areas,
+                      })),
+        // The library reaches the first eight CAN channels of this model only.
+        layout_row<zarorv::OrvixTOVEN3FlexRaySettings, toven3_flexray_settings>(
+            "TOVEN 3 FlexRay",
+            join({
+                records(&IDeviceSettings::getCANSettingsFor, first_eight_can),
+                records(&IDeviceSettings::getCANFDSettingsFor, first_eight_can_fd),
+                records(&IDeviceSettings::getLINSettingsFor,
+                        {{LIN_01, "lin_1"}, {LIN_02, "lin_2"}, {LIN_03, "lin_3"}, {LIN_04, "lin_4"}}),
+                toven3_areas,
+            })),
+        layout_row<zarorv::OrvixTOVEN3T1SLINSettings, toven3_t1s_lin_settings>(
+            "TOVEN 3 T1S/LIN", join({
+                                   records(&IDeviceSettings::getCANSettingsFor, {{DWCAN_01, "dwcan_1"},
+                                                                                 {DWCAN_02, "dwcan_2"},
+                                                                                 {DWCAN_03, "dwcan_3"},
+                                                                                 {DWCAN_04, "dwcan_4"},
+                                                                                 {DWCAN_05, "dwcan_5"},
+                                                                                 {DWCAN_06, "dwcan_6"},
+                                                                                 {DWCAN_07, "dwcan_7"},
+                                                                                 {DWCAN_08, "dwcan_8"}}),
+                                   records(&IDeviceSettings::getCANFDSettingsFor, {{DWCAN_01, "dwcan_1.fd_mode"},
+                                                                                   {DWCAN_02, "dwcan_2.fd_mode"},
+                                                                                   {DWCAN_03, "dwcan_3.fd_mode"},
+                                                                                   {DWCAN_04, "dwcan_4.fd_mode"},
+                                                                                   {DWCAN_05, "dwcan_5.fd_mode"},
+                                                                                   {DWCAN_06, "dwcan_6.fd_mode"},
+                                                                                   {DWCAN_07, "dwcan_7.fd_mode"},
+                                                                                   {DWCAN_08, "dwcan_8.fd_mode"}}),
+                                   records(&IDeviceSettings::getLINSettingsFor, {{LIN_01, "lin_1"},
+                                                                                 {LIN_02, "lin_2"},
+                                                                                 {LIN_03, "lin_3"},
+                                                                                 {LIN_04, "lin_4"},
+                                                                                 {LIN_05, "lin_5"},
+                                                                                 {LIN_06, "lin_6"},
+                                                                                 {LIN_07, "lin_7"},
+                                                                                 {LIN_08, "lin_8"},
+                                                                                 {LIN_09, "lin_9"},
+                                                                                 {LIN_10, "lin_10"}}),
+                                   toven3_areas,
+                               })),
+        // The library's documentation gives the Tramel's block 628 bytes, core's layout 632 with
+        // `time_sync` in the last four: a short block simply reads and writes without it.
+        with_library_size(
+            layout_row<zarorv::OrvixTramelSettings, orvix_tramel_settings>(
+                "Tramel", join({
+                              records(&IDeviceSettings::getCANSettingsFor, {{DWCAN_01, "dwcan_1"},
+                                                                            {DWCAN_08, "dwcan_8"},
+                                                                            {DWCAN_02, "dwcan_2"},
+                                                                            {DWCAN_03, "dwcan_3"},
+                                                                            {DWCAN_04, "dwcan_4"},
+                                                                            {DWCAN_05, "dwcan_5"},
+                                                                            {DWCAN_06, "dwcan_6"},
+                                                                            {DWCAN_07, "dwcan_7"}}),
+                              records(&IDeviceSettings::getCANFDSettingsFor, {{DWCAN_01, "dwcan_1.fd_mode"},
+                                                                              {DWCAN_08, "dwcan_8.fd_mode"},
+                                                                              {DWCAN_02, "dwcan_2.fd_mode"},
+                                                                              {DWCAN_03, "dwcan_3.fd_mode"},
+                                                                              {DWCAN_04, "dwcan_4.fd_mode"},
+                                                                              {DWCAN_05, "dwcan_5.fd_mode"},
+                                                                              {DWCAN_06, "dwcan_6.fd_mode"},
+                                                                              {DWCAN_07, "dwcan_7.fd_mode"}}),
+                              records(&IDeviceSettings::getLINSettingsFor, {{LIN_01, "lin_1"}, {LIN_02, "lin_2"}}),
+                              {{{.area = &IDeviceSettings::getGPTPSettings}, "eth_gptp"},
+                               {{.area = &IDeviceSettings::getLinuxSettings}, "linux_settings"}},
+                          })),
+            628),
     };
 }
 
@@ -237,7 +343,7 @@ TEST(LayoutOffsets, LibraryAndCoreAgreeOnTheBlockSize)
     for (const same_layout& layout : same_layouts()) {
         SCOPED_TRACE(layout.name);
         const library_settings library(layout);
-        EXPECT_EQ(library.settings->structSize, layout.core_size);
+        EXPECT_EQ(library.settings->structSize, layout.library_size.value_or(layout.core_size));
     }
 }
 
