@@ -2,6 +2,7 @@
 
 #include "core/settings/layouts/orvix_tramel_settings.hpp"
 #include "core/settings/layouts/salk2_settings.hpp"
+#include "core/settings/layouts/teska2b_settings.hpp"
 #include "core/settings/layouts/toven2_settings.hpp"
 #include "core/settings/layouts/toven3_flexray_settings.hpp"
 #include "core/settings/layouts/toven3_settings.hpp"
@@ -25,8 +26,9 @@ std::unique_ptr<isettings_serializer> create_settings_serializer(settings_code c
         return make_settings_serializer<toven3_flexray_settings>(events);
     case toven3_t1s_lin:
         return make_settings_serializer<toven3_t1s_lin_settings>(events);
-    // Layouts not built yet: these models get no settings component until theirs lands.
     case teska2b:
+        return make_settings_serializer<teska2b_settings>(events);
+    // Layouts not built yet: these models get no settings component until theirs lands.
     case teskmorvane:
     case teskmorvane2:
     case teskkelder2:

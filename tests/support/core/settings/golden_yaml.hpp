@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/value/value.hpp"
+
+#include <filesystem>
+
+// Reviewed YAML exports of a layout. Key names and value kinds are the settings files' format and
+// the model pages bind by these keys: a change breaks users' files. ZAR_UPDATE_GOLDEN=1 rewrites the
+// file instead of comparing, to be reviewed before it is committed.
+namespace zar::test_support {
+
+// Compares the YAML of `tree` with the file, or rewrites the file and skips the test.
+void expect_golden_yaml(const core::value& tree, const std::filesystem::path& golden);
+
+core::value load_golden_yaml(const std::filesystem::path& golden);
+
+} // namespace zar::test_support
