@@ -3,6 +3,8 @@
 #include "core/settings/layouts/orvix_tramel_settings.hpp"
 #include "core/settings/layouts/salk2_settings.hpp"
 #include "core/settings/layouts/teska2b_settings.hpp"
+#include "core/settings/layouts/teskkelder2_settings.hpp"
+#include "core/settings/layouts/teskkelder3_settings.hpp"
 #include "core/settings/layouts/toven2_settings.hpp"
 #include "core/settings/layouts/toven3_flexray_settings.hpp"
 #include "core/settings/layouts/toven3_settings.hpp"
@@ -28,11 +30,13 @@ std::unique_ptr<isettings_serializer> create_settings_serializer(settings_code c
         return make_settings_serializer<toven3_t1s_lin_settings>(events);
     case teska2b:
         return make_settings_serializer<teska2b_settings>(events);
+    case teskkelder2:
+        return make_settings_serializer<teskkelder2_settings>(events);
+    case teskkelder3:
+        return make_settings_serializer<teskkelder3_settings>(events);
     // Layouts not built yet: these models get no settings component until theirs lands.
     case teskmorvane:
     case teskmorvane2:
-    case teskkelder2:
-    case teskkelder3:
     case tesklusk2:
     case tesklusk3:
     case teskluskt1s:

@@ -23,10 +23,10 @@ const std::vector<code_case> code_table{
 };
 
 // The codes whose layouts exist so far; each layout adds its codes here as it lands.
-const std::set<settings_code> built_codes{settings_codes::toven2,         settings_codes::toven3,
-                                          settings_codes::salk2,          settings_codes::orvix_tramel,
-                                          settings_codes::toven3_flexray, settings_codes::toven3_t1s_lin,
-                                          settings_codes::teska2b};
+const std::set<settings_code> built_codes{
+    settings_codes::toven2,       settings_codes::toven3,         settings_codes::salk2,
+    settings_codes::orvix_tramel, settings_codes::toven3_flexray, settings_codes::toven3_t1s_lin,
+    settings_codes::teska2b,      settings_codes::teskkelder2,    settings_codes::teskkelder3};
 
 TEST(serializer_factory, built_codes_give_a_serializer_of_their_layout_size)
 {
