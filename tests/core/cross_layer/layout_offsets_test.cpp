@@ -1,6 +1,9 @@
 #include "core/settings/field_list.hpp"
 #include "core/settings/layouts/orvix_tramel_settings.hpp"
 #include "core/settings/layouts/salk2_settings.hpp"
+#include "core/settings/layouts/teska2b_settings.hpp"
+#include "core/settings/layouts/teskkelder2_settings.hpp"
+#include "core/settings/layouts/teskkelder3_settings.hpp"
 #include "core/settings/layouts/toven2_settings.hpp"
 #include "core/settings/layouts/toven3_flexray_settings.hpp"
 #include "core/settings/layouts/toven3_settings.hpp"
@@ -13,6 +16,9 @@
 #include "zarorv/models/settings/orvix_toven3_settings.hpp"
 #include "zarorv/models/settings/orvix_toven3_t1slin_settings.hpp"
 #include "zarorv/models/settings/orvix_tramel_settings.hpp"
+#include "zarorv/models/settings/tesk_a2b_settings.hpp"
+#include "zarorv/models/settings/tesk_kelder2_settings.hpp"
+#include "zarorv/models/settings/tesk_kelder3_settings.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -182,6 +188,10 @@ std::vector<same_layout> build_same_layouts()
         {{.area = &IDeviceSettings::getLinuxSettings}, "linux_settings"},
         {{.area = &IDeviceSettings::getCANTerminationBits}, "can_terminations_1"},
     };
+    // The Tesk-A2B and the Kelder models: two CAN channels, each with its FD options inside.
+    const std::initializer_list<network_field> tesk_can{{DWCAN_01, "dwcan_1"}, {DWCAN_02, "dwcan_2"}};
+    const std::initializer_list<network_field> tesk_can_fd{{DWCAN_01, "dwcan_1.fd_mode"},
+                                                           {DWCAN_02, "dwcan_2.fd_mode"}};
     return {
         layout_row<zarorv::OrvixTOVEN2Settings, toven2_settings>(
             "TOVEN 2",
@@ -300,6 +310,38 @@ std::vector<same_layout> build_same_layouts()
                                {{.area = &IDeviceSettings::getLinuxSettings}, "linux_settings"}},
                           })),
             628),
+        layout_row<zarorv::TeskA2BSettings, teska2b_settings>(
+            "Tesk-A2B", join({
+                            records(&IDeviceSettings::getCANSettingsFor, tesk_can),
+                            records(&IDeviceSettings::getCANFDSettingsFor, tesk_can_fd),
+                            records(&IDeviceSettings::getLINSettingsFor, {{LIN_01, "lin_1"}}),
+                            {{{.area = &IDeviceSettings::getGPTPSettings}, "eth_gptp"}},
+                        })),
+        // The library's Kelder structures (this row and the next) end where the CMP area begins.
+        with_library_size(layout_row<zarorv::TeskKelder2Settings, teskkelder2_settings>(
+                              "Tesk-Kelder 2", join({
+                                                   records(&IDeviceSettings::getCANSettingsFor, tesk_can),
+                                                   records(&IDeviceSettings::getCANFDSettingsFor, tesk_can_fd),
+                                                   {{{.area = &IDeviceSettings::getGPTPSettings}, "eth_gptp"}},
+                                               })),
+                          498),
+        with_library_size(
+            layout_row<zarorv::TeskKelder3Settings, teskkelder3_settings>(
+                "Tesk-Kelder 3", join({
+                                     records(&IDeviceSettings::getCANSettingsFor, tesk_can),
+                                     records(&IDeviceSettings::getCANFDSettingsFor, tesk_can_fd),
+                                     records(&IDeviceSettings::getEthernetSettingsFor, {{ETHERNET_01, "eth"},
+                                                                                        {AE_01, "eth_t1"},
+                                                                                        {AE_02, "eth_t1s_1"},
+                                                                                        {AE_03, "eth_t1s_2"},
+                                                                                        {AE_04, "eth_t1s_3"},
+                                                                                        {AE_05, "eth_t1s_4"},
+                                                                                        {AE_06, "eth_t1s_5"},
+                                                                                        {AE_07, "eth_t1s_6"}}),
+                                     records(&IDeviceSettings::getAutomotiveEthernetSettingsFor, {{AE_01, "ae_1"}}),
+                                     {{{.area = &IDeviceSettings::getGPTPSettings}, "eth_gptp"}},
+                                 })),
+            674),
     };
 }
 
