@@ -20,10 +20,13 @@ constexpr std::uint32_t zchip = 0x83;
 template <class Model>
 std::shared_ptr<Model> opened(const std::string& serial, records components)
 {
+    // A device without records never answers; one with records is asked until its answer arrives.
+    const bool answers = !components.empty();
     auto library = test_support::simulatedModel<Model>(
         serial, [&](devsim::device_profile& p) { p.components = std::move(components); });
     library->com->open();
-    library->refreshComponentVersions();
+    if (answers)
+        test_support::refreshedVersions(*library);
     return library;
 }
 
