@@ -6,6 +6,7 @@
 #include "app/theme/color_scheme.hpp"
 #include "app/theme/stylesheet_template.hpp"
 #include "app/theme/theme_look.hpp"
+#include "core/bootloader/bootloader_key_file.hpp"
 #include "core/console/console.hpp"
 #include "core/diagnostics/event_manager.hpp"
 #include "core/firmware/fw_bin.hpp"
@@ -72,6 +73,7 @@ int application::run(const QStringList& arguments)
     main_window_.store(&window);
     log_listener_ = event_manager_->add_listener(
         [this](const std::string& text, core::event_level level) { log_sink(text, level); });
+    core::install_bootloader_keys(core::bootloader_key_file_path(), *event_manager_);
 
     window.show();
     window.refresh_devices();

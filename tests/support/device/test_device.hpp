@@ -21,7 +21,7 @@ public:
     // Not owned: for what a device does before a shared pointer takes it.
     test_device(devsim::device_profile profile, zarorv::HeartbeatTiming timing);
 
-    uint8_t getProductId() const override { return 0; }
+    uint8_t getProductId() const override { return product_id; }
     std::string getProductName() const override { return product_name; }
     const std::vector<zarorv::ChipInfo>& getChipInfo() const override { return chips; }
 
@@ -33,6 +33,7 @@ public:
     in_process_driver& driver() const { return *transport; }
 
     std::vector<zarorv::ChipInfo> chips;
+    uint8_t product_id = 0;
 
 private:
     in_process_driver* transport = nullptr;

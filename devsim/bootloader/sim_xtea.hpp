@@ -1,0 +1,17 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// The simulated bootloaders' own XTEA, kept apart from the library's so a fault in one is not
+// mirrored in the other.
+namespace zar::devsim {
+
+using xtea_key = std::array<uint32_t, 4>;
+
+void xtea_encipher(std::array<uint32_t, 2>& block, const xtea_key& key);
+void xtea_decipher(std::array<uint32_t, 2>& block, const xtea_key& key);
+// Eight bytes in place, as two little-endian words.
+void xtea_decipher_bytes(uint8_t* block, const xtea_key& key);
+
+} // namespace zar::devsim

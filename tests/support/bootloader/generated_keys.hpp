@@ -1,0 +1,25 @@
+#pragma once
+
+#include "zarorv/bootloader/key_store.hpp"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+
+namespace zar::test_support {
+
+// Bootloader keys drawn at run time, so no key value sits in a source file. The same values go to
+// the library's store and, as plain values, to the simulated bootloaders.
+struct generated_keys {
+    std::map<uint8_t, std::array<uint32_t, 4>> model_keys; // by the product ids that own a key
+    std::array<uint32_t, 3> data_key_words{};
+    std::array<std::array<uint8_t, 8>, 2> link_patterns{};
+
+    static generated_keys draw();
+    std::shared_ptr<const zarorv::Bootloader::KeyStore> store() const;
+    // The data key or value key for a serial number or key value.
+    std::array<uint32_t, 4> serial_key(uint32_t key_value) const;
+};
+
+} // namespace zar::test_support
