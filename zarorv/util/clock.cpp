@@ -16,6 +16,14 @@ public:
 
 } // namespace
 
+void Clock::sleepFor(std::chrono::steady_clock::duration duration)
+{
+    std::mutex mutex;
+    std::condition_variable condition;
+    std::unique_lock lock(mutex);
+    waitUntil(lock, condition, now() + duration, [] { return false; });
+}
+
 std::shared_ptr<Clock> Clock::steady()
 {
     static const auto clock = std::make_shared<SteadyClock>();

@@ -20,6 +20,8 @@ public:
     // Waits on `condition`, `lock` held, until `done` holds or `deadline` has come; whether `done` holds.
     virtual bool waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& condition, TimePoint deadline,
                            const std::function<bool()>& done) = 0;
+    // Waits until `duration` has passed on this clock.
+    virtual void sleepFor(std::chrono::steady_clock::duration duration);
 
     // The steady clock with plain condition-variable waits.
     static std::shared_ptr<Clock> steady();
