@@ -74,7 +74,7 @@ void printCode(int code)
 ImageArchive::ImageArchive(std::vector<uint8_t>&& archive) : bytes(std::move(archive))
 {
     stream.bytes = &bytes;
-    zlib_filefunc64_def functions{openMemory, readMemory, writeMemory, tellMemory,
+    zlib_filefunc64_def functions{openMemory, readMemory,  writeMemory, tellMemory,
                                   seekMemory, closeMemory, memoryError, &stream};
     reader = unzOpen2_64("memory", &functions);
     if (!reader) {

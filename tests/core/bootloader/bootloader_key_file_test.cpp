@@ -112,14 +112,14 @@ TEST_F(BootloaderKeyFile, SkipsFaultyLinesNamingOnlyTheirNumber)
 {
     const std::string key = hex_word(keys.model_keys.at(12)[0]) + hex_word(1) + hex_word(2) + hex_word(3);
     const std::string faulty[] = {
-        "model 13 " + key,                      // a model without a key
-        "model 57 " + key,                      // shares 36's key
-        "model 256 " + key,                     // not a product id
-        "model 12 " + key.substr(1),            // 31 digits
-        "model 12 " + key + "0",                // 33 digits
-        "model 12 " + key.substr(0, 31) + "g",  // not hex
-        "model 12",                             // no key
-        "model 12 " + key + " extra",           // a field too many
+        "model 13 " + key,                     // a model without a key
+        "model 57 " + key,                     // shares 36's key
+        "model 256 " + key,                    // not a product id
+        "model 12 " + key.substr(1),           // 31 digits
+        "model 12 " + key + "0",               // 33 digits
+        "model 12 " + key.substr(0, 31) + "g", // not hex
+        "model 12",                            // no key
+        "model 12 " + key + " extra",          // a field too many
         "data-key " + hex_word(1) + " " + hex_word(2),
         "data-key +1234567 " + hex_word(2) + " " + hex_word(3),
         "link-patterns " + hex_pattern(keys.link_patterns[0]),

@@ -37,8 +37,8 @@ std::vector<uint8_t> zip_archive(const std::vector<zip_entry>& entries, int meth
     for (const auto& entry : entries) {
         const zip_fileinfo info{};
         const int level = method == 0 ? 0 : Z_BEST_COMPRESSION;
-        if (zipOpenNewFileInZip64(file, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method, level,
-                                  0) != ZIP_OK ||
+        if (zipOpenNewFileInZip64(file, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method, level, 0) !=
+                ZIP_OK ||
             zipWriteInFileInZip(file, entry.content.data(), unsigned(entry.content.size())) != ZIP_OK ||
             zipCloseFileInZip(file) != ZIP_OK)
             throw std::runtime_error("writing a zip entry failed");
