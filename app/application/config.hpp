@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/firmware/fw_dist_address.hpp"
+
 #include <QString>
 #include <string>
 
@@ -12,8 +14,7 @@ struct config {
     int theme = 0;
 };
 
-// The firmware server of a build: a placeholder that reaches no host until "FwDistRepo" names one.
-inline constexpr const char* built_in_fw_dist_repo_url = "https://firmware.zar-zel.invalid/";
+inline constexpr const char* built_in_fw_dist_repo_url = core::built_in_fw_dist_url;
 
 // "dark" → 1, "light" → 2, in any case; anything else → 0.
 int theme_from_text(const QString& text);

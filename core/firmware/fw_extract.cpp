@@ -131,4 +131,11 @@ bool read_package_header(const std::filesystem::path& path, std::uint8_t (&heade
     return has_magic(header);
 }
 
+fw_version package_header_version(const std::uint8_t (&header)[package_header_size])
+{
+    fw_version v = version_at(header + version_offset);
+    v.beta = header[version_offset + 4] != 0;
+    return v;
+}
+
 } // namespace zar::core

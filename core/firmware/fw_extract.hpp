@@ -43,4 +43,7 @@ inline constexpr std::size_t package_header_size = 13;
 // Reads the first 13 bytes of a file and tells whether they start like a package (no CRC check).
 bool read_package_header(const std::filesystem::path& path, std::uint8_t (&header)[package_header_size]);
 
+// The package version a header holds (bytes 8 to 11), with `beta` from byte 12.
+fw_version package_header_version(const std::uint8_t (&header)[package_header_size]);
+
 } // namespace zar::core

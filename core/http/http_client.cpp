@@ -116,7 +116,9 @@ void http_client::run_get(http_transfer& transfer, const std::string& url)
     auto set = prepare(transfer, url);
     set(CURLOPT_WRITEFUNCTION, &http_write_callback)(CURLOPT_WRITEDATA, static_cast<void*>(&transfer));
     set(CURLOPT_HEADERFUNCTION, &http_header_callback)(CURLOPT_HEADERDATA, static_cast<void*>(&transfer));
-    finish(transfer, perform(set.code()));
+    const CURLcode code = perform(set.code());
+    curl_easy_getinfo(handle_, CURLINFO_RESPONSE_CODE, &transfer.response.status);
+    finish(transfer, code);
 }
 
 CURLcode http_client::perform(CURLcode setup)

@@ -13,6 +13,8 @@ struct http_response {
     bool ok = false;
     // Why it did not, empty on success.
     std::string error;
+    // The HTTP status of the last answer, 0 when none arrived.
+    long status = 0;
     // Response header fields, name to first value.
     std::unordered_map<std::string, std::string> headers;
     // Filled by the in-memory GET only.

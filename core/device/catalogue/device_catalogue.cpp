@@ -69,4 +69,13 @@ const std::unordered_map<int, const device_info*>& device_infos()
     return infos;
 }
 
+bool is_family_key(std::string_view key)
+{
+    for (const auto& [model, info] : device_infos()) {
+        if (info->key != nullptr && key == info->key)
+            return true;
+    }
+    return false;
+}
+
 } // namespace zar::core

@@ -3,6 +3,7 @@
 #include "core/device/catalogue/device_info.hpp"
 
 #include <cstdint>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -20,5 +21,8 @@ const std::vector<const device_info*>& sfp_device_infos();
 
 // Every record by settings code: the catalogue's, then the SFP kinds'; the first of a code wins.
 const std::unordered_map<int, const device_info*>& device_infos();
+
+// True for the firmware family key of some record; exact, case-sensitive.
+bool is_family_key(std::string_view key);
 
 } // namespace zar::core
