@@ -1,8 +1,10 @@
 #include "core/firmware/zarorv_repo.hpp"
 
+#include <utility>
+
 namespace zar::core {
 
-zarorv_repo::zarorv_repo(const fw_repo* source) : source_(source) {}
+zarorv_repo::zarorv_repo(std::shared_ptr<const fw_repo> source) : source_(std::move(source)) {}
 
 bool zarorv_repo::getFile(const std::string& name, std::vector<std::uint8_t>& data)
 {

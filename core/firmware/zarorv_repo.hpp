@@ -4,6 +4,7 @@
 #include "zarorv/firmware/fw_repo.hpp"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,17 +12,18 @@
 namespace zar::core {
 
 // Presents a firmware source of the application to the device library's flashing code. The
-// source is not owned and must outlive the adapter.
+// adapter shares ownership of the source, so the library's bootloader extension can keep it after
+// the device object that found the source is gone.
 class zarorv_repo : public zarorv::Bootloader::FWRepo {
 public:
-    explicit zarorv_repo(const fw_repo* source);
+    explicit zarorv_repo(std::shared_ptr<const fw_repo> source);
 
     bool getFile(const std::string& name, std::vector<std::uint8_t>& data) override;
     std::optional<zarorv::DeviceAppVersion> getVersion(const std::string& name) override;
     const std::uint8_t* version() override;
 
 private:
-    const fw_repo* source_;
+    std::shared_ptr<const fw_repo> source_;
     std::uint8_t version_[4] = {};
 };
 

@@ -21,6 +21,8 @@ public:
     bool handleOpenFailure(Device::OpenFlags flags, const Device::OpenHandler& handler) override;
     // Destroys the repository it replaces.
     void setRepo(std::unique_ptr<FWRepo> repository) override;
+    // The repository set last, or null.
+    FWRepo* getRepo() const { return repo.get(); }
 
 private:
     std::unique_ptr<FWRepo> repo;

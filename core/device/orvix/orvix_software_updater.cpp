@@ -47,6 +47,12 @@ std::map<std::string, value> properties(const std::vector<zarorv::ComponentVersi
     return {{"component_info", value(found->extraByte)}};
 }
 
+// The caller's source outlives the call, and the adapter lives only for it.
+std::shared_ptr<const fw_repo> borrowed(const fw_repo& repo)
+{
+    return {std::shared_ptr<const void>{}, &repo};
+}
+
 } // namespace
 
 orvix_software_updater::orvix_software_updater(const std::shared_ptr<zarorv::Device>& library_device,
@@ -56,7 +62,7 @@ orvix_software_updater::orvix_software_updater(const std::shared_ptr<zarorv::Dev
 
 bool orvix_software_updater::flash(const fw_repo& repo, status_callback status)
 {
-    zarorv_repo adapter(&repo);
+    zarorv_repo adapter(borrowed(repo));
     const auto forward = [&status](kind type, const std::string& text, std::optional<double> progress) {
         status(type, text, progress);
         return library_proceed;
@@ -73,7 +79,7 @@ bool orvix_software_updater::flash(const fw_repo& repo, status_callback status)
 
 bool orvix_software_updater::update_required(const fw_repo& repo)
 {
-    zarorv_repo adapter(&repo);
+    zarorv_repo adapter(borrowed(repo));
     return flasher->update_required(*library_device, adapter);
 }
 

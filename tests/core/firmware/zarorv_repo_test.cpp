@@ -18,10 +18,10 @@ TEST(zarorv_repo, presents_a_package_to_the_device_library)
     const auto path = test_support::write_bytes(
         folder.path() / "pkg.bin", test_support::build_package({.version = {8, 7, 6, 5, false},
                                                                 .images = {{"chip_ief", {1, 2, 3, 4, false}, image}}}));
-    fw_extract package;
-    ASSERT_TRUE(package.load(path));
+    auto package = std::make_shared<fw_extract>();
+    ASSERT_TRUE(package->load(path));
 
-    const std::unique_ptr<zarorv::Bootloader::FWRepo> repo = std::make_unique<zarorv_repo>(&package);
+    const std::unique_ptr<zarorv::Bootloader::FWRepo> repo = std::make_unique<zarorv_repo>(package);
     EXPECT_EQ(repo->getVersion("chip_ief"), (zarorv::DeviceAppVersion{1, 2}));
     EXPECT_EQ(repo->getVersion("absent"), std::nullopt);
     bytes data;

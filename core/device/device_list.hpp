@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/device/device.hpp"
+#include "core/diagnostics/event_manager.hpp"
+#include "core/firmware/fw_repo.hpp"
+
+#include <memory>
+#include <vector>
+
+namespace zar::core {
+
+using device_list = std::vector<std::unique_ptr<device>>;
+
+// Every attached device as a fresh, closed device object with its components: the library's
+// devices in the library's order, then the SFP modules. `lock` is the FW.bin the program was
+// started with, or null; it recovers devices in their bootloader in place of the cache.
+device_list find_devices(event_manager* events, const std::shared_ptr<const fw_repo>& lock);
+device_list find_orvix_devices(event_manager* events, const std::shared_ptr<const fw_repo>& lock);
+device_list build_orvix_devices(event_manager* events, const std::shared_ptr<const fw_repo>& lock);
+// The SFP modules; none until their access is supported.
+device_list find_sfp_devices(event_manager* events);
+
+} // namespace zar::core

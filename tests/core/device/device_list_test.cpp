@@ -1,0 +1,215 @@
+#include "core/device/catalogue/device_catalogue.hpp"
+#include "core/device/device_list.hpp"
+#include "core/device/orvix/library_event_forwarding.hpp"
+#include "core/device/orvix/orvix_communication.hpp"
+#include "core/diagnostics/event_manager.hpp"
+#include "tests/core/device/log_recorder.hpp"
+#include "tests/support/core/firmware/package_writer.hpp"
+#include "tests/support/device/model_records.hpp"
+#include "tests/support/scoped_env.hpp"
+#include "tests/support/temp_folder.hpp"
+#include "zarorv/bootloader/bootloader_extension.hpp"
+#include "zarorv/discovery/device_finder.hpp"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zar::core {
+namespace {
+
+namespace fs = std::filesystem;
+using device_tests::log_recorder;
+using test_support::bytes;
+
+fw_version make(int major, int minor = 0, int patch = 0, int build = 0)
+{
+    return fw_version{static_cast<std::uint8_t>(major), static_cast<std::uint8_t>(minor),
+                      static_cast<std::uint8_t>(patch), static_cast<std::uint8_t>(build), false};
+}
+
+bytes package_of(const fw_version& version)
+{
+    return test_support::build_package({.version = version, .images = {{"image", version, bytes(64, version.major)}}});
+}
+
+std::shared_ptr<zarorv::Device> library_of(const device& d)
+{
+    return dynamic_cast<orvix_communication&>(*d.component(component_type::communication)).library_device;
+}
+
+std::string version_text(zarorv::Bootloader::FWRepo& repo)
+{
+    const std::uint8_t* v = repo.version();
+    return fw_version{v[0], v[1], v[2], v[3], false}.to_string();
+}
+
+class device_list_test : public testing::Test {
+protected:
+    device_list_test()
+    {
+        zarorv::DeviceFinder::setTransports({[this](std::vector<zarorv::FoundDevice>& found) {
+                                                 for (const auto& serial : serials)
+                                                     found.push_back(test_support::recordFor(serial));
+                                             },
+                                             {}});
+    }
+
+    ~device_list_test() override
+    {
+        zarorv::DeviceFinder::setTransports({[](auto&) {}, {}});
+        stop_library_event_forwarding();
+    }
+
+    void cache(const fw_version& version, const std::string& file, const bytes& content)
+    {
+        const fs::path folder = temp_.path() / ".zar" / "zel" / "res" / "firmware" / version.to_string();
+        fs::create_directories(folder);
+        test_support::write_bytes(folder / file, content);
+    }
+
+    static std::vector<int> types_of(const device& d)
+    {
+        std::vector<int> types;
+        for (const auto& [type, component] : d.components())
+            types.push_back(static_cast<int>(type));
+        return types;
+    }
+
+    test_support::temp_folder temp_;
+    test_support::scoped_env appdata_{"APPDATA", temp_.path().string()};
+    test_support::scoped_env use_service_{"REVEDIZAZ_USE_MOBREL", std::nullopt};
+    std::vector<std::string> serials;
+    event_manager events;
+    log_recorder recorder{events};
+};
+
+struct model_case {
+    const char* serial;
+    std::vector<int> types;
+};
+
+TEST_F(device_list_test, each_model_gets_its_components_in_order)
+{
+    const std::vector<model_case> cases{
+        {"X60001", {0, 2, 3, 5, 1, 4, 7}}, // TOVEN 2: settings, flash script, a disk
+        {"Z50001", {0, 2, 3, 5, 4, 7, 9}}, // Tesk-Morvane 2: no serializer, variant selector last
+        {"J80001", {0, 2, 3, 5, 4, 9}},    // Tesk-wBMS: no disk
+        {"X70001", {0, 2, 3, 5, 1, 4, 7}}, // TOVEN 3: script on the SD card only
+        {"K60001", {0, 2, 3, 5, 4}},       // Tesk-Kelder 3: no disk, no model component
+    };
+    for (const auto& c : cases) {
+        serials = {c.serial};
+        const device_list list = find_devices(&events, nullptr);
+        ASSERT_EQ(list.size(), 1u) << c.serial;
+        EXPECT_EQ(types_of(*list[0]), c.types) << c.serial;
+        EXPECT_EQ(list[0]->serial(), c.serial);
+        EXPECT_EQ(list[0]->description(), library_of(*list[0])->describe());
+        EXPECT_FALSE(list[0]->is_open());
+    }
+}
+
+TEST_F(device_list_test, a_type_the_catalogue_lacks_is_skipped_silently)
+{
+    serials = {"X60001", "Q80001", "Y80001"};
+    cache(make(1), "toven2.bin", package_of(make(1)));
+    cache(make(1), "brlo4.bin", package_of(make(1)));
+    const device_list list = find_devices(&events, nullptr);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0]->serial(), "X60001");
+    EXPECT_EQ(list[1]->serial(), "Y80001");
+    EXPECT_TRUE(recorder.all().empty());
+}
+
+TEST_F(device_list_test, a_lock_recovers_the_device_without_a_package_of_its_own)
+{
+    serials = {"X60001"};
+    cache(make(3), "toven2.bin", package_of(make(3)));
+    const fs::path lock_file = test_support::write_bytes(temp_.path() / "lock.bin", package_of(make(9, 9, 9, 9)));
+    auto lock = std::make_shared<fw_extract>();
+    ASSERT_TRUE(lock->load(lock_file));
+
+    const device_list list = find_devices(&events, lock);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->recovery(), nullptr);
+    auto* repo = library_of(*list[0])->getExtension<zarorv::Bootloader::Extension>()->getRepo();
+    ASSERT_NE(repo, nullptr);
+    EXPECT_EQ(version_text(*repo), "9.9.9.9");
+    EXPECT_TRUE(recorder.all().empty());
+}
+
+struct recovery_case {
+    const char* what;
+    std::vector<std::pair<fw_version, bytes>> cached;
+    std::string expected; // empty: none, with the warning
+};
+
+TEST_F(device_list_test, recovery_takes_the_newest_cached_package_that_loads)
+{
+    auto corrupt = [](bytes package) {
+        package.back() ^= 0xFF;
+        return package;
+    };
+    const std::vector<recovery_case> cases{
+        {"the newest of two", {{make(2), package_of(make(2))}, {make(3), package_of(make(3))}}, "3.0.0.0"},
+        {"an invalid newest is passed over",
+         {{make(2), package_of(make(2))}, {make(3), corrupt(package_of(make(3)))}},
+         "2.0.0.0"},
+        {"0.0.0.0 never counts", {{make(0), package_of(make(0))}}, ""},
+        {"nothing cached", {}, ""},
+    };
+    serials = {"X60001"};
+    for (const auto& c : cases) {
+        fs::remove_all(temp_.path() / ".zar");
+        for (const auto& [version, content] : c.cached)
+            cache(version, "toven2.bin", content);
+        const std::size_t before = recorder.all().size();
+        const device_list list = find_devices(&events, nullptr);
+        ASSERT_EQ(list.size(), 1u) << c.what;
+        const auto lines = recorder.all();
+        if (c.expected.empty()) {
+            EXPECT_EQ(list[0]->recovery(), nullptr) << c.what;
+            ASSERT_EQ(lines.size(), before + 1) << c.what;
+            EXPECT_EQ(
+                lines.back().first,
+                "Unable to find recovery firmware for the following device: " + library_of(*list[0])->getProductName() +
+                    ". Please download any firmware for the device. Then, disconnect the device, refresh the "
+                    "device list, and reconnect.");
+            EXPECT_EQ(lines.back().second, event_level::warning);
+            continue;
+        }
+        EXPECT_EQ(lines.size(), before) << c.what;
+        ASSERT_NE(list[0]->recovery(), nullptr) << c.what;
+        EXPECT_EQ(list[0]->recovery()->version().to_string(), c.expected) << c.what;
+        auto* repo = library_of(*list[0])->getExtension<zarorv::Bootloader::Extension>()->getRepo();
+        ASSERT_NE(repo, nullptr) << c.what;
+        EXPECT_EQ(version_text(*repo), c.expected) << c.what;
+    }
+}
+
+TEST_F(device_list_test, the_extension_keeps_its_package_after_the_fresh_object_is_dropped)
+{
+    serials = {"X60001"};
+    cache(make(3), "toven2.bin", package_of(make(3)));
+    const device_list kept = find_devices(&events, nullptr);
+    device_list fresh = find_devices(&events, nullptr);
+    ASSERT_EQ(kept.size(), 1u);
+    ASSERT_EQ(fresh.size(), 1u);
+    EXPECT_EQ(library_of(*kept[0]), library_of(*fresh[0]));
+    EXPECT_NE(kept[0].get(), fresh[0].get());
+    const auto library = library_of(*kept[0]);
+    fresh[0]->close_on_destroy = false;
+    fresh.clear();
+
+    auto* repo = library->getExtension<zarorv::Bootloader::Extension>()->getRepo();
+    ASSERT_NE(repo, nullptr);
+    bytes image;
+    ASSERT_TRUE(repo->getFile("image", image));
+    EXPECT_EQ(image, bytes(64, 3));
+    EXPECT_EQ(version_text(*repo), "3.0.0.0");
+}
+
+} // namespace
+} // namespace zar::core
