@@ -50,8 +50,8 @@ void add_components(device& target, const library_ptr& library, event_manager* e
         target.add_component(std::move(extra));
 }
 
-std::unique_ptr<device> build_orvix_device(const library_ptr& library, const device_info& info,
-                                           event_manager* events, const std::shared_ptr<const fw_repo>& lock)
+std::unique_ptr<device> build_orvix_device(const library_ptr& library, const device_info& info, event_manager* events,
+                                           const std::shared_ptr<const fw_repo>& lock)
 {
     std::shared_ptr<fw_extract> recovery;
     if (const auto extension = library->getExtension<zarorv::Bootloader::Extension>())

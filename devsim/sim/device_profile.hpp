@@ -73,6 +73,26 @@ struct mac_entry {
 // How a device answers one of the settings commands: taken (1), refused (0) or not at all.
 enum class command_answer { accept, refuse, ignore };
 
+// An accessory inside the device (a PHY or a switch) with firmware of its own, programmed through
+// 0xF2 requests of kinds 7 to 16.
+struct accessory_memory {
+    // Bit 0 erase, bit 1 write, bit 2 read back, bit 3 version check; answered to kind 16.
+    std::uint32_t capabilities = 0;
+    // Answered to kinds 8 and 15.
+    std::array<std::uint8_t, 4> version{};
+    // What kind 10 reads back; kind 11 writes into it.
+    byte_vector image;
+    // After an image write, this many capability reads go unanswered while the accessory is busy.
+    std::size_t silent_reads_after_write = 0;
+    // Read back with these bytes inverted.
+    std::vector<std::size_t> flipped_on_read;
+    // Kinds the accessory leaves unanswered, and kinds it refuses with a zero acknowledgement.
+    std::vector<std::uint32_t> unanswered;
+    std::vector<std::uint32_t> refused;
+    // Answers lose this many bytes at their end.
+    std::size_t cut_answers = 0;
+};
+
 // What a simulated device is: its identity and the versions it reports.
 struct device_profile {
     std::string serial;     // as the host shows it, for example "TV1234"
@@ -130,6 +150,8 @@ struct device_profile {
     // Its two E-Ray FlexRay controllers, reached through 0xF3; a device without them leaves 0xF3
     // unanswered.
     std::optional<eray_setup> flexray;
+    // Answers 0xF2 requests of kinds 7 to 16 for any accessory index; without it they stay unanswered.
+    std::optional<accessory_memory> accessory;
 };
 
 } // namespace zar::devsim

@@ -20,7 +20,7 @@ struct format_progress {
 
 // What a device keeps that the host's commands change.
 struct device_state {
-    explicit device_state(const device_profile& profile) : disks(profile.disks)
+    explicit device_state(const device_profile& profile) : disks(profile.disks), accessory(profile.accessory)
     {
         if (profile.flexray)
             eray.assign(2, eray_controller(*profile.flexray));
@@ -37,6 +37,9 @@ struct device_state {
     std::map<std::uint16_t, byte_vector> files;
     // Its FlexRay controllers, by index; none on a device without FlexRay.
     std::vector<eray_controller> eray;
+    // The accessory's memory as the host's writes left it, and the busy reads still due.
+    std::optional<accessory_memory> accessory;
+    std::size_t busy_reads = 0;
 
     storage& memory(memory_kind kind) { return kind == memory_kind::flash ? flash : sd; }
     const storage& memory(memory_kind kind) const { return kind == memory_kind::flash ? flash : sd; }

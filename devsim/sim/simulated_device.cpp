@@ -1,5 +1,6 @@
 #include "devsim/sim/simulated_device.hpp"
 
+#include "devsim/sim/accessory_commands.hpp"
 #include "devsim/sim/client_id_reply.hpp"
 #include "devsim/sim/clock_commands.hpp"
 #include "devsim/sim/disk_commands.hpp"
@@ -116,6 +117,8 @@ std::optional<byte_vector> simulated_device::answer_service(const host_command& 
     case 0xEA:
         return erase_reply(command, state_);
     case 0xF2:
+        if (is_accessory_kind(command.arguments))
+            return accessory_reply(command.arguments, state_);
         return file_chunk_reply(command.arguments, state_);
     case 0xF3:
         return flexray_control_reply(command.arguments, state_);

@@ -1,6 +1,8 @@
 #include "core/device/orvix/orvix_communication.hpp"
 
 #include "core/device/device.hpp"
+#include "core/device/orvix/accessory_flash.hpp"
+#include "core/device/orvix/extended_data.hpp"
 #include "core/device/orvix/library_event_forwarding.hpp"
 #include "core/device/orvix/library_open.hpp"
 #include "zarorv/events/event_manager.hpp"
@@ -52,6 +54,25 @@ void orvix_communication::add_disconnect_handle(const std::function<void()>& han
     filter->serial = device ? device->serial() : library_device->getSerial();
     disconnect_callback_id = zarorv::EventManager::GetInstance().addEventCallback(
         zarorv::EventCallback{[handle](std::shared_ptr<zarorv::APIEvent>) { handle(); }, std::move(filter)});
+}
+
+bool orvix_communication::read_extended_data(std::uint32_t kind, std::uint32_t index, std::uint8_t* out,
+                                             std::uint32_t length)
+{
+    return core::read_extended_data(*library_device, kind, index, out, length);
+}
+
+bool orvix_communication::write_extended_data(std::uint32_t kind, std::uint32_t index, const std::uint8_t* data,
+                                              std::uint32_t length)
+{
+    return core::write_extended_data(*library_device, kind, index, data, length);
+}
+
+bool orvix_communication::flash_accessory_firmware(std::uint8_t accessory, const std::vector<std::uint8_t>& image,
+                                                   const status_callback& status, bool slow_write)
+{
+    event_manager* events = device ? device->events() : nullptr;
+    return accessory_flash(*library_device, events, timing, accessory, image, status, slow_write).run();
 }
 
 void orvix_communication::remove_disconnect_handle()

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "core/device/components/communication.hpp"
+#include "core/device/orvix/accessory_timing.hpp"
 #include "core/diagnostics/event_manager.hpp"
 #include "zarorv/device/device.hpp"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace zar::core {
 
@@ -27,7 +30,16 @@ public:
     // the device.
     void add_disconnect_handle(const std::function<void()>& handle) override;
 
+    // Extended data of an accessory or PHY; see extended_data.hpp.
+    bool read_extended_data(std::uint32_t kind, std::uint32_t index, std::uint8_t* out, std::uint32_t length);
+    bool write_extended_data(std::uint32_t kind, std::uint32_t index, const std::uint8_t* data, std::uint32_t length);
+    // Writes `image` into the accessory, reporting stages and failures through `status` and the
+    // owning device's log. `slow_write` waits for an accessory whose write takes minutes.
+    bool flash_accessory_firmware(std::uint8_t accessory, const std::vector<std::uint8_t>& image,
+                                  const status_callback& status, bool slow_write);
+
     std::shared_ptr<zarorv::Device> library_device;
+    accessory_timing timing;
 
 private:
     void remove_disconnect_handle();
