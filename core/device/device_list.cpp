@@ -10,6 +10,8 @@
 #include "core/device/orvix/orvix_software_updater.hpp"
 #include "core/device/orvix/orvix_variant_selector.hpp"
 #include "core/device/orvix/recovery_firmware.hpp"
+#include "core/device/orvix/tesklusk3_phy.hpp"
+#include "core/device/orvix/tesknorrel_accessory.hpp"
 #include "core/settings/serializer_factory.hpp"
 #include "zarorv/discovery/device_finder.hpp"
 
@@ -28,6 +30,11 @@ std::unique_ptr<device_component> model_component(int model, const library_ptr& 
     case settings_codes::teskmorvane2:
     case settings_codes::teskwbms:
         return std::make_unique<orvix_variant_selector>(library);
+    case settings_codes::tesklusk3:
+        return std::make_unique<tesklusk3_phy>(library);
+    case settings_codes::tesknorrel:
+    case settings_codes::tesknorrel_xl:
+        return std::make_unique<tesknorrel_accessory>(library);
     default:
         return nullptr;
     }

@@ -46,20 +46,23 @@ protected:
     test_support::temp_folder cache;
     test_support::scoped_env appdata{"APPDATA", cache.path().string()};
     test_support::scoped_env use_service{"REVEDIZAZ_USE_MOBREL", std::nullopt};
-    devsim_process devsim{{"--device", "toven2:X60001", "--device", "morvane2:Z50001", "--device", "brelo4-2:Y80001"}};
+    devsim_process devsim{{"--device", "toven2:X60001", "--device", "morvane2:Z50001", "--device", "brelo4-2:Y80001",
+                           "--device", "norrel:K80001"}};
     core::event_manager events;
 };
 
 TEST_F(DeviceListEndToEnd, ListsEachModelWithItsComponentsInOrder)
 {
     const core::device_list list = core::find_devices(&events, nullptr);
-    ASSERT_EQ(list.size(), 3u);
+    ASSERT_EQ(list.size(), 4u);
     EXPECT_EQ(list[0]->description(), "Orvix TOVEN 2 X60001");
     EXPECT_EQ(list[1]->description(), "Tesk-Morvane 2 Z50001");
     EXPECT_EQ(list[2]->description(), "Brelo 4-2 Y80001");
     EXPECT_EQ(types_of(*list[0]), (std::vector<int>{0, 2, 3, 5, 1, 4, 7}));
     EXPECT_EQ(types_of(*list[1]), (std::vector<int>{0, 2, 3, 5, 4, 7, 9}));
     EXPECT_EQ(types_of(*list[2]), (std::vector<int>{0, 2, 3, 5, 4}));
+    EXPECT_EQ(list[3]->description(), "Tesk-Norrel K80001");
+    EXPECT_EQ(types_of(*list[3]), (std::vector<int>{0, 2, 3, 5, 4, 7, 8}));
     for (const auto& d : list)
         EXPECT_FALSE(d->is_open());
 }
@@ -67,11 +70,11 @@ TEST_F(DeviceListEndToEnd, ListsEachModelWithItsComponentsInOrder)
 TEST_F(DeviceListEndToEnd, AnOpenDeviceStaysTheSameObjectAcrossRefreshes)
 {
     const core::device_list first = core::find_devices(&events, nullptr);
-    ASSERT_EQ(first.size(), 3u);
+    ASSERT_EQ(first.size(), 4u);
     ASSERT_TRUE(first[0]->open([](auto, const std::string&, auto) {}, 0));
 
     core::device_list again = core::find_devices(&events, nullptr);
-    ASSERT_EQ(again.size(), 3u);
+    ASSERT_EQ(again.size(), 4u);
     EXPECT_EQ(library_of(*again[0]), library_of(*first[0]));
     EXPECT_TRUE(again[0]->is_open());
     again[0]->close_on_destroy = false;
