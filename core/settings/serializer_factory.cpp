@@ -1,10 +1,16 @@
 #include "core/settings/serializer_factory.hpp"
 
+#include "core/settings/layouts/brelo4_2_settings.hpp"
+#include "core/settings/layouts/brelo4_4_settings.hpp"
+#include "core/settings/layouts/brelo4_industrial_settings.hpp"
+#include "core/settings/layouts/marlo_settings.hpp"
 #include "core/settings/layouts/orvix_tramel_settings.hpp"
 #include "core/settings/layouts/salk2_settings.hpp"
+#include "core/settings/layouts/sfp_profile_settings.hpp"
 #include "core/settings/layouts/teska2b_settings.hpp"
 #include "core/settings/layouts/teskkelder2_settings.hpp"
 #include "core/settings/layouts/teskkelder3_settings.hpp"
+#include "core/settings/layouts/teskwbms_settings.hpp"
 #include "core/settings/layouts/toven2_settings.hpp"
 #include "core/settings/layouts/toven3_flexray_settings.hpp"
 #include "core/settings/layouts/toven3_settings.hpp"
@@ -34,6 +40,25 @@ std::unique_ptr<isettings_serializer> create_settings_serializer(settings_code c
         return make_settings_serializer<teskkelder2_settings>(events);
     case teskkelder3:
         return make_settings_serializer<teskkelder3_settings>(events);
+    case brelo4_1:
+    case brelo4_2:
+        return make_settings_serializer<brelo4_2_settings>(events);
+    case brelo4_4:
+    case brelo4_2el:
+        return make_settings_serializer<brelo4_4_settings>(events);
+    case brelo4_industrial:
+        return make_settings_serializer<brelo4_industrial_settings>(events);
+    case marlo:
+        return make_settings_serializer<marlo_settings>(events);
+    case teskwbms:
+        return make_settings_serializer<teskwbms_settings>(events);
+    // The SFP settings component picks the profile by the module's settings kind, not by this code.
+    case sfp_km_a:
+    case sfp_km_b:
+    case sfp_km_c:
+    case sfp_km_d:
+    case sfp_km_e:
+        return make_settings_serializer<sfp_t1s_profile_settings>(events);
     // Layouts not built yet: these models get no settings component until theirs lands.
     case teskmorvane:
     case teskmorvane2:
@@ -43,21 +68,9 @@ std::unique_ptr<isettings_serializer> create_settings_serializer(settings_code c
     case tesksennet:
     case tesksennet2:
     case teskulver2:
-    case brelo4_1:
-    case brelo4_2:
-    case brelo4_4:
-    case brelo4_2el:
-    case brelo4_industrial:
     case tesknorrel:
     case tesknorrel_xl:
     case teskhadrel:
-    case marlo:
-    case teskwbms:
-    case sfp_km_a:
-    case sfp_km_b:
-    case sfp_km_c:
-    case sfp_km_d:
-    case sfp_km_e:
         return nullptr;
     // Code 8 and every code out of range, negative ones included.
     default:
