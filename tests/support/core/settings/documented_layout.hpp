@@ -42,7 +42,8 @@ constexpr bool field_list_matches(const std::array<documented_member, N>& member
 // The documented keys, with the sections' tables from their field lists; `reserved` names the
 // unnamed bits of the layout's own packs.
 template <core::settings_struct T, std::size_t N>
-layout_table documented_layout(const std::array<documented_member, N>& members, std::vector<reserved_mask> reserved)
+layout_table documented_layout(const std::array<documented_member, N>& members,
+                               std::vector<reserved_mask> reserved = {})
 {
     layout_table layout{{}, std::move(reserved)};
     std::size_t i = 0;
