@@ -1,8 +1,8 @@
 #include "core/settings/layouts/teska2b_settings.hpp"
 #include "core/settings/layouts/teskkelder2_settings.hpp"
 #include "core/settings/layouts/teskkelder3_settings.hpp"
+#include "tests/core/cross_layer/library_block.hpp"
 #include "tests/support/core/settings/value_builders.hpp"
-#include "tests/zarorv/device/settings_test_device.hpp"
 #include "zarorv/device/device_settings.hpp"
 #include "zarorv/models/settings/tesk_a2b_settings.hpp"
 #include "zarorv/models/settings/tesk_kelder2_settings.hpp"
@@ -11,8 +11,6 @@
 #include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
-#include <string>
-#include <vector>
 
 // The library's Tesk-A2B and Kelder accessors and core's layouts describe one block independently:
 // what one writes, the other reads under the matching name.
@@ -25,61 +23,11 @@ using LinkMode = IDeviceSettings::LinkMode;
 using PhyRole = IDeviceSettings::PhyRole;
 using NetID = Network::NetID;
 using namespace zar::test_support;
-
-// A zeroed block of the core layout's size, seen through both sides.
-template <class LibrarySettings, settings_struct Layout>
-struct model_block {
-    model_block() { zarorv::test::loadBlock(settings, std::vector<std::uint8_t>(sizeof(Layout), 0)); }
-
-    value tree() { return settings_serializer<Layout>(&events).get(settings.workingBlock.data(), sizeof(Layout)); }
-
-    // Writes `changes` over the working block and loads it as if the device had sent it.
-    void write(const value& changes)
-    {
-        std::vector<std::uint8_t> block = settings.workingBlock;
-        ASSERT_TRUE(settings_serializer<Layout>(&events).set(changes, block.data(), sizeof(Layout)));
-        zarorv::test::loadBlock(settings, std::move(block));
-    }
-
-    event_manager events;
-    zarorv::test::SettingsTestDevice device;
-    LibrarySettings settings{device};
-};
+using namespace library_block;
 
 using a2b_block = model_block<zarorv::TeskA2BSettings, teska2b_settings>;
 using kelder2_block = model_block<zarorv::TeskKelder2Settings, teskkelder2_settings>;
 using kelder3_block = model_block<zarorv::TeskKelder3Settings, teskkelder3_settings>;
-
-struct library_change {
-    const char* what;
-    std::function<bool(IDeviceSettings&)> change;
-    std::vector<std::string> path;
-    value shown;
-};
-
-const value& at_path(const value& tree, const std::vector<std::string>& path)
-{
-    const value* node = &tree;
-    for (const std::string& key : path)
-        node = &node->at(key);
-    return *node;
-}
-
-template <class Block>
-void expect_changes_show_in_the_tree(const std::vector<library_change>& cases)
-{
-    for (const auto& [what, change, path, shown] : cases) {
-        SCOPED_TRACE(what);
-        Block block;
-        ASSERT_TRUE(change(block.settings));
-        EXPECT_EQ(at_path(block.tree(), path), shown);
-    }
-}
-
-std::function<bool(IDeviceSettings&)> baud_rate(NetID net, std::int64_t rate)
-{
-    return [=](IDeviceSettings& s) { return s.setBaudrateFor(Network(net), rate); };
-}
 
 std::function<bool(IDeviceSettings&)> t1s_local_id(NetID net, std::uint8_t id)
 {
