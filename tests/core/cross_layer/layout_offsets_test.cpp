@@ -1,15 +1,24 @@
 #include "core/settings/field_list.hpp"
+#include "core/settings/layouts/brelo4_2_settings.hpp"
+#include "core/settings/layouts/brelo4_4_settings.hpp"
+#include "core/settings/layouts/brelo4_industrial_settings.hpp"
+#include "core/settings/layouts/marlo_settings.hpp"
 #include "core/settings/layouts/orvix_tramel_settings.hpp"
 #include "core/settings/layouts/salk2_settings.hpp"
 #include "core/settings/layouts/teska2b_settings.hpp"
 #include "core/settings/layouts/teskkelder2_settings.hpp"
 #include "core/settings/layouts/teskkelder3_settings.hpp"
+#include "core/settings/layouts/teskwbms_settings.hpp"
 #include "core/settings/layouts/toven2_settings.hpp"
 #include "core/settings/layouts/toven3_flexray_settings.hpp"
 #include "core/settings/layouts/toven3_settings.hpp"
 #include "core/settings/layouts/toven3_t1s_lin_settings.hpp"
 #include "tests/zarorv/device/settings_test_device.hpp"
 #include "zarorv/device/device_settings.hpp"
+#include "zarorv/models/settings/brelo4_2_settings.hpp"
+#include "zarorv/models/settings/brelo4_4_settings.hpp"
+#include "zarorv/models/settings/brelo4_industrial_settings.hpp"
+#include "zarorv/models/settings/marlo_settings.hpp"
 #include "zarorv/models/settings/orvix_salk2_settings.hpp"
 #include "zarorv/models/settings/orvix_toven2_settings.hpp"
 #include "zarorv/models/settings/orvix_toven3_flexray_settings.hpp"
@@ -19,6 +28,7 @@
 #include "zarorv/models/settings/tesk_a2b_settings.hpp"
 #include "zarorv/models/settings/tesk_kelder2_settings.hpp"
 #include "zarorv/models/settings/tesk_kelder3_settings.hpp"
+#include "zarorv/models/settings/tesk_wbms_settings.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -188,7 +198,8 @@ std::vector<same_layout> build_same_layouts()
         {{.area = &IDeviceSettings::getLinuxSettings}, "linux_settings"},
         {{.area = &IDeviceSettings::getCANTerminationBits}, "can_terminations_1"},
     };
-    // The Tesk-A2B and the Kelder models: two CAN channels, each with its FD options inside.
+    // Two CAN channels, each with its FD options inside: the Tesk-A2B, the Kelder models, the Brelo
+    // 4-2 and the Brelo 4 Industrial.
     const std::initializer_list<network_field> tesk_can{{DWCAN_01, "dwcan_1"}, {DWCAN_02, "dwcan_2"}};
     const std::initializer_list<network_field> tesk_can_fd{{DWCAN_01, "dwcan_1.fd_mode"},
                                                            {DWCAN_02, "dwcan_2.fd_mode"}};
@@ -342,6 +353,42 @@ std::vector<same_layout> build_same_layouts()
                                      {{{.area = &IDeviceSettings::getGPTPSettings}, "eth_gptp"}},
                                  })),
             674),
+        layout_row<zarorv::Brelo4_2Settings, brelo4_2_settings>(
+            "Brelo 4-2", join({
+                             records(&IDeviceSettings::getCANSettingsFor, tesk_can),
+                             records(&IDeviceSettings::getCANFDSettingsFor, tesk_can_fd),
+                             {{{.area = &IDeviceSettings::getCANTerminationBits}, "can_terminations"}},
+                         })),
+        layout_row<zarorv::Brelo4_4Settings, brelo4_4_settings>(
+            "Brelo 4-4",
+            join({
+                records(&IDeviceSettings::getCANSettingsFor,
+                        {{DWCAN_01, "dwcan_1"}, {DWCAN_02, "dwcan_2"}, {DWCAN_03, "dwcan_3"}, {DWCAN_04, "dwcan_4"}}),
+                records(&IDeviceSettings::getCANFDSettingsFor, {{DWCAN_01, "dwcan_1.fd_mode"},
+                                                                {DWCAN_02, "dwcan_2.fd_mode"},
+                                                                {DWCAN_03, "dwcan_3.fd_mode"},
+                                                                {DWCAN_04, "dwcan_4.fd_mode"}}),
+                records(&IDeviceSettings::getLINSettingsFor, {{LIN_01, "lin_1"}}),
+                {{{.area = &IDeviceSettings::getCANTerminationBits}, "can_terminations"}},
+            })),
+        // The library reaches no LIN record of this model, though the block holds one.
+        layout_row<zarorv::Brelo4IndustrialSettings, brelo4_industrial_settings>(
+            "Brelo 4 Industrial", join({
+                                      records(&IDeviceSettings::getCANSettingsFor, tesk_can),
+                                      records(&IDeviceSettings::getCANFDSettingsFor, tesk_can_fd),
+                                      {{{.area = &IDeviceSettings::getCANTerminationBits}, "can_terminations"}},
+                                  })),
+        // The Marlo answers for its LSFT CAN channel as a CAN record too. It keeps its termination
+        // bits outside the block, so they have no place here.
+        layout_row<zarorv::MarloSettings, marlo_settings>(
+            "Marlo",
+            join({
+                records(&IDeviceSettings::getCANSettingsFor, {{DWCAN_01, "dwcan_1"}, {LSFTCAN_01, "lsftcan_1"}}),
+                records(&IDeviceSettings::getLSFTCANSettingsFor, {{LSFTCAN_01, "lsftcan_1"}}),
+                records(&IDeviceSettings::getSWCANSettingsFor, {{SWCAN_01, "swcan_1"}}),
+            })),
+        // The library reaches no record of the wBMS; the row holds its block size and that absence.
+        layout_row<zarorv::TeskwBMSSettings, teskwbms_settings>("Tesk-wBMS", {}),
     };
 }
 
@@ -358,11 +405,14 @@ struct library_settings {
         zarorv::test::loadBlock(*settings, std::vector<std::uint8_t>(settings->structSize));
     }
 
-    // Where `place` lies in the block; empty when the library has no such record.
+    // Where `place` lies in the block; empty when the library has no such record, or keeps it
+    // outside the block.
     std::optional<std::size_t> offset_of(const library_place& place) const
     {
         const std::uint8_t* found = place.find(*settings);
-        if (!found)
+        const auto at = reinterpret_cast<std::uintptr_t>(found);
+        const auto begin = reinterpret_cast<std::uintptr_t>(settings->deviceBlock.data());
+        if (!found || at < begin || at >= begin + settings->deviceBlock.size())
             return std::nullopt;
         return zarorv::test::offsetIn(settings->deviceBlock, found);
     }
