@@ -91,8 +91,11 @@ bool MultiChannelCommunication::writeBytes(const std::vector<uint8_t>& bytes)
 {
     if (bytes.size() > std::numeric_limits<uint16_t>::max())
         return false;
-    std::vector<uint8_t> record{ChannelRecordParser::outgoingRecord, static_cast<uint8_t>(bytes.size() & 0xFF),
-                                static_cast<uint8_t>(bytes.size() >> 8)};
+    std::vector<uint8_t> record;
+    record.reserve(3 + bytes.size());
+    record.push_back(ChannelRecordParser::outgoingRecord);
+    record.push_back(static_cast<uint8_t>(bytes.size() & 0xFF));
+    record.push_back(static_cast<uint8_t>(bytes.size() >> 8));
     record.insert(record.end(), bytes.begin(), bytes.end());
     return driver->write(record);
 }
