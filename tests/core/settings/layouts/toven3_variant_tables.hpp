@@ -5,13 +5,16 @@
 #include "core/settings/layouts/salk2_settings.hpp"
 #include "core/settings/layouts/toven3_flexray_settings.hpp"
 #include "core/settings/layouts/toven3_t1s_lin_settings.hpp"
-#include "tests/core/settings/layouts/documented_layout.hpp"
+#include "tests/support/core/settings/documented_layout.hpp"
 
 #include <array>
 
 // The TOVEN 3 variants' blocks as their documentation lays them out, copied by hand member by member;
 // an empty name is a reserved area. Each struct is held to its table at compile time.
 namespace zar::core::documented {
+
+using test_support::documented_member;
+using test_support::field_list_matches;
 
 inline constexpr std::array<documented_member, 45> salk2_members{{
     {"enable_performance_blast_test", 0, 1},

@@ -1,8 +1,8 @@
 #include "core/settings/serializer_factory.hpp"
 #include "core/value/value_yaml.hpp"
 #include "tests/core/settings/fixtures.hpp"
-#include "tests/core/settings/layouts/documented_layout.hpp"
 #include "tests/core/settings/layouts/toven3_variant_tables.hpp"
+#include "tests/support/core/settings/documented_layout.hpp"
 #include "tests/support/core/settings/field_list_layout.hpp"
 #include "tests/support/core/settings/layout_conformance.hpp"
 #include "tests/support/core/settings/value_builders.hpp"
@@ -26,7 +26,6 @@ namespace zar::core {
 namespace {
 
 using namespace zar::test_support;
-using documented::documented_member;
 using fixtures::log_recorder;
 
 bytes complement(const bytes& block)
@@ -80,7 +79,7 @@ variant variant_of(std::string name, settings_code code, std::span<const documen
             code,
             sizeof(T),
             members,
-            documented::layout_table_of<T>(members, std::move(unnamed_bits)),
+            documented_layout<T>(members, std::move(unnamed_bits)),
             readable_sample<T>(),
             make_settings_serializer<T>,
             std::move(lengths),
@@ -177,7 +176,7 @@ TEST_P(toven3_variant, a_short_block_reads_the_keys_that_start_inside_it)
     for (const auto& [size, count] : layout.lengths) {
         SCOPED_TRACE(size);
         const value tree = get(layout.sample, size);
-        EXPECT_EQ(keys_of(tree), documented::keys_starting_below(layout.members, size));
+        EXPECT_EQ(keys_of(tree), keys_starting_below(layout.members, size));
         EXPECT_EQ(tree.get_object().size(), count);
     }
 }
@@ -195,13 +194,13 @@ TEST_P(toven3_variant, a_scalar_in_place_of_a_section_fails_the_write)
     EXPECT_FALSE(ok);
     ASSERT_EQ(log.entries.size(), 1u);
     EXPECT_EQ(log.entries[0].first, "\nWriting dwcan_7: \n  zar::core::value error: Attempted to get non object value");
-    const std::size_t after = documented::member_named(layout.members, "dwcan_7")->offset + 22;
+    const std::size_t after = member_named(layout.members, "dwcan_7")->offset + 22;
     EXPECT_EQ(slice(block, after, layout.size), slice(flipped, after, layout.size));
 }
 
 TEST_P(toven3_variant, a_stream_list_of_another_length_is_left_with_a_warning)
 {
-    const auto streams = documented::member_named(layout.members, "cmp_stream_data");
+    const auto streams = member_named(layout.members, "cmp_stream_data");
     if (!streams)
         GTEST_SKIP() << "no CMP streams in this layout";
     const value stream = get(layout.sample).at("cmp_stream_data").get_array()[0];
@@ -377,7 +376,7 @@ TEST(toven3_variants, a_failing_field_stops_the_write)
         EXPECT_EQ(log.entries[0].first, message);
         EXPECT_EQ(log.entries[0].second, event_level::error);
 
-        const std::size_t at = documented::member_named(layout.members, key)->offset;
+        const std::size_t at = member_named(layout.members, key)->offset;
         EXPECT_EQ(slice(block, at, layout.size), slice(flipped, at, layout.size));
         const value written = serializer->get(block.data(), layout.size);
         for (const documented_member& m : layout.members) {

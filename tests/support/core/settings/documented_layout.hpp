@@ -7,7 +7,9 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -32,6 +34,10 @@ constexpr bool field_list_matches(const std::array<documented_member, N>& member
     bool same = true;
     core::for_each_field<T>([&](const auto& field) {
         using M = member_of<decltype(field)>;
+        if (i >= N) {
+            same = false;
+            return;
+        }
         const documented_member& m = members[i++];
         same = same && field.offset == m.offset && sizeof(M) == m.size &&
                (core::is_reserved_v<M> ? m.name.empty() : field.name == m.name);
@@ -41,9 +47,8 @@ constexpr bool field_list_matches(const std::array<documented_member, N>& member
 
 // The documented keys, with the sections' tables from their field lists; `reserved` names the
 // unnamed bits of the layout's own packs.
-template <core::settings_struct T, std::size_t N>
-layout_table documented_layout(const std::array<documented_member, N>& members,
-                               std::vector<reserved_mask> reserved = {})
+template <core::settings_struct T>
+layout_table documented_layout(std::span<const documented_member> members, std::vector<reserved_mask> reserved = {})
 {
     layout_table layout{{}, std::move(reserved)};
     std::size_t i = 0;
@@ -55,8 +60,7 @@ layout_table documented_layout(const std::array<documented_member, N>& members,
     return layout;
 }
 
-template <std::size_t N>
-std::set<std::string> keys_starting_below(const std::array<documented_member, N>& members, std::size_t size)
+inline std::set<std::string> keys_starting_below(std::span<const documented_member> members, std::size_t size)
 {
     std::set<std::string> keys;
     for (const documented_member& m : members)
@@ -65,12 +69,18 @@ std::set<std::string> keys_starting_below(const std::array<documented_member, N>
     return keys;
 }
 
-template <std::size_t N>
-std::size_t offset_of(const std::array<documented_member, N>& members, std::string_view name)
+inline std::optional<documented_member> member_named(std::span<const documented_member> members, std::string_view name)
 {
     for (const documented_member& m : members)
         if (m.name == name)
-            return m.offset;
+            return m;
+    return std::nullopt;
+}
+
+inline std::size_t offset_of(std::span<const documented_member> members, std::string_view name)
+{
+    if (const auto m = member_named(members, name))
+        return m->offset;
     throw std::out_of_range(std::string(name) + " is not a documented member");
 }
 
