@@ -15,6 +15,9 @@ struct component_info {
     std::string id;
     fw_version version;
     std::map<std::string, value> properties;
+
+    // The running version as pages show it: major.minor, then .patch and .build each only when not 0.
+    static std::string version_string(const component_info& info);
 };
 
 } // namespace zar::core
