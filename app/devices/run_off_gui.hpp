@@ -17,12 +17,11 @@ void run_off_gui(QObject* context, Work work, Done done)
     using result = std::invoke_result_t<Work>;
     // A child of the context, so it and its link to `done` go with it.
     auto* watcher = new QFutureWatcher<result>(context);
-    QObject::connect(watcher, &QFutureWatcher<result>::finished, context,
-                     [watcher, done = std::move(done)] {
-                         result value = watcher->result();
-                         watcher->deleteLater();
-                         done(std::move(value));
-                     });
+    QObject::connect(watcher, &QFutureWatcher<result>::finished, context, [watcher, done = std::move(done)] {
+        result value = watcher->result();
+        watcher->deleteLater();
+        done(std::move(value));
+    });
     watcher->setFuture(QtConcurrent::run(std::move(work)));
 }
 

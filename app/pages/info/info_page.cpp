@@ -66,8 +66,8 @@ void clear_rows(QFormLayout* form)
 } // namespace
 
 info_page::info_page(core::device* device, QWidget* parent)
-    : margined_page("Info", parent), device_(device),
-      software_updater_(static_cast<core::software_updater*>(device->component(core::component_type::software_updater))),
+    : margined_page("Info", parent), device_(device), software_updater_(static_cast<core::software_updater*>(
+                                                          device->component(core::component_type::software_updater))),
       hardware_info_(static_cast<core::hardware_info*>(device->component(core::component_type::hardware_info))),
       tables_host_(new QWidget), tables_column_(new QVBoxLayout(tables_host_))
 {

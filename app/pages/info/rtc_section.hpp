@@ -24,7 +24,8 @@ public:
     using wall_clock = std::function<std::chrono::system_clock::time_point()>;
 
     // `now` is the computer's time; it is read on a pool thread.
-    rtc_section(core::device* device, QWidget* parent, wall_clock now = [] { return std::chrono::system_clock::now(); });
+    rtc_section(
+        core::device* device, QWidget* parent, wall_clock now = [] { return std::chrono::system_clock::now(); });
 
     // Shows the device time and its offset from the computer's.
     void refresh();
