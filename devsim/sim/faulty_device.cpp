@@ -18,7 +18,7 @@ faulty_device::faulty_device(device_profile profile) : device_(std::move(profile
 std::vector<delivery> faulty_device::receive(byte_view bytes)
 {
     std::vector<delivery> out;
-    for (auto& reply : device_.replies(bytes)) {
+    for (auto& reply : device_.deliveries(bytes)) {
         const std::size_t index = replies_given++;
         if (!faults.silent && !faults.drop.contains(index))
             send(std::move(reply), index, out);
@@ -26,15 +26,15 @@ std::vector<delivery> faulty_device::receive(byte_view bytes)
     return out;
 }
 
-void faulty_device::send(byte_vector reply, std::size_t index, std::vector<delivery>& out) const
+void faulty_device::send(delivery reply, std::size_t index, std::vector<delivery>& out) const
 {
-    if (faults.bad_checksum.contains(index) && is_short_packet(reply))
-        reply.back() = static_cast<std::uint8_t>(reply.back() + 1);
+    if (faults.bad_checksum.contains(index) && is_short_packet(reply.bytes))
+        reply.bytes.back() = static_cast<std::uint8_t>(reply.bytes.back() + 1);
     byte_vector bytes = faults.garbage;
-    bytes.insert(bytes.end(), reply.begin(), reply.end());
+    bytes.insert(bytes.end(), reply.bytes.begin(), reply.bytes.end());
 
     const auto delayed = faults.delay.find(index);
-    const auto pause = delayed == faults.delay.end() ? std::chrono::milliseconds{0} : delayed->second;
+    const auto pause = reply.pause + (delayed == faults.delay.end() ? std::chrono::milliseconds{0} : delayed->second);
     if (!faults.byte_by_byte) {
         out.push_back({pause, std::move(bytes)});
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devsim/sim/delivery.hpp"
 #include "devsim/sim/device_profile.hpp"
 #include "devsim/sim/simulated_device.hpp"
 #include "devsim/wire/byte_order.hpp"
@@ -29,15 +30,6 @@ struct reply_faults {
     std::optional<std::chrono::milliseconds> byte_by_byte{};
 };
 
-// A piece of what the device sends, due `pause` after the piece before it (or after the device
-// answered, when that is later).
-struct delivery {
-    std::chrono::milliseconds pause{0};
-    byte_vector bytes;
-
-    bool operator==(const delivery&) const = default;
-};
-
 // A simulated device whose replies go out through its faults.
 class faulty_device {
 public:
@@ -52,7 +44,7 @@ public:
     reply_faults faults;
 
 private:
-    void send(byte_vector reply, std::size_t index, std::vector<delivery>& out) const;
+    void send(delivery reply, std::size_t index, std::vector<delivery>& out) const;
 
     simulated_device device_;
     std::size_t replies_given = 0;

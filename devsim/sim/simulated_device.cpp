@@ -32,17 +32,35 @@ byte_vector simulated_device::receive(byte_view bytes)
 
 std::vector<byte_vector> simulated_device::replies(byte_view bytes)
 {
+    std::vector<byte_vector> out;
+    for (auto& piece : deliveries(bytes))
+        out.push_back(std::move(piece.bytes));
+    return out;
+}
+
+std::vector<delivery> simulated_device::deliveries(byte_view bytes)
+{
     if (profile_.channel_records)
         parser.feed(records.feed(bytes));
     else
         parser.feed(bytes);
-    std::vector<byte_vector> out;
+    std::vector<delivery> out;
     for (const auto& packet : parser.take()) {
-        auto reply = answer(packet);
-        if (reply)
-            out.push_back(profile_.channel_records ? channel0_records(*reply) : std::move(*reply));
+        for (auto& piece : timed_answer(packet)) {
+            if (profile_.channel_records)
+                piece.bytes = channel0_records(piece.bytes);
+            out.push_back(std::move(piece));
+        }
     }
     return out;
+}
+
+std::vector<delivery> simulated_device::timed_answer(const host_packet& packet)
+{
+    auto reply = answer(packet);
+    if (!reply)
+        return {};
+    return {{std::chrono::milliseconds{0}, std::move(*reply)}};
 }
 
 std::optional<byte_vector> simulated_device::answer(const host_packet& packet)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devsim/sim/delivery.hpp"
 #include "devsim/sim/device_profile.hpp"
 #include "devsim/sim/device_state.hpp"
 #include "devsim/wire/byte_order.hpp"
@@ -22,6 +23,8 @@ public:
     byte_vector receive(byte_view bytes);
     // The same, one packet for each reply, in order.
     std::vector<byte_vector> replies(byte_view bytes);
+    // The same, each reply with the pause the device takes before sending it.
+    std::vector<delivery> deliveries(byte_view bytes);
 
     const device_profile& profile() const { return profile_; }
     // Every command received so far, in order, answered or not.
@@ -29,6 +32,7 @@ public:
     const device_state& state() const { return state_; }
 
 private:
+    std::vector<delivery> timed_answer(const host_packet& packet);
     std::optional<byte_vector> answer(const host_packet& packet);
     std::optional<byte_vector> answer(const host_command& command);
     std::optional<byte_vector> answer_service(const host_command& command);

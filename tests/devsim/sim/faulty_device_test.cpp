@@ -1,17 +1,9 @@
 #include "devsim/sim/faulty_device.hpp"
+#include "tests/devsim/sim/delivery_printer.hpp"
 
 #include <gtest/gtest.h>
-#include <ostream>
 
 namespace zar::devsim {
-
-void PrintTo(const delivery& piece, std::ostream* out)
-{
-    *out << "after " << piece.pause.count() << " ms:" << std::hex;
-    for (auto b : piece.bytes)
-        *out << ' ' << int(b);
-}
-
 namespace {
 
 using namespace std::chrono_literals;
