@@ -5,11 +5,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace zar::devsim {
+
+class bootloader_device;
 
 // A firmware version as the command processor reports it.
 struct app_version {
@@ -152,6 +155,10 @@ struct device_profile {
     std::optional<eray_setup> flexray;
     // Answers 0xF2 requests of kinds 7 to 16 for any accessory index; without it they stay unanswered.
     std::optional<accessory_memory> accessory;
+    // Its bootloader and what the host flashed, shared by every device made from this profile, so
+    // they outlive a restart; a device without one leaves 0xA0, 0xA2 and extended commands 0x1B
+    // and 0x1C unanswered.
+    std::shared_ptr<bootloader_device> bootloader;
 };
 
 } // namespace zar::devsim

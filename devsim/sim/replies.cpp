@@ -50,11 +50,11 @@ byte_vector further_version_reply(const device_profile& profile)
     return {0xA9, version.major, version.minor};
 }
 
-byte_vector component_versions_reply(const device_profile& profile)
+byte_vector component_versions_reply(const std::vector<component_version>& components)
 {
     byte_vector body;
-    put_u16(body, static_cast<std::uint16_t>(profile.components.size()));
-    for (const auto& c : profile.components) {
+    put_u16(body, static_cast<std::uint16_t>(components.size()));
+    for (const auto& c : components) {
         body.insert(body.end(), {static_cast<std::uint8_t>(c.valid ? 1 : 0), c.extra, c.variant, 0});
         put_u32(body, c.identifier);
         put_u32(body, c.version);

@@ -4,6 +4,7 @@
 #include "devsim/wire/byte_order.hpp"
 
 #include <cstdint>
+#include <vector>
 
 // Payloads of the device's replies, each starting with the command or extended id it answers.
 namespace zar::devsim {
@@ -21,6 +22,6 @@ byte_vector versions_reply(const device_profile& profile);
 byte_vector further_version_reply(const device_profile& profile);
 
 // Extended header (u16 0x1A, u16 length of the rest), u16 count, 16 bytes per component.
-byte_vector component_versions_reply(const device_profile& profile);
+byte_vector component_versions_reply(const std::vector<component_version>& components);
 
 } // namespace zar::devsim

@@ -1,5 +1,6 @@
 #include "devsim/sim/simulated_device.hpp"
 
+#include "devsim/bootloader/bootloader_commands.hpp"
 #include "devsim/sim/accessory_commands.hpp"
 #include "devsim/sim/client_id_reply.hpp"
 #include "devsim/sim/clock_commands.hpp"
@@ -9,6 +10,7 @@
 #include "devsim/sim/network_mutex.hpp"
 #include "devsim/sim/replies.hpp"
 #include "devsim/sim/script_commands.hpp"
+#include "devsim/sim/serial_number.hpp"
 #include "devsim/sim/service_replies.hpp"
 #include "devsim/sim/settings_commands.hpp"
 #include "devsim/sim/status_replies.hpp"
@@ -19,8 +21,14 @@
 namespace zar::devsim {
 
 simulated_device::simulated_device(device_profile profile)
-    : profile_(std::move(profile)), state_(profile_), parser(profile_.verifies_checksum, profile_.raw_sd_reads)
+    : profile_(std::move(profile)), state_(profile_), parser(profile_.verifies_checksum, profile_.raw_sd_reads),
+      restarts_seen(profile_.bootloader ? profile_.bootloader->restarts() : 0)
 {}
+
+bool simulated_device::restarted() const
+{
+    return profile_.bootloader && profile_.bootloader->restarts() != restarts_seen;
+}
 
 byte_vector simulated_device::receive(byte_view bytes)
 {
@@ -46,6 +54,8 @@ std::vector<delivery> simulated_device::deliveries(byte_view bytes)
         parser.feed(bytes);
     std::vector<delivery> out;
     for (const auto& packet : parser.take()) {
+        if (restarted())
+            break;
         for (auto& piece : timed_answer(packet)) {
             if (profile_.channel_records)
                 piece.bytes = channel0_records(piece.bytes);
@@ -57,6 +67,14 @@ std::vector<delivery> simulated_device::deliveries(byte_view bytes)
 
 std::vector<delivery> simulated_device::timed_answer(const host_packet& packet)
 {
+    const auto command = profile_.bootloader ? command_of(packet) : std::nullopt;
+    if (command) {
+        auto pieces = bootloader_answer(*profile_.bootloader, serial_number_of(profile_.serial), *command);
+        if (pieces) {
+            received.push_back(*command);
+            return std::move(*pieces);
+        }
+    }
     auto reply = answer(packet);
     if (!reply)
         return {};
@@ -149,9 +167,7 @@ std::optional<byte_vector> simulated_device::answer_extended(const extended_comm
 {
     switch (command.id) {
     case 0x1A:
-        if (profile_.components.empty())
-            return std::nullopt;
-        return long_packet(extended_command_network, component_versions_reply(profile_));
+        return answer_component_versions();
     case protobuf_command_id:
         if (asks_for_client_id(command.data))
             return long_packet(extended_command_network, client_id_reply(profile_.client_id));
@@ -193,6 +209,18 @@ std::optional<byte_vector> simulated_device::answer_disk(const extended_command&
     default:
         return std::nullopt;
     }
+}
+
+std::optional<byte_vector> simulated_device::answer_component_versions() const
+{
+    auto components = profile_.components;
+    if (profile_.bootloader) {
+        if (auto flashed = profile_.bootloader->with([](const bootloader_memory& memory) { return memory.components; }))
+            components = std::move(*flashed);
+    }
+    if (components.empty())
+        return std::nullopt;
+    return long_packet(extended_command_network, component_versions_reply(components));
 }
 
 std::optional<byte_vector> simulated_device::answer_network_mutex(byte_view data) const

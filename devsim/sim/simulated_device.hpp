@@ -30,6 +30,9 @@ public:
     // Every command received so far, in order, answered or not.
     const std::vector<host_command>& commands() const { return received; }
     const device_state& state() const { return state_; }
+    // Whether its bootloader restarted the device since this link to it was made: the device is
+    // then gone for this link, which takes nothing more.
+    bool restarted() const;
 
 private:
     std::vector<delivery> timed_answer(const host_packet& packet);
@@ -39,12 +42,14 @@ private:
     std::optional<byte_vector> answer_extended(const extended_command& command);
     std::optional<byte_vector> answer_disk(const extended_command& command);
     std::optional<byte_vector> answer_network_mutex(byte_view data) const;
+    std::optional<byte_vector> answer_component_versions() const;
 
     device_profile profile_;
     device_state state_;
     host_packet_parser parser;
     host_record_reader records;
     std::vector<host_command> received;
+    std::size_t restarts_seen = 0;
 };
 
 } // namespace zar::devsim

@@ -1,0 +1,49 @@
+#include "devsim/bootloader/bootloader_commands.hpp"
+
+#include "devsim/bootloader/challenge_responder.hpp"
+#include "devsim/bootloader/update_responder.hpp"
+
+namespace zar::devsim {
+namespace {
+
+std::optional<std::vector<delivery>> extended_answer(bootloader_device& device, std::uint32_t serial,
+                                                     const host_command& command)
+{
+    const auto extended = extended_of(command);
+    if (!extended)
+        return std::nullopt;
+    switch (extended->id) {
+    case update_command_id:
+        return device.with([&](bootloader_memory& memory) { return answer_update(memory, serial, extended->data); });
+    case start_application_id:
+        device.restart(device_mode::application);
+        return std::vector<delivery>{};
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+std::optional<std::vector<delivery>> bootloader_answer(bootloader_device& device, std::uint32_t serial,
+                                                       const host_command& command)
+{
+    switch (command.command) {
+    case enter_bootloader_command:
+        device.restart(device_mode::bootloader);
+        return std::vector<delivery>{};
+    case challenge_command: {
+        const auto answer =
+            device.with([&](bootloader_memory& memory) { return answer_challenge(memory, serial, command.arguments); });
+        if (!answer)
+            return std::vector<delivery>{};
+        return std::vector<delivery>{{std::chrono::milliseconds{0}, *answer}};
+    }
+    case extended_command_byte:
+        return extended_answer(device, serial, command);
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace zar::devsim

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "devsim/bootloader/bootloader_memory.hpp"
+#include "devsim/sim/sim_clock.hpp"
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+namespace zar::devsim {
+
+// The part of a simulated device that outlives the links to it: every simulated device made from
+// a profile that holds this object shares it, so a device the host restarted and found again still
+// holds what was flashed. Any thread may use it.
+class bootloader_device {
+public:
+    explicit bootloader_device(bootloader_memory initial = {}, std::shared_ptr<sim_clock> clock = sim_clock::steady());
+
+    // Runs `f` on the memory with the lock held, for tests to set switches or read what it holds.
+    template <class F>
+    decltype(auto) with(F&& f)
+    {
+        std::lock_guard guard(lock);
+        return std::forward<F>(f)(memory);
+    }
+    bootloader_memory snapshot() const;
+
+    // Restarts the device into `mode`: every link to it is gone, a transfer under way is lost and
+    // what the chips hold stays.
+    void restart(device_mode mode);
+    std::size_t restarts() const;
+    // Whether the last restart happened less than `span` ago.
+    bool restarted_within(std::chrono::milliseconds span) const;
+
+private:
+    mutable std::mutex lock;
+    bootloader_memory memory;
+    const std::shared_ptr<sim_clock> clock;
+};
+
+} // namespace zar::devsim

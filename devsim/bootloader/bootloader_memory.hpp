@@ -1,0 +1,88 @@
+#pragma once
+
+#include "devsim/bootloader/bootloader_faults.hpp"
+#include "devsim/bootloader/sim_xtea.hpp"
+#include "devsim/bootloader/update_request.hpp"
+#include "devsim/sim/device_profile.hpp"
+#include "devsim/sim/sim_clock.hpp"
+#include "devsim/wire/byte_order.hpp"
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace zar::devsim {
+
+// The firmware a device runs: its application, or the bootloader that flashes it.
+enum class device_mode { application, bootloader };
+
+// The secrets a device's bootloader shares with the host, as plain values the test hands over.
+struct bootloader_keys {
+    // The key of the device's model; without one, challenges go unanswered.
+    std::optional<xtea_key> model_key;
+    // The three words after the serial number in the data key and the value key.
+    std::optional<std::array<std::uint32_t, 3>> data_words;
+
+    // The serial number (or key value) followed by the data words, which must be set.
+    xtea_key serial_key(std::uint32_t serial) const;
+};
+
+// How the programming agent paces its long steps.
+struct update_script {
+    // A Start is answered pending and finishes at this poll, with progress rising to its total;
+    // 0 answers it ok at once.
+    std::size_t start_polls = 3;
+    // A ValidateComponent is answered pending and ok this much later, unpolled.
+    std::chrono::milliseconds validate_delay{20};
+};
+
+// What one chip holds and what it was told.
+struct chip_memory {
+    // Every byte written, at its offset; bytes between writes read 0xFF, as erased flash.
+    byte_vector image;
+    // The total of the last Start, and whether a transfer is under way since then.
+    std::uint32_t announced = 0;
+    bool transfer = false;
+    // WriteData requests taken since the last Start, refused ones included.
+    std::size_t writes = 0;
+    std::optional<std::array<std::uint8_t, 4>> package_version;
+    std::optional<app_version> firmware_version;
+    bool validated = false;
+    bool finalized = false;
+};
+
+// The step that progress polls report on: the last one answered pending.
+struct pending_step {
+    command_header header;
+    std::size_t polls = 0;
+    std::uint32_t progress = 0;
+    bool finished = false;
+    bool stalled = false;
+};
+
+// Everything a simulated device keeps across its restarts and across the links the host opens to
+// it, with the switches a test sets.
+struct bootloader_memory {
+    device_mode mode = device_mode::application;
+    bootloader_keys keys;
+    // Chips whose sector data arrives enciphered under the data key.
+    std::set<std::uint32_t> encrypting_chips;
+    update_script script;
+    bootloader_faults faults;
+    // When set, answered to extended command 0x1A in place of the profile's list.
+    std::optional<std::vector<component_version>> components;
+
+    std::map<std::uint32_t, chip_memory> chips;
+    std::optional<pending_step> pending;
+    // Every nonce recovered from a challenge, in order.
+    std::vector<std::array<std::uint32_t, 2>> nonces;
+    std::size_t restarts = 0;
+    std::optional<sim_clock::time_point> last_restart;
+};
+
+} // namespace zar::devsim

@@ -1,0 +1,116 @@
+#include "devsim/sim/faulty_device.hpp"
+#include "tests/devsim/bootloader/bootloader_wire.hpp"
+#include "tests/devsim/sim/delivery_printer.hpp"
+
+#include <gtest/gtest.h>
+
+namespace zar::devsim {
+namespace {
+
+using namespace test;
+
+const byte_vector ask_components{0xAA, 0x0B, 0x0A, 0x00, 0xF0, 0x1A, 0x00, 0x00, 0x00, 0x41};
+const byte_vector ask_versions{0xAA, 0x1B, 0xA3, 0x42};
+
+class bootloader_restart : public testing::Test {
+protected:
+    bootloader_restart()
+    {
+        bootloader->with([](bootloader_memory& memory) { memory.script.start_polls = 0; });
+    }
+
+    device_profile profile() const
+    {
+        auto p = bootloader_profile(bootloader);
+        p.versions = {app_version{4, 2}};
+        return p;
+    }
+
+    void write_chip(simulated_device& device)
+    {
+        device.receive(update_packet({0x61, update_code::start, 0, 0, 2}));
+        device.receive(update_packet({0x61, update_code::write_data, 0, 0, 2}, byte_vector{7, 8}));
+    }
+
+    std::shared_ptr<bootloader_device> bootloader = std::make_shared<bootloader_device>();
+};
+
+TEST_F(bootloader_restart, enter_bootloader_restarts_the_device_and_its_link_goes_silent)
+{
+    simulated_device device(profile());
+    EXPECT_TRUE(device.receive(command_packet(0xA0)).empty());
+    EXPECT_TRUE(device.restarted());
+    EXPECT_EQ(bootloader->snapshot().mode, device_mode::bootloader);
+    EXPECT_EQ(bootloader->restarts(), 1u);
+    EXPECT_TRUE(device.receive(ask_versions).empty());
+}
+
+TEST_F(bootloader_restart, a_device_found_again_holds_what_was_flashed_and_starts_its_application)
+{
+    simulated_device before(profile());
+    before.receive(command_packet(0xA0));
+    simulated_device after(profile());
+    EXPECT_FALSE(after.restarted());
+    write_chip(after);
+    EXPECT_TRUE(after.receive(extended_packet_of(start_application_id)).empty());
+    EXPECT_TRUE(after.restarted());
+    EXPECT_EQ(bootloader->snapshot().mode, device_mode::application);
+
+    simulated_device again(profile());
+    EXPECT_FALSE(again.receive(ask_versions).empty());
+    const auto memory = bootloader->snapshot();
+    EXPECT_EQ(memory.chips.at(0x61).image, (byte_vector{7, 8}));
+    EXPECT_FALSE(memory.chips.at(0x61).transfer);
+    EXPECT_EQ(memory.restarts, 2u);
+}
+
+TEST_F(bootloader_restart, a_restart_ends_the_step_under_way)
+{
+    simulated_device device(profile());
+    bootloader->with([](bootloader_memory& memory) { memory.script.start_polls = 3; });
+    device.receive(update_packet({0x61, update_code::start, 0, 0, 9}));
+    device.receive(command_packet(0xA0));
+    simulated_device again(profile());
+    EXPECT_EQ(again.receive(update_packet({0x61, update_code::progress, 0, 0, 0})), update_return_packet(-1));
+    EXPECT_EQ(again.receive(update_packet({0x61, update_code::write_data, 0, 0, 1}, byte_vector{1})),
+              update_return_packet(-1));
+}
+
+TEST_F(bootloader_restart, reports_the_component_versions_it_keeps_in_place_of_the_profiles)
+{
+    auto p = profile();
+    p.components = {{true, 0, 0, 0x61, 0x01000000, 0}};
+    simulated_device device(p);
+    const auto from_profile = device.receive(ask_components);
+    bootloader->with([](bootloader_memory& memory) {
+        memory.components = std::vector<component_version>{{true, 0, 0, 0x61, 0x02030000, 0}};
+    });
+    const auto kept = device.receive(ask_components);
+    ASSERT_EQ(kept.size(), from_profile.size());
+    EXPECT_EQ(byte_vector(kept.begin() + 20, kept.begin() + 24), (byte_vector{0x00, 0x00, 0x03, 0x02}));
+    EXPECT_EQ(byte_vector(from_profile.begin() + 20, from_profile.begin() + 24), (byte_vector{0x00, 0x00, 0x00, 0x01}));
+}
+
+TEST_F(bootloader_restart, an_answer_the_device_sends_later_waits_its_own_pause_and_any_fault_delay)
+{
+    using namespace std::chrono_literals;
+    faulty_device device(profile());
+    device.faults.delay = {{1, 30ms}};
+    const auto validate = update_packet({0x61, update_code::validate_component, 0, 0, 0});
+    EXPECT_EQ(device.receive(validate),
+              (std::vector<delivery>{{0ms, update_return_packet(-4)}, {50ms, update_return_packet(0)}}));
+}
+
+TEST(bootloader, a_device_without_one_leaves_its_commands_unanswered_and_never_restarts)
+{
+    device_profile p;
+    p.serial = "TV1234";
+    simulated_device device(p);
+    EXPECT_TRUE(device.receive(command_packet(0xA0)).empty());
+    EXPECT_TRUE(device.receive(update_packet({0x61, update_code::finalize, 0, 0, 0})).empty());
+    EXPECT_TRUE(device.receive(extended_packet_of(start_application_id)).empty());
+    EXPECT_FALSE(device.restarted());
+}
+
+} // namespace
+} // namespace zar::devsim
