@@ -113,6 +113,9 @@ void in_process_driver::write_loop()
         auto pieces = device.receive(operation.bytes);
         if (!disconnected)
             pump->send(std::move(pieces));
+        // A device that restarted is gone from this link; the host finds it again on a new one.
+        if (device.device().restarted())
+            unplug();
     }
 }
 

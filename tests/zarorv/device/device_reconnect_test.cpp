@@ -1,57 +1,19 @@
+#include "tests/support/device/finding_driver.hpp"
 #include "tests/support/device/test_device.hpp"
 #include "tests/support/link/sample_profile.hpp"
 #include "tests/zarorv/device/device_test_support.hpp"
-#include "zarorv/link/serial_field.hpp"
 
 #include <gtest/gtest.h>
-#include <mutex>
 #include <thread>
 
 namespace zarorv {
 namespace {
 
 using namespace std::chrono_literals;
-using zar::test_support::in_process_driver;
+using zar::test_support::attached_devices;
+using zar::test_support::finding_driver;
 using zar::test_support::test_device;
 using Strings = std::vector<std::string>;
-
-// The simulated devices a transport's find function reports, and the drivers made for them.
-struct Attached {
-    std::mutex lock;
-    std::vector<zar::devsim::device_profile> devices;
-    int searches = 0;
-    in_process_driver* newest = nullptr;
-};
-
-// A transport whose find function reports the attached devices; its drivers reach new simulated
-// devices of their profiles, as a device found again after a restart.
-class FindingDriver : public in_process_driver {
-public:
-    FindingDriver(ReportFunction report, zar::devsim::device_profile profile, std::shared_ptr<Attached> attached)
-        : in_process_driver(std::move(report), std::move(profile)), attached(std::move(attached))
-    {}
-
-    std::function<void(std::vector<FoundDevice>&)> getFindFunction() override
-    {
-        return [attached = attached](std::vector<FoundDevice>& found) {
-            std::lock_guard guard(attached->lock);
-            ++attached->searches;
-            for (const auto& profile : attached->devices) {
-                FoundDevice device;
-                copySerialField(device.serial, profile.serial);
-                device.makeDriver = [attached, profile](ReportFunction report, orvdevice_t&) {
-                    auto driver = std::make_unique<FindingDriver>(std::move(report), profile, attached);
-                    attached->newest = driver.get();
-                    return driver;
-                };
-                found.push_back(std::move(device));
-            }
-        };
-    }
-
-private:
-    std::shared_ptr<Attached> attached;
-};
 
 zar::devsim::device_profile withSerial(const std::string& serial)
 {
@@ -65,24 +27,16 @@ class Reconnect : public testing::Test {
 protected:
     void SetUp() override
     {
-        auto driver = std::make_unique<FindingDriver>(device->report, zar::test_support::sample_profile(), attached);
+        auto driver = std::make_unique<finding_driver>(device->report, zar::test_support::sample_profile(), attached);
         first = driver.get();
         device->com->driver = std::move(driver);
         ASSERT_TRUE(device->open(1, {}));
     }
 
-    void attach(const std::string& serial)
-    {
-        std::lock_guard guard(attached->lock);
-        attached->devices.push_back(withSerial(serial));
-    }
-    int searches()
-    {
-        std::lock_guard guard(attached->lock);
-        return attached->searches;
-    }
+    void attach(const std::string& serial) { attached->attach(withSerial(serial)); }
+    int searches() { return attached->search_count(); }
 
-    std::shared_ptr<Attached> attached = std::make_shared<Attached>();
+    std::shared_ptr<attached_devices> attached = std::make_shared<attached_devices>();
     std::shared_ptr<test_device> device = test_device::make(zar::test_support::sample_profile(), test::noBeats);
     Driver* first = nullptr;
 };
