@@ -36,4 +36,14 @@ std::array<uint32_t, 4> generated_keys::serial_key(uint32_t key_value) const
     return {key_value, data_key_words[0], data_key_words[1], data_key_words[2]};
 }
 
+devsim::bootloader_keys generated_keys::device_keys(uint8_t product_id) const
+{
+    devsim::bootloader_keys keys;
+    const auto owned = model_keys.find(zarorv::Bootloader::KeyStore::keyOwner(product_id));
+    if (zarorv::Bootloader::KeyStore::isKeyedModel(product_id) && owned != model_keys.end())
+        keys.model_key = owned->second;
+    keys.data_words = data_key_words;
+    return keys;
+}
+
 } // namespace zar::test_support

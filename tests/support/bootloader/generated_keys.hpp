@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devsim/bootloader/bootloader_memory.hpp"
 #include "zarorv/bootloader/key_store.hpp"
 
 #include <array>
@@ -20,6 +21,9 @@ struct generated_keys {
     std::shared_ptr<const zarorv::Bootloader::KeyStore> store() const;
     // The data key or value key for a serial number or key value.
     std::array<uint32_t, 4> serial_key(uint32_t key_value) const;
+    // The keys the bootloader of a device of `product_id` holds, for the simulator: its model's key,
+    // when the model has one, and the data-key words.
+    devsim::bootloader_keys device_keys(uint8_t product_id) const;
 };
 
 } // namespace zar::test_support

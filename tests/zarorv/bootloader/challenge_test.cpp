@@ -46,6 +46,17 @@ TEST_F(Challenge, TheBootloaderRecoversEachFreshNonce)
     EXPECT_EQ(recoverNonce(secondChallenge, 0x1234567, modelKey), (std::array<uint32_t, 2>{second[0], second[1]}));
 }
 
+TEST_F(Challenge, ASimulatedBootloaderHoldsTheStoresKeysForItsModel)
+{
+    for (const uint8_t product : {19, 20, 36, 57}) {
+        const auto simulated = keys.device_keys(product);
+        // Compared as one truth value, so a failure prints no key.
+        EXPECT_TRUE(simulated.model_key && simulated.model_key == keyStore()->modelKey(product)) << int(product);
+        EXPECT_TRUE(simulated.data_words == keyStore()->dataKeyWords()) << int(product);
+    }
+    EXPECT_FALSE(keys.device_keys(13).model_key);
+}
+
 TEST_F(Challenge, WithoutDataKeyWordsNothingIsDrawnAndNoKeyIsPrinted)
 {
     auto store = std::make_shared<KeyStore>();
