@@ -49,9 +49,9 @@ protected:
         std::vector<uint8_t> arguments(8);
         writeUInt32LE(arguments.data(), static_cast<uint32_t>(value));
         writeUInt32LE(arguments.data() + 4, static_cast<uint32_t>(value >> 32));
-        const auto reply = device->com->waitForMessageSync(
-            [&] { return device->com->sendCommand(challengeCommand, arguments); },
-            std::make_shared<MessageFilter>(Message::Type::Main51), 5s);
+        const auto reply =
+            device->com->waitForMessageSync([&] { return device->com->sendCommand(challengeCommand, arguments); },
+                                            std::make_shared<MessageFilter>(Message::Type::Main51), 5s);
         const auto answer = std::dynamic_pointer_cast<Main51Message>(reply);
         if (!answer || answer->command != challengeCommand)
             return {};
