@@ -128,7 +128,7 @@ void expect_writes(const std::vector<write_case>& cases)
 }
 
 struct unnamed_case {
-    const char* key; // a top-level key; the tree compared is `path` below it
+    const char* key; // a top-level key; the tree compared is `path` below it, a list's items by index
     std::vector<std::string> path;
     std::size_t offset;
     bytes stored;
@@ -148,7 +148,7 @@ void expect_unnamed_kept(const std::vector<unnamed_case>& cases)
         const value tree = h.get(block);
         const value* shown = &tree.at(key);
         for (const auto& step : path)
-            shown = &shown->at(step);
+            shown = shown->is_array() ? &shown->get_array().at(std::stoul(step)) : &shown->at(step);
         EXPECT_EQ(*shown, value("N/A"));
         ASSERT_EQ(h.log.entries.size(), 1u);
         EXPECT_EQ(h.log.entries[0].first, message);
