@@ -8,8 +8,13 @@
 #include "core/settings/layouts/salk2_settings.hpp"
 #include "core/settings/layouts/sfp_profile_settings.hpp"
 #include "core/settings/layouts/teska2b_settings.hpp"
+#include "core/settings/layouts/teskhadrel_settings.hpp"
 #include "core/settings/layouts/teskkelder2_settings.hpp"
 #include "core/settings/layouts/teskkelder3_settings.hpp"
+#include "core/settings/layouts/tesklusk2_settings.hpp"
+#include "core/settings/layouts/teskluskt1s_settings.hpp"
+#include "core/settings/layouts/tesknorrel_settings.hpp"
+#include "core/settings/layouts/teskulver2_settings.hpp"
 #include "core/settings/layouts/teskwbms_settings.hpp"
 #include "core/settings/layouts/toven2_settings.hpp"
 #include "core/settings/layouts/toven3_flexray_settings.hpp"
@@ -52,6 +57,18 @@ std::unique_ptr<isettings_serializer> create_settings_serializer(settings_code c
         return make_settings_serializer<marlo_settings>(events);
     case teskwbms:
         return make_settings_serializer<teskwbms_settings>(events);
+    case tesklusk2:
+        return make_settings_serializer<tesklusk2_settings>(events);
+    case teskluskt1s:
+        return make_settings_serializer<teskluskt1s_settings>(events);
+    case teskulver2:
+        return make_settings_serializer<teskulver2_settings>(events);
+    // The NorrelXL has more switch ports in use, in the same block.
+    case tesknorrel:
+    case tesknorrel_xl:
+        return make_settings_serializer<tesknorrel_settings>(events);
+    case teskhadrel:
+        return make_settings_serializer<teskhadrel_settings>(events);
     // The SFP settings component picks the profile by the module's settings kind, not by this code.
     case sfp_km_a:
     case sfp_km_b:
@@ -62,15 +79,9 @@ std::unique_ptr<isettings_serializer> create_settings_serializer(settings_code c
     // Layouts not built yet: these models get no settings component until theirs lands.
     case teskmorvane:
     case teskmorvane2:
-    case tesklusk2:
     case tesklusk3:
-    case teskluskt1s:
     case tesksennet:
     case tesksennet2:
-    case teskulver2:
-    case tesknorrel:
-    case tesknorrel_xl:
-    case teskhadrel:
         return nullptr;
     // Code 8 and every code out of range, negative ones included.
     default:
