@@ -6,8 +6,13 @@
 #include "core/settings/layouts/orvix_tramel_settings.hpp"
 #include "core/settings/layouts/salk2_settings.hpp"
 #include "core/settings/layouts/teska2b_settings.hpp"
+#include "core/settings/layouts/teskhadrel_settings.hpp"
 #include "core/settings/layouts/teskkelder2_settings.hpp"
 #include "core/settings/layouts/teskkelder3_settings.hpp"
+#include "core/settings/layouts/tesklusk2_settings.hpp"
+#include "core/settings/layouts/teskluskt1s_settings.hpp"
+#include "core/settings/layouts/tesknorrel_settings.hpp"
+#include "core/settings/layouts/teskulver2_settings.hpp"
 #include "core/settings/layouts/teskwbms_settings.hpp"
 #include "core/settings/layouts/toven2_settings.hpp"
 #include "core/settings/layouts/toven3_flexray_settings.hpp"
@@ -26,8 +31,13 @@
 #include "zarorv/models/settings/orvix_toven3_t1slin_settings.hpp"
 #include "zarorv/models/settings/orvix_tramel_settings.hpp"
 #include "zarorv/models/settings/tesk_a2b_settings.hpp"
+#include "zarorv/models/settings/tesk_hadrel_settings.hpp"
 #include "zarorv/models/settings/tesk_kelder2_settings.hpp"
 #include "zarorv/models/settings/tesk_kelder3_settings.hpp"
+#include "zarorv/models/settings/tesk_lusk2_settings.hpp"
+#include "zarorv/models/settings/tesk_lusk_t1s_settings.hpp"
+#include "zarorv/models/settings/tesk_norrel_settings.hpp"
+#include "zarorv/models/settings/tesk_ulver2_settings.hpp"
 #include "zarorv/models/settings/tesk_wbms_settings.hpp"
 
 #include <cstddef>
@@ -389,6 +399,33 @@ std::vector<same_layout> build_same_layouts()
             })),
         // The library reaches no record of the wBMS; the row holds its block size and that absence.
         layout_row<zarorv::TeskwBMSSettings, teskwbms_settings>("Tesk-wBMS", {}),
+        // The library reaches the gPTP area of the two Lusk converters and no record.
+        layout_row<zarorv::TeskLusk2Settings, tesklusk2_settings>(
+            "Tesk-Lusk 2", {{{.area = &IDeviceSettings::getGPTPSettings}, "eth_gptp"}}),
+        layout_row<zarorv::TeskLuskT1SSettings, teskluskt1s_settings>(
+            "Tesk-Lusk T1S", {{{.area = &IDeviceSettings::getGPTPSettings}, "eth_gptp"}}),
+        // The library names the Ulver 2's second CAN channel DW CAN 08.
+        layout_row<zarorv::TeskUlver2Settings, teskulver2_settings>(
+            "Tesk-Ulver 2",
+            join({
+                records(&IDeviceSettings::getCANSettingsFor, {{DWCAN_01, "dwcan_1"}, {DWCAN_08, "dwcan_2"}}),
+                records(&IDeviceSettings::getCANFDSettingsFor,
+                        {{DWCAN_01, "dwcan_1.fd_mode"}, {DWCAN_08, "dwcan_2.fd_mode"}}),
+                records(&IDeviceSettings::getLINSettingsFor, {{LIN_01, "lin_1"}}),
+                {{{.area = &IDeviceSettings::getGPTPSettings}, "eth_gptp"}},
+            })),
+        layout_row<zarorv::TeskNorrelSettings, tesknorrel_settings>(
+            "Tesk-Norrel", join({
+                               records(&IDeviceSettings::getCANSettingsFor, tesk_can),
+                               records(&IDeviceSettings::getCANFDSettingsFor, tesk_can_fd),
+                               records(&IDeviceSettings::getLINSettingsFor, {{LIN_01, "lin_1"}}),
+                           })),
+        layout_row<zarorv::TeskHadrelSettings, teskhadrel_settings>(
+            "Tesk-Hadrel", join({
+                               records(&IDeviceSettings::getCANSettingsFor, tesk_can),
+                               records(&IDeviceSettings::getCANFDSettingsFor, tesk_can_fd),
+                               records(&IDeviceSettings::getLINSettingsFor, {{LIN_01, "lin_1"}}),
+                           })),
     };
 }
 

@@ -45,11 +45,12 @@ struct library_change {
     value shown;
 };
 
+// A list's items are stepped into by their index.
 inline const value& at_path(const value& tree, const std::vector<std::string>& path)
 {
     const value* node = &tree;
     for (const std::string& key : path)
-        node = &node->at(key);
+        node = node->is_array() ? &node->get_array().at(std::stoul(key)) : &node->at(key);
     return *node;
 }
 
