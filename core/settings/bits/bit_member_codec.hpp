@@ -60,4 +60,31 @@ bool write_bit_member(const value& v, bit_cursor<std::uint8_t>& cursor, event_ma
     return true;
 }
 
+// How one kind of pack member turns its bits into a value and a value into its bits. Each kind
+// specialises it with
+//     static value read(std::uint64_t bits, event_manager* events);
+//     static bool write(const value& v, bit_cursor<std::uint8_t>& cursor, event_manager* events);
+// where write leaves the cursor past the member whatever happens. A type without one is no member.
+template <class M>
+struct bit_member_codec {};
+
+template <bit_field_value T, unsigned N>
+struct bit_member_codec<bit_field<T, N>> {
+    static value read(std::uint64_t bits, event_manager* events) { return bit_member_value<T>(bits, events); }
+
+    static bool write(const value& v, bit_cursor<std::uint8_t>& cursor, event_manager* events)
+    {
+        return write_bit_member<T, N>(v, cursor, events);
+    }
+};
+
+template <class M>
+concept bit_member = requires(std::uint64_t bits, const value& v, bit_cursor<std::uint8_t>& cursor,
+                              event_manager* events)
+{
+    M::width;
+    bit_member_codec<M>::read(bits, events);
+    bit_member_codec<M>::write(v, cursor, events);
+};
+
 } // namespace zar::core

@@ -42,8 +42,7 @@ public:
                 cursor.skip(M::width);
             } else if (cursor.fits(M::width)) {
                 const auto line = enter_context(events_, "Reading " + std::string(field.name));
-                members[std::string(field.name)] =
-                    bit_member_value<typename M::value_type>(cursor.read(M::width), events_);
+                members[std::string(field.name)] = bit_member_codec<M>::read(cursor.read(M::width), events_);
             }
         });
         return value(std::move(members));
@@ -80,7 +79,7 @@ private:
                     return;
                 }
                 const auto line = enter_context(events_, "Writing " + std::string(field.name));
-                if (!write_bit_member<typename M::value_type, M::width>(tree.at(field.name), cursor, events_))
+                if (!bit_member_codec<M>::write(tree.at(field.name), cursor, events_))
                     all_written = false;
             }
         });
@@ -89,11 +88,11 @@ private:
 
     static_assert(std::apply(
                       [](const auto&... f) {
-                          return ((is_bit_field_v<member_type<decltype(f)>> ||
+                          return ((bit_member<member_type<decltype(f)>> ||
                                    is_reserved_bits_v<member_type<decltype(f)>>)&&...);
                       },
                       fields_of<S>),
-                  "a bit pack's members are bit_field and reserved_bits");
+                  "a bit pack's members are bit members and reserved_bits");
 
     event_manager* events_;
 };

@@ -4,6 +4,7 @@
 #include "core/settings/bits/bit_cursor.hpp"
 #include "core/settings/bits/bit_field.hpp"
 #include "core/settings/bits/bit_pack.hpp"
+#include "core/settings/bits/wide_flag.hpp"
 #include "core/settings/field_list.hpp"
 #include "core/settings/little_endian.hpp"
 #include "core/settings/packed_array.hpp"
@@ -145,7 +146,9 @@ void make_pack_readable(std::uint8_t* pack)
             using V = typename M::value_type;
             auto at = cursor;
             const std::uint64_t bits = at.read(M::width);
-            if constexpr (std::is_enum_v<V>)
+            if constexpr (core::is_wide_flag_v<M>)
+                cursor.write(M::width, 0); // clear bits come back over their complement, which reads set
+            else if constexpr (std::is_enum_v<V>)
                 cursor.write(M::width, static_cast<std::uint64_t>(option_by_seed<V>(bits, M::width)));
             else if constexpr (std::is_same_v<V, bool>)
                 cursor.write(M::width, bits & 1);
@@ -174,8 +177,9 @@ void make_member_readable(std::uint8_t* member)
     }
 }
 
-// `patterned_block(sizeof(T))` with every enumerated member set to one of its labels' numbers and
-// every bool to 0 or 1, so that it reads without a message and writes back bit for bit.
+// `patterned_block(sizeof(T))` with every enumerated member set to one of its labels' numbers,
+// every bool to 0 or 1 and every wide flag clear, so that it reads without a message and writes
+// back bit for bit.
 template <core::settings_struct T>
 bytes readable_sample()
 {
