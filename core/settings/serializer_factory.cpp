@@ -12,6 +12,7 @@
 #include "core/settings/layouts/teskkelder2_settings.hpp"
 #include "core/settings/layouts/teskkelder3_settings.hpp"
 #include "core/settings/layouts/tesklusk2_settings.hpp"
+#include "core/settings/layouts/tesklusk3_settings.hpp"
 #include "core/settings/layouts/teskluskt1s_settings.hpp"
 #include "core/settings/layouts/tesknorrel_settings.hpp"
 #include "core/settings/layouts/teskulver2_settings.hpp"
@@ -59,6 +60,8 @@ std::unique_ptr<isettings_serializer> create_settings_serializer(settings_code c
         return make_settings_serializer<teskwbms_settings>(events);
     case tesklusk2:
         return make_settings_serializer<tesklusk2_settings>(events);
+    case tesklusk3:
+        return make_settings_serializer<tesklusk3_settings>(events);
     case teskluskt1s:
         return make_settings_serializer<teskluskt1s_settings>(events);
     case teskulver2:
@@ -79,7 +82,6 @@ std::unique_ptr<isettings_serializer> create_settings_serializer(settings_code c
     // Layouts not built yet: these models get no settings component until theirs lands.
     case teskmorvane:
     case teskmorvane2:
-    case tesklusk3:
     case tesksennet:
     case tesksennet2:
         return nullptr;

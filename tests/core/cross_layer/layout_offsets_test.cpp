@@ -10,6 +10,7 @@
 #include "core/settings/layouts/teskkelder2_settings.hpp"
 #include "core/settings/layouts/teskkelder3_settings.hpp"
 #include "core/settings/layouts/tesklusk2_settings.hpp"
+#include "core/settings/layouts/tesklusk3_settings.hpp"
 #include "core/settings/layouts/teskluskt1s_settings.hpp"
 #include "core/settings/layouts/tesknorrel_settings.hpp"
 #include "core/settings/layouts/teskulver2_settings.hpp"
@@ -35,6 +36,7 @@
 #include "zarorv/models/settings/tesk_kelder2_settings.hpp"
 #include "zarorv/models/settings/tesk_kelder3_settings.hpp"
 #include "zarorv/models/settings/tesk_lusk2_settings.hpp"
+#include "zarorv/models/settings/tesk_lusk3_settings.hpp"
 #include "zarorv/models/settings/tesk_lusk_t1s_settings.hpp"
 #include "zarorv/models/settings/tesk_norrel_settings.hpp"
 #include "zarorv/models/settings/tesk_ulver2_settings.hpp"
@@ -402,6 +404,8 @@ std::vector<same_layout> build_same_layouts()
         // The library reaches the gPTP area of the two Lusk converters and no record.
         layout_row<zarorv::TeskLusk2Settings, tesklusk2_settings>(
             "Tesk-Lusk 2", {{{.area = &IDeviceSettings::getGPTPSettings}, "eth_gptp"}}),
+        // The library reaches no record of the Lusk 3, its two 10G ports included.
+        layout_row<zarorv::TeskLusk3Settings, tesklusk3_settings>("Tesk-Lusk 3", {}),
         layout_row<zarorv::TeskLuskT1SSettings, teskluskt1s_settings>(
             "Tesk-Lusk T1S", {{{.area = &IDeviceSettings::getGPTPSettings}, "eth_gptp"}}),
         // The library names the Ulver 2's second CAN channel DW CAN 08.

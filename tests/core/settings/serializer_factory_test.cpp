@@ -34,9 +34,9 @@ const std::set<settings_code> built_codes{settings_codes::toven2,         settin
                                           settings_codes::sfp_km_a,       settings_codes::sfp_km_b,
                                           settings_codes::sfp_km_c,       settings_codes::sfp_km_d,
                                           settings_codes::sfp_km_e,       settings_codes::tesklusk2,
-                                          settings_codes::teskluskt1s,    settings_codes::teskulver2,
-                                          settings_codes::tesknorrel,     settings_codes::tesknorrel_xl,
-                                          settings_codes::teskhadrel};
+                                          settings_codes::tesklusk3,      settings_codes::teskluskt1s,
+                                          settings_codes::teskulver2,     settings_codes::tesknorrel,
+                                          settings_codes::tesknorrel_xl,  settings_codes::teskhadrel};
 
 TEST(serializer_factory, built_codes_give_a_serializer_of_their_layout_size)
 {
