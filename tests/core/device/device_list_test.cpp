@@ -99,7 +99,7 @@ TEST_F(device_list_test, each_model_gets_its_components_in_order)
         {"J80001", {0, 2, 3, 5, 1, 4, 9}},    // Tesk-wBMS: no disk
         {"X70001", {0, 2, 3, 5, 1, 4, 7}},    // TOVEN 3: script on the SD card only
         {"K60001", {0, 2, 3, 5, 1, 4}},       // Tesk-Kelder 3: no disk, no model component
-        {"U70001", {0, 2, 3, 5, 8}},          // Tesk-Lusk 3: its PHY flasher last
+        {"U70001", {0, 2, 3, 5, 1, 8}},       // Tesk-Lusk 3: its PHY flasher last
         {"K80001", {0, 2, 3, 5, 1, 4, 7, 8}}, // Tesk-Norrel: its accessory flasher last
         {"K90001", {0, 2, 3, 5, 1, 4, 7, 8}}, // Tesk-NorrelXL
     };
