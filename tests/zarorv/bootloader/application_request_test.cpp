@@ -67,13 +67,26 @@ TEST_F(ApplicationRequest, SendsTheHeaderAndDataInsideExtendedCommand0x1B)
         std::vector<byte_vector> arguments; // of each 0xF0 command, in order
     };
     const Case cases[] = {
-        {"finalize", 0x52, 0, [](Application& a) { return a.finalize(); },
+        {"finalize",
+         0x52,
+         0,
+         [](Application& a) { return a.finalize(); },
          {{0x1B, 0, 14, 0, 0x52, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0}}},
-        {"validate component", 0x61, 3, [](Application& a) { return a.validateComponent(); },
+        {"validate component",
+         0x61,
+         3,
+         [](Application& a) { return a.validateComponent(); },
          {{0x1B, 0, 14, 0, 0x61, 0, 0, 0, 6, 3, 0, 0, 0, 0, 0, 0, 0, 0}}},
-        {"validate firmware", 0xC4, 0, [](Application& a) { return a.validateFirmware({2, 7}); },
+        {"validate firmware",
+         0xC4,
+         0,
+         [](Application& a) {
+             return a.validateFirmware({2, 7});
+         },
          {{0x1B, 0, 16, 0, 0xC4, 0, 0, 0, 9, 0, 0, 0, 0, 0, 2, 0, 0, 0, 2, 7}}},
-        {"contiguous software", 0x7F, 1,
+        {"contiguous software",
+         0x7F,
+         1,
          [](Application& a) {
              std::vector<uint8_t> data{0xDE, 0xAD, 0xBE};
              return a.sendSoftware(data, {});
@@ -81,7 +94,9 @@ TEST_F(ApplicationRequest, SendsTheHeaderAndDataInsideExtendedCommand0x1B)
          {{0x1B, 0, 14, 0, 0x7F, 0, 0, 0, 1, 1, 0, 0, 0, 0, 3, 0, 0, 0},
           {0x1B, 0, 17, 0, 0x7F, 0, 0, 0, 0, 1, 0, 0, 0, 0, 3, 0, 0, 0, 0xDE, 0xAD, 0xBE},
           {0x1B, 0, 14, 0, 0x7F, 0, 0, 0, 6, 1, 0, 0, 0, 0, 0, 0, 0, 0}}},
-        {"sector software", 0x52, 0,
+        {"sector software",
+         0x52,
+         0,
          [](Application& a) {
              const std::vector<uint8_t> bytes{1, 2, 3, 4, 5};
              return a.sendSoftware({{0x10203, {bytes.data(), bytes.size()}}}, 0x100, {});
@@ -156,14 +171,8 @@ TEST_F(ApplicationRequest, PollsAPendingStepAndReportsItsProgressWithinZeroToOne
          400,
          {progressAnswer(100), progressAnswer(400), updateAnswer(0)},
          {std::nullopt, 0.25, 1.0}},
-        {"progress past the total",
-         400,
-         {progressAnswer(800), updateAnswer(0)},
-         {std::nullopt, 1.0}},
-        {"pending generic return as progress",
-         400,
-         {updateAnswer(-4), updateAnswer(0)},
-         {std::nullopt, 0.0}},
+        {"progress past the total", 400, {progressAnswer(800), updateAnswer(0)}, {std::nullopt, 1.0}},
+        {"pending generic return as progress", 400, {updateAnswer(-4), updateAnswer(0)}, {std::nullopt, 0.0}},
         {"no fraction without a total", 0, {progressAnswer(5), updateAnswer(0)}, {std::nullopt}},
     };
     for (const auto& c : cases) {
@@ -195,8 +204,9 @@ TEST_F(ApplicationRequest, PendingDataWritesAndValidationAreNeverPolled)
     }));
     Application application(peer.device.get(), chipNamed(0x52), false, false);
     const std::vector<uint8_t> bytes(8, 3);
-    auto step =
-        std::async(std::launch::async, [&] { return application.sendSoftware({{0, {bytes.data(), bytes.size()}}}, 8, {}); });
+    auto step = std::async(std::launch::async, [&] {
+        return application.sendSoftware({{0, {bytes.data(), bytes.size()}}}, 8, {});
+    });
     for (const uint8_t update : {uint8_t(0), uint8_t(6)}) {
         ASSERT_TRUE(eventually([&] { return requestsOf(*peer.peer, update) == 1; })) << int(update);
         peer.peer->deviceSends(updateAnswer(0));
