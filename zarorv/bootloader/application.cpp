@@ -74,8 +74,6 @@ bool Application::flash(const FWRepo& constRepo, const Device::OpenHandler& hand
 {
     // The repository reads its images on demand.
     auto& repo = const_cast<FWRepo&>(constRepo);
-    const uint8_t* release = repo.version();
-    const std::array<uint8_t, 4> packageVersion{release[0], release[1], release[2], release[3]};
     std::vector<uint8_t> bytes;
     if (!repo.getFile(chip.imageName, bytes)) {
         debugPrint(std::string("No image ") + chip.imageName + " for " + chip.name);
@@ -95,13 +93,17 @@ bool Application::flash(const FWRepo& constRepo, const Device::OpenHandler& hand
     }
     if (!checkSectors(image.sectors))
         return false;
-    if (authenticates && !(authenticate() && sendPackageVersion(packageVersion.data())))
+    if (authenticates && !(authenticate() && sendPackageVersion(repo.version())))
         return false;
     return sendSoftware(image.sectors, static_cast<uint32_t>(image.sectors.front().second.size), handler);
 }
 
 bool Application::sendPackageVersion(const uint8_t* version)
 {
+    if (!version) {
+        debugPrint("The firmware repository holds no package version");
+        return false;
+    }
     return sendCommand(Update::PackageVersion, 0, 4, noProgress, shortStepTimeout,
                        {version[0], version[1], version[2], version[3]});
 }
@@ -194,8 +196,8 @@ bool Application::startTransfer(uint32_t total, const Device::OpenHandler& handl
 {
     const std::string preparing = std::string("Preparing ") + chip.name + " for its new firmware";
     status(handler, preparing);
-    return sendCommand(Update::Start, 0, total, [&](double fraction) { status(handler, preparing, fraction); },
-                       longStepTimeout);
+    return sendCommand(
+        Update::Start, 0, total, [&](double fraction) { status(handler, preparing, fraction); }, longStepTimeout);
 }
 
 void Application::status(const Device::OpenHandler& handler, const std::string& text,

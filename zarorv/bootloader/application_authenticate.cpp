@@ -35,10 +35,9 @@ bool Application::authenticate()
     writeUInt32LE(words.data(), static_cast<uint32_t>(challenge));
     writeUInt32LE(words.data() + 4, static_cast<uint32_t>(challenge >> 32));
     Communication& link = *device->com;
-    const auto reply = std::dynamic_pointer_cast<Main51Message>(
-        link.waitForMessageSync([&] { return link.sendCommand(challengeCommand, words); },
-                                std::make_shared<MessageFilter>(Message::Type::Main51), challengeTimeout,
-                                *bootloaderClock()));
+    const auto reply = std::dynamic_pointer_cast<Main51Message>(link.waitForMessageSync(
+        [&] { return link.sendCommand(challengeCommand, words); },
+        std::make_shared<MessageFilter>(Message::Type::Main51), challengeTimeout, *bootloaderClock()));
     if (!reply) {
         debugPrint("No response from the device");
         return false;
@@ -48,7 +47,11 @@ bool Application::authenticate()
                    std::to_string(challengeAnswerSize));
         return false;
     }
-    return readUInt32LE(reply->data.data()) == expected[0] && readUInt32LE(reply->data.data() + 4) == expected[1];
+    if (readUInt32LE(reply->data.data()) != expected[0] || readUInt32LE(reply->data.data() + 4) != expected[1]) {
+        debugPrint("The device did not answer the challenge with its nonce");
+        return false;
+    }
+    return true;
 }
 
 } // namespace zarorv::Bootloader

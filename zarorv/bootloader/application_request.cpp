@@ -83,9 +83,9 @@ bool Application::sendCommand(Update update, uint32_t value, uint32_t total, con
     const int handler = link.addMessageCallback(std::make_shared<MessageCallback>(
         [answers](std::shared_ptr<Message> message) { answers->handle(message); }, everyExtendedResponse()));
     const Lifetime unregister([&] { link.removeMessageCallback(handler); });
-    const auto first = std::dynamic_pointer_cast<ExtendedResponseMessage>(link.waitForMessageSync(
-        [&] { return link.sendExtendedCommand(updateCommand, std::move(request)); }, everyExtendedResponse(), timeout,
-        *clock));
+    const auto first = std::dynamic_pointer_cast<ExtendedResponseMessage>(
+        link.waitForMessageSync([&] { return link.sendExtendedCommand(updateCommand, std::move(request)); },
+                                everyExtendedResponse(), timeout, *clock));
     if (!first) {
         debugPrint("No response from the device");
         return false;

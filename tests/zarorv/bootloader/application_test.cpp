@@ -205,18 +205,34 @@ TEST_F(ApplicationFlash, SendsNothingForAnImageItCannotSendWhole)
     const Case cases[] = {
         {"another product", {.product = 35, .chip = chipId, .sectors = {{0, pattern(8, 0)}}}, false, false, ""},
         {"another chip", {.product = product, .chip = 0x53, .sectors = {{0, pattern(8, 0)}}}, false, false, ""},
-        {"no data", {.product = product, .chip = chipId, .sectors = {{0, {}}, {1, {}}}}, true, false,
+        {"no data",
+         {.product = product, .chip = chipId, .sectors = {{0, {}}, {1, {}}}},
+         true,
+         false,
          "The image for Main chip holds no data\n"},
         {"a first sector of 12 bytes with encryption",
-         {.product = product, .chip = chipId, .sectors = {{0, pattern(12, 0)}}}, false, true,
+         {.product = product, .chip = chipId, .sectors = {{0, pattern(12, 0)}}},
+         false,
+         true,
          "Sector 0 cannot be enciphered: its length 12 is not a multiple of 8\n"},
         {"a later sector of 12 bytes with encryption",
-         {.product = product, .chip = chipId, .sectors = {{0, pattern(16, 0)}, {1, pattern(12, 0)}}}, true, true,
+         {.product = product, .chip = chipId, .sectors = {{0, pattern(16, 0)}, {1, pattern(12, 0)}}},
+         true,
+         true,
          "Sector 1 cannot be enciphered: its length 12 is not a multiple of 8\n"},
-        {"a model without a key", {.product = 13, .chip = chipId, .sectors = {{0, pattern(8, 0)}}}, true, false,
-         "Failed to get model key (not implemented)\n", 13},
-        {"no data-key words", {.product = product, .chip = chipId, .sectors = {{0, pattern(8, 0)}}}, false, true,
-         "The bootloader data-key words are not set in the key setting\n", product, true},
+        {"a model without a key",
+         {.product = 13, .chip = chipId, .sectors = {{0, pattern(8, 0)}}},
+         true,
+         false,
+         "Failed to get model key (not implemented)\n",
+         13},
+        {"no data-key words",
+         {.product = product, .chip = chipId, .sectors = {{0, pattern(8, 0)}}},
+         false,
+         true,
+         "The bootloader data-key words are not set in the key setting\n",
+         product,
+         true},
     };
     for (const auto& c : cases) {
         if (c.withoutDataKeyWords) {
@@ -241,18 +257,22 @@ TEST_F(ApplicationFlash, AcceptsOnlyANineByteAnswerThatHoldsTheNonce)
     struct Case {
         size_t answerSize;
         uint32_t spoilNonce;
-        bool accepted;
+        std::string line; // none when accepted
     };
-    const Case cases[] = {{8, 0, false}, {9, 0, true}, {10, 0, false}, {9, 0x100, false}};
+    const Case cases[] = {
+        {8, 0, "The answer to the challenge holds 8 bytes, not 9\n"},
+        {9, 0, ""},
+        {10, 0, "The answer to the challenge holds 10 bytes, not 9\n"},
+        {9, 0x100, "The device did not answer the challenge with its nonce\n"},
+    };
     for (const auto& c : cases) {
         bootloader.answerSize = c.answerSize;
         bootloader.spoilNonce = c.spoilNonce;
         PeerDevice peer(bootloader.script(), product, serial);
         Application application(peer.device.get(), mainChip(), true, false);
-        const auto printed = captureDebug([&] { EXPECT_EQ(application.authenticate(), c.accepted) << c.answerSize; });
-        if (c.answerSize != 9) {
-            EXPECT_EQ(printed, "The answer to the challenge holds " + std::to_string(c.answerSize) + " bytes, not 9\n");
-        }
+        const auto printed =
+            captureDebug([&] { EXPECT_EQ(application.authenticate(), c.line.empty()) << c.answerSize; });
+        EXPECT_EQ(printed, c.line);
     }
 }
 
