@@ -119,15 +119,15 @@ bool Application::finishPendingStep(const PendingStep& step, UpdateAnswers& answ
                 return false;
             }
             const auto value = answers.waitForProgress(clock, clock.now() + progressAnswerTimeout);
+            // Without a total there is no fraction to show.
+            if (value && step.total != 0)
+                progress(std::min(1.0, double(*value) / double(step.total)));
             if (answers.isDone())
                 break;
             if (!value) {
                 debugPrint("No progress response from device");
                 return false;
             }
-            // Without a total there is no fraction to show.
-            if (step.total != 0)
-                progress(std::min(1.0, double(*value) / double(step.total)));
         }
     }
     return answers.waitForDone(clock, deadline);

@@ -88,9 +88,8 @@ std::optional<uint32_t> UpdateAnswers::waitForProgress(Clock& clock, Clock::Time
 {
     std::unique_lock held(lock);
     // A final ok may answer a progress request in place of a progress value.
-    if (!waitUntil(held, clock, deadline, [this] { return progress || done; }))
-        return std::nullopt;
-    return done ? std::nullopt : progress;
+    waitUntil(held, clock, deadline, [this] { return progress || done; });
+    return progress;
 }
 
 bool UpdateAnswers::waitForDone(Clock& clock, Clock::TimePoint deadline)

@@ -22,8 +22,8 @@ public:
 
     // Forgets the last progress value before the next progress request.
     void expectProgress();
-    // The progress value that arrived since expectProgress, or empty when the step completed or
-    // `deadline` came first.
+    // The progress value that arrived since expectProgress; empty when none came by `deadline` or
+    // the step completed without one.
     std::optional<uint32_t> waitForProgress(Clock& clock, Clock::TimePoint deadline);
     // Whether the step completed by `deadline`.
     bool waitForDone(Clock& clock, Clock::TimePoint deadline);
