@@ -25,9 +25,13 @@ constexpr size_t xteaBlockSize = 8;
 
 void noProgress(double) {}
 
+// With room for the request header in front, so it goes in without another copy.
 std::vector<uint8_t> copyOf(BytesView bytes)
 {
-    return {bytes.data, bytes.data + bytes.size};
+    std::vector<uint8_t> copy;
+    copy.reserve(CommandHeader::size + bytes.size);
+    copy.assign(bytes.data, bytes.data + bytes.size);
+    return copy;
 }
 
 } // namespace

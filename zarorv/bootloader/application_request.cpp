@@ -70,7 +70,10 @@ public:
 bool Application::sendCommand(Update update, uint32_t value, uint32_t total, const Progress& progress,
                               std::chrono::milliseconds timeout, std::vector<uint8_t> data)
 {
-    auto request = makeUpdateRequest({chip.id, update, target, value, total}, data);
+    // In front of the data in place: a caller that left room for the header spares a copy.
+    const auto header = makeUpdateRequest({chip.id, update, target, value, total});
+    auto request = std::move(data);
+    request.insert(request.begin(), header.begin(), header.end());
     if (request.size() > maxUpdateRequestSize) {
         debugPrint("An update request of " + std::to_string(request.size()) + " bytes does not fit extended command " +
                    std::to_string(updateCommand));
