@@ -166,7 +166,8 @@ TEST_F(ApplicationAgainstResponder, FollowsEachStepToItsEnd)
         };
     };
     const Case cases[] = {
-        {"ok at once", [](bootloader_memory& memory) { memory.script.start_polls = 0; }, false, Wait::none, 0ms, true, "", 0},
+        {"ok at once", [](bootloader_memory& memory) { memory.script.start_polls = 0; }, false, Wait::none, 0ms, true,
+         "", 0},
         {"pending then rising progress",
          [](bootloader_memory& memory) { memory.script.start_polls = 3; },
          false,
@@ -177,18 +178,18 @@ TEST_F(ApplicationAgainstResponder, FollowsEachStepToItsEnd)
          std::nullopt,
          {100.0 / 300, 200.0 / 300, 1.0}},
         {"pending validation", [](bootloader_memory&) {}, true, Wait::none, 0ms, true, "", 0},
-        {"silence", fault(update_fault::silence, update_code::validate_component), true, Wait::firstAnswer, 45000ms, false,
-         "No response from the device\n", 0},
+        {"silence", fault(update_fault::silence, update_code::validate_component), true, Wait::firstAnswer, 45000ms,
+         false, "No response from the device\n", 0},
         {"another command", fault(update_fault::wrong_command, update_code::start), false, Wait::none, 0ms, false,
          "Unexpected command response\n"},
         {"neither ok nor pending", fault(update_fault::bad_code, update_code::start), false, Wait::none, 0ms, false,
          "Update step 1 for Main chip refused with code -7\n"},
-        {"progress header of the wrong length", fault(update_fault::wrong_progress_length, update_code::start),
-         false, Wait::whole, 5000ms, false, "No progress response from device\n"},
-        {"progress header cut short", fault(update_fault::short_payload, update_code::start), false, Wait::whole, 5000ms, false,
-         "No progress response from device\n"},
-        {"stalled validation", fault(update_fault::stall, update_code::validate_component), true, Wait::whole, 45000ms, false, "",
-         0},
+        {"progress header of the wrong length", fault(update_fault::wrong_progress_length, update_code::start), false,
+         Wait::whole, 5000ms, false, "No progress response from device\n"},
+        {"progress header cut short", fault(update_fault::short_payload, update_code::start), false, Wait::whole,
+         5000ms, false, "No progress response from device\n"},
+        {"stalled validation", fault(update_fault::stall, update_code::validate_component), true, Wait::whole, 45000ms,
+         false, "", 0},
     };
     for (const auto& c : cases) {
         const auto clock = std::make_shared<manual_clock>();
