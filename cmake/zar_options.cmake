@@ -39,14 +39,26 @@ function(zar_library target dir)
   zar_warnings(${target})
 endfunction()
 
-# One GoogleTest executable of every test source below `dir`, registered with CTest.
-function(zar_gtest target dir)
+# The test sources below `dir`, without those in the subfolders named after EXCLUDE, into `out`.
+function(zar_test_sources out dir)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "EXCLUDE")
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  foreach(folder IN LISTS arg_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${dir}/${folder}/")
+  endforeach()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# One GoogleTest executable of every test source below `dir` (but the subfolders after EXCLUDE),
+# registered with CTest; the other arguments are the libraries it links.
+function(zar_gtest target dir)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "EXCLUDE")
+  zar_test_sources(sources ${dir} EXCLUDE ${arg_EXCLUDE})
   if(NOT sources)
     return()
   endif()
   add_executable(${target} ${sources})
-  target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE ${arg_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock GTest::gtest_main)
   zar_warnings(${target})
   # Start-up relocations of the large sanitizer binaries are costly; a position-dependent program
   # skips them.
@@ -73,16 +85,18 @@ function(zar_automoc target)
   file(REMOVE "${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp")
 endfunction()
 
-# One Qt Test executable of every source below `dir`. Each `<name>_test.cpp` holds one test class
-# registered under <name>_test; CTest runs each class as its own test, offscreen.
+# One Qt Test executable of every source below `dir` (but the subfolders after EXCLUDE). Each
+# `<name>_test.cpp` holds one test class registered under <name>_test; CTest runs each class as its
+# own test, offscreen. The other arguments are the libraries it links.
 function(zar_qtest target dir)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "EXCLUDE")
+  zar_test_sources(sources ${dir} EXCLUDE ${arg_EXCLUDE})
   if(NOT sources)
     return()
   endif()
   add_executable(${target} ${sources})
   zar_automoc(${target})
-  target_link_libraries(${target} PRIVATE ${ARGN} Qt6::Test)
+  target_link_libraries(${target} PRIVATE ${arg_UNPARSED_ARGUMENTS} Qt6::Test)
   zar_warnings(${target})
   foreach(source IN LISTS sources)
     get_filename_component(name ${source} NAME_WE)
