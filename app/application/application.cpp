@@ -10,6 +10,7 @@
 #include "core/console/console.hpp"
 #include "core/diagnostics/event_manager.hpp"
 #include "core/firmware/fw_bin.hpp"
+#include "core/firmware/fw_dist_repo.hpp"
 #include "core/http/http_client.hpp"
 #include "core/paths/program_paths.hpp"
 
@@ -86,10 +87,13 @@ bool application::start(const QStringList& arguments)
 {
     config_ = std::make_unique<zel::config>(read_config(config_file_path()));
     fw_bin_.reset();
+    fw_dist_repo_.reset();
     http_client_.reset();
     event_manager_ = std::make_unique<core::event_manager>();
     http_client_ = std::make_unique<core::http_client>(event_manager_.get());
     console_ = std::make_unique<core::console>();
+    fw_dist_repo_ =
+        std::make_unique<core::fw_dist_repo>(http_client_.get(), event_manager_.get(), config_->fw_dist_repo_url);
 
     QCommandLineParser parser;
     const QCommandLineOption fw_bin_option("fwbin", "Full path to FW.bin file to lock to.", "fw_bin_path", QString());
@@ -100,7 +104,7 @@ bool application::start(const QStringList& arguments)
 
 bool application::lock_to_fw_bin(const QString& path)
 {
-    fw_bin_ = std::make_unique<core::fw_bin>();
+    fw_bin_ = std::make_shared<core::fw_bin>();
     if (fw_bin_->load(path.toStdString()))
         return true;
     dialogs().critical(nullptr, "Error", "Failed to find FW.bin file!");
@@ -140,6 +144,11 @@ void application::stop(zel::main_window& window)
     QThreadPool::globalInstance()->waitForDone();
     devices_.clear();
     stop_library_event_forwarding();
+}
+
+std::shared_ptr<const core::fw_repo> application::fw_bin_lock() const
+{
+    return fw_bin_;
 }
 
 device* application::current_device() const

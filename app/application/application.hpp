@@ -14,6 +14,7 @@ class console;
 class event_manager;
 class fw_bin;
 class fw_dist_repo;
+class fw_repo;
 class http_client;
 enum class event_level : int;
 } // namespace zar::core
@@ -40,9 +41,10 @@ public:
     zel::main_window* main_window() const { return main_window_.load(); }
     device_map& devices() { return devices_; }
     core::event_manager* event_manager() const { return event_manager_.get(); }
-    // Null until the firmware distribution repository is built.
-    core::fw_dist_repo* fw_dist_repo() const { return nullptr; }
+    core::fw_dist_repo* fw_dist_repo() const { return fw_dist_repo_.get(); }
     core::fw_bin* fw_bin() const { return fw_bin_.get(); }
+    // The FW.bin lock as the recovery firmware of device discovery; null without one.
+    std::shared_ptr<const core::fw_repo> fw_bin_lock() const;
     bool has_fw_bin() const { return fw_bin_ != nullptr; }
     zel::config* config() const { return config_.get(); }
     core::console* console() const { return console_.get(); }
@@ -70,8 +72,10 @@ private:
     std::unique_ptr<core::http_client> http_client_;
     std::unique_ptr<core::console> console_;
     std::unique_ptr<core::event_manager> event_manager_;
+    std::unique_ptr<core::fw_dist_repo> fw_dist_repo_;
     std::unique_ptr<zel::config> config_;
-    std::unique_ptr<core::fw_bin> fw_bin_;
+    // Shared with the devices in their bootloader that it recovers.
+    std::shared_ptr<core::fw_bin> fw_bin_;
     int log_listener_ = -1;
     QMetaObject::Connection scheme_connection_;
 };

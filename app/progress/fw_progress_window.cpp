@@ -1,8 +1,11 @@
 #include "app/progress/fw_progress_window.hpp"
 
+#include "app/device_view/device_view.hpp"
+#include "app/devices/gui_component.hpp"
 #include "app/shell/main_window.hpp"
 
 #include <QCloseEvent>
+#include <QProgressBar>
 
 namespace zar::zel {
 
@@ -25,11 +28,28 @@ void fw_progress_window::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (owner_.current_device() == nullptr)
-        owner_.create_error_dialog("Failed to find current device when closing FWLoader");
+    // While the program stops, the devices go anyway.
+    if (!owner_.stopping())
+        decide_for_device();
     emit about_to_close();
     owner_.setEnabled(true);
     QWidget::closeEvent(event);
+}
+
+void fw_progress_window::decide_for_device()
+{
+    device* current = owner_.current_device();
+    if (current == nullptr) {
+        owner_.create_error_dialog("Failed to find current device when closing FWLoader");
+        return;
+    }
+    // A bar still reset has seen no progress since the flash began.
+    if (failed() || progress_bar()->value() < 0) {
+        owner_.close_and_detach(*current);
+        return;
+    }
+    if (device_view* view = view_of(*current); view != nullptr && current->is_open())
+        view->reload_gui("Firmware");
 }
 
 } // namespace zar::zel

@@ -23,9 +23,13 @@ public slots:
     void finish();
 
 protected:
+    // Decides what becomes of the current device: a failed flash closes and detaches it, a
+    // successful one rebuilds its pages and shows "Firmware".
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void decide_for_device();
+
     main_window& owner_;
     bool flash_running_ = false;
 };

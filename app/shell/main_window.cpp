@@ -6,13 +6,19 @@
 #include "app/adapter_server/adapter_server_box.hpp"
 #include "app/application/application.hpp"
 #include "app/application/meta_types.hpp"
+#include "app/device_view/device_view.hpp"
+#include "app/devices/gui_component.hpp"
 #include "app/dialogs/dialog_provider.hpp"
 #include "app/progress/fw_progress_window.hpp"
+#include "app/shell/status_dot.hpp"
 #include "app/shell/tray_sizes.hpp"
 #include "app/toasts/popup_message.hpp"
+#include "app/widgets/busy_bar.hpp"
 #include "app/widgets/combo_box.hpp"
 #include "app/widgets/home_page.hpp"
 #include "app/widgets/repolish.hpp"
+#include "core/device/device_list.hpp"
+#include "core/firmware/fw_bin.hpp"
 #include "core/paths/program_paths.hpp"
 
 #include <QAction>
@@ -21,6 +27,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
@@ -29,6 +36,8 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 #include <algorithm>
+#include <atomic>
+#include <utility>
 
 namespace zar::zel {
 namespace {
@@ -40,14 +49,47 @@ QIcon program_icon()
     return QIcon(QString::fromStdString((core::program_resource_dir() / "assets" / "icon.png").string()));
 }
 
-QString found_text(std::size_t count)
+constexpr const char* connect_failed = "Failed to connect to device, see event logger for details";
+constexpr const char* reflash_line = "Failed to connect to device, attempting to re-flash firmware";
+
+QString found_text(qsizetype count)
 {
     return QString("Found %1 %2.").arg(count).arg(count == 1 ? "device" : "devices");
 }
 
+// Keeps the last of the devices found under one description. The others share its library device,
+// so they go without closing it.
+void drop_duplicates(device_list& found)
+{
+    for (auto it = found.begin(); it != found.end();) {
+        const bool later_one = std::any_of(std::next(it), found.end(), [&](const auto& other) {
+            return other->description() == (*it)->description();
+        });
+        if (!later_one) {
+            ++it;
+            continue;
+        }
+        (*it)->close_on_destroy = false;
+        it = found.erase(it);
+    }
+}
+
+void move_to_end(QStringList& list, const QString& entry)
+{
+    list.removeAll(entry);
+    list.append(entry);
+}
+
 } // namespace
 
-main_window::main_window(QWidget* parent, main_window_setup setup) : QMainWindow(parent), setup_(std::move(setup))
+device_list find_attached_devices()
+{
+    application& app = application::instance();
+    return core::find_devices(app.event_manager(), app.fw_bin_lock());
+}
+
+main_window::main_window(QWidget* parent, main_window_setup setup)
+    : QMainWindow(parent), setup_(std::move(setup)), tasks_(new device_tasks(this))
 {
     register_meta_types();
     const int h = QFontMetrics(QApplication::font()).height();
@@ -71,6 +113,8 @@ main_window::main_window(QWidget* parent, main_window_setup setup) : QMainWindow
 main_window::~main_window()
 {
     end_flashing();
+    // A task still holds the window's status function and a device.
+    tasks_->wait();
 }
 
 QPushButton* main_window::toolbar_button(const char* name, const QString& text)
@@ -202,6 +246,8 @@ void main_window::build_central_area()
     splitter_->setStretchFactor(0, 1);
     splitter_->setStretchFactor(1, 0);
     splitter_->setCollapsible(0, false);
+    busy_ = new busy_bar(central_);
+    central_layout_->addWidget(busy_);
     central_layout_->addWidget(splitter_);
     setCentralWidget(central_);
 }
@@ -224,6 +270,9 @@ void main_window::connect_signals()
                 loader->update_status(static_cast<int>(type), std::move(message), progress);
             });
     connect(refresh_button_, &QPushButton::clicked, this, &main_window::refresh_devices);
+    connect(connect_button_, &QPushButton::clicked, this, &main_window::toggle_connect);
+    connect(selector_, &QComboBox::currentTextChanged, this, &main_window::on_device_selection);
+    connect(tasks_, &device_tasks::busy_changed, this, &main_window::set_busy);
     connect(logs_button_, &QPushButton::clicked, this, &main_window::toggle_error_tray);
     connect(selector_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (page_state_ == 0)
@@ -233,8 +282,13 @@ void main_window::connect_signals()
 
 device* main_window::current_device() const
 {
+    return listed(selector_->currentText());
+}
+
+device* main_window::listed(const QString& description) const
+{
     auto& devices = application::instance().devices();
-    const auto found = devices.find(selector_->currentText());
+    const auto found = devices.find(description);
     return found != devices.end() ? found->second.get() : nullptr;
 }
 
@@ -317,6 +371,7 @@ void main_window::set_transfer_buttons_enabled(bool enabled)
 
 void main_window::end_flashing()
 {
+    stopping_ = true;
     if (fw_loader_->isVisible())
         fw_loader_->close();
     if (flash_worker_.joinable())
@@ -325,25 +380,80 @@ void main_window::end_flashing()
 
 void main_window::refresh_devices()
 {
-    device_list found = setup_.discovery();
-    device_map& listed = application::instance().devices();
+    tasks_->when_idle(this, [this] { list_devices(); });
+}
+
+void main_window::list_devices()
+{
+    // A box of this listing runs a nested event loop; a listing asked for there follows this one.
+    if (listing_) {
+        list_again_ = true;
+        return;
+    }
+    listing_ = true;
+    do {
+        list_again_ = false;
+        list_found(setup_.discovery());
+    } while (list_again_);
+    listing_ = false;
+}
+
+void main_window::list_found(device_list found)
+{
+    drop_duplicates(found);
+    device_map& listed_devices = application::instance().devices();
     device_map next;
     QStringList names;
     for (auto& found_device : found) {
         const QString description = QString::fromStdString(found_device->description());
         names.append(description);
-        // A device already listed keeps its object, and with it its open link.
-        if (auto known = listed.find(description); known != listed.end() && known->second) {
+        // A device already listed keeps its object, and with it its open link and its view.
+        if (auto known = listed_devices.find(description); known != listed_devices.end()) {
             found_device->close_on_destroy = false;
             next[description] = std::move(known->second);
+            listed_devices.erase(known);
         } else {
+            add_view(*found_device);
             next[description] = std::move(found_device);
         }
     }
-    tray_->log(found_text(found.size()));
-    listed = std::move(next);
+    // The list is whole again before any box can run a nested event loop.
+    device_map gone = std::exchange(listed_devices, std::move(next));
+    tray_->log(found_text(names.size()));
     fill_selector(names);
+    if (device* current = current_device(); current != nullptr && current->is_open() && !current->select())
+        create_error_dialog(connect_failed);
     update_connect_button();
+    update_status_icons();
+    for (const auto& [description, d] : gone)
+        report_gone(description, *d);
+}
+
+void main_window::add_view(device& d)
+{
+    auto* view = new device_view(&d, stack_);
+    d.add_component(std::make_unique<gui_component>(view));
+    stack_->addWidget(view);
+}
+
+void main_window::report_gone(const QString& description, device& d)
+{
+    device_view* view = view_of(d);
+    // A detach under way reports it already.
+    if (view == nullptr || detaching_.contains(description))
+        return;
+    if (stack_->currentWidget() == view)
+        show_home();
+    connected_.removeAll(description);
+    create_error_dialog(QString::fromStdString(d.description()) + " can no longer be found");
+    remove_view(view);
+}
+
+void main_window::remove_view(device_view* view)
+{
+    stack_->removeWidget(view);
+    view->setParent(nullptr);
+    view->deleteLater();
 }
 
 void main_window::fill_selector(const QStringList& names)
@@ -368,8 +478,189 @@ void main_window::update_connect_button()
     connect_button_->setEnabled(open || selector_->currentIndex() >= 0);
 }
 
+void main_window::update_status_icons()
+{
+    // A changed entry makes the selector announce its text again, which is no new selection.
+    const QSignalBlocker blocker(selector_);
+    for (int i = 0; i < selector_->count(); ++i) {
+        const device* d = listed(selector_->itemText(i));
+        selector_->setItemData(i, status_dot(d != nullptr && d->is_open()), Qt::DecorationRole);
+    }
+}
+
+void main_window::set_busy(bool busy)
+{
+    for (QWidget* control : std::initializer_list<QWidget*>{selector_, refresh_button_, connect_button_, stack_})
+        control->setEnabled(!busy);
+    if (busy) {
+        busy_->show_doing(tasks_->doing());
+        return;
+    }
+    busy_->hide();
+    update_connect_button();
+}
+
+void main_window::on_device_selection(QString text)
+{
+    device* d = listed(text);
+    if (d == nullptr)
+        return;
+    if (!d->is_open()) {
+        show_home();
+        return;
+    }
+    if (!d->select()) {
+        create_error_dialog(connect_failed);
+        return;
+    }
+    move_to_end(connected_, text);
+    show_page(view_of(*d), 1);
+}
+
+void main_window::toggle_connect()
+{
+    const QString text = selector_->currentText();
+    device* d = selector_->currentIndex() >= 0 ? listed(text) : nullptr;
+    if (d == nullptr)
+        return;
+    if (d->is_open())
+        disconnect_device(*d, text);
+    else
+        connect_device(text);
+}
+
+void main_window::disconnect_device(device& d, const QString& description)
+{
+    connected_.removeAll(description);
+    d.close();
+    update_status_icons();
+    // Back to the newest device still connected, or home.
+    while (!connected_.isEmpty()) {
+        const QString last = connected_.last();
+        device* other = listed(last);
+        if (other != nullptr && other->is_open()) {
+            const QSignalBlocker blocker(selector_);
+            selector_->setCurrentText(last);
+            show_page(view_of(*other), 1);
+            return;
+        }
+        connected_.removeLast();
+    }
+    show_home();
+    update_connect_button();
+}
+
+void main_window::connect_device(const QString& description)
+{
+    device* d = listed(description);
+    if (d == nullptr || d->is_open())
+        return;
+    // The first report means the device is re-flashed before its link works.
+    auto reflashed = std::make_shared<std::atomic<bool>>(false);
+    core::status_callback status = [this, reflashed](zarorv::Device::OpenStatusType type, const std::string& text,
+                                                     std::optional<double> progress) {
+        if (!reflashed->exchange(true)) {
+            QMetaObject::invokeMethod(this, &main_window::begin_reflash, Qt::QueuedConnection);
+            emit flash_status_change(zarorv::Device::OpenStatusType(2), reflash_line, std::nullopt);
+        }
+        emit flash_status_change(type, QString::fromStdString(text), progress);
+    };
+    tasks_->run(
+        this, "Connecting to " + description + "...", [d, status] { return d->open(status, 0); },
+        [this, description, reflashed](bool ok) { finish_connect(description, ok, reflashed->load()); });
+}
+
+void main_window::begin_reflash()
+{
+    fw_loader_->reset();
+    setEnabled(false);
+    fw_loader_->set_flash_running(true);
+    fw_loader_->show();
+}
+
+void main_window::finish_connect(const QString& description, bool ok, bool reflashed)
+{
+    if (reflashed)
+        fw_loader_->finish();
+    if (!ok) {
+        create_error_dialog(connect_failed);
+        refresh_devices();
+        return;
+    }
+    show_connected(description);
+}
+
+void main_window::show_connected(const QString& description)
+{
+    device* d = listed(description);
+    if (d == nullptr)
+        return;
+    device_view* view = view_of(*d);
+    view->reload_gui();
+    update_status_icons();
+    move_to_end(connected_, description);
+    {
+        const QSignalBlocker blocker(selector_);
+        selector_->setCurrentText(description);
+    }
+    show_page(view, 1);
+}
+
+void main_window::close_and_detach(device& d)
+{
+    device* target = &d;
+    const QString description = QString::fromStdString(d.description());
+    tasks_->run(
+        this, "Closing " + description + "...", [target] { return target->close(); },
+        [this, description](bool) { detach(description, true); });
+}
+
+void main_window::detach(const core::device* device, bool remove_list)
+{
+    detach(QString::fromStdString(device->description()), remove_list);
+}
+
+void main_window::detach(QString device_description, bool remove_list)
+{
+    tasks_->when_idle(this, [this, device_description, remove_list] { detach_now(device_description, remove_list); });
+}
+
+void main_window::detach_now(const QString& description, bool remove_list)
+{
+    // One box per device, however many reports of its going arrive.
+    if (detaching_.contains(description))
+        return;
+    device* d = listed(description);
+    device_view* view = d != nullptr ? view_of(*d) : nullptr;
+    if (view == nullptr)
+        return;
+    detaching_.insert(description);
+    if (stack_->currentWidget() == view)
+        show_home();
+    connected_.removeAll(description);
+    const QPointer<device_view> kept_view(view);
+    create_error_dialog(QString::fromStdString(d->description()) + " can no longer be found");
+    detaching_.remove(description);
+    // The box ran a nested event loop: what it changed is looked at afresh.
+    if (selector_->currentText() == description)
+        selector_->setCurrentIndex(-1);
+    if (kept_view)
+        remove_view(kept_view);
+    if (!remove_list)
+        return;
+    auto& devices = application::instance().devices();
+    const auto still_listed = devices.find(description);
+    if (still_listed == devices.end())
+        return;
+    devices.erase(still_listed);
+    refresh_devices();
+}
+
 void main_window::create_error_dialog(QString message)
 {
+    // A box would hold up the program's stop.
+    if (stopping_)
+        return;
     dialogs().critical(this, "Error", message);
 }
 

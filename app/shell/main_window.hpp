@@ -2,10 +2,12 @@
 
 #include "app/adapter_server/network_adapter_server.hpp"
 #include "app/devices/device.hpp"
+#include "app/shell/device_tasks.hpp"
 #include "app/shell/error_page.hpp"
 #include "zarorv/device/device.hpp"
 
 #include <QMainWindow>
+#include <QSet>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
@@ -22,14 +24,19 @@ class QVBoxLayout;
 
 namespace zar::zel {
 
+class busy_bar;
 class combo_box;
+class device_view;
 class fw_progress_window;
 class home_page;
 
+// The device layer's discovery, with the application's FW.bin lock as the recovery firmware.
+device_list find_attached_devices();
+
 // What the main window is built with.
 struct main_window_setup {
-    // Finds the attached devices; nothing is found until the device layer is wired in.
-    std::function<device_list()> discovery = [] { return device_list{}; };
+    // Finds the attached devices.
+    std::function<device_list()> discovery = find_attached_devices;
     // With a FW.bin lock the program offers no firmware manager.
     bool fw_bin_lock = false;
     // The theme whose View entry starts checked.
@@ -63,9 +70,19 @@ public:
     void show_popup(const QString& text);
     // "Continue" or Cancel; true for "Continue".
     bool confirm(const QString& text);
-    // Closes the firmware loader when it is shown and waits for a running flash.
+    // Closes the firmware loader when it is shown and waits for a running flash. The program
+    // stops from here on: no more boxes, and the loader decides nothing about the device.
     void end_flashing();
+    bool stopping() const { return stopping_; }
+    // Redraws the dot of every selector entry.
+    void update_status_icons();
+    // Closes the device on the thread pool, then detaches it; the device stays listed until then.
+    void close_and_detach(device& d);
 
+    device_tasks& tasks() { return *tasks_; }
+    // Descriptions of the devices connected through this window, oldest first.
+    const QStringList& connected() const { return connected_; }
+    busy_bar* busy_indicator() const { return busy_; }
     error_page* tray() const { return tray_; }
     fw_progress_window* fw_loader() const { return fw_loader_.get(); }
     combo_box* selector() const { return selector_; }
@@ -80,8 +97,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 public slots:
+    void on_device_selection(QString text);
     void toggle_error_tray();
+    void toggle_connect();
+    // Waits while a device task runs.
     void refresh_devices();
+    // Drops a device that has gone; waits while a device task runs.
+    void detach(const core::device* device, bool remove_list);
+    void detach(QString device_description, bool remove_list);
     void create_error_dialog(QString message);
 
 private:
@@ -100,8 +123,22 @@ private:
     void set_view_actions_visible(bool visible);
     void fill_selector(const QStringList& names);
     void update_connect_button();
+    void set_busy(bool busy);
+    device* listed(const QString& description) const;
+    void list_devices();
+    void list_found(device_list found);
+    void add_view(device& d);
+    void report_gone(const QString& description, device& d);
+    void remove_view(device_view* view);
+    void detach_now(const QString& description, bool remove_list);
+    void connect_device(const QString& description);
+    void begin_reflash();
+    void finish_connect(const QString& description, bool ok, bool reflashed);
+    void show_connected(const QString& description);
+    void disconnect_device(device& d, const QString& description);
 
     main_window_setup setup_;
+    device_tasks* tasks_;
     std::uint8_t page_state_ = 0;
     combo_box* selector_ = nullptr;
     home_page* home_ = nullptr;
@@ -124,6 +161,13 @@ private:
     QAction* defaults_action_ = nullptr;
     QAction* import_action_ = nullptr;
     QAction* export_action_ = nullptr;
+    busy_bar* busy_ = nullptr;
+    QStringList connected_;
+    // Devices whose "can no longer be found" box is up.
+    QSet<QString> detaching_;
+    bool listing_ = false;
+    bool list_again_ = false;
+    bool stopping_ = false;
 };
 
 } // namespace zar::zel

@@ -2,6 +2,7 @@
 #include "app/application/config.hpp"
 #include "app/shell/main_window.hpp"
 #include "core/diagnostics/event_manager.hpp"
+#include "core/firmware/fw_bin.hpp"
 #include "tests/app/support/fake_device.hpp"
 #include "tests/app/support/program_run.hpp"
 #include "tests/app/support/qtest_registry.hpp"
@@ -18,6 +19,7 @@
 #include <QTextEdit>
 #include <atomic>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -66,7 +68,9 @@ private slots:
             theme = application::instance().config()->theme;
             QVERIFY(window.isVisible());
             QVERIFY(application::instance().console() != nullptr);
-            QVERIFY(application::instance().fw_dist_repo() == nullptr);
+            QVERIFY(application::instance().fw_dist_repo() != nullptr);
+            // The repository has made the user's firmware cache.
+            QVERIFY(std::filesystem::is_directory(user.folder.path() / ".zar" / "zel" / "res" / "firmware"));
             QVERIFY(!application::instance().has_fw_bin());
             // A style sheet in force hides the style behind its own: look beneath it for a moment.
             const QString sheet = qApp->styleSheet();
@@ -127,7 +131,9 @@ private slots:
         bool locked = false;
         const int code = run_with(
             [&](zar::zel::main_window& window) {
-                locked = application::instance().has_fw_bin() && application::instance().fw_bin() != nullptr;
+                // Discovery gets the lock as the recovery firmware.
+                locked = application::instance().has_fw_bin() && application::instance().fw_bin() != nullptr &&
+                         application::instance().fw_bin_lock().get() == application::instance().fw_bin();
                 for (QAction* action : window.menuBar()->actions().first()->menu()->actions())
                     file_menu << action->text();
             },

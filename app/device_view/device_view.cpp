@@ -1,0 +1,127 @@
+#include "app/device_view/device_view.hpp"
+
+#include "app/editor/device_settings.hpp"
+#include "app/navigation/page_viewer.hpp"
+#include "app/pages/page.hpp"
+#include "app/shell/main_window.hpp"
+#include "core/device/components/settings.hpp"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace zar::zel {
+
+device_view::device_view(core::device* device, QWidget* parent) : QWidget(parent), device_(device)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+}
+
+device_view::~device_view()
+{
+    // The widgets bound to the tree go first.
+    delete viewer_;
+}
+
+main_window& device_view::owner() const
+{
+    return *qobject_cast<main_window*>(window());
+}
+
+void device_view::reload_gui(const QString& shown)
+{
+    shown_ = shown;
+    if (loading_)
+        return;
+    loading_ = true;
+    setEnabled(false);
+    clear_pages();
+    settings_ = dynamic_cast<core::settings*>(device_->component(core::component_type::settings));
+    if (settings_ == nullptr) {
+        build_pages(false);
+        return;
+    }
+    core::settings* settings = settings_;
+    owner().tasks().run(
+        this, "Reading settings from " + QString::fromStdString(device_->description()) + "...",
+        [settings] { return settings->refresh() && settings->available() && settings->get() != nullptr; },
+        [this](bool ready) { build_pages(ready); });
+}
+
+void device_view::clear_pages()
+{
+    delete viewer_;
+    viewer_ = nullptr;
+    pages_.clear();
+    settings_page_.reset();
+    viewer_ = new page_viewer(this);
+    viewer_->hide();
+}
+
+void device_view::build_pages(bool settings_ready)
+{
+    if (settings_ready)
+        add_settings_page();
+    for (const auto& [type, component] : device_->components()) {
+        if (page* made = make_page(type)) {
+            made->load();
+            viewer_->add_page(made);
+            pages_.push_back(made);
+        }
+    }
+    register_disconnect();
+    layout()->addWidget(viewer_);
+    viewer_->show();
+    viewer_->build_nav();
+    viewer_->select(shown_);
+    built_ = true;
+    loading_ = false;
+    setEnabled(true);
+}
+
+void device_view::add_settings_page()
+{
+    settings_page_ = make_settings_gui(device_);
+    if (!settings_page_)
+        return;
+    settings_page_->init_ui(nullptr);
+    viewer_->set_root_setting(settings_page_.get());
+}
+
+page* device_view::make_page(core::component_type)
+{
+    // No component has a page of its own yet.
+    return nullptr;
+}
+
+void device_view::register_disconnect()
+{
+    // Once per device: every registration would queue one more detach.
+    if (disconnect_registered_)
+        return;
+    disconnect_registered_ = true;
+    const QPointer<main_window> window = &owner();
+    const QString description = QString::fromStdString(device_->description());
+    // Runs on a thread of the device library: it only hands the news to the GUI thread.
+    device_->add_disconnect_handle([window, description] {
+        if (window)
+            QMetaObject::invokeMethod(
+                window.data(), [window, description] { window->detach(description, true); }, Qt::QueuedConnection);
+    });
+}
+
+void device_view::select_page(const QString& name)
+{
+    if (viewer_ != nullptr)
+        viewer_->select(name);
+}
+
+// The transfers and the YAML files come with the device's settings page.
+void device_view::write_settings() {}
+void device_view::write_default_settings() {}
+void device_view::read_settings() {}
+void device_view::import_settings() {}
+void device_view::export_settings() {}
+
+} // namespace zar::zel

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "app/devices/device.hpp"
+
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+namespace zar::core {
+class settings;
+}
+
+namespace zar::zel {
+
+class device_settings;
+class main_window;
+class page;
+class page_viewer;
+
+// The page of one device in the main window's stack: once the device is connected, its pages in a
+// page viewer. It lives in a main window, whose device tasks read the device off the GUI thread.
+class device_view : public QWidget {
+    Q_OBJECT
+
+public:
+    // Builds nothing yet.
+    device_view(core::device* device, QWidget* parent);
+    ~device_view() override;
+
+    // Replaces every page: the settings are read on the thread pool while the view is disabled,
+    // then the pages are made and `shown` is selected. A call during a rebuild only changes what
+    // that rebuild selects.
+    void reload_gui(const QString& shown = "Info");
+    void select_page(const QString& name);
+    // The settings page of the device's model, or null when its model has none.
+    static std::unique_ptr<device_settings> make_settings_gui(core::device* device);
+
+    core::device* device() const { return device_; }
+    page_viewer* viewer() const { return viewer_; }
+    device_settings* settings_page() const { return settings_page_.get(); }
+    const std::vector<page*>& pages() const { return pages_; }
+    bool built() const { return built_; }
+    bool loading() const { return loading_; }
+
+public slots:
+    void write_settings();
+    void write_default_settings();
+    void read_settings();
+    void import_settings();
+    void export_settings();
+
+private:
+    main_window& owner() const;
+    void clear_pages();
+    void build_pages(bool settings_ready);
+    void add_settings_page();
+    // The page a component of this type gets, or null.
+    page* make_page(core::component_type type);
+    void register_disconnect();
+
+    page_viewer* viewer_ = nullptr;
+    core::device* device_;
+    std::unique_ptr<device_settings> settings_page_;
+    core::settings* settings_ = nullptr;
+    std::vector<page*> pages_;
+    bool built_ = false;
+    bool loading_ = false;
+    bool disconnect_registered_ = false;
+    QString shown_;
+};
+
+} // namespace zar::zel

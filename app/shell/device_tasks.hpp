@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace zar::zel {
+
+// Device work that can wait for a silent device runs here, on the thread pool, never on the GUI
+// thread. While any task runs the window shows that it is busy, and changes of the device list
+// (refresh, detach) asked for meanwhile wait until the last task has ended, so no device object is
+// destroyed under a task.
+class device_tasks : public QObject {
+    Q_OBJECT
+
+public:
+    using work = std::function<bool()>;
+    using continuation = std::function<void(bool)>;
+
+    explicit device_tasks(QObject* parent = nullptr);
+
+    bool busy() const { return running_ > 0; }
+    // What the latest running task does, for the busy indicator.
+    const QString& doing() const { return doing_; }
+
+    // `task` runs on the pool; `then` gets its result on the GUI thread unless `context` is gone
+    // by then. Calls waiting for idleness run after `then`.
+    void run(QObject* context, const QString& doing, work task, continuation then);
+    // Runs `call` now when no task runs, otherwise once the last one has ended (skipped when
+    // `context` is gone by then).
+    void when_idle(QObject* context, std::function<void()> call);
+    // Blocks until every running task has returned; their continuations do not run.
+    void wait();
+
+signals:
+    void busy_changed(bool busy);
+
+private:
+    void ended();
+
+    int running_ = 0;
+    QString doing_;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> waiting_;
+};
+
+} // namespace zar::zel

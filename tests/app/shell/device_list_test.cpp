@@ -1,0 +1,484 @@
+#include "app/application/application.hpp"
+#include "app/device_view/device_view.hpp"
+#include "app/devices/gui_component.hpp"
+#include "app/progress/fw_progress_window.hpp"
+#include "app/shell/main_window.hpp"
+#include "app/widgets/busy_bar.hpp"
+#include "app/widgets/combo_box.hpp"
+#include "app/widgets/home_page.hpp"
+#include "tests/app/support/fake_device.hpp"
+#include "tests/app/support/qtest_registry.hpp"
+#include "tests/app/support/scripted_dialogs.hpp"
+#include "tests/app/support/settle.hpp"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTextEdit>
+
+using zar::test_support::eventually_gui;
+using zar::test_support::fake_script;
+using zar::test_support::settled;
+using zar::zel::application;
+using zar::zel::main_window;
+using zar::zel::view_of;
+using Kind = zarorv::Device::OpenStatusType;
+
+namespace {
+
+const QString toven = "Orvix TOVEN 2 X60001";
+const QString brelo = "Brelo 4-2 Y80001";
+const QString connect_failed = "Failed to connect to device, see event logger for details";
+
+// The attached devices, which a test changes between refreshes; each found again gets a fresh object
+// over the same script, as discovery does.
+struct attached {
+    std::vector<std::pair<QString, std::shared_ptr<fake_script>>> devices;
+    int discoveries = 0;
+
+    std::shared_ptr<fake_script> add(const QString& description)
+    {
+        auto script = std::make_shared<fake_script>();
+        script->journal = std::make_shared<QStringList>();
+        devices.emplace_back(description, script);
+        return script;
+    }
+    void remove(const QString& description)
+    {
+        std::erase_if(devices, [&](const auto& entry) { return entry.first == description; });
+    }
+    zar::zel::main_window_setup setup()
+    {
+        zar::zel::main_window_setup made;
+        made.discovery = [this] {
+            ++discoveries;
+            zar::zel::device_list found;
+            for (const auto& [description, script] : devices)
+                found.push_back(zar::test_support::fake_device(description.toStdString(), script));
+            return found;
+        };
+        return made;
+    }
+};
+
+QColor dot_colour(const main_window& window, int index)
+{
+    return window.selector()->itemIcon(index).pixmap(10, 10).toImage().pixelColor(5, 5);
+}
+
+QPushButton* connect_button(const main_window& window)
+{
+    for (auto* button : window.findChildren<QPushButton*>())
+        if (button->text() == "Connect" || button->text() == "Disconnect")
+            return button;
+    return nullptr;
+}
+
+QWidget* view_widget(const QString& description)
+{
+    return view_of(*application::instance().devices().at(description));
+}
+
+void select(main_window& window, const QString& description)
+{
+    window.selector()->setCurrentText(description);
+}
+
+bool connect_now(main_window& window, const QString& description)
+{
+    select(window, description);
+    window.toggle_connect();
+    return settled(window) && window.stack()->currentWidget() == view_widget(description);
+}
+
+QStringList texts_of(const zar::test_support::scripted_dialogs& dialogs)
+{
+    QStringList texts;
+    for (const auto& shown : dialogs.seen)
+        texts << shown.text;
+    return texts;
+}
+
+int lines_saying(const main_window& window, const QString& text)
+{
+    return static_cast<int>(window.tray()->log_view()->toPlainText().count(text));
+}
+
+} // namespace
+
+class device_list_test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { application::instance().devices().clear(); }
+
+    void connecting_shows_the_page_and_a_green_dot()
+    {
+        zar::test_support::scripted_dialogs dialogs;
+        attached devices;
+        auto script = devices.add(toven);
+        devices.add(brelo);
+        main_window window(nullptr, devices.setup());
+        window.refresh_devices();
+        QCOMPARE(dot_colour(window, 0), QColor("#606060"));
+
+        QVERIFY(connect_now(window, toven));
+
+        QCOMPARE(script->opens.load(), 1);
+        QCOMPARE(window.page_state(), std::uint8_t(1));
+        QCOMPARE(connect_button(window)->text(), QString("Disconnect"));
+        QCOMPARE(window.connected(), QStringList{toven});
+        QCOMPARE(dot_colour(window, 0), QColor("#4CAF50"));
+        QCOMPARE(dot_colour(window, 1), QColor("#606060"));
+        QVERIFY(dialogs.seen.isEmpty());
+    }
+
+    void a_refresh_while_connected_keeps_the_device_its_page_and_its_dot()
+    {
+        attached devices;
+        auto script = devices.add(toven);
+        main_window window(nullptr, devices.setup());
+        window.refresh_devices();
+        QVERIFY(connect_now(window, toven));
+        zar::zel::device* connected = window.current_device();
+
+        window.refresh_devices();
+
+        QCOMPARE(window.current_device(), connected);
+        QVERIFY(connected->is_open());
+        QCOMPARE(window.stack()->currentWidget(), view_widget(toven));
+        QCOMPARE(dot_colour(window, 0), QColor("#4CAF50"));
+        QCOMPARE(connect_button(window)->text(), QString("Disconnect"));
+        // The second object found for the device is dropped without closing the shared link.
+        QCOMPARE(script->closes.load(), 0);
+        QCOMPARE(*script->journal, QStringList{toven + " destroyed"});
+    }
+
+    void disconnecting_returns_to_the_device_connected_before()
+    {
+        attached devices;
+        devices.add(toven);
+        devices.add(brelo);
+        main_window window(nullptr, devices.setup());
+        window.refresh_devices();
+        QVERIFY(connect_now(window, toven));
+        QVERIFY(connect_now(window, brelo));
+        QCOMPARE(window.connected(), QStringList({toven, brelo}));
+
+        window.toggle_connect();
+
+        QCOMPARE(window.selector()->currentText(), toven);
+        QCOMPARE(window.stack()->currentWidget(), view_widget(toven));
+        QCOMPARE(window.connected(), QStringList{toven});
+        QCOMPARE(dot_colour(window, 1), QColor("#606060"));
+        window.toggle_connect();
+        QCOMPARE(window.stack()->currentWidget(), static_cast<QWidget*>(window.home()));
+        QCOMPARE(connect_button(window)->text(), QString("Connect"));
+        QCOMPARE(window.page_state(), std::uint8_t(0));
+    }
+
+    void reselecting_a_connected_device_makes_it_the_newest()
+    {
+        attached devices;
+        devices.add(toven);
+        devices.add(brelo);
+        main_window window(nullptr, devices.setup());
+        window.refresh_devices();
+        QVERIFY(connect_now(window, toven));
+        QVERIFY(connect_now(window, brelo));
+
+        select(window, toven);
+        QCOMPARE(window.connected(), QStringList({brelo, toven}));
+        QCOMPARE(window.stack()->currentWidget(), view_widget(toven));
+        window.toggle_connect();
+        QCOMPARE(window.selector()->currentText(), brelo);
+        QCOMPARE(window.stack()->currentWidget(), view_widget(brelo));
+    }
+
+    void selecting_a_closed_device_returns_home()
+    {
+        attached devices;
+        devices.add(toven);
+        devices.add(brelo);
+        main_window window(nullptr, devices.setup());
+        window.refresh_devices();
+        QVERIFY(connect_now(window, toven));
+
+        select(window, brelo);
+
+        QCOMPARE(window.stack()->currentWidget(), static_cast<QWidget*>(window.home()));
+        QCOMPARE(connect_button(window)->text(), QString("Connect"));
+        QVERIFY(connect_button(window)->isEnabled());
+    }
+
+    void a_device_gone_while_connected_is_reported_once()
+    {
+        zar::test_support::scripted_dialogs dialogs;
+        attached devices;
+        auto script = devices.add(toven);
+        main_window window(nullptr, devices.setup());
+        window.refresh_devices();
+        QVERIFY(connect_now(window, toven));
+        // Rebuilding the pages again registers nothing more.
+        view_of(*window.current_device())->reload_gui();
+        QVERIFY(settled(window));
+        QCOMPARE(script->disconnect_registrations, 1);
+
+        devices.remove(toven);
+        script->unplug();
+        script->unplug();
+        QVERIFY(eventually_gui([&] { return application::instance().devices().empty(); }));
+        QVERIFY(settled(window));
+
+        QCOMPARE(texts_of(dialogs), QStringList{toven + " can no longer be found"});
+        QCOMPARE(window.stack()->currentWidget(), static_cast<QWidget*>(window.home()));
+        QCOMPARE(window.stack()->count(), 1);
+        QVERIFY(window.connected().isEmpty());
+        QCOMPARE(window.selector()->currentIndex(), -1);
+        QVERIFY(window.tray()->log_view()->toPlainText().endsWith("] Found 0 devices."));
+    }
+
+    void a_device_gone_between_refreshes_is_reported_and_loses_its_view()
+    {
+        zar::test_support::scripted_dialogs dialogs;
+        attached devices;
+        auto script = devices.add(toven);
+        devices.add(brelo);
+        main_window window(nullptr, devices.setup());
+        window.refresh_devices();
+        QCOMPARE(window.stack()->count(), 3);
+
+        devices.remove(toven);
+        window.refresh_devices();
+
+        QCOMPARE(texts_of(dialogs), QStringList{toven + " can no longer be found"});
+        QCOMPARE(window.selector()->count(), 1);
+        QCOMPARE(window.selector()->currentText(), brelo);
+        QCOMPARE(window.stack()->count(), 2);
+        QCOMPARE(*script->journal, QStringList{toven + " destroyed"});
+    }
+
+    void devices_found_twice_are_listed_once()
+    {
+        attached devices;
+        auto first = devices.add(toven);
+        auto second = devices.add(toven);
+        main_window window(nullptr, devices.setup());
+        for (int refresh = 0; refresh < 2; ++refresh) {
+            window.refresh_devices();
+            QCOMPARE(application::instance().devices().size(), std::size_t(1));
+            QVERIFY(application::instance().devices().at(toven) != nullptr);
+            QCOMPARE(window.selector()->count(), 1);
+            // The home page and one view: no view is left without its device.
+            QCOMPARE(window.stack()->count(), 2);
+            QCOMPARE(view_of(*window.current_device())->device(), window.current_device());
+        }
+        QVERIFY(connect_now(window, toven));
+        QCOMPARE(first->opens.load() + second->opens.load(), 1);
+        QCOMPARE(first->closes.load() + second->closes.load(), 0);
+    }
+
+    void a_failed_connect_says_so_then_refreshes()
+    {
+        zar::test_support::scripted_dialogs dialogs;
+        attached devices;
+        auto script = devices.add(toven);
+        script->open_result = false;
+        main_window window(nullptr, devices.setup());
+        window.refresh_devices();
+
+        select(window, toven);
+        window.toggle_connect();
+        QVERIFY(settled(window));
+
+        QCOMPARE(texts_of(dialogs), QStringList{connect_failed});
+        QCOMPARE(dialogs.seen[0].title, QString("Error"));
+        QCOMPARE(devices.discoveries, 2);
+        QCOMPARE(lines_saying(window, "Found 1 device."), 2);
+        QCOMPARE(window.stack()->currentWidget(), static_cast<QWidget*>(window.home()));
+        QVERIFY(!window.fw_loader()->isVisible());
+    }
+
+    void the_window_is_busy_while_a_device_opens()
+    {
+        attached devices;
+        auto script = devices.add(toven);
+        script->hold_open = true;
+        main_window window(nullptr, devices.setup());
+        window.refresh_devices();
+
+        select(window, toven);
+        window.toggle_connect();
+        QVERIFY(eventually_gui([&] { return script->opens == 1; }));
+        QVERIFY(window.busy_indicator()->isVisibleTo(&window));
+        QCOMPARE(window.busy_indicator()->text_label()->text(), "Connecting to " + toven + "...");
+        QVERIFY(!window.selector()->isEnabled());
+        QVERIFY(!connect_button(window)->isEnabled());
+        // A refresh asked for meanwhile waits for the open.
+        window.refresh_devices();
+        QCOMPARE(devices.discoveries, 1);
+
+        script->hold_open = false;
+        QVERIFY(settled(window));
+        QCOMPARE(devices.discoveries, 2);
+        QVERIFY(!window.busy_indicator()->isVisibleTo(&window));
+        QVERIFY(window.selector()->isEnabled());
+        QCOMPARE(window.current_device(), application::instance().devices().at(toven).get());
+        QVERIFY(window.current_device()->is_open());
+    }
+
+    void a_disconnection_during_the_open_waits_for_it()
+    {
+        zar::test_support::scripted_dialogs dialogs;
+        attached devices;
+        auto script = devices.add(toven);
+        main_window window(nullptr, devices.setup());
+        window.refresh_devices();
+        QVERIFY(connect_now(window, toven));
+        window.toggle_connect();
+        script->hold_open = true;
+        window.toggle_connect();
+        QVERIFY(eventually_gui([&] { return script->opens == 2; }));
+
+        window.detach(toven, true);
+        QCoreApplication::processEvents();
+        QVERIFY(dialogs.seen.isEmpty());
+        QVERIFY(application::instance().devices().contains(toven));
+
+        script->hold_open = false;
+        QVERIFY(settled(window));
+        QCOMPARE(texts_of(dialogs), QStringList{toven + " can no longer be found"});
+    }
+
+    void a_reflash_during_connect_drives_the_firmware_loader()
+    {
+        zar::test_support::scripted_dialogs dialogs;
+        attached devices;
+        auto script = devices.add(toven);
+        script->open_reports = {{Kind(2), "Writing firmware", 0.5}, {Kind(2), "Firmware written", 1.0}};
+        main_window window(nullptr, devices.setup());
+        window.refresh_devices();
+        struct seen_line {
+            int type;
+            QString text;
+            bool window_enabled;
+            bool loader_shown;
+        };
+        QList<seen_line> lines;
+        connect(&window, &main_window::flash_status_change, &window, [&](Kind type, QString text, auto) {
+            lines.append({static_cast<int>(type), text, window.isEnabled(), window.fw_loader()->isVisible()});
+        });
+
+        QVERIFY(connect_now(window, toven));
+
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0].type, 2);
+        QCOMPARE(lines[0].text, QString("Failed to connect to device, attempting to re-flash firmware"));
+        QCOMPARE(lines[1].text, QString("Writing firmware"));
+        for (const auto& line : lines) {
+            QVERIFY(!line.window_enabled);
+            QVERIFY(line.loader_shown);
+        }
+        QVERIFY(window.isEnabled());
+        QVERIFY(!window.fw_loader()->isVisible());
+        QCOMPARE(window.page_state(), std::uint8_t(1));
+        QVERIFY(dialogs.seen.isEmpty());
+    }
+
+    void a_failed_reflash_closes_and_detaches_the_device()
+    {
+        zar::test_support::scripted_dialogs dialogs;
+        attached devices;
+        auto script = devices.add(toven);
+        script->open_result = false;
+        script->open_reports = {{Kind(3), "Writing failed", std::nullopt}};
+        main_window window(nullptr, devices.setup());
+        window.refresh_devices();
+
+        select(window, toven);
+        window.toggle_connect();
+        QVERIFY(settled(window));
+
+        QCOMPARE(texts_of(dialogs), QStringList({connect_failed, toven + " can no longer be found"}));
+        QCOMPARE(script->closes.load(), 1);
+        QVERIFY(window.isEnabled());
+        QVERIFY(!window.fw_loader()->isVisible());
+        QCOMPARE(window.fw_loader()->status_label()->text(), QString("Writing failed"));
+    }
+
+    void the_loader_closes_and_detaches_a_device_without_progress()
+    {
+        zar::test_support::scripted_dialogs dialogs;
+        attached devices;
+        auto script = devices.add(toven);
+        main_window window(nullptr, devices.setup());
+        window.refresh_devices();
+        QVERIFY(connect_now(window, toven));
+        window.fw_loader()->reset();
+        window.fw_loader()->show();
+
+        window.fw_loader()->close();
+        QVERIFY(settled(window));
+
+        QCOMPARE(script->closes.load(), 1);
+        QCOMPARE(texts_of(dialogs), QStringList{toven + " can no longer be found"});
+        // Detached and listed anew, closed.
+        QCOMPARE(window.stack()->currentWidget(), static_cast<QWidget*>(window.home()));
+        QVERIFY(!window.current_device()->is_open());
+        QCOMPARE(window.stack()->count(), 2);
+    }
+
+    void the_loader_rebuilds_the_pages_after_a_successful_flash()
+    {
+        zar::test_support::scripted_dialogs dialogs;
+        attached devices;
+        devices.add(toven);
+        main_window window(nullptr, devices.setup());
+        window.refresh_devices();
+        auto reads = std::make_shared<zar::test_support::fake_settings_script>();
+        zar::test_support::add_fake_settings(*application::instance().devices().at(toven), reads);
+        QVERIFY(connect_now(window, toven));
+        QCOMPARE(reads->reads.load(), 1);
+        window.fw_loader()->reset();
+        window.fw_loader()->update_status(2, "Firmware written", 1.0);
+        window.fw_loader()->show();
+
+        window.fw_loader()->close();
+        QVERIFY(settled(window));
+
+        QCOMPARE(reads->reads.load(), 2);
+        QVERIFY(view_of(*window.current_device())->built());
+        QVERIFY(window.current_device()->is_open());
+        QVERIFY(dialogs.seen.isEmpty());
+    }
+
+    void the_loader_decides_nothing_while_the_program_stops()
+    {
+        zar::test_support::scripted_dialogs dialogs;
+        attached devices;
+        auto script = devices.add(toven);
+        auto window = std::make_unique<main_window>(nullptr, devices.setup());
+        window->refresh_devices();
+        QVERIFY(connect_now(*window, toven));
+        window->fw_loader()->reset();
+        window->fw_loader()->update_status(3, "Writing failed", std::nullopt);
+        window->fw_loader()->show();
+        window->setEnabled(false);
+
+        window->end_flashing();
+        QCoreApplication::processEvents();
+
+        QVERIFY(!window->fw_loader()->isVisible());
+        QVERIFY(window->isEnabled());
+        QVERIFY(!window->tasks().busy());
+        QCOMPARE(script->closes.load(), 0);
+        QVERIFY(application::instance().devices().contains(toven));
+        window->create_error_dialog("late");
+        QVERIFY(dialogs.seen.isEmpty());
+    }
+};
+
+ZAR_QTEST(device_list_test)
+#include "device_list_test.moc"

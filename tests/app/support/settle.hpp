@@ -1,0 +1,16 @@
+#pragma once
+
+#include <functional>
+
+namespace zar::zel {
+class main_window;
+}
+
+namespace zar::test_support {
+
+// Turns the event loop until `done` holds; whether it did within a bound only a hang reaches.
+bool eventually_gui(const std::function<bool()>& done);
+// Turns the event loop until the window's device tasks and everything waiting on them have run.
+bool settled(zar::zel::main_window& window);
+
+} // namespace zar::test_support
