@@ -1,0 +1,91 @@
+// The real program's main window against the zar-devsim program, through the device-sharing service.
+
+#include "app/application/application.hpp"
+#include "app/device_view/device_view.hpp"
+#include "app/devices/gui_component.hpp"
+#include "app/shell/error_page.hpp"
+#include "app/shell/main_window.hpp"
+#include "app/widgets/combo_box.hpp"
+#include "app/widgets/home_page.hpp"
+#include "tests/app/support/program_run.hpp"
+#include "tests/app/support/qtest_registry.hpp"
+#include "tests/app/support/scripted_dialogs.hpp"
+#include "tests/app/support/settle.hpp"
+#include "tests/e2e/devsim_process.hpp"
+#include "tests/support/scoped_env.hpp"
+#include "zarorv/transports/mobrel.hpp"
+
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <csignal>
+#include <optional>
+
+using zar::test_support::eventually_gui;
+using zar::test_support::settled;
+using zar::zel::application;
+using zar::zel::main_window;
+
+namespace {
+
+const QString toven = "Orvix TOVEN 2 X60001";
+const QString brelo = "Brelo 4-2 Y80001";
+
+QStringList selector_entries(const main_window& window)
+{
+    QStringList entries;
+    for (int i = 0; i < window.selector()->count(); ++i)
+        entries << window.selector()->itemText(i);
+    return entries;
+}
+
+} // namespace
+
+class main_window_end_to_end_test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { zarorv::Mobrel::setServiceEndpoint(zarorv::Mobrel::defaultEndpoint()); }
+
+    void a_device_connects_and_goes_when_the_stand_in_drops_it()
+    {
+        zar::test_support::user_folder user;
+        const zar::test_support::scoped_env use_service{"REVEDIZAZ_USE_MOBREL", std::nullopt};
+        zar::e2e::devsim_process devsim{{"--device", "toven2:X60001", "--device", "brelo4-2:Y80001"}};
+        zarorv::Mobrel::setServiceEndpoint(*zarorv::Mobrel::Endpoint::onLoopback("127.0.0.1", devsim.port()));
+        zar::test_support::scripted_dialogs dialogs;
+
+        const int code = zar::test_support::run_with([&](main_window& window) {
+            // The start listed them.
+            QCOMPARE(selector_entries(window), QStringList({toven, brelo}));
+            QVERIFY(window.tray()->log_view()->toPlainText().contains("Found 2 devices."));
+
+            window.selector()->setCurrentText(toven);
+            window.findChild<QPushButton*>("ConnectButton")->click();
+            QVERIFY(settled(window));
+            zar::zel::device* connected = window.current_device();
+            QVERIFY(connected != nullptr && connected->is_open());
+            QCOMPARE(window.stack()->currentWidget(), zar::zel::view_of(*connected));
+            QVERIFY(zar::zel::view_of(*connected)->built());
+            QCOMPARE(window.page_state(), std::uint8_t(1));
+
+            devsim.end(SIGTERM);
+            QVERIFY(eventually_gui([&] { return application::instance().devices().empty(); }));
+            QVERIFY(settled(window));
+            // The connected device is reported once, by its disconnection; the other one by the
+            // refresh that follows.
+            QStringList boxes;
+            for (const auto& shown : dialogs.seen)
+                boxes << shown.text;
+            QCOMPARE(boxes, QStringList({toven + " can no longer be found", brelo + " can no longer be found"}));
+            QCOMPARE(window.stack()->currentWidget(), static_cast<QWidget*>(window.home()));
+            QCOMPARE(window.stack()->count(), 1);
+            QVERIFY(window.connected().isEmpty());
+        });
+        QCOMPARE(code, 0);
+    }
+};
+
+ZAR_QTEST(main_window_end_to_end_test)
+#include "main_window_end_to_end_test.moc"
