@@ -3,11 +3,15 @@
 #include "app/application/application.hpp"
 #include "app/progress/fw_progress_window.hpp"
 #include "app/shell/main_window.hpp"
+#include "app/widgets/combo_box.hpp"
 #include "tests/app/support/fake_device.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/screenshot.hpp"
+#include "tests/app/support/settle.hpp"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QLabel>
 #include <QStyleFactory>
 #include <QTest>
 
@@ -61,6 +65,58 @@ private slots:
         window.add_error("Settings of Brelo 4-2 Y80001 were read slowly", true, {});
         window.add_error("Failed to connect to device, see event logger for details", false, {[] {}, "Refresh"});
         save_screenshot(window, "main_window_home_error_tray");
+    }
+
+    void listed_devices_with_their_status_dots()
+    {
+        zar::zel::main_window_setup setup;
+        auto connected = std::make_shared<zar::test_support::fake_script>();
+        setup.discovery = [connected] {
+            zar::zel::device_list found;
+            found.push_back(zar::test_support::fake_device("Orvix TOVEN 2 X60001", connected));
+            found.push_back(zar::test_support::fake_device("Brelo 4-2 Y80001", false));
+            found.push_back(zar::test_support::fake_device("Tesk-Morvane 2 Z50001", false));
+            return found;
+        };
+        main_window window(nullptr, setup);
+        window.resize(window_size);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.refresh_devices();
+        window.toggle_connect();
+        QVERIFY(zar::test_support::settled(window));
+        window.selector()->showPopup();
+        QWidget* list = window.selector()->view()->window();
+        QVERIFY(QTest::qWaitForWindowExposed(list));
+        save_screenshot(*list, "device_selector_status_dots");
+        window.selector()->hidePopup();
+        save_screenshot(window, "main_window_connected_device");
+    }
+
+    void firmware_loader_while_a_connection_re_flashes()
+    {
+        zar::zel::main_window_setup setup;
+        auto reflashing = std::make_shared<zar::test_support::fake_script>();
+        reflashing->open_reports = {{zarorv::Device::OpenStatusType(2), "Writing firmware image 1 of 2", 0.37}};
+        reflashing->hold_open = true;
+        setup.discovery = [reflashing] {
+            zar::zel::device_list found;
+            found.push_back(zar::test_support::fake_device("Orvix TOVEN 2 X60001", reflashing));
+            return found;
+        };
+        main_window window(nullptr, setup);
+        window.resize(window_size);
+        window.show();
+        window.refresh_devices();
+        window.toggle_connect();
+        auto* loader = window.fw_loader();
+        QVERIFY(zar::test_support::eventually_gui(
+            [&] { return loader->isVisible() && loader->status_label()->text() == "Writing firmware image 1 of 2"; }));
+        QVERIFY(QTest::qWaitForWindowExposed(loader));
+        save_screenshot(*loader, "firmware_loader_reflash_on_connect");
+        save_screenshot(window, "main_window_busy_connecting");
+        reflashing->hold_open = false;
+        QVERIFY(zar::test_support::settled(window));
     }
 
     void firmware_loader_part_way()

@@ -42,9 +42,9 @@ private slots:
         zar::zel::main_window_setup setup;
         setup.discovery = [&] {
             zar::zel::device_list found;
-            auto d = std::make_unique<zar::core::device>(
-                &zar::core::device_type_infos.at(zarorv::DeviceType::OrvixTOVEN2), &events, "Orvix TOVEN 2 X60009",
-                "X60009", nullptr);
+            auto d =
+                std::make_unique<zar::core::device>(&zar::core::device_type_infos.at(zarorv::DeviceType::OrvixTOVEN2),
+                                                    &events, "Orvix TOVEN 2 X60009", "X60009", nullptr);
             d->add_component(std::make_unique<zar::core::orvix_communication>(library, &events));
             found.push_back(std::move(d));
             return found;

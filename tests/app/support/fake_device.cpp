@@ -20,9 +20,9 @@ public:
     bool open(zar::core::status_callback status, std::uint64_t) override
     {
         ++script_->opens;
-        eventually([this] { return !script_->hold_open; }, std::chrono::minutes(5));
         for (const auto& [type, text, progress] : script_->open_reports)
             status(type, text, progress);
+        eventually([this] { return !script_->hold_open; }, std::chrono::minutes(5));
         script_->open = script_->open_result;
         return script_->open_result;
     }
@@ -62,6 +62,7 @@ public:
     bool refresh() override
     {
         ++script_->reads;
+        eventually([this] { return !script_->hold_read; }, std::chrono::minutes(5));
         if (script_->read_result)
             tree_ = zar::core::value::object_type{};
         return script_->read_result;

@@ -23,7 +23,7 @@ struct fake_script {
     bool select_result = true;
     // Passed to the status function of `open`, in order, before it answers.
     std::vector<report> open_reports;
-    // Opening waits while this is set, as a device that does not answer yet.
+    // Opening waits after its reports while this is set, as a device that does not answer yet.
     std::atomic<bool> hold_open{false};
     std::atomic<int> opens{0};
     std::atomic<int> closes{0};
@@ -46,6 +46,8 @@ std::unique_ptr<zar::core::device> fake_device(std::string description, bool ope
 struct fake_settings_script {
     bool read_result = true;
     std::atomic<int> reads{0};
+    // A read waits while this is set.
+    std::atomic<bool> hold_read{false};
 };
 void add_fake_settings(zar::core::device& d, std::shared_ptr<fake_settings_script> script);
 

@@ -1,0 +1,98 @@
+#include "app/application/application.hpp"
+#include "app/device_view/device_view.hpp"
+#include "app/devices/gui_component.hpp"
+#include "app/navigation/page_viewer.hpp"
+#include "app/shell/main_window.hpp"
+#include "app/widgets/combo_box.hpp"
+#include "tests/app/support/fake_device.hpp"
+#include "tests/app/support/qtest_registry.hpp"
+#include "tests/app/support/settle.hpp"
+
+#include <QStackedWidget>
+#include <QTest>
+
+using zar::test_support::fake_settings_script;
+using zar::zel::application;
+using zar::zel::main_window;
+
+namespace {
+
+const QString toven = "Orvix TOVEN 2 X60001";
+
+// A window listing one connected TOVEN 2 whose settings reads answer `read_result`.
+struct connected_view {
+    explicit connected_view(bool read_result)
+    {
+        reads->read_result = read_result;
+        setup.discovery = [this] {
+            zar::zel::device_list found;
+            found.push_back(zar::test_support::fake_device(toven.toStdString(), script));
+            zar::test_support::add_fake_settings(*found.back(), reads);
+            return found;
+        };
+        window = std::make_unique<main_window>(nullptr, setup);
+        window->refresh_devices();
+        window->toggle_connect();
+    }
+
+    zar::zel::device_view* view() const { return zar::zel::view_of(*window->current_device()); }
+
+    std::shared_ptr<zar::test_support::fake_script> script = std::make_shared<zar::test_support::fake_script>();
+    std::shared_ptr<fake_settings_script> reads = std::make_shared<fake_settings_script>();
+    zar::zel::main_window_setup setup;
+    std::unique_ptr<main_window> window;
+};
+
+} // namespace
+
+class device_view_test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { application::instance().devices().clear(); }
+
+    void the_view_is_disabled_until_its_settings_have_been_read()
+    {
+        connected_view made(true);
+        made.reads->hold_read = true;
+        QVERIFY(zar::test_support::eventually_gui([&] { return made.reads->reads == 1; }));
+        QVERIFY(made.view()->loading());
+        QVERIFY(!made.view()->isEnabled());
+        QVERIFY(made.window->tasks().busy());
+
+        made.reads->hold_read = false;
+        QVERIFY(zar::test_support::settled(*made.window));
+
+        QCOMPARE(made.reads->reads.load(), 1);
+        QVERIFY(made.view()->built());
+        QVERIFY(!made.view()->loading());
+        QVERIFY(made.view()->isEnabled());
+        QVERIFY(made.view()->viewer() != nullptr);
+        QCOMPARE(made.window->stack()->currentWidget(), static_cast<QWidget*>(made.view()));
+    }
+
+    void a_failed_first_read_gives_no_settings_page()
+    {
+        connected_view made(false);
+        QVERIFY(zar::test_support::settled(*made.window));
+        QCOMPARE(made.reads->reads.load(), 1);
+        QVERIFY(made.view()->built());
+        QVERIFY(made.view()->settings_page() == nullptr);
+    }
+
+    void a_rebuild_asked_for_during_a_rebuild_joins_it()
+    {
+        connected_view made(true);
+        made.reads->hold_read = true;
+        QVERIFY(zar::test_support::eventually_gui([&] { return made.reads->reads == 1; }));
+        made.view()->reload_gui("Firmware");
+        made.view()->reload_gui();
+        made.reads->hold_read = false;
+        QVERIFY(zar::test_support::settled(*made.window));
+        QCOMPARE(made.reads->reads.load(), 1);
+        QVERIFY(made.view()->built());
+    }
+};
+
+ZAR_QTEST(device_view_test)
+#include "device_view_test.moc"
