@@ -2,6 +2,7 @@
 
 #include "app/editor/device_settings.hpp"
 #include "app/navigation/page_viewer.hpp"
+#include "app/pages/info/info_page.hpp"
 #include "app/pages/page.hpp"
 #include "app/shell/main_window.hpp"
 #include "core/device/components/settings.hpp"
@@ -89,9 +90,11 @@ void device_view::add_settings_page()
     viewer_->set_root_setting(settings_page_.get());
 }
 
-page* device_view::make_page(core::component_type)
+page* device_view::make_page(core::component_type type)
 {
-    // No component has a page of its own yet.
+    // A software updater gets no page until the firmware page exists.
+    if (type == core::component_type::hardware_info)
+        return new info_page(device_, viewer_);
     return nullptr;
 }
 

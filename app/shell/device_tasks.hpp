@@ -9,10 +9,10 @@
 
 namespace zar::zel {
 
-// Device work that can wait for a silent device runs here, on the thread pool, never on the GUI
-// thread. While any task runs the window shows that it is busy, and changes of the device list
-// (refresh, detach) asked for meanwhile wait until the last task has ended, so no device object is
-// destroyed under a task.
+// Device work of the main window that can wait for a silent device runs here, on the thread pool,
+// never on the GUI thread, while the window shows that it is busy. Changes of the device list
+// (refresh, detach) wait until no device work runs, this window's or a page's, so no device object
+// is destroyed under a task.
 class device_tasks : public QObject {
     Q_OBJECT
 
@@ -22,17 +22,20 @@ public:
 
     explicit device_tasks(QObject* parent = nullptr);
 
+    // A task of the window runs.
     bool busy() const { return running_ > 0; }
+    // No device work runs at all.
+    bool idle() const;
     // What the latest running task does, for the busy indicator.
     const QString& doing() const { return doing_; }
 
     // `task` runs on the pool; `then` gets its result on the GUI thread unless `context` is gone
     // by then. Calls waiting for idleness run after `then`.
     void run(QObject* context, const QString& doing, work task, continuation then);
-    // Runs `call` now when no task runs, otherwise once the last one has ended (skipped when
+    // Runs `call` now when no device work runs, otherwise once the last has ended (skipped when
     // `context` is gone by then).
     void when_idle(QObject* context, std::function<void()> call);
-    // Blocks until every running task has returned; their continuations do not run.
+    // Blocks until every running task of the window has returned; their continuations do not run.
     void wait();
 
 signals:
@@ -40,6 +43,7 @@ signals:
 
 private:
     void ended();
+    void run_waiting();
 
     int running_ = 0;
     QString doing_;

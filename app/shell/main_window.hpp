@@ -100,9 +100,9 @@ public slots:
     void on_device_selection(QString text);
     void toggle_error_tray();
     void toggle_connect();
-    // Waits while a device task runs.
+    // Waits while device work runs.
     void refresh_devices();
-    // Drops a device that has gone; waits while a device task runs.
+    // Drops a device that has gone; waits while device work runs.
     void detach(const core::device* device, bool remove_list);
     void detach(QString device_description, bool remove_list);
     void create_error_dialog(QString message);

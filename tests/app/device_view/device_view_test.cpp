@@ -2,10 +2,13 @@
 #include "app/device_view/device_view.hpp"
 #include "app/devices/gui_component.hpp"
 #include "app/navigation/page_viewer.hpp"
+#include "app/pages/info/info_page.hpp"
 #include "app/shell/main_window.hpp"
 #include "app/widgets/combo_box.hpp"
+#include "tests/app/pages/info_fixtures.hpp"
 #include "tests/app/support/fake_device.hpp"
 #include "tests/app/support/qtest_registry.hpp"
+#include "tests/app/support/scripted_dialogs.hpp"
 #include "tests/app/support/settle.hpp"
 
 #include <QStackedWidget>
@@ -19,7 +22,8 @@ namespace {
 
 const QString toven = "Orvix TOVEN 2 X60001";
 
-// A window listing one connected TOVEN 2 whose settings reads answer `read_result`.
+// A window listing one TOVEN 2, being connected, whose settings reads answer `read_result` and whose
+// hardware rows pass `gate`.
 struct connected_view {
     explicit connected_view(bool read_result)
     {
@@ -28,11 +32,17 @@ struct connected_view {
             zar::zel::device_list found;
             found.push_back(zar::test_support::fake_device(toven.toStdString(), script));
             zar::test_support::add_fake_settings(*found.back(), reads);
+            found.back()->add_component(std::make_unique<zar::test_support::fake_hardware_info>(gate));
             return found;
         };
         window = std::make_unique<main_window>(nullptr, setup);
         window->refresh_devices();
         window->toggle_connect();
+    }
+    ~connected_view()
+    {
+        gate.open();
+        zar::test_support::settled(*window);
     }
 
     zar::zel::device_view* view() const { return zar::zel::view_of(*window->current_device()); }
@@ -40,6 +50,7 @@ struct connected_view {
     std::shared_ptr<zar::test_support::fake_script> script = std::make_shared<zar::test_support::fake_script>();
     std::shared_ptr<fake_settings_script> reads = std::make_shared<fake_settings_script>();
     zar::zel::main_window_setup setup;
+    zar::test_support::answer_gate gate;
     std::unique_ptr<main_window> window;
 };
 
@@ -78,6 +89,31 @@ private slots:
         QCOMPARE(made.reads->reads.load(), 1);
         QVERIFY(made.view()->built());
         QVERIFY(made.view()->settings_page() == nullptr);
+        // The Info page alone, shown first.
+        QCOMPARE(made.view()->pages().size(), std::size_t(1));
+        auto* info = qobject_cast<zar::zel::info_page*>(made.view()->pages().front());
+        QVERIFY(info != nullptr);
+        QCOMPARE(made.view()->viewer()->stack()->currentWidget(), static_cast<QWidget*>(info));
+    }
+
+    void a_disconnection_while_the_info_page_reads_waits_for_the_read()
+    {
+        zar::test_support::scripted_dialogs dialogs;
+        connected_view made(true);
+        made.gate.close();
+        QVERIFY(zar::test_support::eventually_gui([&] { return made.view()->built(); }));
+        auto* info = qobject_cast<zar::zel::info_page*>(made.view()->pages().front());
+        QVERIFY(info->busy());
+
+        made.script->unplug();
+        QCoreApplication::processEvents();
+        QVERIFY(dialogs.seen.isEmpty());
+        QVERIFY(application::instance().devices().contains(toven));
+
+        made.gate.open();
+        QVERIFY(zar::test_support::settled(*made.window));
+        QCOMPARE(dialogs.seen.size(), 1);
+        QCOMPARE(dialogs.seen[0].text, toven + " can no longer be found");
     }
 
     void a_rebuild_asked_for_during_a_rebuild_joins_it()

@@ -17,7 +17,7 @@ bool eventually_gui(const std::function<bool()>& done)
 
 bool settled(zar::zel::main_window& window)
 {
-    const bool idle = eventually_gui([&] { return !window.tasks().busy(); });
+    const bool idle = eventually_gui([&] { return window.tasks().idle(); });
     // Queued reports, removals and deletions follow the last task.
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

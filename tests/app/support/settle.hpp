@@ -10,7 +10,7 @@ namespace zar::test_support {
 
 // Turns the event loop until `done` holds; whether it did within a bound only a hang reaches.
 bool eventually_gui(const std::function<bool()>& done);
-// Turns the event loop until the window's device tasks and everything waiting on them have run.
+// Turns the event loop until no device work runs and what waited for that has run.
 bool settled(zar::zel::main_window& window);
 
 } // namespace zar::test_support
