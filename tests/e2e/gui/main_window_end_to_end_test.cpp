@@ -3,19 +3,26 @@
 #include "app/application/application.hpp"
 #include "app/device_view/device_view.hpp"
 #include "app/devices/gui_component.hpp"
+#include "app/pages/info/info_page.hpp"
+#include "app/pages/info/rtc_section.hpp"
 #include "app/shell/error_page.hpp"
 #include "app/shell/main_window.hpp"
 #include "app/widgets/combo_box.hpp"
 #include "app/widgets/home_page.hpp"
 #include "tests/app/support/program_run.hpp"
 #include "tests/app/support/qtest_registry.hpp"
+#include "tests/app/support/screenshot.hpp"
 #include "tests/app/support/scripted_dialogs.hpp"
 #include "tests/app/support/settle.hpp"
 #include "tests/e2e/devsim_process.hpp"
 #include "tests/support/scoped_env.hpp"
 #include "zarorv/transports/mobrel.hpp"
 
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -23,6 +30,7 @@
 #include <optional>
 
 using zar::test_support::eventually_gui;
+using zar::test_support::save_screenshot;
 using zar::test_support::settled;
 using zar::zel::application;
 using zar::zel::main_window;
@@ -38,6 +46,19 @@ QStringList selector_entries(const main_window& window)
     for (int i = 0; i < window.selector()->count(); ++i)
         entries << window.selector()->itemText(i);
     return entries;
+}
+
+// "<label> <value>" of each row of an information box.
+QStringList rows_of(const QGroupBox* box)
+{
+    QStringList rows;
+    const auto* form = qobject_cast<const QFormLayout*>(box->layout());
+    for (int row = 0; row < form->rowCount(); ++row) {
+        const auto* label = qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::LabelRole)->widget());
+        const auto* value = qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::FieldRole)->widget());
+        rows << label->text() + " " + value->text();
+    }
+    return rows;
 }
 
 } // namespace
@@ -69,6 +90,21 @@ private slots:
             QCOMPARE(window.stack()->currentWidget(), zar::zel::view_of(*connected));
             QVERIFY(zar::zel::view_of(*connected)->built());
             QCOMPARE(window.page_state(), std::uint8_t(1));
+
+            // The Info page, shown first, holds the simulator's hardware rows and its clock.
+            auto* info = qobject_cast<zar::zel::info_page*>(zar::zel::view_of(*connected)->pages().at(0));
+            QVERIFY(info != nullptr);
+            QVERIFY(info->isVisible());
+            QVERIFY(eventually_gui([&] { return !info->busy() && !info->clock()->busy(); }));
+            QCOMPARE(rows_of(info->section_box("Hardware")),
+                     QStringList({"Bootloader Version: 2.1", "Hardware Revision: 5.0", "Manufacture Date: 11/5/2023",
+                                  "PCB Serial: PCB-X60001", "Serial Number: X60001"}));
+            QVERIFY(QRegularExpression(R"(^RTC: \d{4}-\d\d-\d\d \d\d:\d\d:\d\d, offset: -?\d+ s$)")
+                        .match(info->clock()->time_label()->text())
+                        .hasMatch());
+            window.resize(1200, 800);
+            QCoreApplication::processEvents();
+            save_screenshot(window, "main_window_info_page");
 
             devsim.end(SIGTERM);
             QVERIFY(eventually_gui([&] { return application::instance().devices().empty(); }));
