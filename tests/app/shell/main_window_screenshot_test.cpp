@@ -4,6 +4,7 @@
 #include "app/progress/fw_progress_window.hpp"
 #include "app/shell/main_window.hpp"
 #include "app/widgets/combo_box.hpp"
+#include "tests/app/pages/info_fixtures.hpp"
 #include "tests/app/support/fake_device.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/screenshot.hpp"
@@ -71,9 +72,21 @@ private slots:
     {
         zar::zel::main_window_setup setup;
         auto connected = std::make_shared<zar::test_support::fake_script>();
-        setup.discovery = [connected] {
+        zar::test_support::answer_gate gate;
+        setup.discovery = [connected, &gate] {
             zar::zel::device_list found;
             found.push_back(zar::test_support::fake_device("Orvix TOVEN 2 X60001", connected));
+            auto rows = std::make_unique<zar::test_support::fake_hardware_info>(gate);
+            rows->set_rows({{"Hardware",
+                             {{"Serial Number", "X60001"},
+                              {"PCB Serial", "PCB-X60001"},
+                              {"Manufacture Date", "11/5/2023"},
+                              {"Hardware Revision", "5.0"}}},
+                            {"Network/IO", {{"MAC Address (Ethernet 01)", "02:00:5a:88:ea:01"}}}});
+            found.back()->add_component(std::move(rows));
+            auto clock = std::make_unique<zar::test_support::fake_clock>(gate);
+            clock->run(std::chrono::seconds(-90));
+            found.back()->add_component(std::move(clock));
             found.push_back(zar::test_support::fake_device("Brelo 4-2 Y80001", false));
             found.push_back(zar::test_support::fake_device("Tesk-Morvane 2 Z50001", false));
             return found;
