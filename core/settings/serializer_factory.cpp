@@ -14,7 +14,11 @@
 #include "core/settings/layouts/tesklusk2_settings.hpp"
 #include "core/settings/layouts/tesklusk3_settings.hpp"
 #include "core/settings/layouts/teskluskt1s_settings.hpp"
+#include "core/settings/layouts/teskmorvane2_settings.hpp"
+#include "core/settings/layouts/teskmorvane_settings.hpp"
 #include "core/settings/layouts/tesknorrel_settings.hpp"
+#include "core/settings/layouts/tesksennet2_settings.hpp"
+#include "core/settings/layouts/tesksennet_settings.hpp"
 #include "core/settings/layouts/teskulver2_settings.hpp"
 #include "core/settings/layouts/teskwbms_settings.hpp"
 #include "core/settings/layouts/toven2_settings.hpp"
@@ -46,6 +50,14 @@ std::unique_ptr<isettings_serializer> create_settings_serializer(settings_code c
         return make_settings_serializer<teskkelder2_settings>(events);
     case teskkelder3:
         return make_settings_serializer<teskkelder3_settings>(events);
+    case teskmorvane:
+        return make_settings_serializer<teskmorvane_settings>(events);
+    case teskmorvane2:
+        return make_settings_serializer<teskmorvane2_settings>(events);
+    case tesksennet:
+        return make_settings_serializer<tesksennet_settings>(events);
+    case tesksennet2:
+        return make_settings_serializer<tesksennet2_settings>(events);
     case brelo4_1:
     case brelo4_2:
         return make_settings_serializer<brelo4_2_settings>(events);
@@ -79,12 +91,6 @@ std::unique_ptr<isettings_serializer> create_settings_serializer(settings_code c
     case sfp_km_d:
     case sfp_km_e:
         return make_settings_serializer<sfp_t1s_profile_settings>(events);
-    // Layouts not built yet: these models get no settings component until theirs lands.
-    case teskmorvane:
-    case teskmorvane2:
-    case tesksennet:
-    case tesksennet2:
-        return nullptr;
     // Code 8 and every code out of range, negative ones included.
     default:
         return nullptr;

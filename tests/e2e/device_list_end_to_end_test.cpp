@@ -59,7 +59,7 @@ TEST_F(DeviceListEndToEnd, ListsEachModelWithItsComponentsInOrder)
     EXPECT_EQ(list[1]->description(), "Tesk-Morvane 2 Z50001");
     EXPECT_EQ(list[2]->description(), "Brelo 4-2 Y80001");
     EXPECT_EQ(types_of(*list[0]), (std::vector<int>{0, 2, 3, 5, 1, 4, 7}));
-    EXPECT_EQ(types_of(*list[1]), (std::vector<int>{0, 2, 3, 5, 4, 7, 9}));
+    EXPECT_EQ(types_of(*list[1]), (std::vector<int>{0, 2, 3, 5, 1, 4, 7, 9}));
     EXPECT_EQ(types_of(*list[2]), (std::vector<int>{0, 2, 3, 5, 1, 4}));
     EXPECT_EQ(list[3]->description(), "Tesk-Norrel K80001");
     EXPECT_EQ(types_of(*list[3]), (std::vector<int>{0, 2, 3, 5, 1, 4, 7, 8}));

@@ -95,7 +95,7 @@ TEST_F(device_list_test, each_model_gets_its_components_in_order)
 {
     const std::vector<model_case> cases{
         {"X60001", {0, 2, 3, 5, 1, 4, 7}},    // TOVEN 2: settings, flash script, a disk
-        {"Z50001", {0, 2, 3, 5, 4, 7, 9}},    // Tesk-Morvane 2: no serializer, variant selector last
+        {"Z50001", {0, 2, 3, 5, 1, 4, 7, 9}}, // Tesk-Morvane 2: variant selector last
         {"J80001", {0, 2, 3, 5, 1, 4, 9}},    // Tesk-wBMS: no disk
         {"X70001", {0, 2, 3, 5, 1, 4, 7}},    // TOVEN 3: script on the SD card only
         {"K60001", {0, 2, 3, 5, 1, 4}},       // Tesk-Kelder 3: no disk, no model component

@@ -23,20 +23,18 @@ const std::vector<code_case> code_table{
 };
 
 // The codes whose layouts exist so far; each layout adds its codes here as it lands.
-const std::set<settings_code> built_codes{settings_codes::toven2,         settings_codes::toven3,
-                                          settings_codes::salk2,          settings_codes::orvix_tramel,
-                                          settings_codes::toven3_flexray, settings_codes::toven3_t1s_lin,
-                                          settings_codes::teska2b,        settings_codes::teskkelder2,
-                                          settings_codes::teskkelder3,    settings_codes::brelo4_1,
-                                          settings_codes::brelo4_2,       settings_codes::brelo4_4,
-                                          settings_codes::brelo4_2el,     settings_codes::brelo4_industrial,
-                                          settings_codes::marlo,          settings_codes::teskwbms,
-                                          settings_codes::sfp_km_a,       settings_codes::sfp_km_b,
-                                          settings_codes::sfp_km_c,       settings_codes::sfp_km_d,
-                                          settings_codes::sfp_km_e,       settings_codes::tesklusk2,
-                                          settings_codes::tesklusk3,      settings_codes::teskluskt1s,
-                                          settings_codes::teskulver2,     settings_codes::tesknorrel,
-                                          settings_codes::tesknorrel_xl,  settings_codes::teskhadrel};
+const std::set<settings_code> built_codes{
+    settings_codes::toven2,        settings_codes::toven3,         settings_codes::salk2,
+    settings_codes::orvix_tramel,  settings_codes::toven3_flexray, settings_codes::toven3_t1s_lin,
+    settings_codes::teska2b,       settings_codes::teskkelder2,    settings_codes::teskkelder3,
+    settings_codes::teskmorvane,   settings_codes::teskmorvane2,   settings_codes::tesksennet,
+    settings_codes::tesksennet2,   settings_codes::brelo4_1,       settings_codes::brelo4_2,
+    settings_codes::brelo4_4,      settings_codes::brelo4_2el,     settings_codes::brelo4_industrial,
+    settings_codes::marlo,         settings_codes::teskwbms,       settings_codes::sfp_km_a,
+    settings_codes::sfp_km_b,      settings_codes::sfp_km_c,       settings_codes::sfp_km_d,
+    settings_codes::sfp_km_e,      settings_codes::tesklusk2,      settings_codes::tesklusk3,
+    settings_codes::teskluskt1s,   settings_codes::teskulver2,     settings_codes::tesknorrel,
+    settings_codes::tesknorrel_xl, settings_codes::teskhadrel};
 
 TEST(serializer_factory, built_codes_give_a_serializer_of_their_layout_size)
 {
