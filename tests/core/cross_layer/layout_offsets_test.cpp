@@ -12,7 +12,11 @@
 #include "core/settings/layouts/tesklusk2_settings.hpp"
 #include "core/settings/layouts/tesklusk3_settings.hpp"
 #include "core/settings/layouts/teskluskt1s_settings.hpp"
+#include "core/settings/layouts/teskmorvane2_settings.hpp"
+#include "core/settings/layouts/teskmorvane_settings.hpp"
 #include "core/settings/layouts/tesknorrel_settings.hpp"
+#include "core/settings/layouts/tesksennet2_settings.hpp"
+#include "core/settings/layouts/tesksennet_settings.hpp"
 #include "core/settings/layouts/teskulver2_settings.hpp"
 #include "core/settings/layouts/teskwbms_settings.hpp"
 #include "core/settings/layouts/toven2_settings.hpp"
@@ -38,7 +42,11 @@
 #include "zarorv/models/settings/tesk_lusk2_settings.hpp"
 #include "zarorv/models/settings/tesk_lusk3_settings.hpp"
 #include "zarorv/models/settings/tesk_lusk_t1s_settings.hpp"
+#include "zarorv/models/settings/tesk_morvane2_settings.hpp"
+#include "zarorv/models/settings/tesk_morvane_settings.hpp"
 #include "zarorv/models/settings/tesk_norrel_settings.hpp"
+#include "zarorv/models/settings/tesk_sennet2_settings.hpp"
+#include "zarorv/models/settings/tesk_sennet_settings.hpp"
 #include "zarorv/models/settings/tesk_ulver2_settings.hpp"
 #include "zarorv/models/settings/tesk_wbms_settings.hpp"
 
@@ -365,6 +373,75 @@ std::vector<same_layout> build_same_layouts()
                                      {{{.area = &IDeviceSettings::getGPTPSettings}, "eth_gptp"}},
                                  })),
             674),
+        // The Sennet loggers keep the TOVEN 3's CAN order, `dwcan_8` second.
+        layout_row<zarorv::TeskSennetSettings, tesksennet_settings>(
+            "Tesk-Sennet",
+            join({
+                records(&IDeviceSettings::getCANSettingsFor, first_eight_can),
+                records(&IDeviceSettings::getCANFDSettingsFor, first_eight_can_fd),
+                records(&IDeviceSettings::getSWCANSettingsFor, {{SWCAN_01, "swcan_1"}, {SWCAN_02, "swcan_2"}}),
+                records(&IDeviceSettings::getLINSettingsFor, {{LIN_01, "lin_1"}}),
+                {{{.area = &IDeviceSettings::getGPTPSettings}, "eth_gptp"}},
+            })),
+        // The library's Sennet 2 structure, like its Morvane 2 one below, ends where the CMP area begins.
+        with_library_size(layout_row<zarorv::TeskSennet2Settings, tesksennet2_settings>(
+                              "Tesk-Sennet 2",
+                              join({
+                                  records(&IDeviceSettings::getCANSettingsFor, first_eight_can),
+                                  records(&IDeviceSettings::getCANFDSettingsFor, first_eight_can_fd),
+                                  records(&IDeviceSettings::getLINSettingsFor, {{LIN_01, "lin_1"}, {LIN_02, "lin_2"}}),
+                                  {{{.area = &IDeviceSettings::getGPTPSettings}, "eth_gptp"}},
+                              })),
+                          960),
+        layout_row<zarorv::TeskMorvaneSettings, teskmorvane_settings>(
+            "Tesk-Morvane", join({
+                                records(&IDeviceSettings::getCANSettingsFor, {{DWCAN_01, "dwcan_1"},
+                                                                              {DWCAN_08, "dwcan_8"},
+                                                                              {DWCAN_02, "dwcan_2"},
+                                                                              {DWCAN_03, "dwcan_3"},
+                                                                              {DWCAN_04, "dwcan_4"},
+                                                                              {DWCAN_05, "dwcan_5"}}),
+                                records(&IDeviceSettings::getCANFDSettingsFor, {{DWCAN_01, "dwcan_1.fd_mode"},
+                                                                                {DWCAN_08, "dwcan_8.fd_mode"},
+                                                                                {DWCAN_02, "dwcan_2.fd_mode"},
+                                                                                {DWCAN_03, "dwcan_3.fd_mode"},
+                                                                                {DWCAN_04, "dwcan_4.fd_mode"},
+                                                                                {DWCAN_05, "dwcan_5.fd_mode"}}),
+                                records(&IDeviceSettings::getLINSettingsFor, {{LIN_01, "lin_1"}}),
+                                {{{.area = &IDeviceSettings::getGPTPSettings}, "eth_gptp"},
+                                 {{.area = &IDeviceSettings::getCANTerminationBits}, "can_terminations_1"}},
+                            })),
+        with_library_size(
+            layout_row<zarorv::TeskMorvane2Settings, teskmorvane2_settings>(
+                "Tesk-Morvane 2",
+                join({
+                    records(
+                        &IDeviceSettings::getCANSettingsFor,
+                        {{DWCAN_01, "dwcan_1"}, {DWCAN_02, "dwcan_2"}, {DWCAN_03, "dwcan_3"}, {DWCAN_04, "dwcan_4"}}),
+                    records(&IDeviceSettings::getCANFDSettingsFor, {{DWCAN_01, "dwcan_1.fd_mode"},
+                                                                    {DWCAN_02, "dwcan_2.fd_mode"},
+                                                                    {DWCAN_03, "dwcan_3.fd_mode"},
+                                                                    {DWCAN_04, "dwcan_4.fd_mode"}}),
+                    records(&IDeviceSettings::getLINSettingsFor, {{LIN_01, "lin_1"},
+                                                                  {LIN_02, "lin_2"},
+                                                                  {LIN_03, "lin_3"},
+                                                                  {LIN_04, "lin_4"},
+                                                                  {LIN_05, "lin_5"},
+                                                                  {LIN_06, "lin_6"},
+                                                                  {LIN_07, "lin_7"},
+                                                                  {LIN_08, "lin_8"},
+                                                                  {LIN_09, "lin_9"},
+                                                                  {LIN_10, "lin_10"},
+                                                                  {LIN_11, "lin_11"},
+                                                                  {LIN_12, "lin_12"},
+                                                                  {LIN_13, "lin_13"},
+                                                                  {LIN_14, "lin_14"},
+                                                                  {LIN_15, "lin_15"},
+                                                                  {LIN_16, "lin_16"}}),
+                    {{{.area = &IDeviceSettings::getGPTPSettings}, "eth_gptp"},
+                     {{.area = &IDeviceSettings::getCANTerminationBits}, "can_terminations_1"}},
+                })),
+            2156),
         layout_row<zarorv::Brelo4_2Settings, brelo4_2_settings>(
             "Brelo 4-2", join({
                              records(&IDeviceSettings::getCANSettingsFor, tesk_can),
