@@ -1,0 +1,121 @@
+#include "core/value/value_check.hpp"
+
+#include "core/value/value_conversions.hpp"
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+namespace zar::core {
+namespace {
+
+bool is_number(const value& v)
+{
+    return v.is_integer() || v.is_unsigned() || v.is_f64();
+}
+
+bool is_nan(const value& v)
+{
+    return v.is_f64() && std::isnan(v.get_f64());
+}
+
+// What the tree's scalar needs of the file's scalar, as the settings converters read it; null when
+// it fits.
+const char* scalar_mismatch(const value& file, const value& tree)
+{
+    if (tree.is_string())
+        return file.is_string() ? nullptr : "expected a text";
+    if (tree.is_unsigned())
+        return is_uint64_convertible(file) ? nullptr : "expected an unsigned number";
+    if (tree.is_integer())
+        return is_number(file) && !is_nan(file) ? nullptr : "expected a signed number";
+    if (tree.is_f64())
+        return is_number(file) ? nullptr : "expected a number";
+    if (tree.is_bool())
+        return is_number(file) || file.is_bool() ? nullptr : "expected a bool";
+    return nullptr;
+}
+
+std::string member_path(const std::string& path, const std::string& key)
+{
+    return path.empty() ? key : path + "." + key;
+}
+
+std::optional<value_mismatch> mismatch(const std::string& path, std::string reason)
+{
+    return value_mismatch{path, std::move(reason)};
+}
+
+std::optional<value_mismatch> check(const value& file, const value& tree, const std::string& path, std::size_t depth);
+
+std::optional<value_mismatch> check_object(const value& file, const value& tree, const std::string& path,
+                                           std::size_t depth)
+{
+    if (!file.is_object())
+        return mismatch(path, "expected a mapping");
+    const auto& members = tree.get_object();
+    for (const auto& [key, member] : file.get_object()) {
+        const auto found = members.find(key);
+        if (found == members.end())
+            continue;
+        if (auto failed = check(member, found->second, member_path(path, key), depth + 1))
+            return failed;
+    }
+    return std::nullopt;
+}
+
+std::optional<value_mismatch> check_array(const value& file, const value& tree, const std::string& path,
+                                          std::size_t depth)
+{
+    if (!file.is_array())
+        return mismatch(path, "expected a list");
+    const auto& wanted = tree.get_array();
+    const auto& given = file.get_array();
+    if (given.size() != wanted.size()) {
+        return mismatch(path, "expected a list of " + std::to_string(wanted.size()) + " elements, found " +
+                                  std::to_string(given.size()));
+    }
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        if (auto failed = check(given[i], wanted[i], path + "[" + std::to_string(i) + "]", depth + 1))
+            return failed;
+    }
+    return std::nullopt;
+}
+
+std::optional<value_mismatch> check(const value& file, const value& tree, const std::string& path, std::size_t depth)
+{
+    if (depth > value_check_depth_limit)
+        return mismatch(path, "nested deeper than " + std::to_string(value_check_depth_limit) + " levels");
+    if (tree.is_object())
+        return check_object(file, tree, path, depth);
+    if (tree.is_array())
+        return check_array(file, tree, path, depth);
+    if (file.is_object())
+        return mismatch(path, "expected a scalar, found a mapping");
+    if (file.is_array())
+        return mismatch(path, "expected a scalar, found a list");
+    if (const char* why = scalar_mismatch(file, tree))
+        return mismatch(path, why);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<value_mismatch> first_mismatch(const value& file, const value& tree) noexcept
+{
+    return check(file, tree, std::string(), 0);
+}
+
+bool shares_a_member(const value& file, const value& tree) noexcept
+{
+    if (!file.is_object() || !tree.is_object())
+        return false;
+    const auto& members = tree.get_object();
+    for (const auto& [key, member] : file.get_object()) {
+        if (members.contains(key))
+            return true;
+    }
+    return false;
+}
+
+} // namespace zar::core

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/value/value.hpp"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace zar::core {
+
+// Where a file's tree first fails to fit a device's tree, and why. The path names members by key
+// and elements by index, for example "kline_1.init_table[3].time_ms"; the top level is "".
+struct value_mismatch {
+    std::string path;
+    std::string reason;
+};
+
+// Settings trees are a few levels deep; a walk this deep means a tree no layout makes.
+inline constexpr std::size_t value_check_depth_limit = 16;
+
+// Checks that `file` can be merged into `tree` without changing any node's shape: objects meet
+// objects (keys the tree lacks are ignored), arrays meet arrays of the same length, and each scalar
+// converts to the kind the tree's node holds. Texts stay texts, so a number where the tree holds an
+// option label is a mismatch. Returns the first mismatch in key order, or nothing when it fits.
+std::optional<value_mismatch> first_mismatch(const value& file, const value& tree) noexcept;
+
+// Whether the two objects have a member name in common; false when either is no object.
+bool shares_a_member(const value& file, const value& tree) noexcept;
+
+} // namespace zar::core

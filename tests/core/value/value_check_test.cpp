@@ -1,0 +1,144 @@
+#include "core/value/value_check.hpp"
+#include "tests/support/core/settings/value_builders.hpp"
+
+#include <cctype>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <yaml-cpp/yaml.h>
+
+namespace zar::core {
+namespace {
+
+using test_support::list;
+using test_support::object;
+using test_support::s;
+using test_support::u;
+
+value step(std::uint64_t time_ms, std::uint64_t k)
+{
+    return object({{"time_ms", u(time_ms)}, {"k", u(k)}, {"l", u(k)}});
+}
+
+// A small device tree with every kind a settings tree holds.
+value device_tree()
+{
+    return object({
+        {"dwcan_1", object({{"baud_rate", value("500000")},
+                            {"tdc", u(3)},
+                            {"flags", object({{"disable_retransmission", value(false)}})}})},
+        {"kline_1", object({{"init_table", list({step(50, 0), step(50, 1)})}, {"init_step_count", u(2)}})},
+        {"iso15765_offset", s(-3)},
+        {"ratio", value(0.5)},
+    });
+}
+
+value from_text(const std::string& text)
+{
+    value v;
+    v.from_yaml(YAML::Load(text));
+    return v;
+}
+
+struct check_case {
+    const char* name;
+    const char* file;
+    // Null when the file fits.
+    const char* path;
+    const char* reason;
+};
+
+const check_case check_cases[] = {
+    {"object for a scalar", "dwcan_1: {tdc: {a: 1}}", "dwcan_1.tdc", "expected a scalar, found a mapping"},
+    {"list for a scalar", "ratio: [1]", "ratio", "expected a scalar, found a list"},
+    {"scalar for an object", "dwcan_1: 5", "dwcan_1", "expected a mapping"},
+    {"list for an object", "dwcan_1: [1, 2]", "dwcan_1", "expected a mapping"},
+    {"null for an object", "dwcan_1: ~", "dwcan_1", "expected a mapping"},
+    {"scalar for a list", "kline_1: {init_table: 4}", "kline_1.init_table", "expected a list"},
+    {"short list", "kline_1: {init_table: [{time_ms: 1, k: 0, l: 0}]}", "kline_1.init_table",
+     "expected a list of 2 elements, found 1"},
+    {"longer list", "kline_1: {init_table: [{time_ms: 1}, {time_ms: 2}, {time_ms: 3}]}", "kline_1.init_table",
+     "expected a list of 2 elements, found 3"},
+    {"wrong kind inside an element", "kline_1: {init_table: [{k: 0}, {k: high}]}", "kline_1.init_table[1].k",
+     "expected an unsigned number"},
+    {"-1 for an unsigned number", "dwcan_1: {tdc: -1}", "dwcan_1.tdc", "expected an unsigned number"},
+    {"NaN for an unsigned number", "dwcan_1: {tdc: .nan}", "dwcan_1.tdc", "expected an unsigned number"},
+    {"text for an unsigned number", "dwcan_1: {tdc: three}", "dwcan_1.tdc", "expected an unsigned number"},
+    {"unquoted number for a label", "dwcan_1: {baud_rate: 500000}", "dwcan_1.baud_rate", "expected a text"},
+    {"bool for a label", "dwcan_1: {baud_rate: true}", "dwcan_1.baud_rate", "expected a text"},
+    {"text for a bool", "dwcan_1: {flags: {disable_retransmission: maybe}}", "dwcan_1.flags.disable_retransmission",
+     "expected a bool"},
+    {"text for a signed number", "iso15765_offset: minus", "iso15765_offset", "expected a signed number"},
+    {"NaN for a signed number", "iso15765_offset: .nan", "iso15765_offset", "expected a signed number"},
+    {"bool for a real number", "ratio: true", "ratio", "expected a number"},
+    {"deep nesting stops at the tree's scalar", "ratio: {a: {b: {c: {d: {e: 1}}}}}", "ratio",
+     "expected a scalar, found a mapping"},
+    {"not a mapping at the top", "- dwcan_1\n- ratio", "", "expected a mapping"},
+    {"scalar at the top", "dwcan_1", "", "expected a mapping"},
+    {"keys the tree lacks", "other_model: {lanes: [1, 2, 3]}\ndwcan_1: {extra: {a: 1}}", nullptr, nullptr},
+    {"tagged number for a label", "dwcan_1: {baud_rate: !str 1000000}", nullptr, nullptr},
+    {"numeric kinds that differ",
+     "dwcan_1: {tdc: 7.0, flags: {disable_retransmission: 1}}\niso15765_offset: 9\nratio: 2", nullptr, nullptr},
+    {"bool for an unsigned number", "dwcan_1: {tdc: true}", nullptr, nullptr},
+    {"whole list of the same length", "kline_1: {init_table: [{time_ms: 1, k: 1, l: 1}, {time_ms: 2}]}", nullptr,
+     nullptr},
+    {"empty mapping", "{}", nullptr, nullptr},
+};
+
+class value_check_table : public testing::TestWithParam<check_case> {};
+
+TEST_P(value_check_table, gives_the_first_mismatch_and_its_path)
+{
+    const check_case& c = GetParam();
+    const value tree = device_tree();
+    const std::optional<value_mismatch> found = first_mismatch(from_text(c.file), tree);
+    if (c.path == nullptr) {
+        EXPECT_FALSE(found.has_value()) << found->path << ": " << found->reason;
+        return;
+    }
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(found->path, c.path);
+    EXPECT_EQ(found->reason, c.reason);
+    EXPECT_EQ(tree, device_tree());
+}
+
+INSTANTIATE_TEST_SUITE_P(files, value_check_table, testing::ValuesIn(check_cases),
+                         [](const testing::TestParamInfo<check_case>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c != '\0'; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) != 0 ? *c : '_';
+                             return name;
+                         });
+
+value nested(std::size_t levels)
+{
+    value v = u(1);
+    for (std::size_t i = 0; i < levels; ++i)
+        v = object({{"n", std::move(v)}});
+    return v;
+}
+
+TEST(value_check, stops_below_its_depth_limit_even_where_both_trees_go_deeper)
+{
+    const value deep = nested(value_check_depth_limit + 4);
+    const std::optional<value_mismatch> found = first_mismatch(deep, deep);
+    ASSERT_TRUE(found.has_value());
+    std::string path = "n";
+    for (std::size_t i = 1; i <= value_check_depth_limit; ++i)
+        path += ".n";
+    EXPECT_EQ(found->path, path);
+    EXPECT_EQ(found->reason, "nested deeper than 16 levels");
+    EXPECT_FALSE(first_mismatch(nested(value_check_depth_limit), nested(value_check_depth_limit)).has_value());
+}
+
+TEST(value_check, a_file_shares_members_only_by_top_level_name)
+{
+    const value tree = device_tree();
+    EXPECT_TRUE(shares_a_member(from_text("ratio: 1\nelse: 2"), tree));
+    EXPECT_FALSE(shares_a_member(from_text("dwcan_9: {tdc: 1}\nbaud_rate: x"), tree));
+    EXPECT_FALSE(shares_a_member(from_text("{}"), tree));
+    EXPECT_FALSE(shares_a_member(from_text("[ratio]"), tree));
+}
+
+} // namespace
+} // namespace zar::core
