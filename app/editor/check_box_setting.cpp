@@ -3,6 +3,7 @@
 #include "core/value/value_conversions.hpp"
 
 #include <QCheckBox>
+#include <cstdint>
 
 namespace zar::zel {
 
@@ -16,8 +17,8 @@ QWidget* check_box_setting::init_ui(QWidget* parent)
     if (text_on_box)
         box->setText(QString::fromStdString(id));
     QObject::connect(box, &QCheckBox::stateChanged, box, [this](int state) {
-        const bool checked = state == Qt::Checked;
-        set_value(core::value(inverted ? !checked : checked));
+        const bool on = (state == Qt::Checked) != inverted;
+        set_value(stores_number ? core::value(std::uint64_t{on ? 1u : 0u}) : core::value(on));
     });
     return box;
 }

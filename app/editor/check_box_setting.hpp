@@ -17,6 +17,8 @@ public:
     void refresh() override;
 
     bool inverted;
+    // Set for a field the layout keeps as an unsigned 0 or 1: the box then stores that number.
+    bool stores_number = false;
     // Set before init to put the id on the box itself instead of a separate label.
     bool text_on_box = false;
 };

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/editor/generic_setting.hpp"
+
+#include <string>
+
+namespace zar::zel {
+
+class combo_box;
+
+// A K-line spacing time in half milliseconds, chosen from a list in milliseconds. The byte spacing
+// starts at 0 ms, the message spacings at 0.5 ms.
+class kline_message_spacing : public generic_setting {
+public:
+    kline_message_spacing(const std::string& id, core::value* value, bool byte_spacing);
+
+    value_type get_value_type() const override { return value_type::unsigned_integer; }
+    ui_type get_ui_type() const override { return ui_type::labelled_custom; }
+    QWidget* init_ui(QWidget* parent) override;
+    // A stored number outside the list selects nothing.
+    void refresh() override;
+
+    bool byte_spacing;
+    combo_box* list = nullptr;
+
+private:
+    int first_step() const { return byte_spacing ? 0 : 1; }
+};
+
+} // namespace zar::zel

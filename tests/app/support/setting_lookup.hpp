@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/editor/generic_setting.hpp"
+
+#include <initializer_list>
+#include <string>
+
+namespace zar::test_support {
+
+// Follows the ids down the setting tree: each one names the first node with that id below the one
+// before it (at any depth, nearest levels first). Null when a step is not found.
+zar::zel::generic_setting* find_setting(zar::zel::generic_setting* root, std::initializer_list<std::string> path);
+
+// The widget of the setting at the path, cast to W; null when the setting or its widget is missing.
+template <typename W>
+W* find_widget(zar::zel::generic_setting* root, std::initializer_list<std::string> path)
+{
+    zar::zel::generic_setting* found = find_setting(root, path);
+    return found != nullptr ? dynamic_cast<W*>(found->widget) : nullptr;
+}
+
+} // namespace zar::test_support

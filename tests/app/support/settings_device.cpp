@@ -1,0 +1,69 @@
+#include "tests/app/support/settings_device.hpp"
+
+#include "core/device/catalogue/device_catalogue.hpp"
+#include "core/diagnostics/event_manager.hpp"
+#include "core/settings/serializer_factory.hpp"
+#include "core/settings/settings_code.hpp"
+#include "devsim/models/toven2_defaults.hpp"
+
+#include <thread>
+
+namespace zar::test_support {
+
+void memory_settings::wait_while_held() const
+{
+    while (held)
+        std::this_thread::yield();
+}
+
+bool memory_settings::refresh()
+{
+    wait_while_held();
+    ++reads;
+    if (!succeed)
+        return false;
+    zar::core::value fresh = device_tree;
+    cache.merge(fresh);
+    return true;
+}
+
+bool memory_settings::apply_defaults(bool)
+{
+    wait_while_held();
+    ++defaults;
+    return succeed && refresh();
+}
+
+bool memory_settings::apply(bool)
+{
+    wait_while_held();
+    ++writes;
+    if (!succeed)
+        return false;
+    device_tree = cache;
+    return true;
+}
+
+zar::core::value toven2_default_tree()
+{
+    zar::core::event_manager events;
+    auto serializer = zar::core::create_settings_serializer(zar::core::settings_codes::toven2, &events);
+    auto block = zar::devsim::toven2_default_settings();
+    return serializer->get(block.data(), static_cast<std::uint32_t>(block.size()));
+}
+
+std::unique_ptr<zar::core::device> settings_device(int code, zar::core::value tree, std::string serial)
+{
+    const zar::core::device_info* info = zar::core::device_infos().at(code);
+    auto made =
+        std::make_unique<zar::core::device>(info, nullptr, std::string(info->name) + " " + serial, serial, nullptr);
+    made->add_component(std::make_unique<memory_settings>(std::move(tree)));
+    return made;
+}
+
+memory_settings& settings_of(zar::core::device& device)
+{
+    return *static_cast<memory_settings*>(device.component(zar::core::component_type::settings));
+}
+
+} // namespace zar::test_support
