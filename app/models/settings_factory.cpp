@@ -1,0 +1,19 @@
+#include "app/models/settings_factory.hpp"
+
+#include "app/models/toven2_settings.hpp"
+#include "core/device/device.hpp"
+#include "core/settings/settings_code.hpp"
+
+namespace zar::zel {
+
+std::unique_ptr<device_settings> make_settings_gui(core::device* device)
+{
+    switch (device->model()) {
+    case core::settings_codes::toven2:
+        return std::make_unique<toven2_settings>(device);
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace zar::zel

@@ -1,0 +1,130 @@
+#include "app/editor/device_settings.hpp"
+#include "app/editor/net_enables_settings.hpp"
+#include "app/models/settings_factory.hpp"
+#include "app/models/toven2_settings.hpp"
+#include "core/device/catalogue/device_catalogue.hpp"
+#include "tests/app/support/qtest_registry.hpp"
+#include "tests/app/support/setting_lookup.hpp"
+#include "tests/app/support/shown_settings.hpp"
+
+#include <QCheckBox>
+#include <QTest>
+#include <string>
+
+using zar::core::value;
+using zar::test_support::find_setting;
+using zar::test_support::settings_device;
+using zar::test_support::shown_settings;
+using zar::test_support::toven2_default_tree;
+
+namespace {
+
+QStringList child_ids(const zar::zel::generic_setting& root)
+{
+    QStringList ids;
+    for (const auto& child : root.children)
+        ids << QString::fromStdString(child->id);
+    return ids;
+}
+
+value without(std::initializer_list<const char*> fields)
+{
+    value tree = toven2_default_tree();
+    for (const char* field : fields)
+        tree.get_object().erase(field);
+    return tree;
+}
+
+} // namespace
+
+class toven2_page_test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void the_factory_builds_pages_only_for_codes_that_have_one_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("page");
+        QTest::newRow("TOVEN 2") << 0 << true;
+        for (const auto& [code, info] : zar::core::device_infos()) {
+            if (code != 0)
+                QTest::newRow(info->name) << code << false;
+        }
+    }
+
+    void the_factory_builds_pages_only_for_codes_that_have_one()
+    {
+        QFETCH(int, code);
+        QFETCH(bool, page);
+        auto device = settings_device(code, toven2_default_tree());
+        const auto made = zar::zel::make_settings_gui(device.get());
+        QCOMPARE(made != nullptr, page);
+        if (page) {
+            QVERIFY(dynamic_cast<zar::zel::toven2_settings*>(made.get()) != nullptr);
+            QCOMPARE(made->id, std::string("X60001"));
+            QCOMPARE(made->generic_setting::value.get(), &zar::test_support::settings_of(*device).cache);
+        }
+    }
+
+    void a_full_tree_gives_the_sections_in_order()
+    {
+        shown_settings shown(toven2_default_tree());
+        QCOMPARE(child_ids(*shown.root),
+                 QStringList({"Logger Settings", "DW CAN 01", "DW CAN 02", "DW CAN 03", "DW CAN 04", "DW CAN 05",
+                              "DW CAN 08", "LIN 01", "LIN 02", "LIN 03", "LIN 04", "ISO9141/KeyWord 2000/K-Line 01",
+                              "ISO9141/KeyWord 2000/K-Line 02", "ISO9141/KeyWord 2000/K-Line 03",
+                              "ISO9141/KeyWord 2000/K-Line 04", "Performance Tests", "Network Enables"}));
+        QCOMPARE(shown.root->networks().size(), std::size_t{21});
+        for (const QString& page : child_ids(*shown.root))
+            QVERIFY2(shown.viewer.pages().contains(page), qPrintable(page));
+    }
+
+    void missing_fields_leave_out_their_forms()
+    {
+        shown_settings shown(without({"dwcan_3", "lin_4", "kline_2"}));
+        const QStringList ids = child_ids(*shown.root);
+        QVERIFY(!ids.contains("DW CAN 03"));
+        QVERIFY(!ids.contains("LIN 04"));
+        QVERIFY(!ids.contains("ISO9141/KeyWord 2000/K-Line 02"));
+        QVERIFY(ids.contains("DW CAN 04"));
+        QCOMPARE(static_cast<zar::zel::net_enables_settings*>(shown.root->find("Network Enables"))->networks.size(),
+                 std::size_t{21});
+    }
+
+    void sections_shown_always_open_without_their_fields()
+    {
+        shown_settings shown(without({"flags", "enable_performance_blast_test"}));
+        QVERIFY(shown.show("Logger Settings")->widget != nullptr);
+        QVERIFY(shown.root->find("Logger Settings")->children.empty());
+        QVERIFY(shown.show("Performance Tests")->widget != nullptr);
+        QVERIFY(shown.root->find("Performance Tests")->children.empty());
+        auto* can = shown.show("DW CAN 01");
+        QVERIFY(find_setting(can, {"Disable Automatic Retransmission"})->widget != nullptr);
+    }
+
+    void the_always_sections_edit_the_nested_flags()
+    {
+        shown_settings shown(toven2_default_tree());
+        shown.show("Logger Settings");
+        shown.show("Performance Tests");
+        auto* always = zar::test_support::find_widget<QCheckBox>(shown.root.get(),
+                                                                 {"Logger Settings", "Always Log Enabled Networks"});
+        auto* script = zar::test_support::find_widget<QCheckBox>(
+            shown.root.get(), {"Logger Settings", "Load script on boot even if USB is connected"});
+        auto* blast = zar::test_support::find_widget<QCheckBox>(shown.root.get(),
+                                                                {"Performance Tests", "Enable Performance Blast Test"});
+        auto* latency = zar::test_support::find_widget<QCheckBox>(
+            shown.root.get(), {"Performance Tests", "Enable Hardware COM Latency Test"});
+        QVERIFY(always && script && blast && latency);
+        for (QCheckBox* box : {always, script, blast, latency})
+            box->setChecked(!box->isChecked());
+        const value& flags = shown.tree().at("flags");
+        QCOMPARE(flags.at("enable_default_logger"), value(always->isChecked()));
+        QCOMPARE(flags.at("disable_usb_check_on_boot"), value(script->isChecked()));
+        QCOMPARE(flags.at("enable_latency_test"), value(latency->isChecked()));
+        QCOMPARE(shown.tree().at("enable_performance_blast_test"), value(std::uint64_t{blast->isChecked() ? 1u : 0u}));
+    }
+};
+
+ZAR_QTEST(toven2_page_test)
+#include "toven2_page_test.moc"

@@ -1,0 +1,24 @@
+#include "tests/app/support/shown_settings.hpp"
+
+#include "app/models/settings_factory.hpp"
+
+namespace zar::test_support {
+
+shown_settings::shown_settings(zar::core::value tree, int code)
+    : device(settings_device(code, std::move(tree))), root(zar::zel::make_settings_gui(device.get()))
+{
+    if (root == nullptr)
+        return;
+    root->viewer = &viewer;
+    root->init_ui(nullptr);
+    viewer.set_root_setting(root.get());
+    viewer.build_nav();
+}
+
+zar::zel::generic_setting* shown_settings::show(const char* page)
+{
+    viewer.select(page);
+    return root->find(page);
+}
+
+} // namespace zar::test_support

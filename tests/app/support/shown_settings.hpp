@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/editor/device_settings.hpp"
+#include "app/navigation/page_viewer.hpp"
+#include "tests/app/support/settings_device.hpp"
+
+#include <memory>
+
+namespace zar::test_support {
+
+// A device's settings page made by the page factory and handed to a page viewer, as the device view
+// builds it.
+class shown_settings {
+public:
+    explicit shown_settings(zar::core::value tree, int code = 0);
+
+    // Shows the named page, building it first, and returns its setting.
+    zar::zel::generic_setting* show(const char* page);
+    zar::core::value& tree() { return settings_of(*device).cache; }
+
+    std::unique_ptr<zar::core::device> device;
+    std::unique_ptr<zar::zel::device_settings> root;
+    // Goes first, so no widget outlives the settings it reports to.
+    zar::zel::page_viewer viewer;
+};
+
+} // namespace zar::test_support
