@@ -1,6 +1,12 @@
-// YAML export and import of a settings-sized value tree (about 2,000 leaves in nested objects).
+// YAML export and import of a settings-sized value tree (about 2,000 leaves in nested objects), and
+// the settings file round trip of a whole Orvix TOVEN 2 tree: export, and import with the check
+// that the file fits before it is merged.
 
+#include "core/diagnostics/event_manager.hpp"
+#include "core/settings/serializer_factory.hpp"
+#include "core/value/value_check.hpp"
 #include "core/value/value_yaml.hpp"
+#include "devsim/models/toven2_defaults.hpp"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>
@@ -85,7 +91,40 @@ void yaml_import(benchmark::State& state)
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+value toven2_tree()
+{
+    zar::core::event_manager events;
+    const auto serializer = zar::core::create_settings_serializer(zar::core::settings_codes::toven2, &events);
+    auto block = zar::devsim::toven2_default_settings();
+    return serializer->get(block.data(), static_cast<std::uint32_t>(block.size()));
+}
+
+void toven2_settings_export(benchmark::State& state)
+{
+    const value tree = toven2_tree();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(export_text(tree));
+}
+
+// Parse, check against the cached tree, merge: what Import Settings does with the file's text.
+void toven2_settings_import(benchmark::State& state)
+{
+    value cached = toven2_tree();
+    const std::string text = export_text(cached);
+    for (auto _ : state) {
+        value file;
+        file.from_yaml(YAML::Load(text));
+        if (zar::core::first_mismatch(file, cached) || !zar::core::shares_a_member(file, cached)) {
+            state.SkipWithError("the exported file does not fit its own tree");
+            return;
+        }
+        cached.merge(file);
+    }
+}
+
 } // namespace
 
 BENCHMARK(yaml_export)->Unit(benchmark::kMillisecond);
 BENCHMARK(yaml_import)->Unit(benchmark::kMillisecond);
+BENCHMARK(toven2_settings_export)->Unit(benchmark::kMillisecond);
+BENCHMARK(toven2_settings_import)->Unit(benchmark::kMillisecond);
