@@ -92,6 +92,18 @@ std::optional<byte_vector> simulated_device::answer(const host_packet& packet)
     return answer(*command);
 }
 
+byte_vector simulated_device::settings_snapshot() const
+{
+    const std::lock_guard hold(*settings_lock_);
+    return profile_.settings;
+}
+
+std::optional<byte_vector> simulated_device::changed_settings_reply(const host_command& command)
+{
+    const std::lock_guard hold(*settings_lock_);
+    return settings_command_reply(command, profile_);
+}
+
 std::optional<byte_vector> simulated_device::answer(const host_command& command)
 {
     switch (command.command) {
@@ -110,7 +122,7 @@ std::optional<byte_vector> simulated_device::answer(const host_command& command)
     case 0xA4:
     case 0xA6:
     case 0xA8:
-        if (auto reply = settings_command_reply(command, profile_))
+        if (auto reply = changed_settings_reply(command))
             return device_packet(command_network, *reply);
         return std::nullopt;
     case 0xBC:

@@ -8,6 +8,8 @@
 #include "devsim/wire/host_command.hpp"
 #include "devsim/wire/host_packet_parser.hpp"
 
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -27,6 +29,8 @@ public:
     std::vector<delivery> deliveries(byte_view bytes);
 
     const device_profile& profile() const { return profile_; }
+    // A copy of the stored settings block that any thread may take while another feeds the device.
+    byte_vector settings_snapshot() const;
     // Every command received so far, in order, answered or not.
     const std::vector<host_command>& commands() const { return received; }
     const device_state& state() const { return state_; }
@@ -43,8 +47,12 @@ private:
     std::optional<byte_vector> answer_disk(const extended_command& command);
     std::optional<byte_vector> answer_network_mutex(byte_view data) const;
     std::optional<byte_vector> answer_component_versions() const;
+    std::optional<byte_vector> changed_settings_reply(const host_command& command);
 
     device_profile profile_;
+    // Held while a settings command changes the stored block and while a snapshot copies it; behind
+    // a pointer so the device stays movable.
+    std::unique_ptr<std::mutex> settings_lock_ = std::make_unique<std::mutex>();
     device_state state_;
     host_packet_parser parser;
     host_record_reader records;
