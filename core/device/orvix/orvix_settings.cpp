@@ -122,6 +122,8 @@ bool orvix_settings::decode_into_cache()
     auto decoded = decode();
     if (!decoded)
         return false;
+    // An import merges into the same tree on the GUI thread under this lock.
+    const std::lock_guard hold(serializer_lock());
     if (cache.has_value())
         cache.merge(*decoded);
     else
