@@ -8,36 +8,47 @@ namespace zar::zel {
 namespace {
 
 // Box texts often carry a device's or a file's words: they are never read as markup.
-int run_box(QMessageBox& box, const QString& title, const QString& text)
+std::unique_ptr<QMessageBox> make_box(QMessageBox::Icon icon, QMessageBox::StandardButtons buttons, QWidget* parent,
+                                      const QString& title, const QString& text)
 {
-    box.setWindowTitle(title);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(text);
-    return box.exec();
+    auto box = std::make_unique<QMessageBox>(icon, QString(), QString(), buttons, parent);
+    box->setWindowTitle(title);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(text);
+    return box;
 }
 
 } // namespace
 
+std::unique_ptr<QMessageBox> critical_box(QWidget* parent, const QString& title, const QString& text)
+{
+    auto box = make_box(QMessageBox::Critical, QMessageBox::Ok, parent, title, text);
+    box->setDefaultButton(QMessageBox::NoButton);
+    return box;
+}
+
+std::unique_ptr<QMessageBox> question_box(QWidget* parent, const QString& title, const QString& text)
+{
+    return make_box(QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, parent, title, text);
+}
+
 void qt_dialogs::critical(QWidget* parent, const QString& title, const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, QString(), QString(), QMessageBox::Ok, parent);
-    box.setDefaultButton(QMessageBox::NoButton);
-    run_box(box, title, text);
+    critical_box(parent, title, text)->exec();
 }
 
 bool qt_dialogs::question(QWidget* parent, const QString& title, const QString& text)
 {
-    QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No, parent);
-    return run_box(box, title, text) == QMessageBox::Yes;
+    return question_box(parent, title, text)->exec() == QMessageBox::Yes;
 }
 
 bool qt_dialogs::confirm(QWidget* parent, const QString& title, const QString& text, const QString& accept_label)
 {
-    QMessageBox box(QMessageBox::NoIcon, QString(), QString(), QMessageBox::Ok | QMessageBox::Cancel);
+    auto box = make_box(QMessageBox::NoIcon, QMessageBox::Ok | QMessageBox::Cancel, nullptr, title, text);
     if (parent != nullptr)
-        box.setWindowIcon(parent->windowIcon());
-    box.button(QMessageBox::Ok)->setText(accept_label);
-    return run_box(box, title, text) == QMessageBox::Ok;
+        box->setWindowIcon(parent->windowIcon());
+    box->button(QMessageBox::Ok)->setText(accept_label);
+    return box->exec() == QMessageBox::Ok;
 }
 
 QString qt_dialogs::open_file_name(QWidget* parent, const QString& caption, const QString& folder,

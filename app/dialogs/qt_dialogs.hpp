@@ -2,7 +2,15 @@
 
 #include "app/dialogs/dialog_provider.hpp"
 
+#include <memory>
+
+class QMessageBox;
+
 namespace zar::zel {
+
+// The boxes as the dialogs below show them, ready to run; pictures of them are taken without a loop.
+std::unique_ptr<QMessageBox> critical_box(QWidget* parent, const QString& title, const QString& text);
+std::unique_ptr<QMessageBox> question_box(QWidget* parent, const QString& title, const QString& text);
 
 // The dialogs a user sees: QMessageBox and QFileDialog, run modally.
 class qt_dialogs : public dialog_provider {

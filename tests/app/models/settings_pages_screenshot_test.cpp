@@ -1,0 +1,99 @@
+// Pictures of the TOVEN 2 settings pages and of the boxes they raise, for people checking the look;
+// nothing is compared.
+
+#include "app/dialogs/qt_dialogs.hpp"
+#include "core/value/value_conversions.hpp"
+#include "tests/app/support/qtest_registry.hpp"
+#include "tests/app/support/screenshot.hpp"
+#include "tests/app/support/shown_settings.hpp"
+
+#include <QMessageBox>
+#include <QTest>
+#include <cstdint>
+
+using zar::core::value;
+using zar::test_support::save_screenshot;
+using zar::test_support::shown_settings;
+
+namespace {
+
+// The factory tree with K-Line 01 in use in place of LIN 01, which shares its pin, and a fast
+// initialisation in its table, so its page shows something.
+value kline_in_use()
+{
+    value tree = zar::test_support::toven2_default_tree();
+    value& lin_word = tree.at("net_enables_1");
+    lin_word = zar::core::to_uint64(lin_word) & ~std::uint64_t{1 << 2};
+    value& kline_word = tree.at("net_enables_2");
+    kline_word = zar::core::to_uint64(kline_word) | std::uint64_t{1};
+    value& kline = tree.at("kline_1");
+    kline.at("init_step_count") = std::uint64_t{2};
+    for (std::uint64_t i = 0; i < 2; ++i) {
+        value& step = kline.at("init_table").get_array()[i];
+        step.at("time_ms") = std::uint64_t{50};
+        step.at("k") = i;
+        step.at("l") = i;
+    }
+    return tree;
+}
+
+// Shown without running its loop, so the box takes the size it has for a user.
+void show_and_save(QMessageBox& box, const QString& name)
+{
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    save_screenshot(box, name);
+    box.close();
+}
+
+} // namespace
+
+class settings_pages_screenshot_test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pages_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("can") << "DW CAN 01"
+                             << "toven2_dw_can_01";
+        QTest::newRow("lin") << "LIN 01"
+                             << "toven2_lin_01";
+        QTest::newRow("kline") << "ISO9141/KeyWord 2000/K-Line 01"
+                               << "toven2_kline_01";
+        QTest::newRow("logger") << "Logger Settings"
+                                << "toven2_logger_settings";
+        QTest::newRow("performance") << "Performance Tests"
+                                     << "toven2_performance_tests";
+        QTest::newRow("enables") << "Network Enables"
+                                 << "toven2_network_enables";
+    }
+
+    void pages()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, file);
+        shown_settings shown(kline_in_use());
+        shown.viewer.resize(1280, 900);
+        shown.show(qPrintable(page));
+        shown.viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.viewer));
+        save_screenshot(shown.viewer, file);
+    }
+
+    void boxes()
+    {
+        auto question = zar::zel::question_box(
+            nullptr, "Enabling ISO9141 02",
+            "Enabling ISO9141 02 will disable LIN 02\n\nThese networks share a physical pin and cannot be active "
+            "simultaneously. Do you want to continue?");
+        show_and_save(*question, "shared_pin_question");
+        auto error = zar::zel::critical_box(
+            nullptr, "Error", "Failed to import settings, invalid yaml\ndwcan_1.baud_rate: expected a text");
+        show_and_save(*error, "import_error_box");
+    }
+};
+
+ZAR_QTEST(settings_pages_screenshot_test)
+#include "settings_pages_screenshot_test.moc"
