@@ -3,7 +3,6 @@
 #include "app/editor/group_settings.hpp"
 #include "core/network/cm_net.hpp"
 
-#include <memory>
 #include <vector>
 
 namespace zar::core {
@@ -40,7 +39,7 @@ public:
         core::value* record = value(field);
         if (record == nullptr)
             return nullptr;
-        return add<T>(cm_net_name(network), record, false);
+        return add<T>(core::cm_net_name(network), record, false);
     }
 
     // Where the network forms' indicators are shown; set before init_ui.

@@ -369,6 +369,21 @@ void main_window::set_transfer_buttons_enabled(bool enabled)
         button->setEnabled(enabled);
 }
 
+void main_window::set_transfer_running(bool running)
+{
+    transfer_running_ = running;
+    set_transfer_buttons_enabled(!running);
+    for (QWidget* w :
+         {static_cast<QWidget*>(stack_), static_cast<QWidget*>(selector_), static_cast<QWidget*>(refresh_button_)})
+        w->setEnabled(!running);
+    for (QAction* action : {read_action_, write_action_, defaults_action_, import_action_, export_action_})
+        action->setEnabled(!running);
+    if (running)
+        connect_button_->setEnabled(false);
+    else
+        update_connect_button();
+}
+
 void main_window::end_flashing()
 {
     stopping_ = true;

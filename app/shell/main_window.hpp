@@ -66,6 +66,10 @@ public:
     void add_error(const QString& message, bool warning, error_page::action action);
     void open_fw_manager();
     void set_transfer_buttons_enabled(bool enabled);
+    // While a settings transfer runs, nothing that could touch its device or its tree is usable: the
+    // transfer buttons and entries, the page area, Import and Export, Connect, Refresh and the selector.
+    void set_transfer_running(bool running);
+    bool transfer_running() const { return transfer_running_; }
     // A toast in the bottom-right corner, dropped when ten are shown already.
     void show_popup(const QString& text);
     // "Continue" or Cancel; true for "Continue".
@@ -140,6 +144,7 @@ private:
     main_window_setup setup_;
     device_tasks* tasks_;
     std::uint8_t page_state_ = 0;
+    bool transfer_running_ = false;
     combo_box* selector_ = nullptr;
     home_page* home_ = nullptr;
     error_page* tray_ = nullptr;

@@ -5,9 +5,9 @@
 #include "app/shell/main_window.hpp"
 #include "core/diagnostics/event_level.hpp"
 #include "core/diagnostics/event_manager.hpp"
+#include "tests/app/support/event_log.hpp"
 
 #include <QMetaType>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <cmath>
@@ -41,15 +41,12 @@ class warning_log {
 public:
     warning_log()
     {
-        zel::application& app = zel::application::instance();
-        if (app.event_manager() == nullptr) {
-            QTimer::singleShot(0, [&app] { app.main_window()->close(); });
-            app.run({"zar-zel"});
-        }
-        id_ = app.event_manager()->add_listener([this](const std::string& text, core::event_level level) {
-            if (level == core::event_level::warning)
-                lines.push_back(text);
-        });
+        start_application_once();
+        id_ = zel::application::instance().event_manager()->add_listener(
+            [this](const std::string& text, core::event_level level) {
+                if (level == core::event_level::warning)
+                    lines.push_back(text);
+            });
     }
     warning_log(const warning_log&) = delete;
     warning_log& operator=(const warning_log&) = delete;

@@ -1,0 +1,188 @@
+#include "app/shell/main_window.hpp"
+#include "app/toasts/popup_message.hpp"
+#include "app/transfers/settings_files.hpp"
+#include "app/widgets/combo_box.hpp"
+#include "tests/app/support/event_log.hpp"
+#include "tests/app/support/qtest_registry.hpp"
+#include "tests/app/support/scripted_dialogs.hpp"
+#include "tests/app/support/setting_lookup.hpp"
+#include "tests/app/support/shown_settings.hpp"
+#include "tests/support/core/settings/value_builders.hpp"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sstream>
+#include <string>
+#include <yaml-cpp/yaml.h>
+
+using zar::core::event_level;
+using zar::core::value;
+using zar::test_support::event_log;
+using zar::test_support::scripted_dialogs;
+using zar::test_support::shown_settings;
+using zar::test_support::toast_texts;
+
+namespace {
+
+struct file_bench {
+    file_bench() : shown(zar::test_support::toven2_default_tree()) { shown.show("DW CAN 01"); }
+
+    void export_to(const QString& path)
+    {
+        dialogs.file_names.push_back(path);
+        zar::zel::export_settings(&window, window, *shown.device, shown.tree());
+    }
+    void import_from(const QString& path)
+    {
+        dialogs.file_names.push_back(path);
+        zar::zel::import_settings(&window, window, *shown.device, shown.tree(), *shown.root);
+    }
+    QString write(const char* name, const QByteArray& text)
+    {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            return QString();
+        return path;
+    }
+    zar::zel::combo_box* rate() const
+    {
+        return zar::test_support::find_widget<zar::zel::combo_box>(shown.root.get(), {"DW CAN 01", "Baud Rate"});
+    }
+
+    QTemporaryDir folder;
+    scripted_dialogs dialogs;
+    zar::zel::main_window window;
+    shown_settings shown;
+};
+
+// The tree as the export writes it: a signed 0 read back from the file is an unsigned 0, which the
+// layouts take alike.
+std::string as_yaml(const value& tree)
+{
+    std::ostringstream text;
+    text << tree.to_yaml();
+    return text.str();
+}
+
+void clear_toasts()
+{
+    const QList<QWidget*> toasts = zar::zel::popup_message::shown();
+    qDeleteAll(toasts);
+}
+
+} // namespace
+
+class settings_files_test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { clear_toasts(); }
+
+    void the_file_name_is_product_and_serial()
+    {
+        auto device = zar::test_support::settings_device(17, zar::test_support::toven2_default_tree(), "123456");
+        QCOMPARE(zar::zel::proposed_settings_file_name(*device), QString("Brelo_4-4_123456"));
+    }
+
+    void export_then_import_leaves_the_tree_equal()
+    {
+        file_bench bench;
+        const QString path = bench.folder.filePath("Orvix_TOVEN_2_X60001");
+        const value before = bench.shown.tree();
+        bench.export_to(path);
+        QCOMPARE(bench.dialogs.seen[0].title, QString("Export Settings"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("baud_rate: !<!str> 500000"));
+
+        bench.rate()->setCurrentText("125000");
+        bench.import_from(path);
+
+        QCOMPARE(bench.dialogs.seen[1].title, QString("Import Settings"));
+        QCOMPARE(as_yaml(bench.shown.tree()), as_yaml(before));
+        QCOMPARE(bench.rate()->currentText(), QString("500000"));
+        QCOMPARE(toast_texts(), QStringList({"Exported device settings for Orvix TOVEN 2",
+                                             "Imported device settings for Orvix TOVEN 2"}));
+    }
+
+    void another_models_file_merges_only_the_shared_fitting_keys()
+    {
+        file_bench bench;
+        const QString path = bench.write("other.yml", "dwcan_1:\n  baud_rate: !str 250000\n"
+                                                      "lanes: [1, 2]\nsfp_profile: {speed: fast}\n");
+        bench.import_from(path);
+        QCOMPARE(bench.shown.tree().at("dwcan_1").at("baud_rate"), value("250000"));
+        QVERIFY(!bench.shown.tree().contains("lanes"));
+        QCOMPARE(bench.rate()->currentText(), QString("250000"));
+        QCOMPARE(toast_texts(), QStringList({"Imported device settings for Orvix TOVEN 2"}));
+    }
+
+    void a_file_that_does_not_fit_changes_nothing_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("top-level list") << QByteArray("- dwcan_1\n- lin_1\n") << "top level: expected a mapping";
+        QTest::newRow("scalar") << QByteArray("dwcan_1\n") << "top level: expected a mapping";
+        QTest::newRow("empty") << QByteArray() << "top level: expected a mapping";
+        QTest::newRow("bad indentation") << QByteArray("dwcan_1:\n  baud_rate: x\n mode: y\n")
+                                         << "yaml-cpp: error at line 3, column 2: end of map not found";
+        QTest::newRow("object for a scalar")
+            << QByteArray("dwcan_1: {tdc: {a: 1}}\n") << "dwcan_1.tdc: expected a scalar, found a mapping";
+        QTest::newRow("scalar for an object") << QByteArray("dwcan_1: 5\n") << "dwcan_1: expected a mapping";
+        QTest::newRow("short list") << QByteArray("kline_1: {init_table: [{time_ms: 1}]}\n")
+                                    << "kline_1.init_table: expected a list of 16 elements, found 1";
+        QTest::newRow("-1 for unsigned") << QByteArray("dwcan_1: {tdc: -1}\n")
+                                         << "dwcan_1.tdc: expected an unsigned number";
+        QTest::newRow("number for a label")
+            << QByteArray("dwcan_1: {baud_rate: 500000}\n") << "dwcan_1.baud_rate: expected a text";
+        QTest::newRow("no shared key") << QByteArray("sfp_profile: {speed: fast}\nlanes: 4\n")
+                                       << "the file holds no settings of this device";
+    }
+
+    void a_file_that_does_not_fit_changes_nothing()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, reason);
+        file_bench bench;
+        const value before = bench.shown.tree();
+        bench.import_from(bench.write("bad.yml", text));
+        QCOMPARE(bench.dialogs.seen.size(), 2);
+        QCOMPARE(bench.dialogs.seen[1].kind, QString("critical"));
+        QCOMPARE(bench.dialogs.seen[1].title, QString("Error"));
+        const QString prefix = "Failed to import settings, invalid yaml\n";
+        QVERIFY2(bench.dialogs.seen[1].text.startsWith(prefix), qPrintable(bench.dialogs.seen[1].text));
+        QCOMPARE(bench.dialogs.seen[1].text.mid(prefix.size()), reason);
+        QVERIFY(bench.shown.tree() == before);
+        QVERIFY(toast_texts().isEmpty());
+    }
+
+    void cancelled_dialogs_do_nothing()
+    {
+        file_bench bench;
+        const value before = bench.shown.tree();
+        zar::zel::export_settings(&bench.window, bench.window, *bench.shown.device, bench.shown.tree());
+        zar::zel::import_settings(&bench.window, bench.window, *bench.shown.device, bench.shown.tree(),
+                                  *bench.shown.root);
+        QCOMPARE(bench.dialogs.seen.size(), 2);
+        QVERIFY(bench.shown.tree() == before);
+        QVERIFY(toast_texts().isEmpty());
+    }
+
+    void a_failed_export_keeps_the_target_and_logs_its_line()
+    {
+        event_log log;
+        file_bench bench;
+        const QString target = bench.folder.filePath("taken");
+        QVERIFY(QDir().mkpath(target + "/inside"));
+        bench.export_to(target);
+        QVERIFY(QDir(target + "/inside").exists());
+        QCOMPARE(log.at(event_level::error), QStringList{"Failed to export settings to " + target + "."});
+        QVERIFY(toast_texts().isEmpty());
+    }
+};
+
+ZAR_QTEST(settings_files_test)
+#include "settings_files_test.moc"

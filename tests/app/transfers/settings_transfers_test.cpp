@@ -1,0 +1,162 @@
+#include "app/shell/main_window.hpp"
+#include "app/toasts/popup_message.hpp"
+#include "app/transfers/settings_transfers.hpp"
+#include "app/widgets/combo_box.hpp"
+#include "tests/app/support/event_log.hpp"
+#include "tests/app/support/qtest_registry.hpp"
+#include "tests/app/support/setting_lookup.hpp"
+#include "tests/app/support/shown_settings.hpp"
+#include "tests/support/eventually.hpp"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+using zar::core::event_level;
+using zar::core::value;
+using zar::test_support::event_log;
+using zar::test_support::eventually;
+using zar::test_support::shown_settings;
+using zar::test_support::toast_texts;
+using zar::zel::settings_transfers;
+using kind = zar::zel::settings_transfers::kind;
+
+Q_DECLARE_METATYPE(zar::zel::settings_transfers::kind)
+
+namespace {
+
+// A shown TOVEN 2 page with its transfers over a main window.
+struct transfer_bench {
+    transfer_bench() : shown(zar::test_support::toven2_default_tree())
+    {
+        shown.show("DW CAN 01");
+        // As while a device's view is shown.
+        window.set_transfer_buttons_enabled(true);
+        transfers =
+            std::make_unique<settings_transfers>(shown.device.get(), shown.root->settings, shown.root.get(), &window);
+    }
+
+    zar::test_support::memory_settings& settings() { return zar::test_support::settings_of(*shown.device); }
+
+    bool ends()
+    {
+        return eventually([this] {
+            QCoreApplication::processEvents();
+            return !transfers->running();
+        });
+    }
+
+    QList<bool> controls_enabled() const
+    {
+        QList<bool> states;
+        for (auto* button : window.findChildren<QPushButton*>()) {
+            if (button->objectName() == "ReadSettingsButton" || button->objectName() == "WriteSettingsButton" ||
+                button->objectName() == "ApplyDefaultsButton" || button->objectName() == "ConnectButton" ||
+                button->objectName() == "RefreshButton")
+                states << button->isEnabled();
+        }
+        states << window.stack()->isEnabled() << window.selector()->isEnabled();
+        for (QAction* action : window.findChildren<QAction*>()) {
+            if (action->text() == "Import Settings" || action->text() == "Export Settings")
+                states << action->isEnabled();
+        }
+        return states;
+    }
+
+    zar::zel::main_window window;
+    shown_settings shown;
+    std::unique_ptr<settings_transfers> transfers;
+};
+
+} // namespace
+
+class settings_transfers_test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        const QList<QWidget*> toasts = zar::zel::popup_message::shown();
+        qDeleteAll(toasts);
+    }
+
+    void each_transfer_reports_its_end_data()
+    {
+        QTest::addColumn<kind>("transfer");
+        QTest::addColumn<bool>("succeed");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<QString>("line");
+        const QString d = "Orvix TOVEN 2 X60001.";
+        QTest::newRow("read") << kind::read << true << "Settings have been read from the device."
+                              << "Settings have been read from " + d;
+        QTest::newRow("read fails") << kind::read << false << ""
+                                    << "Failed to read settings from " + d;
+        QTest::newRow("write") << kind::write << true << "Settings have been written to the device."
+                               << "Settings have been written to " + d;
+        QTest::newRow("write fails") << kind::write << false << ""
+                                     << "Failed to write settings to " + d;
+        QTest::newRow("defaults") << kind::defaults << true << "Default settings have been written to the device."
+                                  << "Default settings have been written to " + d;
+        QTest::newRow("defaults fail") << kind::defaults << false << ""
+                                       << "Failed to write default settings to " + d;
+    }
+
+    void each_transfer_reports_its_end()
+    {
+        QFETCH(kind, transfer);
+        QFETCH(bool, succeed);
+        QFETCH(QString, toast);
+        QFETCH(QString, line);
+        event_log log;
+        transfer_bench bench;
+        bench.settings().succeed = succeed;
+        bench.settings().device_tree.at("dwcan_1").at("baud_rate") = "250000";
+        auto* rate =
+            zar::test_support::find_widget<zar::zel::combo_box>(bench.shown.root.get(), {"DW CAN 01", "Baud Rate"});
+        QCOMPARE(rate->currentText(), QString("500000"));
+        const QList<bool> before = bench.controls_enabled();
+
+        QVERIFY(bench.transfers->start(transfer));
+        QVERIFY(bench.ends());
+
+        QCOMPARE(toast_texts(), toast.isEmpty() ? QStringList() : QStringList{toast});
+        const event_level level = succeed ? event_level::info : event_level::error;
+        QCOMPARE(log.at(level), QStringList{line});
+        QCOMPARE(bench.controls_enabled(), before);
+        QVERIFY(!bench.window.transfer_running());
+        // A read or defaults that succeeds shows what the device holds; a write shows the user's tree.
+        const bool shows_device = succeed && transfer != kind::write;
+        QCOMPARE(rate->currentText(), QString(shows_device ? "250000" : "500000"));
+    }
+
+    void a_running_transfer_locks_everything_and_starts_nothing_more()
+    {
+        transfer_bench bench;
+        const QList<bool> before = bench.controls_enabled();
+        bench.settings().held = true;
+        QVERIFY(bench.transfers->start(kind::read));
+        QVERIFY(bench.window.transfer_running());
+        QVERIFY(!bench.controls_enabled().contains(true));
+        QVERIFY(!bench.transfers->start(kind::write));
+        QVERIFY(!bench.transfers->start(kind::read));
+        bench.settings().held = false;
+        QVERIFY(bench.ends());
+        QCOMPARE(bench.settings().reads.load(), 1);
+        QCOMPARE(bench.settings().writes.load(), 0);
+        QCOMPARE(bench.controls_enabled(), before);
+    }
+
+    void destroying_the_transfers_waits_for_the_task()
+    {
+        transfer_bench bench;
+        QVERIFY(bench.transfers->start(kind::write));
+        bench.transfers.reset();
+        QCOMPARE(bench.settings().writes.load(), 1);
+        QVERIFY(!bench.window.transfer_running());
+    }
+};
+
+ZAR_QTEST(settings_transfers_test)
+#include "settings_transfers_test.moc"
