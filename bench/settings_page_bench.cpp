@@ -1,8 +1,8 @@
 // Building the Orvix TOVEN 2 settings page from a full tree, offscreen: the page factory, init_ui,
 // and the widgets of every section the page viewer lists, as a user opening each page builds them.
 
+#include "app/device_view/device_view.hpp"
 #include "app/editor/device_settings.hpp"
-#include "app/models/settings_factory.hpp"
 #include "app/navigation/page_viewer.hpp"
 #include "core/device/catalogue/device_catalogue.hpp"
 #include "core/device/device.hpp"
@@ -56,7 +56,7 @@ void toven2_page_build(benchmark::State& state)
         std::unique_ptr<zar::zel::device_settings> page;
         // Goes before the page, so no widget outlives the settings it reports to.
         zar::zel::page_viewer viewer;
-        page = zar::zel::make_settings_gui(&device);
+        page = zar::zel::device_view::make_settings_gui(&device);
         page->viewer = &viewer;
         page->init_ui(nullptr);
         viewer.set_root_setting(page.get());

@@ -1,12 +1,20 @@
 #include "app/device_view/device_view.hpp"
 #include "app/editor/device_settings.hpp"
+#include "app/models/toven2_settings.hpp"
+#include "core/device/device.hpp"
+#include "core/settings/settings_code.hpp"
 
 namespace zar::zel {
 
-std::unique_ptr<device_settings> device_view::make_settings_gui(core::device*)
+// Every model without a row has no settings page yet.
+std::unique_ptr<device_settings> device_view::make_settings_gui(core::device* device)
 {
-    // No model has its settings page yet.
-    return nullptr;
+    switch (device->model()) {
+    case core::settings_codes::toven2:
+        return std::make_unique<toven2_settings>(device);
+    default:
+        return nullptr;
+    }
 }
 
 } // namespace zar::zel

@@ -1,5 +1,7 @@
 #include "app/editor/device_settings.hpp"
 
+#include "app/device_view/device_view.hpp"
+#include "app/devices/gui_component.hpp"
 #include "app/editor/net_enable_setting.hpp"
 #include "app/editor/net_enables_settings.hpp"
 #include "app/editor/network_settings.hpp"
@@ -16,6 +18,13 @@ namespace {
 core::settings* settings_of(core::device* device)
 {
     return static_cast<core::settings*>(device->component(core::component_type::settings));
+}
+
+// The page viewer of the device's view, reached through its GUI component.
+page_viewer* viewer_of(core::device* device)
+{
+    device_view* view = view_of(*device);
+    return view != nullptr ? view->viewer() : nullptr;
 }
 
 core::value* cached_tree(core::settings* settings)
@@ -65,8 +74,8 @@ void pair_forms(net_enables_settings& page, network_settings& kline, network_set
 } // namespace
 
 device_settings::device_settings(core::device* device)
-    : group_settings(device->serial(), value_type::object, cached_tree(settings_of(device))), device(device),
-      settings(settings_of(device))
+    : group_settings(device->serial(), value_type::object, cached_tree(settings_of(device))), viewer(viewer_of(device)),
+      device(device), settings(settings_of(device))
 {}
 
 QWidget* device_settings::init_ui(QWidget*)

@@ -42,7 +42,8 @@ public:
         return add<T>(core::cm_net_name(network), record, false);
     }
 
-    // Where the network forms' indicators are shown; set before init_ui.
+    // Where the network forms' indicators are shown: the viewer of the device's view, or null for a
+    // device without one.
     page_viewer* viewer = nullptr;
     core::device* device;
     // The device's settings component, or null.

@@ -1,6 +1,6 @@
+#include "app/device_view/device_view.hpp"
 #include "app/editor/device_settings.hpp"
 #include "app/editor/net_enables_settings.hpp"
-#include "app/models/settings_factory.hpp"
 #include "app/models/toven2_settings.hpp"
 #include "core/device/catalogue/device_catalogue.hpp"
 #include "tests/app/support/qtest_registry.hpp"
@@ -57,7 +57,7 @@ private slots:
         QFETCH(int, code);
         QFETCH(bool, page);
         auto device = settings_device(code, toven2_default_tree());
-        const auto made = zar::zel::make_settings_gui(device.get());
+        const auto made = zar::zel::device_view::make_settings_gui(device.get());
         QCOMPARE(made != nullptr, page);
         if (page) {
             QVERIFY(dynamic_cast<zar::zel::toven2_settings*>(made.get()) != nullptr);

@@ -1,11 +1,11 @@
 #include "tests/app/support/shown_settings.hpp"
 
-#include "app/models/settings_factory.hpp"
+#include "app/device_view/device_view.hpp"
 
 namespace zar::test_support {
 
 shown_settings::shown_settings(zar::core::value tree, int code)
-    : device(settings_device(code, std::move(tree))), root(zar::zel::make_settings_gui(device.get()))
+    : device(settings_device(code, std::move(tree))), root(zar::zel::device_view::make_settings_gui(device.get()))
 {
     if (root == nullptr)
         return;
