@@ -5,6 +5,7 @@
 #include "app/pages/info/info_page.hpp"
 #include "app/pages/page.hpp"
 #include "app/shell/main_window.hpp"
+#include "app/transfers/settings_files.hpp"
 #include "core/device/components/settings.hpp"
 
 #include <QMetaObject>
@@ -55,6 +56,7 @@ void device_view::clear_pages()
     delete viewer_;
     viewer_ = nullptr;
     pages_.clear();
+    transfers_.reset();
     settings_page_.reset();
     viewer_ = new page_viewer(this);
     viewer_->hide();
@@ -88,6 +90,7 @@ void device_view::add_settings_page()
         return;
     settings_page_->init_ui(nullptr);
     viewer_->set_root_setting(settings_page_.get());
+    transfers_ = std::make_unique<settings_transfers>(device_, settings_, settings_page_.get(), &owner());
 }
 
 page* device_view::make_page(core::component_type type)
@@ -120,11 +123,37 @@ void device_view::select_page(const QString& name)
         viewer_->select(name);
 }
 
-// The transfers and the YAML files come with the device's settings page.
-void device_view::write_settings() {}
-void device_view::write_default_settings() {}
-void device_view::read_settings() {}
-void device_view::import_settings() {}
-void device_view::export_settings() {}
+void device_view::write_settings()
+{
+    transfer(settings_transfers::kind::write);
+}
+
+void device_view::write_default_settings()
+{
+    transfer(settings_transfers::kind::defaults);
+}
+
+void device_view::read_settings()
+{
+    transfer(settings_transfers::kind::read);
+}
+
+void device_view::import_settings()
+{
+    if (transfers_ != nullptr && !transfers_->running() && settings_->get() != nullptr)
+        zel::import_settings(this, owner(), *device_, *settings_->get(), *settings_page_);
+}
+
+void device_view::export_settings()
+{
+    if (transfers_ != nullptr && !transfers_->running() && settings_->get() != nullptr)
+        zel::export_settings(this, owner(), *device_, *settings_->get());
+}
+
+void device_view::transfer(settings_transfers::kind k)
+{
+    if (transfers_ != nullptr)
+        transfers_->start(k);
+}
 
 } // namespace zar::zel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/devices/device.hpp"
+#include "app/transfers/settings_transfers.hpp"
 
 #include <QString>
 #include <QWidget>
@@ -58,10 +59,13 @@ private:
     // The page a component of this type gets, or null.
     page* make_page(core::component_type type);
     void register_disconnect();
+    void transfer(settings_transfers::kind k);
 
     page_viewer* viewer_ = nullptr;
     core::device* device_;
     std::unique_ptr<device_settings> settings_page_;
+    // Made with the settings page; a running transfer keeps the device's tasks busy.
+    std::unique_ptr<settings_transfers> transfers_;
     core::settings* settings_ = nullptr;
     std::vector<page*> pages_;
     bool built_ = false;

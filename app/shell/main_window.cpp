@@ -317,6 +317,23 @@ void main_window::set_page_state(std::uint8_t state)
         return;
     set_connect_button(true);
     set_view_actions_visible(true);
+    link_view(view_of(*current));
+}
+
+void main_window::link_view(device_view* view)
+{
+    for (const QMetaObject::Connection& link : view_links_)
+        disconnect(link);
+    view_links_.clear();
+    if (view == nullptr)
+        return;
+    view_links_ = {
+        connect(read_button_, &QPushButton::clicked, view, &device_view::read_settings),
+        connect(write_button_, &QPushButton::clicked, view, &device_view::write_settings),
+        connect(defaults_button_, &QPushButton::clicked, view, &device_view::write_default_settings),
+        connect(import_action_, &QAction::triggered, view, &device_view::import_settings),
+        connect(export_action_, &QAction::triggered, view, &device_view::export_settings),
+    };
 }
 
 void main_window::show_page(QWidget* page, std::uint8_t state)
@@ -373,15 +390,8 @@ void main_window::set_transfer_running(bool running)
 {
     transfer_running_ = running;
     set_transfer_buttons_enabled(!running);
-    for (QWidget* w :
-         {static_cast<QWidget*>(stack_), static_cast<QWidget*>(selector_), static_cast<QWidget*>(refresh_button_)})
-        w->setEnabled(!running);
     for (QAction* action : {read_action_, write_action_, defaults_action_, import_action_, export_action_})
         action->setEnabled(!running);
-    if (running)
-        connect_button_->setEnabled(false);
-    else
-        update_connect_button();
 }
 
 void main_window::end_flashing()

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 class QAction;
 class QPushButton;
@@ -66,8 +67,8 @@ public:
     void add_error(const QString& message, bool warning, error_page::action action);
     void open_fw_manager();
     void set_transfer_buttons_enabled(bool enabled);
-    // While a settings transfer runs, nothing that could touch its device or its tree is usable: the
-    // transfer buttons and entries, the page area, Import and Export, Connect, Refresh and the selector.
+    // While a settings transfer runs, the transfer buttons and entries and Import and Export are
+    // disabled; the task itself keeps the page area, Connect, Refresh and the selector disabled.
     void set_transfer_running(bool running);
     bool transfer_running() const { return transfer_running_; }
     // A toast in the bottom-right corner, dropped when ten are shown already.
@@ -128,6 +129,8 @@ private:
     void fill_selector(const QStringList& names);
     void update_connect_button();
     void set_busy(bool busy);
+    // The transfer buttons and the Import and Export entries act on the shown view only.
+    void link_view(device_view* view);
     device* listed(const QString& description) const;
     void list_devices();
     void list_found(device_list found);
@@ -145,6 +148,7 @@ private:
     device_tasks* tasks_;
     std::uint8_t page_state_ = 0;
     bool transfer_running_ = false;
+    std::vector<QMetaObject::Connection> view_links_;
     combo_box* selector_ = nullptr;
     home_page* home_ = nullptr;
     error_page* tray_ = nullptr;

@@ -8,13 +8,11 @@
 #include "core/diagnostics/event_level.hpp"
 #include "core/diagnostics/event_manager.hpp"
 
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
-
 namespace zar::zel {
 namespace {
 
 struct finish_texts {
+    const char* doing;
     const char* toast;
     const char* done;
     const char* failed;
@@ -24,16 +22,16 @@ finish_texts texts_of(settings_transfers::kind k)
 {
     switch (k) {
     case settings_transfers::kind::read:
-        return {"Settings have been read from the device.", "Settings have been read from ",
+        return {"Reading settings from ", "Settings have been read from the device.", "Settings have been read from ",
                 "Failed to read settings from "};
     case settings_transfers::kind::write:
-        return {"Settings have been written to the device.", "Settings have been written to ",
+        return {"Writing settings to ", "Settings have been written to the device.", "Settings have been written to ",
                 "Failed to write settings to "};
     case settings_transfers::kind::defaults:
         break;
     }
-    return {"Default settings have been written to the device.", "Default settings have been written to ",
-            "Failed to write default settings to "};
+    return {"Writing default settings to ", "Default settings have been written to the device.",
+            "Default settings have been written to ", "Failed to write default settings to "};
 }
 
 bool run_transfer(core::settings* settings, settings_transfers::kind k)
@@ -60,39 +58,35 @@ void log(const std::string& text, core::event_level level)
 settings_transfers::settings_transfers(core::device* device, core::settings* settings, generic_setting* page,
                                        main_window* window, QObject* parent)
     : QObject(parent), device_(device), settings_(settings), page_(page), window_(window)
-{
-    connect(&watcher_, &QFutureWatcher<bool>::finished, this, &settings_transfers::finished);
-}
+{}
 
 settings_transfers::~settings_transfers()
 {
-    if (!running_)
-        return;
-    watcher_.disconnect(this);
-    watcher_.waitForFinished();
-    set_running(false);
+    // The task goes on without its finish; the window stays busy, and keeps the device, until then.
+    if (running_)
+        set_running(false);
 }
 
 bool settings_transfers::start(kind k)
 {
-    if (running_ || settings_ == nullptr || page_ == nullptr)
+    if (running_ || settings_ == nullptr || page_ == nullptr || window_ == nullptr)
         return false;
     kind_ = k;
     set_running(true);
     core::settings* settings = settings_;
-    watcher_.setFuture(
-        QtConcurrent::run(QThreadPool::globalInstance(), [settings, k] { return run_transfer(settings, k); }));
+    const QString doing = QString::fromUtf8(texts_of(k).doing) + QString::fromStdString(device_->description()) + "...";
+    window_->tasks().run(
+        this, doing, [settings, k] { return run_transfer(settings, k); }, [this](bool ok) { finished(ok); });
     return true;
 }
 
-void settings_transfers::finished()
+void settings_transfers::finished(bool ok)
 {
     const finish_texts texts = texts_of(kind_);
     const std::string& description = device_->description();
-    if (watcher_.result()) {
+    if (ok) {
         page_->refresh();
-        if (window_ != nullptr)
-            window_->show_popup(texts.toast);
+        window_->show_popup(texts.toast);
         log(texts.done + description + ".", core::event_level::info);
     } else {
         log(texts.failed + description + ".", core::event_level::error);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
 
@@ -15,8 +14,9 @@ class generic_setting;
 class main_window;
 
 // The three settings transfers of one device: Read Settings, Write Settings and Apply Defaults.
-// Each runs as a task on the global thread pool, one at a time; while it runs the main window keeps
-// everything that could touch the tree or the device disabled. The finish texts go to a toast and
+// Each runs as one of the window's device tasks, so the window is busy meanwhile and puts off
+// refreshes and detaches until it has ended; the transfers also keep the transfer buttons and the
+// Import and Export entries disabled, and start no second one. The finish texts go to a toast and
 // the log on the GUI thread.
 class settings_transfers : public QObject {
     Q_OBJECT
@@ -26,7 +26,6 @@ public:
 
     settings_transfers(core::device* device, core::settings* settings, generic_setting* page, main_window* window,
                        QObject* parent = nullptr);
-    // Waits for a running task: it uses the device and the tree.
     ~settings_transfers() override;
 
     // False, starting nothing, while a transfer runs.
@@ -34,14 +33,13 @@ public:
     bool running() const { return running_; }
 
 private:
-    void finished();
+    void finished(bool ok);
     void set_running(bool on);
 
     core::device* device_;
     core::settings* settings_;
     generic_setting* page_;
     QPointer<main_window> window_;
-    QFutureWatcher<bool> watcher_;
     kind kind_ = kind::read;
     bool running_ = false;
 };

@@ -148,13 +148,21 @@ private slots:
         QCOMPARE(bench.controls_enabled(), before);
     }
 
-    void destroying_the_transfers_waits_for_the_task()
+    void a_view_that_goes_leaves_the_device_busy_until_its_task_ends()
     {
         transfer_bench bench;
+        bench.settings().held = true;
         QVERIFY(bench.transfers->start(kind::write));
         bench.transfers.reset();
-        QCOMPARE(bench.settings().writes.load(), 1);
         QVERIFY(!bench.window.transfer_running());
+        QVERIFY(bench.window.tasks().busy());
+        bench.settings().held = false;
+        QVERIFY(eventually([&bench] {
+            QCoreApplication::processEvents();
+            return !bench.window.tasks().busy();
+        }));
+        QCOMPARE(bench.settings().writes.load(), 1);
+        QVERIFY(toast_texts().isEmpty());
     }
 };
 
