@@ -17,6 +17,8 @@ using zar::test_support::shown_settings;
 
 namespace {
 
+constexpr int light = 2;
+
 // The factory tree with K-Line 01 in use in place of LIN 01, which shares its pin, and a fast
 // initialisation in its table, so its page shows something.
 value kline_in_use()
@@ -52,6 +54,9 @@ class settings_pages_screenshot_test : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { zar::test_support::use_theme_look(light); }
+    void cleanupTestCase() { zar::test_support::drop_theme_look(); }
+
     void pages_data()
     {
         QTest::addColumn<QString>("page");

@@ -1,7 +1,12 @@
 #include "tests/app/support/screenshot.hpp"
 
+#include "app/theme/stylesheet_template.hpp"
+#include "app/theme/theme_look.hpp"
+
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QStyle>
 #include <QTest>
 #include <QWidget>
 
@@ -15,6 +20,19 @@ void save_screenshot(QWidget& widget, const QString& name)
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     QVERIFY2(widget.grab().save(path), qPrintable(path));
+}
+
+void use_theme_look(int effective_theme)
+{
+    const std::optional<QString> sheet = zel::read_stylesheet_template();
+    QVERIFY(sheet.has_value());
+    zel::set_theme_look(effective_theme, *sheet);
+}
+
+void drop_theme_look()
+{
+    qApp->setStyleSheet({});
+    QApplication::setPalette(QApplication::style()->standardPalette());
 }
 
 } // namespace zar::test_support

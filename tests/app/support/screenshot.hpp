@@ -10,4 +10,11 @@ namespace zar::test_support {
 // look; nothing is compared. Fails the running test when the file cannot be written.
 void save_screenshot(QWidget& widget, const QString& name);
 
+// Puts the program's own look in force, palette and style sheet, for an effective theme (1 dark,
+// 2 light), so pictures show what a user sees. Fails the running test without the template.
+void use_theme_look(int effective_theme);
+
+// Back to the bare style's palette and no style sheet.
+void drop_theme_look();
+
 } // namespace zar::test_support

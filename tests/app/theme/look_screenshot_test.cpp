@@ -24,13 +24,6 @@ namespace {
 constexpr int dark = 1;
 constexpr int light = 2;
 
-void use_theme(int effective)
-{
-    const std::optional<QString> sheet = zar::zel::read_stylesheet_template();
-    QVERIFY(sheet.has_value());
-    zar::zel::set_theme_look(effective, *sheet);
-}
-
 zar::zel::main_window_setup one_open_device()
 {
     zar::zel::main_window_setup setup;
@@ -76,7 +69,7 @@ private slots:
     {
         QFETCH(int, effective);
         QFETCH(QString, name);
-        use_theme(effective);
+        zar::test_support::use_theme_look(effective);
         main_window window(nullptr, one_open_device());
         window.resize(1200, 760);
         window.refresh_devices();
@@ -87,7 +80,7 @@ private slots:
 
     void a_stack_of_toasts()
     {
-        use_theme(dark);
+        zar::test_support::use_theme_look(dark);
         main_window window(nullptr, one_open_device());
         window.resize(1200, 760);
         window.refresh_devices();
@@ -100,7 +93,7 @@ private slots:
 
     void about_dialog()
     {
-        use_theme(light);
+        zar::test_support::use_theme_look(light);
         zar::zel::about_dialog dialog;
         shoot(dialog, "about_dialog");
     }
@@ -110,7 +103,7 @@ private slots:
     {
         QFETCH(int, effective);
         QFETCH(QString, name);
-        use_theme(effective);
+        zar::test_support::use_theme_look(effective);
         zar::zel::supported_devices_dialog dialog;
         shoot(dialog, name.replace("main_window", "supported_devices"));
     }
