@@ -49,6 +49,33 @@ void set_block(benchmark::State& state, settings_code code)
     count_blocks(state, serializer->size());
 }
 
+// get then set of the same block: the figure beside the deep copy below.
+void get_set_block(benchmark::State& state, settings_code code)
+{
+    event_manager events;
+    const auto serializer = create_settings_serializer(code, &events);
+    auto block = zero_block(*serializer);
+    for (auto _ : state) {
+        const value tree = serializer->get(block.data(), serializer->size());
+        benchmark::DoNotOptimize(serializer->set(tree, block.data(), serializer->size()));
+        benchmark::ClobberMemory();
+    }
+    count_blocks(state, serializer->size());
+}
+
+// The reference in the same run: a deep copy of the tree that get makes of the block.
+void copy_tree(benchmark::State& state, settings_code code)
+{
+    event_manager events;
+    const auto serializer = create_settings_serializer(code, &events);
+    const auto block = zero_block(*serializer);
+    const value tree = serializer->get(block.data(), serializer->size());
+    for (auto _ : state) {
+        value copy(tree);
+        benchmark::DoNotOptimize(copy);
+    }
+}
+
 // One get and one set benchmark per code with a layout, so a layout is measured as soon as it lands.
 [[maybe_unused]] const bool registered = [] {
     event_manager events;
@@ -58,6 +85,8 @@ void set_block(benchmark::State& state, settings_code code)
         const std::string name = "code_" + std::to_string(code);
         benchmark::RegisterBenchmark(("get/" + name).c_str(), get_block, code)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("set/" + name).c_str(), set_block, code)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("get_set/" + name).c_str(), get_set_block, code)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("copy_tree/" + name).c_str(), copy_tree, code)->Unit(benchmark::kMicrosecond);
     }
     return true;
 }();

@@ -1,6 +1,37 @@
 #include "core/diagnostics/event_manager.hpp"
 
+#include <charconv>
+#include <vector>
+
 namespace zar::core {
+
+struct event_manager::line {
+    const event_manager* owner;
+    std::string_view verb;
+    std::string_view name;
+    std::size_t index;
+    bool indexed;
+
+    void append_to(std::string& text) const
+    {
+        text += verb;
+        if (!indexed) {
+            text += ' ';
+            text += name;
+            return;
+        }
+        text += " array index ";
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof(digits), index).ptr;
+        text.append(digits, end);
+    }
+};
+
+std::vector<event_manager::line>& event_manager::thread_lines()
+{
+    thread_local std::vector<line> lines;
+    return lines;
+}
 
 int event_manager::add_listener(const listener& l)
 {
@@ -32,17 +63,30 @@ std::string event_manager::compose(const std::string& message) const
 {
     std::string text;
     std::size_t depth = 0;
-    for (const auto& entry : contexts_) {
+    const auto entry_start = [&] {
         if (depth == 0)
             text += '\n';
         if (indent_contexts_) {
             text.append(2 * depth, ' ');
             ++depth;
         }
-        text += entry;
+    };
+    const auto entry_end = [&] {
         text += ": ";
         if (break_contexts_)
             text += '\n';
+    };
+    for (const auto& entry : contexts_) {
+        entry_start();
+        text += entry;
+        entry_end();
+    }
+    for (const auto& entry : thread_lines()) {
+        if (entry.owner != this)
+            continue;
+        entry_start();
+        entry.append_to(text);
+        entry_end();
     }
     if (indent_contexts_)
         text.append(2 * depth, ' ');
@@ -61,6 +105,23 @@ void event_manager::pop_context()
     std::lock_guard lock(mutex_);
     if (!contexts_.empty())
         contexts_.pop_back();
+}
+
+void event_manager::enter_line(std::string_view verb, std::string_view name)
+{
+    thread_lines().push_back({this, verb, name, 0, false});
+}
+
+void event_manager::enter_line(std::string_view verb, std::size_t index)
+{
+    thread_lines().push_back({this, verb, {}, index, true});
+}
+
+void event_manager::leave_line()
+{
+    auto& lines = thread_lines();
+    if (!lines.empty())
+        lines.pop_back();
 }
 
 void event_manager::set_indent_contexts(bool on)

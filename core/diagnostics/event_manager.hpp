@@ -2,9 +2,11 @@
 
 #include "core/diagnostics/event_level.hpp"
 
+#include <cstddef>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -33,10 +35,22 @@ public:
     // Does nothing on an empty path.
     void pop_context();
 
+    // A line of the calling thread's path kept as its parts, "<verb> <name>" or "<verb> array index
+    // <index>", and composed only when that thread logs; it follows the pushed entries. Neither
+    // locks nor allocates once the thread's stack has grown; `name` must outlive the line.
+    void enter_line(std::string_view verb, std::string_view name);
+    void enter_line(std::string_view verb, std::size_t index);
+    // Drops the calling thread's last line.
+    void leave_line();
+
     void set_indent_contexts(bool on);
     void set_break_contexts(bool on);
 
 private:
+    struct line;
+
+    // Every manager's lines of the calling thread; a manager composes only its own.
+    static std::vector<line>& thread_lines();
     std::string compose(const std::string& message) const;
 
     std::mutex mutex_;

@@ -3,12 +3,31 @@
 #include "core/diagnostics/defer_obj.hpp"
 #include "core/diagnostics/event_manager.hpp"
 
-#include <string>
+#include <cstddef>
+#include <string_view>
 
 namespace zar::core {
 
-// Pushes `line` onto the context path; the returned guard pops it, also during unwinding.
-[[nodiscard]] defer_obj enter_context(event_manager* events, const std::string& line);
+// One line of the calling thread's context path, "<verb> <name>" or "<verb> array index <index>",
+// from construction to destruction (also during unwinding). Costs no text until a message is logged.
+class context_line {
+public:
+    context_line(event_manager* events, std::string_view verb, std::string_view name) : events_(events)
+    {
+        events_->enter_line(verb, name);
+    }
+    context_line(event_manager* events, std::string_view verb, std::size_t index) : events_(events)
+    {
+        events_->enter_line(verb, index);
+    }
+    ~context_line() { events_->leave_line(); }
+
+    context_line(const context_line&) = delete;
+    context_line& operator=(const context_line&) = delete;
+
+private:
+    event_manager* events_;
+};
 
 // Switches one of the event manager's formatting flags on; the returned guard switches it off
 // (off, not back to what it was).

@@ -21,7 +21,7 @@ struct field_codec<packed_array<E, N>> {
         value::array_type items;
         items.reserve(N);
         for (std::size_t i = 0; i < N; ++i) {
-            const auto line = enter_context(events, "Reading array index " + std::to_string(i));
+            const context_line line(events, "Reading", i);
             items.push_back(field_codec<E>::read(field + i * sizeof(E), events));
         }
         value list;
@@ -42,7 +42,7 @@ struct field_codec<packed_array<E, N>> {
             return true;
         }
         for (std::size_t i = 0; i < N; ++i) {
-            const auto line = enter_context(events, "Writing array index " + std::to_string(i));
+            const context_line line(events, "Writing", i);
             if (!field_codec<E>::write(items[i], field + i * sizeof(E), events))
                 return false;
         }

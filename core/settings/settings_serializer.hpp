@@ -61,10 +61,10 @@ public:
             if constexpr (!is_reserved_v<M>) {
                 if (field.offset >= size)
                     return;
-                const auto line = enter_context(events_, "Reading " + std::string(field.name));
+                const context_line line(events_, "Reading", field.name);
                 value v = field_codec<M>::read(buf + field.offset, events_);
                 if (v.has_value())
-                    fields[std::string(field.name)] = std::move(v);
+                    fields.emplace(field.name, std::move(v));
             }
         });
         return value(std::move(fields));
@@ -92,10 +92,13 @@ private:
             for_each_field<T>([&](const auto& field) {
                 using M = typename std::decay_t<decltype(field)>::type;
                 if constexpr (!is_reserved_v<M>) {
-                    if (failed || field.offset >= size || !tree.contains(field.name))
+                    if (failed || field.offset >= size)
                         return;
-                    const auto line = enter_context(events_, "Writing " + std::string(field.name));
-                    failed = !field_codec<M>::write(tree.at(field.name), buf + field.offset, events_);
+                    const value* member = tree.find(field.name);
+                    if (member == nullptr)
+                        return;
+                    const context_line line(events_, "Writing", field.name);
+                    failed = !field_codec<M>::write(*member, buf + field.offset, events_);
                 }
             });
         } catch (const std::runtime_error& error) {

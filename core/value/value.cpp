@@ -330,7 +330,7 @@ value& value::at(std::string_view name)
 
 const value& value::at(std::string_view name) const
 {
-    const value* member = find(std::string(name));
+    const value* member = find(name);
     if (member == nullptr)
         throw std::out_of_range("zar::core::value error: No member named " + std::string(name));
     return *member;
@@ -338,10 +338,20 @@ const value& value::at(std::string_view name) const
 
 value* value::find(const std::string& name)
 {
-    return const_cast<value*>(std::as_const(*this).find(name));
+    return find(std::string_view(name));
 }
 
 const value* value::find(const std::string& name) const
+{
+    return find(std::string_view(name));
+}
+
+value* value::find(std::string_view name)
+{
+    return const_cast<value*>(std::as_const(*this).find(name));
+}
+
+const value* value::find(std::string_view name) const
 {
     const auto& members = get_object();
     const auto it = members.find(name);
@@ -350,12 +360,12 @@ const value* value::find(const std::string& name) const
 
 value* value::find(const char* name)
 {
-    return find(std::string(name));
+    return find(std::string_view(name));
 }
 
 const value* value::find(const char* name) const
 {
-    return find(std::string(name));
+    return find(std::string_view(name));
 }
 
 bool value::contains(const std::string& name) const
@@ -365,7 +375,7 @@ bool value::contains(const std::string& name) const
 
 bool value::contains(std::string_view name) const
 {
-    return find(std::string(name)) != nullptr;
+    return find(name) != nullptr;
 }
 
 bool value::contains(const char* name) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -30,7 +31,8 @@ public:
     };
 
     using array_type = std::vector<value>;
-    using object_type = std::map<std::string, value>;
+    // Transparent, so a member is found by a view of its name without building a string.
+    using object_type = std::map<std::string, value, std::less<>>;
 
     value() noexcept = default;
     value(const value& other);
@@ -103,6 +105,8 @@ public:
     const value& at(std::string_view name) const;
     value* find(const std::string& name);
     const value* find(const std::string& name) const;
+    value* find(std::string_view name);
+    const value* find(std::string_view name) const;
     value* find(const char* name);
     const value* find(const char* name) const;
     bool contains(const std::string& name) const;

@@ -41,8 +41,8 @@ public:
             if constexpr (is_reserved_bits_v<M>) {
                 cursor.skip(M::width);
             } else if (cursor.fits(M::width)) {
-                const auto line = enter_context(events_, "Reading " + std::string(field.name));
-                members[std::string(field.name)] = bit_member_codec<M>::read(cursor.read(M::width), events_);
+                const context_line line(events_, "Reading", field.name);
+                members.emplace(field.name, bit_member_codec<M>::read(cursor.read(M::width), events_));
             }
         });
         return value(std::move(members));
@@ -74,12 +74,13 @@ private:
             if constexpr (is_reserved_bits_v<M>) {
                 cursor.skip(M::width);
             } else if (cursor.fits(M::width)) {
-                if (!tree.contains(field.name)) {
+                const value* member = tree.find(field.name);
+                if (member == nullptr) {
                     cursor.skip(M::width);
                     return;
                 }
-                const auto line = enter_context(events_, "Writing " + std::string(field.name));
-                if (!bit_member_codec<M>::write(tree.at(field.name), cursor, events_))
+                const context_line line(events_, "Writing", field.name);
+                if (!bit_member_codec<M>::write(*member, cursor, events_))
                     all_written = false;
             }
         });

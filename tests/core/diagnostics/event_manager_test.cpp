@@ -240,5 +240,63 @@ TEST(event_manager, threads_deliver_whole_messages_and_share_the_path)
     }
 }
 
+// Lines are kept as parts and composed only when a message is logged, after the pushed entries.
+TEST(event_manager, lines_compose_after_pushed_entries_with_the_same_texts)
+{
+    struct line_case {
+        bool indent;
+        bool breaks;
+        std::string expected;
+    };
+    const std::vector<line_case> cases = {
+        {true, true, "\nA: \n  Reading dwcan_1: \n    Writing array index 3: \n      M"},
+        {false, false, "\nA: \nReading dwcan_1: \nWriting array index 3: M"},
+    };
+    for (const auto& c : cases) {
+        event_manager hub;
+        recorder rec;
+        rec.attach(hub);
+        hub.set_indent_contexts(c.indent);
+        hub.set_break_contexts(c.breaks);
+        hub.push_context("A");
+        hub.enter_line("Reading", "dwcan_1");
+        hub.enter_line("Writing", std::size_t{3});
+        hub.log("M", event_level::warning);
+        hub.leave_line();
+        hub.leave_line();
+        hub.leave_line();
+        hub.log("N", event_level::info);
+        ASSERT_EQ(rec.entries.size(), 2u);
+        EXPECT_EQ(rec.entries[0].first, c.expected);
+        EXPECT_EQ(rec.entries[1].first, c.indent ? "\nA: \n  N" : "\nA: N");
+    }
+}
+
+TEST(event_manager, lines_belong_to_their_manager_and_their_thread)
+{
+    event_manager hub;
+    event_manager other_hub;
+    recorder rec;
+    rec.attach(hub);
+    recorder other_rec;
+    other_rec.attach(other_hub);
+    hub.enter_line("Reading", "outer");
+    other_hub.enter_line("Writing", std::size_t{18446744073709551615u});
+    hub.enter_line("Reading", "inner");
+    hub.log("M", event_level::info);
+    other_hub.log("O", event_level::info);
+    std::thread elsewhere([&] { hub.log("T", event_level::info); });
+    elsewhere.join();
+    hub.leave_line();
+    other_hub.leave_line();
+    hub.leave_line();
+    hub.log("after", event_level::info);
+    ASSERT_EQ(rec.entries.size(), 3u);
+    EXPECT_EQ(rec.entries[0].first, "\nReading outer: \nReading inner: M");
+    EXPECT_EQ(rec.entries[1].first, "T");
+    EXPECT_EQ(rec.entries[2].first, "after");
+    EXPECT_EQ(other_rec.entries.at(0).first, "\nWriting array index 18446744073709551615: O");
+}
+
 } // namespace
 } // namespace zar::core
