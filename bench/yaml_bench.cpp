@@ -1,12 +1,15 @@
-// YAML export and import of a settings-sized value tree (about 2,000 leaves in nested objects), and
-// the settings file round trip of a whole Orvix TOVEN 2 tree: export, and import with the check
-// that the file fits before it is merged.
+// YAML export and import of a settings-sized value tree (about 2,000 leaves in nested objects), and of
+// a quarter and four times that tree to show how the time grows with the leaves. The export through
+// yaml-cpp's node tree and emitter, which writes the same text, is the reference beside it. Then the
+// settings file round trip of a whole Orvix TOVEN 2 tree: export, and import with the check that the
+// file fits before it is merged.
 
 #include "core/diagnostics/event_manager.hpp"
 #include "core/settings/serializer_factory.hpp"
 #include "core/value/value_check.hpp"
 #include "core/value/value_yaml.hpp"
 #include "devsim/models/toven2_defaults.hpp"
+#include "core/value/yaml_text.hpp"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>
@@ -18,6 +21,7 @@ namespace {
 using zar::core::value;
 
 constexpr int section_count = 40;
+constexpr int leaves_per_section = 50;
 constexpr int fields_per_section = 26;
 constexpr int fields_per_record = 8;
 
@@ -46,11 +50,11 @@ value record(int seed)
     return value(std::move(members));
 }
 
-// 40 sections of 26 leaves, a nested record of 8 and an array of 2 records: 2,000 leaves.
-value settings_tree()
+// Sections of 26 leaves, a nested record of 8 and an array of 2 records: 40 of them make 2,000 leaves.
+value settings_tree(int sections_wanted = section_count)
 {
     value::object_type sections;
-    for (int s = 0; s < section_count; ++s) {
+    for (int s = 0; s < sections_wanted; ++s) {
         value::object_type fields;
         for (int f = 0; f < fields_per_section; ++f)
             fields["setting_" + std::to_string(f)] = leaf(s + f);
@@ -63,32 +67,45 @@ value settings_tree()
     return value(std::move(sections));
 }
 
-std::string export_text(const value& tree)
+std::string emitter_text(const value& tree)
 {
     std::ostringstream out;
     out << tree.to_yaml();
     return out.str();
 }
 
-void yaml_export(benchmark::State& state)
+void count_trees(benchmark::State& state)
 {
-    const value tree = settings_tree();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(export_text(tree));
     state.counters["trees/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["leaves"] = static_cast<double>(state.range(0) * leaves_per_section);
+}
+
+void yaml_export(benchmark::State& state)
+{
+    const value tree = settings_tree(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(zar::core::to_yaml_text(tree));
+    count_trees(state);
+}
+
+void yaml_export_through_emitter(benchmark::State& state)
+{
+    const value tree = settings_tree(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(emitter_text(tree));
+    count_trees(state);
 }
 
 void yaml_import(benchmark::State& state)
 {
-    const std::string text = export_text(settings_tree());
+    const std::string text = zar::core::to_yaml_text(settings_tree(static_cast<int>(state.range(0))));
     for (auto _ : state) {
         value tree;
         tree.from_yaml(YAML::Load(text));
         benchmark::DoNotOptimize(tree);
     }
-    state.counters["trees/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    count_trees(state);
 }
 
 value toven2_tree()
@@ -103,14 +120,14 @@ void toven2_settings_export(benchmark::State& state)
 {
     const value tree = toven2_tree();
     for (auto _ : state)
-        benchmark::DoNotOptimize(export_text(tree));
+        benchmark::DoNotOptimize(zar::core::to_yaml_text(tree));
 }
 
 // Parse, check against the cached tree, merge: what Import Settings does with the file's text.
 void toven2_settings_import(benchmark::State& state)
 {
     value cached = toven2_tree();
-    const std::string text = export_text(cached);
+    const std::string text = zar::core::to_yaml_text(cached);
     for (auto _ : state) {
         value file;
         file.from_yaml(YAML::Load(text));
@@ -124,7 +141,20 @@ void toven2_settings_import(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(yaml_export)->Unit(benchmark::kMillisecond);
-BENCHMARK(yaml_import)->Unit(benchmark::kMillisecond);
+BENCHMARK(yaml_export)
+    ->Arg(section_count / 4)
+    ->Arg(section_count)
+    ->Arg(section_count * 4)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(yaml_export_through_emitter)
+    ->Arg(section_count / 4)
+    ->Arg(section_count)
+    ->Arg(section_count * 4)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(yaml_import)
+    ->Arg(section_count / 4)
+    ->Arg(section_count)
+    ->Arg(section_count * 4)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(toven2_settings_export)->Unit(benchmark::kMillisecond);
 BENCHMARK(toven2_settings_import)->Unit(benchmark::kMillisecond);

@@ -128,6 +128,8 @@ private:
     struct yaml_walk;
 
     void from_yaml(const YAML::Node& node, yaml_walk& walk);
+    // Takes the common scalar shapes without yaml-cpp's conversions; false leaves the rest to them.
+    bool read_common_scalar(const YAML::Node& node);
     union payload_type {
         std::int64_t integer;
         std::uint64_t unsigned_integer;

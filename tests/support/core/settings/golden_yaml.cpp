@@ -1,6 +1,7 @@
 #include "tests/support/core/settings/golden_yaml.hpp"
 
 #include "core/value/value_yaml.hpp"
+#include "core/value/yaml_text.hpp"
 
 #include <cstdlib>
 #include <fstream>
@@ -35,6 +36,8 @@ void expect_golden_yaml(const core::value& tree, const std::filesystem::path& go
         GTEST_SKIP() << "rewrote " << golden;
     }
     EXPECT_EQ(out.str(), read_text(golden));
+    // The export writes the same text straight from the tree.
+    EXPECT_EQ(core::to_yaml_text(tree) + '\n', read_text(golden));
 }
 
 core::value load_golden_yaml(const std::filesystem::path& golden)
