@@ -12,8 +12,8 @@
 namespace zar::devsim {
 namespace {
 
-// The client takes at most this much of an answer.
-constexpr std::size_t largest_reply = 512;
+// The largest UDP datagram over IPv4, which the client reads whole.
+constexpr std::size_t largest_reply = 65507;
 
 } // namespace
 

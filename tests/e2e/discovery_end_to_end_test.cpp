@@ -11,6 +11,7 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <string>
 #include <vector>
 
 namespace zar::e2e {
@@ -36,6 +37,25 @@ TEST_F(DiscoveryEndToEnd, FindsEachDeviceAsItsModelAndKeepsItsObject)
     EXPECT_EQ(devices[1]->describe(), "Brelo 4-2 Y80001");
     for (const auto& device : devices)
         EXPECT_NE(device->getExtension<zarorv::Bootloader::Extension>(), nullptr);
+    EXPECT_EQ(finder.findAll(), devices);
+}
+
+// Two hundred devices make a find answer of about 5 kB, far past the 512 bytes of a small buffer.
+TEST(DiscoveryOfManyEndToEnd, OneFindListsTwoHundredDevicesAndARefindKeepsThem)
+{
+    test_support::scoped_env use_service{"REVEDIZAZ_USE_MOBREL", std::nullopt};
+    std::vector<std::string> arguments;
+    for (int i = 0; i < 200; ++i) {
+        arguments.push_back("--device");
+        arguments.push_back("toven2:X6" + std::to_string(1000 + i));
+    }
+    devsim_process devsim(arguments);
+    zarorv::DeviceFinder finder{
+        zarorv::DeviceFinder::defaultTransports(*zarorv::Mobrel::Endpoint::onLoopback("127.0.0.1", devsim.port()))};
+    const auto devices = finder.findAll();
+    ASSERT_EQ(devices.size(), 200u);
+    EXPECT_EQ(devices.front()->describe(), "Orvix TOVEN 2 X61000");
+    EXPECT_EQ(devices.back()->describe(), "Orvix TOVEN 2 X61199");
     EXPECT_EQ(finder.findAll(), devices);
 }
 

@@ -7,8 +7,9 @@
 #include "zarorv/transports/dxx.hpp"
 #include "zarorv/transports/pcap.hpp"
 
-#include <algorithm>
 #include <mutex>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
 
 namespace zarorv {
@@ -32,35 +33,36 @@ void gatherRecords(const DeviceFinder::Transports& transports, std::vector<Found
         find(found);
 }
 
-bool sameSerial(const Device& device, const FoundDevice& record)
-{
-    return serialFieldText(device.data.serial) == serialFieldText(record.serial);
-}
-
-bool isReported(const Device& device, const std::vector<FoundDevice>& found)
-{
-    return std::any_of(found.begin(), found.end(),
-                       [&](const FoundDevice& record) { return sameSerial(device, record); });
-}
+// Serials as views into the records or devices they come from, which outlive the set.
+using SerialSet = std::unordered_set<std::string_view>;
 
 // Known devices that are gone, or whose serial no transport reports any longer, are forgotten.
 void forgetUnreported(std::vector<std::weak_ptr<Device>>& known, const std::vector<FoundDevice>& found)
 {
+    SerialSet reported;
+    reported.reserve(found.size());
+    for (const auto& record : found)
+        reported.insert(serialFieldText(record.serial));
     std::erase_if(known, [&](const std::weak_ptr<Device>& entry) {
         const auto device = entry.lock();
-        return !device || !isReported(*device, found);
+        return !device || !reported.contains(serialFieldText(device->data.serial));
     });
 }
 
 // Records of serials that already have a live object are dropped.
 void dropKnownRecords(std::vector<FoundDevice>& found, const std::vector<std::weak_ptr<Device>>& known)
 {
-    std::erase_if(found, [&](const FoundDevice& record) {
-        return std::any_of(known.begin(), known.end(), [&](const std::weak_ptr<Device>& entry) {
-            const auto device = entry.lock();
-            return device && sameSerial(*device, record);
-        });
-    });
+    std::vector<std::shared_ptr<Device>> live;
+    live.reserve(known.size());
+    SerialSet serials;
+    serials.reserve(known.size());
+    for (const auto& entry : known) {
+        if (auto device = entry.lock()) {
+            serials.insert(serialFieldText(device->data.serial));
+            live.push_back(std::move(device));
+        }
+    }
+    std::erase_if(found, [&](const FoundDevice& record) { return serials.contains(serialFieldText(record.serial)); });
 }
 
 std::vector<std::shared_ptr<Device>> makeDevices(const std::vector<FoundDevice>& found)

@@ -26,7 +26,7 @@ public:
         pollfd wait{socket.get(), POLLIN, 0};
         if (::poll(&wait, 1, 30000) != 1)
             return "<no answer>";
-        std::array<char, 1024> text{};
+        std::array<char, 65536> text{};
         const ssize_t got = ::recv(socket.get(), text.data(), text.size(), 0);
         return std::string(text.data(), static_cast<std::size_t>(got > 0 ? got : 0));
     }
@@ -118,8 +118,26 @@ TEST(SharingService, ATakenPortIsRefused)
 
 TEST(SharingService, RefusesMoreDevicesThanOneAnswerToFindHolds)
 {
-    std::vector<served_device> devices(30, served_device{"QQ0001", [](byte_view) { return byte_vector{}; }});
+    // A line past the largest datagram; a device list that long would take thousands of devices.
+    std::vector<served_device> devices(1,
+                                       served_device{std::string(65500, 'Q'), [](byte_view) { return byte_vector{}; }});
     EXPECT_THROW(sharing_service(std::move(devices), 0), std::invalid_argument);
+}
+
+TEST(SharingService, OneAnswerToFindListsTwoHundredDevices)
+{
+    std::vector<served_device> devices;
+    for (int i = 0; i < 200; ++i)
+        devices.push_back({"QQ" + std::to_string(1000 + i), [](byte_view) { return byte_vector{}; }});
+    sharing_service service(std::move(devices), 0);
+    request_client client;
+    const std::string list = client.ask(service.port(), "2 find");
+    std::size_t lines = 0;
+    for (const char c : list)
+        lines += c == '\n' ? 1 : 0;
+    EXPECT_EQ(lines, 200u);
+    EXPECT_EQ(list.find("QQ1000 127.0.0.1 "), 0u);
+    EXPECT_NE(list.find("\nQQ1199 127.0.0.1 "), std::string::npos);
 }
 
 } // namespace

@@ -115,6 +115,21 @@ TEST_F(DeviceFinderTest, ASecondCallHandsBackTheSameObjectsAndAddsNoExtension)
         EXPECT_EQ(bootloaderExtensions(*device), 1u);
 }
 
+TEST_F(DeviceFinderTest, TwoHundredDevicesAreFoundAgainAsTheSameObjects)
+{
+    for (int i = 0; i < 200; ++i)
+        service.serials.push_back("X6" + std::to_string(1000 + i));
+    const auto first = finder.findAll();
+    ASSERT_EQ(serialsOf(first), service.serials);
+    // The first goes away and a new one comes: the other 199 keep their objects, the new one is last.
+    service.serials.erase(service.serials.begin());
+    service.serials.push_back("X69999");
+    const auto second = finder.findAll();
+    ASSERT_EQ(serialsOf(second), service.serials);
+    EXPECT_TRUE(std::equal(first.begin() + 1, first.end(), second.begin()));
+    EXPECT_EQ(service.driversMade, 201);
+}
+
 TEST_F(DeviceFinderTest, DevicesKeptComeFirstThenTheNewOnes)
 {
     service.serials = {breloSerial};

@@ -169,10 +169,30 @@ TEST_F(MobrelFindTest, AnUnreachableServiceEndsTheSearch)
 
 TEST_F(MobrelFindTest, AFailedFindExchangeEndsTheSearch)
 {
-    // A reply longer than the client takes fails the exchange.
-    const auto found = find("2", std::string(513, 'Q'));
+    // The service answers the version but never the find.
+    test::ScriptedMobrel service([](const std::string& request) -> std::vector<std::string> {
+        if (request == "2 version")
+            return {"2"};
+        return {};
+    });
+    std::vector<FoundDevice> found;
+    Mobrel::findAt(service.endpoint(), found);
     EXPECT_TRUE(found.empty());
     EXPECT_EQ(events.types(), Types{Type::MobrelIOError});
+}
+
+// The largest UDP datagram: two hundred device lines, padded with empty lines to the last byte.
+TEST_F(MobrelFindTest, AnAnswerOfTheLargestDatagramIsReadWhole)
+{
+    std::string list;
+    for (int i = 0; i < 200; ++i)
+        list += "QQ" + std::to_string(1000 + i) + " 127.0.0.1 " + std::to_string(40000 + i) + "\n";
+    list.resize(65507, '\n');
+    const auto found = find("2", list);
+    ASSERT_EQ(found.size(), 200u);
+    EXPECT_STREQ(found.front().serial, "QQ1000");
+    EXPECT_STREQ(found.back().serial, "QQ1199");
+    EXPECT_TRUE(events.types().empty());
 }
 
 TEST_F(MobrelFindTest, AppendsToTheRecordsAlreadyFound)

@@ -15,7 +15,8 @@ namespace {
 using Type = APIEvent::Type;
 using namespace std::chrono_literals;
 
-constexpr size_t findReplySize = 512;
+// The largest UDP datagram over IPv4: a find answer lists as many devices as fit one.
+constexpr size_t findReplySize = 65507;
 constexpr auto findTimeout = 5000ms;
 constexpr long long clientVersion = 2;
 constexpr size_t serialField = 0;
