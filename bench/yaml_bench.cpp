@@ -8,8 +8,8 @@
 #include "core/settings/serializer_factory.hpp"
 #include "core/value/value_check.hpp"
 #include "core/value/value_yaml.hpp"
-#include "devsim/models/toven2_defaults.hpp"
 #include "core/value/yaml_text.hpp"
+#include "devsim/models/toven2_defaults.hpp"
 
 #include <benchmark/benchmark.h>
 #include <cstdint>

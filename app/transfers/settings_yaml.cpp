@@ -3,12 +3,12 @@
 #include "core/device/orvix/serializer_lock.hpp"
 #include "core/value/value.hpp"
 #include "core/value/value_check.hpp"
+#include "core/value/yaml_text.hpp"
 
 #include <QFile>
 #include <QSaveFile>
 #include <exception>
 #include <mutex>
-#include <sstream>
 #include <yaml-cpp/yaml.h>
 
 namespace zar::zel {
@@ -35,9 +35,7 @@ std::optional<QString> read_file(const QString& path, core::value& out)
 
 bool save_settings_yaml(const core::value& tree, const QString& path)
 {
-    std::ostringstream text;
-    text << tree.to_yaml() << '\n';
-    const std::string written = text.str();
+    const std::string written = core::to_yaml_text(tree) + '\n';
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
