@@ -19,10 +19,15 @@ QWidget* form_settings::init_ui(QWidget* parent)
         form::add_group(card, this);
         return card;
     }
-    auto* made = new settings_page(this, parent);
+    return card_page(this, parent);
+}
+
+QWidget* card_page(group_settings* group, QWidget* parent)
+{
+    auto* made = new settings_page(group, parent);
     margined_page::section* slot = made->add_section();
     auto* card = new card_styled_form(slot);
-    form::add_group(card, this);
+    form::add_group(card, group);
     slot->set_form(card);
     return made;
 }

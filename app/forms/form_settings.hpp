@@ -19,4 +19,7 @@ public:
     bool embedded;
 };
 
+// A settings page for `group` with its rows as one card in a single section.
+QWidget* card_page(group_settings* group, QWidget* parent);
+
 } // namespace zar::zel

@@ -1,8 +1,7 @@
 #include "app/sections/performance_tests.hpp"
 
 #include "app/editor/check_box_setting.hpp"
-#include "app/forms/card_styled_form.hpp"
-#include "app/pages/settings_page.hpp"
+#include "app/forms/form_settings.hpp"
 
 namespace zar::zel {
 
@@ -24,12 +23,7 @@ QWidget* performance_tests::init_ui(QWidget* parent)
             box->description = "Sends periodic Latency Report from the hardware.";
         }
     }
-    auto* made = new settings_page(this, parent);
-    margined_page::section* slot = made->add_section();
-    auto* card = new card_styled_form(slot);
-    form::add_group(card, this);
-    slot->set_form(card);
-    return made;
+    return card_page(this, parent);
 }
 
 } // namespace zar::zel
