@@ -30,11 +30,6 @@ using brelo4_4_block = model_block<zarorv::Brelo4_4Settings, brelo4_4_settings>;
 using industrial_block = model_block<zarorv::Brelo4IndustrialSettings, brelo4_industrial_settings>;
 using marlo_block = model_block<zarorv::MarloSettings, marlo_settings>;
 
-std::function<bool(IDeviceSettings&)> fd_baud_rate(NetID net, std::int64_t rate)
-{
-    return [=](IDeviceSettings& s) { return s.setFDBaudrateFor(Network(net), rate); };
-}
-
 TEST(brelo4_marlo_accessors, brelo4_2_library_changes_show_under_the_layouts_keys)
 {
     expect_changes_show_in_the_tree<brelo4_2_block>({

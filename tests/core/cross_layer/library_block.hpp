@@ -70,4 +70,14 @@ inline std::function<bool(zarorv::IDeviceSettings&)> baud_rate(zarorv::Network::
     return [=](zarorv::IDeviceSettings& s) { return s.setBaudrateFor(zarorv::Network(net), rate); };
 }
 
+inline std::function<bool(zarorv::IDeviceSettings&)> fd_baud_rate(zarorv::Network::NetID net, std::int64_t rate)
+{
+    return [=](zarorv::IDeviceSettings& s) { return s.setFDBaudrateFor(zarorv::Network(net), rate); };
+}
+
+inline std::function<bool(zarorv::IDeviceSettings&)> t1s_local_id(zarorv::Network::NetID net, std::uint8_t id)
+{
+    return [=](zarorv::IDeviceSettings& s) { return s.setT1SLocalIdFor(zarorv::Network(net), id); };
+}
+
 } // namespace zar::core::library_block

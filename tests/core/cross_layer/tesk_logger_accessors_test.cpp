@@ -31,11 +31,6 @@ using sennet2_block = model_block<zarorv::TeskSennet2Settings, tesksennet2_setti
 using morvane_block = model_block<zarorv::TeskMorvaneSettings, teskmorvane_settings>;
 using morvane2_block = model_block<zarorv::TeskMorvane2Settings, teskmorvane2_settings>;
 
-std::function<bool(IDeviceSettings&)> t1s_local_id(NetID net, std::uint8_t id)
-{
-    return [=](IDeviceSettings& s) { return s.setT1SLocalIdFor(Network(net), id); };
-}
-
 TEST(tesk_logger_accessors, sennet_library_changes_show_under_the_layouts_keys)
 {
     expect_changes_show_in_the_tree<sennet_block>({

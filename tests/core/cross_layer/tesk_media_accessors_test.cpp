@@ -29,11 +29,6 @@ using a2b_block = model_block<zarorv::TeskA2BSettings, teska2b_settings>;
 using kelder2_block = model_block<zarorv::TeskKelder2Settings, teskkelder2_settings>;
 using kelder3_block = model_block<zarorv::TeskKelder3Settings, teskkelder3_settings>;
 
-std::function<bool(IDeviceSettings&)> t1s_local_id(NetID net, std::uint8_t id)
-{
-    return [=](IDeviceSettings& s) { return s.setT1SLocalIdFor(Network(net), id); };
-}
-
 TEST(tesk_media_accessors, a2b_library_changes_show_under_the_layouts_keys)
 {
     expect_changes_show_in_the_tree<a2b_block>({
