@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstring>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -84,6 +86,87 @@ std::vector<uint8_t> makeStream(Mix mix)
     return stream;
 }
 
+// This thread's processor time: the machine is shared, so rates count the time this thread ran.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The same run's reference: copying the stream, in the benchmark's chunks, to another buffer; the
+// fastest of several rounds.
+double memcpyBytesPerSecond(const std::vector<uint8_t>& stream, size_t chunkSize)
+{
+    std::vector<uint8_t> copy(stream.size());
+    double fastest = 0;
+    for (int round = 0; round < 20; ++round) {
+        const double start = threadSeconds();
+        for (size_t offset = 0; offset < stream.size(); offset += chunkSize)
+            std::memcpy(copy.data() + offset, stream.data() + offset, std::min(chunkSize, stream.size() - offset));
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+        fastest = std::max(fastest, static_cast<double>(stream.size()) / (threadSeconds() - start));
+    }
+    return fastest;
+}
+
+// Feeds the stream through the ring in chunks, as a transport's reader thread delivers them, and
+// hands each pass's packets to `take`.
+template <class Take>
+void feed(const std::vector<uint8_t>& stream, size_t chunkSize, zarorv::RingBuffer& ring,
+          zarorv::Packetizer& packetizer, Take&& take)
+{
+    for (size_t offset = 0; offset < stream.size();) {
+        // As a transport's reader does: never more than the ring has room for.
+        const size_t room = ring.capacity() - ring.size();
+        const size_t length = std::min({chunkSize, room, stream.size() - offset});
+        ring.write(stream.data() + offset, length);
+        offset += length;
+        if (!packetizer.input(ring))
+            continue;
+        for (const auto& packet : packetizer.output())
+            take(packet);
+    }
+}
+
+// Bytes per second beside the same run's memcpy, and the share of it reached; `seconds` is the
+// processor time the loop took.
+void reportBytes(benchmark::State& state, const std::vector<uint8_t>& stream, size_t chunkSize, double seconds)
+{
+    const auto bytes = state.iterations() * static_cast<int64_t>(stream.size());
+    state.SetBytesProcessed(bytes);
+    const double memcpyRate = memcpyBytesPerSecond(stream, chunkSize);
+    state.counters["memcpy_bytes/s"] = memcpyRate;
+    state.counters["of_memcpy"] = static_cast<double>(bytes) / seconds / memcpyRate;
+}
+
+// Framing alone: ring, packetizer, packets handed over.
+void frame(benchmark::State& state, Mix mix)
+{
+    const auto stream = makeStream(mix);
+    const size_t chunkSize = static_cast<size_t>(state.range(0));
+    zarorv::RingBuffer ring(ringSize);
+    zarorv::Packetizer packetizer([](zarorv::APIEvent::Type, zarorv::APIEvent::Severity) {});
+    int64_t packets = 0;
+    const double start = threadSeconds();
+    for (auto _ : state)
+        feed(stream, chunkSize, ring, packetizer, [&packets](const auto& packet) {
+            benchmark::DoNotOptimize(packet->data.data());
+            ++packets;
+        });
+    reportBytes(state, stream, chunkSize, threadSeconds() - start);
+    state.counters["packets/s"] = benchmark::Counter(static_cast<double>(packets), benchmark::Counter::kIsRate);
+}
+
+bool isCanFrame(const zarorv::Message& message)
+{
+    if (message.type != zarorv::Message::Type::BusFrame)
+        return false;
+    return static_cast<const zarorv::RawMessage&>(message).network.getType() == Network::Type::CAN;
+}
+
+// Framing and decoding: the whole receive path up to the dispatch of each message.
 void receive(benchmark::State& state, Mix mix)
 {
     const auto stream = makeStream(mix);
@@ -94,27 +177,19 @@ void receive(benchmark::State& state, Mix mix)
     zarorv::Decoder decoder([&refused](zarorv::APIEvent::Type, zarorv::APIEvent::Severity) { ++refused; });
     std::shared_ptr<zarorv::Message> message;
     int64_t packets = 0;
-    int64_t messages = 0;
+    int64_t canFrames = 0;
 
-    for (auto _ : state) {
-        for (size_t offset = 0; offset < stream.size();) {
-            // As a transport's reader does: never more than the ring has room for.
-            const size_t room = ring.capacity() - ring.size();
-            const size_t length = std::min({chunkSize, room, stream.size() - offset});
-            ring.write(stream.data() + offset, length);
-            offset += length;
-            if (!packetizer.input(ring))
-                continue;
-            for (const auto& packet : packetizer.output()) {
-                ++packets;
-                messages += decoder.decode(message, packet);
-            }
-        }
-    }
+    const double start = threadSeconds();
+    for (auto _ : state)
+        feed(stream, chunkSize, ring, packetizer, [&](const auto& packet) {
+            ++packets;
+            if (decoder.decode(message, packet) && isCanFrame(*message))
+                ++canFrames;
+        });
 
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(stream.size()));
+    reportBytes(state, stream, chunkSize, threadSeconds() - start);
     state.counters["packets/s"] = benchmark::Counter(static_cast<double>(packets), benchmark::Counter::kIsRate);
-    state.counters["messages/s"] = benchmark::Counter(static_cast<double>(messages), benchmark::Counter::kIsRate);
+    state.counters["messages/s"] = benchmark::Counter(static_cast<double>(canFrames), benchmark::Counter::kIsRate);
     state.counters["refused/s"] = benchmark::Counter(static_cast<double>(refused), benchmark::Counter::kIsRate);
 }
 
@@ -169,6 +244,8 @@ void chunkSizes(benchmark::internal::Benchmark* benchmark)
     benchmark->Arg(64)->Arg(4096)->Arg(ringSize);
 }
 
+BENCHMARK_CAPTURE(frame, CanSized, Mix::CanSized)->Apply(chunkSizes);
+BENCHMARK_CAPTURE(frame, EthernetSized, Mix::EthernetSized)->Apply(chunkSizes);
 BENCHMARK_CAPTURE(receive, CanSized, Mix::CanSized)->Apply(chunkSizes);
 BENCHMARK_CAPTURE(receive, EthernetSized, Mix::EthernetSized)->Apply(chunkSizes);
 BENCHMARK_CAPTURE(receive, Mixed, Mix::Mixed)->Apply(chunkSizes);

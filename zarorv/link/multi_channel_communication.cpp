@@ -182,7 +182,7 @@ void MultiChannelCommunication::channelTask(uint64_t channel)
     events.endThreadErrorDowngrade();
 }
 
-std::vector<std::shared_ptr<Packet>> MultiChannelCommunication::awaitPackets(Packetizer& channelPacketizer)
+std::span<std::shared_ptr<Packet>> MultiChannelCommunication::awaitPackets(Packetizer& channelPacketizer)
 {
     std::unique_lock lock(channelLock);
     channelCondition.wait(lock, [this] { return payloadPending || closing; });

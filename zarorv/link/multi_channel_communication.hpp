@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -39,7 +40,7 @@ private:
     void handleRecord(ChannelRecordParser::Item item, bool& delivered);
     void deliver(const std::vector<uint8_t>& payload, bool delivered);
     // The finished packets of `channelPacketizer`, once a payload is pending; empty when closing.
-    std::vector<std::shared_ptr<Packet>> awaitPackets(Packetizer& channelPacketizer);
+    std::span<std::shared_ptr<Packet>> awaitPackets(Packetizer& channelPacketizer);
     void joinThreads();
 
     ChannelRecordParser parser;

@@ -24,52 +24,57 @@ Packetizer::Packetizer(ReportFunction report) : report(std::move(report)) {}
 
 bool Packetizer::input(RingBuffer& bytes)
 {
+    RingView view = bytes.view();
     bool progressed = true;
     while (progressed) {
         switch (state) {
         case State::SyncSearch:
-            progressed = syncSearch(bytes);
+            progressed = syncSearch(view);
             break;
         case State::FirstHeaderByte:
-            progressed = firstHeaderByte(bytes);
+            progressed = firstHeaderByte(view);
             break;
         case State::LongHeader:
-            progressed = longHeader(bytes);
+            progressed = longHeader(view);
             break;
         case State::ExtendedHeader:
-            progressed = extendedHeader(bytes);
+            progressed = extendedHeader(view);
             break;
         case State::Payload:
-            progressed = payload(bytes);
+            progressed = payload(view);
             break;
         }
     }
-    return !processedPackets.empty();
+    bytes.consume(view);
+    return finished > 0;
 }
 
-std::vector<std::shared_ptr<Packet>> Packetizer::output()
+std::span<std::shared_ptr<Packet>> Packetizer::output()
 {
-    return std::exchange(processedPackets, {});
+    return {packets.data(), std::exchange(finished, 0)};
 }
 
 void Packetizer::dropIncompletePacket(RingBuffer& bytes)
 {
-    if (awaitsRestOfPacket())
-        restartSearch(bytes);
+    if (!awaitsRestOfPacket())
+        return;
+    // A ring emptied meanwhile (a firmware update clears it) has no sync byte left to drop.
+    RingView view = bytes.view();
+    if (view.size() > 0)
+        view.pop(1);
+    bytes.consume(view);
+    state = State::SyncSearch;
 }
 
-bool Packetizer::syncSearch(RingBuffer& bytes)
+bool Packetizer::syncSearch(RingView& bytes)
 {
-    if (bytes.size() < 1)
+    if (!bytes.dropUntil(syncByte))
         return false;
-    if (bytes.at(0) == syncByte)
-        state = State::FirstHeaderByte;
-    else
-        bytes.popFront();
+    state = State::FirstHeaderByte;
     return true;
 }
 
-bool Packetizer::firstHeaderByte(RingBuffer& bytes)
+bool Packetizer::firstHeaderByte(RingView& bytes)
 {
     if (bytes.size() < 2)
         return false;
@@ -89,12 +94,12 @@ bool Packetizer::firstHeaderByte(RingBuffer& bytes)
     return true;
 }
 
-bool Packetizer::longHeader(RingBuffer& bytes)
+bool Packetizer::longHeader(RingView& bytes)
 {
     if (bytes.size() < longHeaderSize)
         return false;
-    uint8_t header[longHeaderSize];
-    bytes.read(header, 0, longHeaderSize);
+    uint8_t scratch[longHeaderSize];
+    const uint8_t* header = bytes.bytes(0, longHeaderSize, scratch);
     packetLength = wire::loadU16(header + 2);
     if (packetLength < longHeaderSize) {
         EventManager::GetInstance().add(APIEvent::Type::FailedToRead, APIEvent::Severity::Error);
@@ -108,7 +113,7 @@ bool Packetizer::longHeader(RingBuffer& bytes)
     return true;
 }
 
-bool Packetizer::extendedHeader(RingBuffer& bytes)
+bool Packetizer::extendedHeader(RingView& bytes)
 {
     for (size_t i = 0; i < std::size(extendedMarker); ++i) {
         if (bytes.size() < i + 3)
@@ -120,8 +125,8 @@ bool Packetizer::extendedHeader(RingBuffer& bytes)
     }
     if (bytes.size() < extendedHeaderSize)
         return false;
-    uint8_t length[2];
-    bytes.read(length, 5, 2);
+    uint8_t scratch[2];
+    const uint8_t* length = bytes.bytes(5, 2, scratch);
     setNetwork(Network::NetID::DISK_DATA, true);
     hasChecksum = false;
     headerSize = extendedHeaderSize;
@@ -130,7 +135,7 @@ bool Packetizer::extendedHeader(RingBuffer& bytes)
     return true;
 }
 
-bool Packetizer::payload(RingBuffer& bytes)
+bool Packetizer::payload(RingView& bytes)
 {
     // The byte after the payload is awaited for a checksum, and for the pad of an even NetID 10 packet.
     const bool pad = padFollows();
@@ -138,11 +143,10 @@ bool Packetizer::payload(RingBuffer& bytes)
     if (bytes.size() < needed)
         return false;
 
-    auto packet = std::make_shared<Packet>(Packet{network, std::vector<uint8_t>(packetLength - headerSize)});
-    if (!packet->data.empty())
-        bytes.read(packet->data.data(), headerSize, packet->data.size());
+    Packet& packet = nextPacket();
+    bytes.copyTo(packet.data, headerSize, packetLength - headerSize);
 
-    if (hasChecksum && !disableChecksum && checksum(packet->data) != bytes.at(packetLength)) {
+    if (hasChecksum && !disableChecksum && checksum(packet.data) != bytes.at(packetLength)) {
         if (gotGoodPackets)
             report(APIEvent::Type::PacketChecksumError, APIEvent::Severity::Error);
         restartSearch(bytes);
@@ -150,11 +154,23 @@ bool Packetizer::payload(RingBuffer& bytes)
     }
 
     gotGoodPackets = true;
-    processedPackets.push_back(std::move(packet));
+    packet.network = network;
+    ++finished;
     // A short packet's checksum stays for the sync search to drop, unless it is the pad of NetID 10.
     bytes.pop(packetLength + (pad ? 1 : 0));
     state = State::SyncSearch;
     return true;
+}
+
+Packet& Packetizer::nextPacket()
+{
+    if (finished == packets.size())
+        packets.emplace_back();
+    auto& slot = packets[finished];
+    // A packet a consumer still holds is its own now; it is never written again.
+    if (!slot || slot.use_count() != 1)
+        slot = std::make_shared<Packet>();
+    return *slot;
 }
 
 bool Packetizer::padFollows() const
@@ -170,9 +186,9 @@ void Packetizer::setNetwork(Network::NetID netid, bool expand)
         network = Network(netid, expand);
 }
 
-void Packetizer::restartSearch(RingBuffer& bytes)
+void Packetizer::restartSearch(RingView& bytes)
 {
-    bytes.popFront();
+    bytes.pop(1);
     state = State::SyncSearch;
 }
 

@@ -11,6 +11,7 @@
 namespace zarorv {
 
 class RingBuffer;
+class RingView;
 
 // Cuts the received byte stream into packets and finishes outgoing packets.
 // The receive side belongs to one read loop; wrap and checksum only read the two options.
@@ -21,8 +22,9 @@ public:
     // Runs over the buffer until more bytes are needed; consumes only dropped bytes and whole packets.
     // True when finished packets are waiting for output.
     bool input(RingBuffer& bytes);
-    // Hands the finished packets over and forgets them.
-    std::vector<std::shared_ptr<Packet>> output();
+    // Hands the finished packets over and forgets them. They stay valid until the next input, which
+    // refills the storage of every packet nobody else holds (or took out of the span) by then.
+    std::span<std::shared_ptr<Packet>> output();
 
     // Whether the bytes left in the buffer begin a packet that is not complete yet.
     bool awaitsRestOfPacket() const { return state != State::SyncSearch; }
@@ -43,15 +45,17 @@ private:
     enum class State { SyncSearch, FirstHeaderByte, LongHeader, ExtendedHeader, Payload };
 
     // Each step answers false when it needs more bytes than the buffer holds.
-    bool syncSearch(RingBuffer& bytes);
-    bool firstHeaderByte(RingBuffer& bytes);
-    bool longHeader(RingBuffer& bytes);
-    bool extendedHeader(RingBuffer& bytes);
-    bool payload(RingBuffer& bytes);
+    bool syncSearch(RingView& bytes);
+    bool firstHeaderByte(RingView& bytes);
+    bool longHeader(RingView& bytes);
+    bool extendedHeader(RingView& bytes);
+    bool payload(RingView& bytes);
 
     void setNetwork(Network::NetID netid, bool expand);
     bool padFollows() const;
-    void restartSearch(RingBuffer& bytes);
+    void restartSearch(RingView& bytes);
+    // The storage for the next finished packet.
+    Packet& nextPacket();
 
     ReportFunction report;
     State state = State::SyncSearch;
@@ -60,7 +64,9 @@ private:
     bool hasChecksum = false;
     bool gotGoodPackets = false;
     Network network;
-    std::vector<std::shared_ptr<Packet>> processedPackets;
+    // Finished packets are the first `finished`; the rest is storage kept for later passes.
+    std::vector<std::shared_ptr<Packet>> packets;
+    size_t finished = 0;
 };
 
 } // namespace zarorv

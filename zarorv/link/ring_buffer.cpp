@@ -75,6 +75,18 @@ void RingBuffer::clear()
     readCursor.store(writeCursor.load(std::memory_order_acquire), std::memory_order_release);
 }
 
+RingView RingBuffer::view() const
+{
+    const uint64_t read = readCursor.load(std::memory_order_relaxed);
+    const auto readable = static_cast<size_t>(writeCursor.load(std::memory_order_acquire) - read);
+    return RingView(buffer.get(), mask, read, readable);
+}
+
+void RingBuffer::consume(const RingView& view)
+{
+    readCursor.store(view.readCursor(), std::memory_order_release);
+}
+
 bool RingBuffer::write(const uint8_t* data, size_t length)
 {
     const uint64_t write = writeCursor.load(std::memory_order_relaxed);

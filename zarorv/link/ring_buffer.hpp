@@ -1,5 +1,7 @@
 #pragma once
 
+#include "zarorv/link/ring_view.hpp"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +35,10 @@ public:
     void pop(size_t count);
     void popFront();
     void clear();
+    // Consumer side: the readable bytes as they are now, and the move of the read cursor past
+    // everything the view popped.
+    RingView view() const;
+    void consume(const RingView& view);
 
     // Producer side: false, writing nothing, when the data does not fit.
     bool write(const uint8_t* data, size_t length);
