@@ -156,6 +156,7 @@ void Communication::readTask()
             packetizer->dropIncompletePacket(driver->readBuffer);
         seen = driver->readBuffer.written();
         handleInput(driver->readBuffer);
+        driver->bytesConsumed();
         endPass();
     }
     events.endThreadErrorDowngrade();
@@ -171,8 +172,12 @@ bool Communication::waitForNewBytes(uint64_t seen)
 {
     // Bytes the last pass saw and left are a partial packet: waking for them again would spin.
     const RingBuffer& ring = driver->readBuffer;
-    return driver->waitForRxUntil(
-        [&] { return closing || (ring.written() > seen && ring.size() >= readTaskWakeLimit); }, readTaskWakeTimeout);
+    const auto woken = [&] { return closing || (ring.written() > seen && ring.size() >= readTaskWakeLimit); };
+    // Only a packet left incomplete needs a time-out; an idle link sleeps until bytes or a close come.
+    if (packetizer->awaitsRestOfPacket())
+        return driver->waitForRxUntil(woken, readTaskWakeTimeout);
+    driver->waitForRxWithoutTimeout(woken);
+    return true;
 }
 
 bool Communication::beginPass()
@@ -265,7 +270,8 @@ void Communication::waitForReply(std::unique_lock<std::mutex>& lock, std::condit
                                  std::chrono::milliseconds timeout, const std::function<bool()>& replied, Clock& clock)
 {
     const auto deadline = clock.now() + timeout;
-    while (!replied() && !driver->isDisconnected()) {
+    // A link closed meanwhile answers nothing more.
+    while (!replied() && !driver->isDisconnected() && !closing) {
         const auto now = clock.now();
         if (now >= deadline)
             return;

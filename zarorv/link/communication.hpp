@@ -71,7 +71,7 @@ public:
 
     // Runs `onceWaitingDo` (which sends the request) and waits for a message the filter passes; the
     // last one that arrived, or empty when the send failed, nothing came in time or the transport
-    // lost the link meanwhile (then at once).
+    // lost the link or the link was closed meanwhile (then at once).
     std::shared_ptr<Message> waitForMessageSync(const std::function<bool()>& onceWaitingDo,
                                                 std::shared_ptr<MessageFilter> filter,
                                                 std::chrono::milliseconds timeout);

@@ -69,6 +69,12 @@ bool Driver::waitForRxUntil(const std::function<bool()>& predicate, std::chrono:
     return rxClock->waitUntil(lock, rxCondition, rxClock->now() + timeout, predicate);
 }
 
+void Driver::waitForRxWithoutTimeout(const std::function<bool()>& predicate)
+{
+    std::unique_lock lock(rxMutex);
+    rxCondition.wait(lock, predicate);
+}
+
 bool Driver::readAvailable(std::vector<uint8_t>& out, std::chrono::milliseconds timeout, size_t minimum)
 {
     waitForRx(minimum, timeout);
@@ -78,6 +84,7 @@ bool Driver::readAvailable(std::vector<uint8_t>& out, std::chrono::milliseconds 
         return false;
     }
     readBuffer.pop(out.size());
+    bytesConsumed();
     return true;
 }
 
@@ -91,6 +98,7 @@ bool Driver::pushRx(const uint8_t* data, size_t length)
 void Driver::clearBuffers()
 {
     readBuffer.clear();
+    bytesConsumed();
     wakeRxWaiters();
     WriteOperation dropped;
     while (writeQueue.try_dequeue(dropped)) {

@@ -49,6 +49,7 @@ public:
     // Waits until the receive ring holds `bytes` bytes; whether it does.
     bool waitForRx(uint64_t bytes, std::chrono::milliseconds timeout);
     bool waitForRxUntil(const std::function<bool()>& predicate, std::chrono::milliseconds timeout);
+    void waitForRxWithoutTimeout(const std::function<bool()>& predicate);
     // Waits as waitForRx for `minimum` bytes, then moves every readable byte into `out` (replacing
     // its contents); whether there was at least one.
     bool readAvailable(std::vector<uint8_t>& out, std::chrono::milliseconds timeout, size_t minimum);
@@ -59,6 +60,8 @@ public:
     void clearBuffers();
     // Wakes every receive waiter to test its condition again, as a link does when it stops reading.
     void wakeRxWaiters();
+    // A consumer took bytes out of the receive ring: a reader waiting for room may go on.
+    virtual void bytesConsumed() {}
 
     bool isDisconnected() const { return disconnected; }
     // For a watcher that finds the device silent: the link counts as gone from now on.

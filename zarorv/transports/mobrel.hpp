@@ -2,6 +2,7 @@
 
 #include "zarorv/link/driver.hpp"
 #include "zarorv/transports/platform/unique_fd.hpp"
+#include "zarorv/transports/platform/wake_event.hpp"
 
 #include <atomic>
 #include <cstdint>
@@ -58,23 +59,38 @@ public:
     // Keeps the service's count of clients that enabled the device; only the last one to disable
     // sends the disable command.
     bool enableCommunication(bool enable, bool& sendCommand) override;
+    // Queues the bytes and wakes the stream's thread to send them.
+    bool pushWrite(const std::vector<uint8_t>& bytes) override;
+    void bytesConsumed() override;
 
 private:
     bool request(const std::string& command, std::string& reply, size_t largestReply);
     bool connectStream(const Endpoint& stream);
+    // The stream thread's wake events, made once and unsignalled for each open.
+    bool makeEvents();
     bool lockCom();
     bool updateComCount(bool enable, bool& sendCommand);
-    void readLoop();
-    void writeLoop();
-    bool sendAll(const std::vector<uint8_t>& bytes);
-    // Waits up to one step of the threads for `events` on the stream; false on a poll error.
-    bool pollStream(short events, bool& ready);
+    // The stream's one thread: it sleeps in poll until the stream is readable (while the ring has
+    // room) or writable (while a write is unsent), a write is queued, room is made or close wakes it.
+    void streamLoop();
+    // Whether the ring can take bytes; when it cannot, the thread asks to be woken once it can.
+    bool roomToReceive();
+    // Moves what the stream holds into the ring; false once the stream has ended or failed.
+    bool receive(std::vector<uint8_t>& chunk);
+    // Sends queued writes until the stream would block; false when the stream failed.
+    bool sendQueued();
     void lose(APIEvent::Type type);
     void dropQueuedWrites();
 
     orvdevice_t& device;
-    std::thread writeThread;
-    std::thread readThread;
+    std::thread streamThread;
+    // Made at the first open and kept: a writer on another thread may signal them at any time.
+    WakeEvent stopStream;
+    WakeEvent streamWork;
+    std::atomic<bool> waitingForRoom{false};
+    // The write being sent, and how much of it has gone.
+    std::vector<uint8_t> unsent;
+    size_t unsentOffset = 0;
     UniqueFd requestSocket;
     // Read by writers on any thread.
     std::atomic<bool> streamOpen{false};

@@ -26,10 +26,9 @@ constexpr size_t openReplySize = 512;
 constexpr size_t ignoredReplySize = 1;
 constexpr int streamBufferSize = 0x400000;
 constexpr size_t receiveChunk = 0x200000;
-// How long each stream thread waits before it looks at the closing flag again.
-constexpr auto threadStep = 100ms;
-// How long a reader facing a full receive buffer waits before it looks for room again.
-constexpr auto roomStep = 1ms;
+// A consumer that pops the ring without telling the driver still lets a full ring fill again
+// after this long.
+constexpr int roomBackstopMs = 100;
 
 void addError(Type type)
 {
@@ -101,13 +100,12 @@ bool Mobrel::open()
         addError(Type::MobrelUnexpectedResponse);
         return false;
     }
-    if (!connectStream(*stream)) {
+    if (!connectStream(*stream) || !makeEvents()) {
         addError(Type::SyscallError);
         return false;
     }
     disconnected = false;
-    readThread = std::thread(&Mobrel::readLoop, this);
-    writeThread = std::thread(&Mobrel::writeLoop, this);
+    streamThread = std::thread(&Mobrel::streamLoop, this);
     streamOpen = true;
     return true;
 }
@@ -124,13 +122,22 @@ bool Mobrel::connectStream(const Endpoint& stream)
            ::fcntl(socket, F_SETFL, flags | O_NONBLOCK) == 0;
 }
 
+bool Mobrel::makeEvents()
+{
+    if (stopStream.fd() < 0 && !(stopStream.create() && streamWork.create()))
+        return false;
+    stopStream.reset();
+    streamWork.reset();
+    return true;
+}
+
 bool Mobrel::close()
 {
     closing = true;
-    if (readThread.joinable())
-        readThread.join();
-    if (writeThread.joinable())
-        writeThread.join();
+    if (streamThread.joinable()) {
+        stopStream.signal();
+        streamThread.join();
+    }
     if (streamOpen) {
         const auto localEnd = localEndText(streamSocket.get());
         std::string reply;
@@ -142,6 +149,8 @@ bool Mobrel::close()
     }
     // Writes of this stream must not reach the next one.
     dropQueuedWrites();
+    unsent.clear();
+    unsentOffset = 0;
     streamOpen = false;
     closing = false;
     return true;
@@ -160,85 +169,99 @@ void Mobrel::lose(Type type)
         addError(type);
 }
 
-bool Mobrel::pollStream(short events, bool& ready)
+bool Mobrel::pushWrite(const std::vector<uint8_t>& bytes)
 {
-    pollfd wait{streamSocket.get(), events, 0};
-    const int result = ::poll(&wait, 1, static_cast<int>(threadStep.count()));
-    if (result < 0 && errno != EINTR)
+    if (!Driver::pushWrite(bytes))
         return false;
-    ready = result > 0;
+    streamWork.signal();
     return true;
 }
 
-void Mobrel::readLoop()
+void Mobrel::bytesConsumed()
+{
+    // Pairs with the fence in roomToReceive: either the reader sees the room or this sees its wish.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (waitingForRoom.exchange(false))
+        streamWork.signal();
+}
+
+bool Mobrel::roomToReceive()
+{
+    if (readBuffer.size() < readBuffer.capacity())
+        return true;
+    waitingForRoom = true;
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (readBuffer.size() == readBuffer.capacity())
+        return false;
+    waitingForRoom = false;
+    return true;
+}
+
+void Mobrel::streamLoop()
 {
     const ErrorDowngradeScope downgrade;
     std::vector<uint8_t> chunk(receiveChunk);
     while (!disconnected && !closing) {
-        const size_t room = readBuffer.capacity() - readBuffer.size();
-        if (room == 0) {
-            // The bytes wait in the socket, and TCP holds the service back, until the link reads.
-            std::unique_lock lock(rxMutex);
-            rxCondition.wait_for(lock, roomStep);
-            continue;
-        }
-        bool readable = false;
-        if (!pollStream(POLLIN, readable)) {
-            lose(Type::MobrelPollError);
-            return;
-        }
-        if (!readable)
-            continue;
-        const ssize_t got = ::recv(streamSocket.get(), chunk.data(), std::min(room, chunk.size()), 0);
-        if (got > 0) {
-            // Fits whole: this thread is the ring's only producer, and room only grows meanwhile.
-            pushRx(chunk.data(), static_cast<size_t>(got));
-            continue;
-        }
-        if (got < 0 && (errno == EAGAIN || errno == EINTR))
-            continue;
-        // Zero bytes: the service ended the stream, so the device is gone for this client.
-        lose(Type::MobrelReceiveError);
-        return;
-    }
-}
-
-void Mobrel::writeLoop()
-{
-    const ErrorDowngradeScope downgrade;
-    while (!disconnected && !closing) {
-        WriteOperation operation;
-        if (!writeQueue.wait_dequeue_timed(operation, threadStep))
-            continue;
-        if (closing)
-            return;
-        if (!sendAll(operation.bytes)) {
+        if (!sendQueued()) {
             // A send cut short by close is no failure of the stream.
             if (!closing)
                 lose(Type::MobrelSendError);
             return;
         }
+        // While the ring is full the bytes wait in the socket, and TCP holds the service back.
+        const bool room = roomToReceive();
+        const short events = static_cast<short>((room ? POLLIN : 0) | (unsentOffset < unsent.size() ? POLLOUT : 0));
+        pollfd waits[3] = {{streamSocket.get(), events, 0}, {stopStream.fd(), POLLIN, 0}, {streamWork.fd(), POLLIN, 0}};
+        const int ready = ::poll(waits, 3, room ? -1 : roomBackstopMs);
+        if (ready < 0 && errno != EINTR) {
+            lose(Type::MobrelPollError);
+            return;
+        }
+        if (ready <= 0 || waits[1].revents != 0)
+            continue;
+        if (waits[2].revents != 0)
+            streamWork.reset();
+        if (room && (waits[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !receive(chunk))
+            return;
     }
 }
 
-bool Mobrel::sendAll(const std::vector<uint8_t>& bytes)
+bool Mobrel::receive(std::vector<uint8_t>& chunk)
 {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::send(streamSocket.get(), bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-        if (put > 0) {
-            done += static_cast<size_t>(put);
+    const size_t room = readBuffer.capacity() - readBuffer.size();
+    const ssize_t got = ::recv(streamSocket.get(), chunk.data(), std::min(room, chunk.size()), 0);
+    if (got > 0) {
+        // Fits whole: this thread is the ring's only producer, and room only grows meanwhile.
+        pushRx(chunk.data(), static_cast<size_t>(got));
+        return true;
+    }
+    if (got < 0 && (errno == EAGAIN || errno == EINTR))
+        return true;
+    // Zero bytes: the service ended the stream, so the device is gone for this client.
+    lose(Type::MobrelReceiveError);
+    return false;
+}
+
+bool Mobrel::sendQueued()
+{
+    while (true) {
+        if (unsentOffset == unsent.size()) {
+            WriteOperation operation;
+            if (closing || !writeQueue.try_dequeue(operation))
+                return true;
+            unsent = std::move(operation.bytes);
+            unsentOffset = 0;
             continue;
         }
-        if (put == 0 || (errno != EAGAIN && errno != EINTR))
+        const ssize_t put =
+            ::send(streamSocket.get(), unsent.data() + unsentOffset, unsent.size() - unsentOffset, MSG_NOSIGNAL);
+        if (put > 0)
+            unsentOffset += static_cast<size_t>(put);
+        else if (put < 0 && (errno == EAGAIN || errno == EINTR))
+            return true;
+        else
             return false;
-        bool writable = false;
-        while (!writable) {
-            if (closing || disconnected || !pollStream(POLLOUT, writable))
-                return false;
-        }
     }
-    return true;
 }
 
 } // namespace zarorv

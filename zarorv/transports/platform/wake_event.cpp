@@ -15,9 +15,15 @@ bool WakeEvent::create()
 
 void WakeEvent::signal()
 {
-    // Nobody reads the counter back, so the event stays readable for every later poll.
+    // The counter is read back only by reset, so the event stays readable for every later poll.
     const uint64_t one = 1;
     [[maybe_unused]] const auto written = ::write(event.get(), &one, sizeof one);
+}
+
+void WakeEvent::reset()
+{
+    uint64_t count = 0;
+    [[maybe_unused]] const auto read = ::read(event.get(), &count, sizeof count);
 }
 
 Readiness waitReady(int fd, short events, const WakeEvent& wake, short& revents)

@@ -6,12 +6,13 @@
 
 namespace zarorv {
 
-// An eventfd that stays signalled once set, so every thread waiting on it wakes, however many.
+// An eventfd that stays signalled once set, until reset, so every thread waiting on it wakes.
 class WakeEvent {
 public:
     // False, errno telling why, when no event could be made.
     bool create();
     void signal();
+    void reset();
     void release() { event.reset(); }
     int fd() const { return event.get(); }
 
