@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <netinet/in.h>
 #include <optional>
 #include <string>
@@ -59,7 +60,7 @@ public:
     // Keeps the service's count of clients that enabled the device; only the last one to disable
     // sends the disable command.
     bool enableCommunication(bool enable, bool& sendCommand) override;
-    // Queues the bytes and wakes the stream's thread to send them.
+    // Sends the bytes at once when the stream is free, else queues them for the stream's thread.
     bool pushWrite(const std::vector<uint8_t>& bytes) override;
     void bytesConsumed() override;
 
@@ -77,8 +78,13 @@ private:
     bool roomToReceive();
     // Moves what the stream holds into the ring; false once the stream has ended or failed.
     bool receive(std::vector<uint8_t>& chunk);
-    // Sends queued writes until the stream would block; false when the stream failed.
-    bool sendQueued();
+    // Sends queued writes until the stream would block; false when the stream failed. `pending`
+    // tells whether a write waits for the stream to take more.
+    bool sendQueued(bool& pending);
+    // Sends on the caller's thread when nothing waits before these bytes, sparing the stream thread
+    // a wake-up; what the stream does not take at once is left to that thread. False when the
+    // bytes must be queued.
+    bool sendDirectly(const std::vector<uint8_t>& bytes);
     void lose(APIEvent::Type type);
     void dropQueuedWrites();
 
@@ -88,7 +94,8 @@ private:
     WakeEvent stopStream;
     WakeEvent streamWork;
     std::atomic<bool> waitingForRoom{false};
-    // The write being sent, and how much of it has gone.
+    // Guards the stream's sending side: the write being sent, and how much of it has gone.
+    std::mutex sendLock;
     std::vector<uint8_t> unsent;
     size_t unsentOffset = 0;
     UniqueFd requestSocket;

@@ -145,12 +145,15 @@ bool Mobrel::close()
         // all the same, and the next open asks the service afresh.
         if (!localEnd || !request(" close " + *localEnd, reply, ignoredReplySize))
             EventManager::GetInstance().add(Type::MobrelIOError, APIEvent::Severity::Warning);
+    }
+    {
+        std::lock_guard lock(sendLock);
         streamSocket.reset();
+        unsent.clear();
+        unsentOffset = 0;
     }
     // Writes of this stream must not reach the next one.
     dropQueuedWrites();
-    unsent.clear();
-    unsentOffset = 0;
     streamOpen = false;
     closing = false;
     return true;
@@ -171,6 +174,8 @@ void Mobrel::lose(Type type)
 
 bool Mobrel::pushWrite(const std::vector<uint8_t>& bytes)
 {
+    if (sendDirectly(bytes))
+        return true;
     if (!Driver::pushWrite(bytes))
         return false;
     streamWork.signal();
@@ -202,7 +207,8 @@ void Mobrel::streamLoop()
     const ErrorDowngradeScope downgrade;
     std::vector<uint8_t> chunk(receiveChunk);
     while (!disconnected && !closing) {
-        if (!sendQueued()) {
+        bool pending = false;
+        if (!sendQueued(pending)) {
             // A send cut short by close is no failure of the stream.
             if (!closing)
                 lose(Type::MobrelSendError);
@@ -210,7 +216,7 @@ void Mobrel::streamLoop()
         }
         // While the ring is full the bytes wait in the socket, and TCP holds the service back.
         const bool room = roomToReceive();
-        const short events = static_cast<short>((room ? POLLIN : 0) | (unsentOffset < unsent.size() ? POLLOUT : 0));
+        const short events = static_cast<short>((room ? POLLIN : 0) | (pending ? POLLOUT : 0));
         pollfd waits[3] = {{streamSocket.get(), events, 0}, {stopStream.fd(), POLLIN, 0}, {streamWork.fd(), POLLIN, 0}};
         const int ready = ::poll(waits, 3, room ? -1 : roomBackstopMs);
         if (ready < 0 && errno != EINTR) {
@@ -242,26 +248,47 @@ bool Mobrel::receive(std::vector<uint8_t>& chunk)
     return false;
 }
 
-bool Mobrel::sendQueued()
+bool Mobrel::sendQueued(bool& pending)
 {
+    std::lock_guard lock(sendLock);
     while (true) {
         if (unsentOffset == unsent.size()) {
             WriteOperation operation;
-            if (closing || !writeQueue.try_dequeue(operation))
+            if (closing || !writeQueue.try_dequeue(operation)) {
+                pending = false;
                 return true;
+            }
             unsent = std::move(operation.bytes);
             unsentOffset = 0;
             continue;
         }
         const ssize_t put =
             ::send(streamSocket.get(), unsent.data() + unsentOffset, unsent.size() - unsentOffset, MSG_NOSIGNAL);
-        if (put > 0)
+        if (put > 0) {
             unsentOffset += static_cast<size_t>(put);
-        else if (put < 0 && (errno == EAGAIN || errno == EINTR))
+        } else if (put < 0 && (errno == EAGAIN || errno == EINTR)) {
+            pending = true;
             return true;
-        else
+        } else {
             return false;
+        }
     }
+}
+
+bool Mobrel::sendDirectly(const std::vector<uint8_t>& bytes)
+{
+    std::unique_lock lock(sendLock, std::try_to_lock);
+    if (!lock || closing || unsentOffset < unsent.size() || writeQueue.size_approx() != 0)
+        return false;
+    const ssize_t put = ::send(streamSocket.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (put >= 0 && static_cast<size_t>(put) == bytes.size())
+        return true;
+    // The rest, or a failed send, is the stream thread's to finish or to report.
+    unsent.assign(bytes.begin() + std::max<ssize_t>(put, 0), bytes.end());
+    unsentOffset = 0;
+    lock.unlock();
+    streamWork.signal();
+    return true;
 }
 
 } // namespace zarorv
