@@ -19,6 +19,11 @@ dialog_provider& dialogs()
     return *current();
 }
 
+bool confirm_continue(QWidget* parent, const QString& text)
+{
+    return dialogs().confirm(parent, "Confirm", text, "Continue");
+}
+
 scoped_dialogs::scoped_dialogs(dialog_provider& replacement) : previous_(current())
 {
     current() = &replacement;

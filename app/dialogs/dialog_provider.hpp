@@ -29,6 +29,9 @@ public:
 // The provider in use: the real dialogs unless a scoped_dialogs replaces them.
 dialog_provider& dialogs();
 
+// The "Confirm" box whose Ok button reads "Continue"; true when the user continues.
+bool confirm_continue(QWidget* parent, const QString& text);
+
 // Puts `replacement` in use for the life of this object.
 class scoped_dialogs {
 public:

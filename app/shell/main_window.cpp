@@ -698,7 +698,7 @@ void main_window::show_popup(const QString& text)
 
 bool main_window::confirm(const QString& text)
 {
-    return dialogs().confirm(this, "Confirm", text, "Continue");
+    return confirm_continue(this, text);
 }
 
 void main_window::resizeEvent(QResizeEvent* event)
