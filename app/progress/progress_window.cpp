@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
 
 namespace zar::zel {
@@ -149,7 +150,8 @@ void progress_window::add_cancel_button(std::function<void()> cb)
     auto* layout = new QHBoxLayout(row);
     auto* button = new QPushButton("Cancel", row);
     button->setMaximumHeight(30);
-    button->setMaximumWidth(60);
+    // Narrow, but never narrower than its text in the window's 12-point font.
+    button->setMaximumWidth(std::max(60, button->sizeHint().width()));
     layout->addStretch();
     layout->addWidget(button);
     layout->addStretch();
