@@ -6,6 +6,9 @@
 #include "app/networks/lin_settings.hpp"
 #include "app/sections/logger_settings.hpp"
 #include "app/sections/performance_tests.hpp"
+#include "app/storage/disk_formatter.hpp"
+#include "core/device/components/disk_formatter.hpp"
+#include "core/device/device.hpp"
 
 #include <string>
 #include <utility>
@@ -56,6 +59,8 @@ toven2_settings::toven2_settings(core::device* device) : device_settings(device)
     add_kline(cm_net::iso9141_03, 3);
     add_kline(cm_net::iso9141_04, 4);
 
+    add_storage_disk();
+
     add<performance_tests>(performance_tests::fields{
         .blast = value("enable_performance_blast_test"),
         .latency = find_path(root, {"flags", "enable_latency_test"}),
@@ -70,6 +75,13 @@ const std::vector<core::cm_net>& toven2_settings::networks()
 core::net_enables* toven2_settings::net_enables()
 {
     return &enables_;
+}
+
+void toven2_settings::add_storage_disk()
+{
+    auto* disks = static_cast<core::disk_formatter*>(device->component(core::component_type::disk_formatter));
+    if (disks != nullptr && has_value("disk"))
+        add<disk_formatter>(disks, value("disk"));
 }
 
 void toven2_settings::add_kline(core::cm_net net, int number)

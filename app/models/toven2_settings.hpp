@@ -15,6 +15,7 @@ public:
 
 private:
     void add_kline(core::cm_net net, int number);
+    void add_storage_disk();
 
     // Three 16-bit words: bit n is network n for n up to 47.
     core::net_enables enables_;

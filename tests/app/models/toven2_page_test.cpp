@@ -3,6 +3,7 @@
 #include "app/editor/net_enables_settings.hpp"
 #include "app/models/toven2_settings.hpp"
 #include "core/device/catalogue/device_catalogue.hpp"
+#include "tests/app/support/fake_disk_formatter.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/setting_lookup.hpp"
 #include "tests/app/support/shown_settings.hpp"
@@ -33,6 +34,16 @@ value without(std::initializer_list<const char*> fields)
     for (const char* field : fields)
         tree.get_object().erase(field);
     return tree;
+}
+
+// A TOVEN 2 over `tree`, with its one disk when `disks` is set.
+std::unique_ptr<zar::core::device> toven2(value tree, bool disks)
+{
+    auto device = settings_device(0, std::move(tree));
+    if (disks)
+        device->add_component(std::make_unique<zar::test_support::fake_disk_formatter>(
+            zar::core::disk_details{0, 0, {zar::test_support::ready_disk(1953525168)}}));
+    return device;
 }
 
 } // namespace
@@ -89,6 +100,28 @@ private slots:
         QVERIFY(ids.contains("DW CAN 04"));
         QCOMPARE(static_cast<zar::zel::net_enables_settings*>(shown.root->find("Network Enables"))->networks.size(),
                  std::size_t{21});
+    }
+
+    void the_storage_disk_page_needs_the_disks_and_the_field_data()
+    {
+        QTest::addColumn<bool>("disks");
+        QTest::addColumn<bool>("field");
+        QTest::addColumn<bool>("page");
+        QTest::newRow("both") << true << true << true;
+        QTest::newRow("no disks") << false << true << false;
+        QTest::newRow("no field") << true << false << false;
+    }
+
+    void the_storage_disk_page_needs_the_disks_and_the_field()
+    {
+        QFETCH(bool, disks);
+        QFETCH(bool, field);
+        QFETCH(bool, page);
+        shown_settings shown(toven2(field ? toven2_default_tree() : without({"disk"}), disks));
+        const QStringList ids = child_ids(*shown.root);
+        QCOMPARE(ids.contains("Storage Disk"), page);
+        if (page)
+            QCOMPARE(ids.indexOf("Storage Disk") + 1, ids.indexOf("Performance Tests"));
     }
 
     void sections_shown_always_open_without_their_fields()

@@ -4,8 +4,11 @@
 
 namespace zar::test_support {
 
-shown_settings::shown_settings(zar::core::value tree, int code)
-    : device(settings_device(code, std::move(tree))), root(zar::zel::device_view::make_settings_gui(device.get()))
+shown_settings::shown_settings(zar::core::value tree, int code) : shown_settings(settings_device(code, std::move(tree)))
+{}
+
+shown_settings::shown_settings(std::unique_ptr<zar::core::device> made)
+    : device(std::move(made)), root(zar::zel::device_view::make_settings_gui(device.get()))
 {
     if (root == nullptr)
         return;

@@ -13,6 +13,8 @@ namespace zar::test_support {
 class shown_settings {
 public:
     explicit shown_settings(zar::core::value tree, int code = 0);
+    // Over a device made by the test, with the components it gave it.
+    explicit shown_settings(std::unique_ptr<zar::core::device> made);
 
     // Shows the named page, building it first, and returns its setting.
     zar::zel::generic_setting* show(const char* page);
