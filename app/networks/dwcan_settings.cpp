@@ -20,9 +20,6 @@
 namespace zar::zel {
 namespace {
 
-const char* const baud_rate_timing = "Baud Rate";
-const char* const tq_timing_mode = "TQ Timing";
-
 std::string fd_mode_text(const core::value* fd_mode)
 {
     return fd_mode != nullptr && fd_mode->is_string() ? fd_mode->get_string() : std::string();
@@ -93,14 +90,9 @@ form* dwcan_settings::init_form(QWidget* parent)
 void dwcan_settings::add_rules(generic_setting* timing_mode, generic_setting* baud_rate, generic_setting* tq_timing,
                                generic_setting* fd_baud_rate, generic_setting* fd_tq_timing, generic_setting* tdc)
 {
-    const auto by_rate = [timing_mode] { return holds_text(timing_mode, baud_rate_timing); };
-    const auto by_tq = [timing_mode] { return holds_text(timing_mode, tq_timing_mode); };
+    add_timing_mode_rules(timing_mode, {baud_rate, fd_baud_rate}, {tq_timing, fd_tq_timing});
     generic_setting* fd_on = fd_enabled_box;
     const auto fd_enabled = [fd_on] { return core::to_bool(*fd_on->value); };
-    baud_rate->add_write_condition(timing_mode, by_rate);
-    tq_timing->add_write_condition(timing_mode, by_tq);
-    fd_baud_rate->add_write_condition(timing_mode, by_rate);
-    fd_tq_timing->add_write_condition(timing_mode, by_tq);
     add_write_conditions({fd_baud_rate, fd_tq_timing, tdc, fd_iso_box}, fd_enabled_box, fd_enabled);
     fd_enabled_box->add_listener([this](const core::value&) { write_fd_mode(); });
     fd_iso_box->add_listener([this](const core::value&) { write_fd_mode(); });

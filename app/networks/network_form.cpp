@@ -12,6 +12,8 @@ namespace zar::zel {
 namespace {
 
 constexpr int note_point_size = 10;
+const char* const baud_rate_timing = "Baud Rate";
+const char* const tq_timing_mode = "TQ Timing";
 
 } // namespace
 
@@ -49,6 +51,13 @@ void add_shared_pin_note(form* f, const QString& partner)
 bool holds_text(const generic_setting* s, const char* text)
 {
     return s->value != nullptr && s->value->is_string() && s->value->get_string() == text;
+}
+
+void add_timing_mode_rules(generic_setting* timing_mode, const std::vector<generic_setting*>& by_rate,
+                           const std::vector<generic_setting*>& by_tq)
+{
+    add_write_conditions(by_rate, timing_mode, [timing_mode] { return holds_text(timing_mode, baud_rate_timing); });
+    add_write_conditions(by_tq, timing_mode, [timing_mode] { return holds_text(timing_mode, tq_timing_mode); });
 }
 
 } // namespace zar::zel

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -24,5 +25,10 @@ void add_shared_pin_note(form* f, const QString& partner);
 
 // Whether the setting holds exactly this text.
 bool holds_text(const generic_setting* s, const char* text);
+
+// The CAN timing rule: `by_rate` is usable only while the timing mode holds "Baud Rate", `by_tq`
+// only while it holds "TQ Timing"; any other mode ("N/A") leaves both unusable.
+void add_timing_mode_rules(generic_setting* timing_mode, const std::vector<generic_setting*>& by_rate,
+                           const std::vector<generic_setting*>& by_tq);
 
 } // namespace zar::zel
