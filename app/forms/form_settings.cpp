@@ -6,8 +6,8 @@
 
 namespace zar::zel {
 
-form_settings::form_settings(const std::string& id, core::value* value, bool embedded)
-    : group_settings(id, value_type::object, value), embedded(embedded)
+form_settings::form_settings(const std::string& id, core::value* value, bool embedded, value_type type)
+    : group_settings(id, type, value), embedded(embedded)
 {}
 
 QWidget* form_settings::init_ui(QWidget* parent)

@@ -10,7 +10,8 @@ namespace zar::zel {
 // own in the navigation list.
 class form_settings : public group_settings {
 public:
-    form_settings(const std::string& id, core::value* value, bool embedded);
+    // A form over one scalar field gives that field's type.
+    form_settings(const std::string& id, core::value* value, bool embedded, value_type type = value_type::object);
 
     ui_type get_ui_type() const override { return embedded ? ui_type::custom : ui_type::section; }
     // Embedded: a card headed by the id. Otherwise: a settings page with the card in one section.

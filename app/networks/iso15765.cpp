@@ -1,0 +1,81 @@
+#include "app/networks/iso15765.hpp"
+
+#include "app/editor/numeric_validator.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <cmath>
+#include <cstdint>
+
+namespace zar::zel {
+namespace {
+
+constexpr short steps_limit = 1563;
+constexpr double step_us = 6.4;
+// Below 2^63, so truncating a stored double toward zero stays defined.
+constexpr double double_in_range = 9.2e18;
+
+} // namespace
+
+iso15765::iso15765(core::value* offset) : form_settings("ISO15765-2", offset, false, value_type::integer)
+{
+    auto* row = add<iso15765_offset>("IFS Shift Register (μs)", offset);
+    row->description = "This value is added to the received Inner Frame Spacing\n"
+                       "for USDT frames transmitted from Kinlet.\n"
+                       "Each increment represents 6.4μs. Range: [-1563, 1563]";
+}
+
+iso15765_offset::iso15765_offset(const std::string& id, core::value* offset)
+    : generic_setting(id, value_type::integer, offset)
+{}
+
+QWidget* iso15765_offset::init_ui(QWidget* parent)
+{
+    auto* holder = new QWidget(parent);
+    auto* layout = new QHBoxLayout(holder);
+    edit = new QLineEdit(holder);
+    result = new QLabel(holder);
+    result->setTextFormat(Qt::PlainText);
+    layout->addWidget(edit);
+    layout->addWidget(result);
+    edit->setValidator(new numeric_validator<short>(-steps_limit, steps_limit, edit));
+    holder->setMinimumHeight(edit->font().pointSize() + 30);
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [this](const QString& text) {
+        // toInt gives 0 for what is no number yet: an empty field or a lone "-".
+        const int steps = text.toInt();
+        set_value(core::value(std::int64_t{steps}));
+        show_result(steps);
+    });
+    QObject::connect(edit, &QLineEdit::editingFinished, edit, [this] { refresh(); });
+    return holder;
+}
+
+void iso15765_offset::refresh()
+{
+    const loading_guard loading(*this);
+    const int steps = stored_steps();
+    edit->setText(QString::number(steps));
+    show_result(steps);
+}
+
+void iso15765_offset::show_result(int steps)
+{
+    // "%f" keeps six decimals; the row shows one.
+    const QString time = QString::asprintf("%f", steps * step_us).chopped(5);
+    result->setText(" x 6.4μs = " + time + "μs");
+}
+
+int iso15765_offset::stored_steps() const
+{
+    if (value->is_integer())
+        return static_cast<std::int16_t>(value->get_integer());
+    if (value->is_unsigned())
+        return static_cast<std::int16_t>(value->get_unsigned());
+    if (value->is_f64() && std::abs(value->get_f64()) < double_in_range)
+        return static_cast<std::int16_t>(static_cast<std::int64_t>(value->get_f64()));
+    warn_wrong_kind("0");
+    return 0;
+}
+
+} // namespace zar::zel
