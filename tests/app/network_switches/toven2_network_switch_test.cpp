@@ -1,0 +1,259 @@
+#include "app/editor/net_enable_setting.hpp"
+#include "app/network_switches/toven2_selectable_network_switch.hpp"
+#include "app/networks/dwcan_settings.hpp"
+#include "app/networks/lsftcan_settings.hpp"
+#include "app/networks/swcan_settings.hpp"
+#include "app/pages/settings_page.hpp"
+#include "app/widgets/collapsible_section.hpp"
+#include "app/widgets/combo_box.hpp"
+#include "core/network/net_enables.hpp"
+#include "tests/app/editor/editor_fixtures.hpp"
+#include "tests/app/support/qtest_registry.hpp"
+#include "tests/app/support/setting_lookup.hpp"
+#include "tests/app/support/settings_device.hpp"
+#include "tests/support/core/settings/value_builders.hpp"
+
+#include <QCheckBox>
+#include <QTest>
+#include <QToolButton>
+#include <array>
+#include <memory>
+
+using zar::core::cm_net;
+using zar::core::value;
+using zar::test_support::u;
+using zar::zel::toven2_selectable_network_switch;
+
+namespace {
+
+// The page's networks in container order.
+constexpr std::array<cm_net, 6> page_networks = {cm_net::dwcan_06,   cm_net::dwcan_07, cm_net::lsftcan_01,
+                                                 cm_net::lsftcan_02, cm_net::swcan_01, cm_net::swcan_02};
+
+// The switch page over a factory-fresh TOVEN 2 tree with the model's three 16-bit enable words,
+// named and given its bits the way the model page does.
+struct switch_page {
+    explicit switch_page(const char* stored = "DW CAN", bool with_words = true)
+        : tree(zar::test_support::toven2_default_tree())
+    {
+        tree.at("can_switch_mode") = stored;
+        if (with_words) {
+            for (const char* word : {"net_enables_1", "net_enables_2", "net_enables_3"})
+                enables.add(&tree.at(word), 16);
+        }
+        node = std::make_unique<toven2_selectable_network_switch>(
+            "Selectable Network", &tree.at("can_switch_mode"), &tree.at("dwcan_6"), &tree.at("dwcan_7"),
+            &tree.at("lsftcan_1"), &tree.at("lsftcan_2"), &tree.at("swcan_1"), &tree.at("swcan_2"));
+        node->name_networks(&enables);
+    }
+
+    void show()
+    {
+        if (!page)
+            page.reset(static_cast<zar::zel::settings_page*>(node->init(nullptr)));
+        page->refresh();
+    }
+    void set_bits(const QList<bool>& on)
+    {
+        for (std::size_t i = 0; i < page_networks.size(); ++i)
+            enables.set(page_networks[i], on[static_cast<int>(i)]);
+    }
+    QList<bool> bits() const
+    {
+        QList<bool> on;
+        for (const cm_net net : page_networks)
+            on << enables.get(net);
+        return on;
+    }
+    QList<bool> usable_forms() const
+    {
+        QList<bool> usable;
+        for (auto* container : node->containers)
+            usable << container->is_enabled();
+        return usable;
+    }
+    // DW CAN, LSFT CAN, SW CAN.
+    QList<bool> open_blocks() const
+    {
+        QList<bool> open;
+        for (auto* block : node->blocks)
+            open << block->is_expanded();
+        return open;
+    }
+    void choose(const char* label)
+    {
+        auto* list = static_cast<zar::zel::combo_box*>(node->switch_list->widget);
+        list->setCurrentIndex(list->findText(label));
+    }
+
+    value tree;
+    zar::core::net_enables enables;
+    std::unique_ptr<toven2_selectable_network_switch> node;
+    std::unique_ptr<zar::zel::settings_page> page;
+};
+
+const QList<bool> all_off{false, false, false, false, false, false};
+
+} // namespace
+
+class toven2_network_switch_test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void the_page_holds_six_named_forms_with_their_bits_and_the_switch_last()
+    {
+        switch_page p;
+        const char* const names[] = {"DW CAN 06", "DW CAN 07", "LSFT CAN 01", "LSFT CAN 02", "SW CAN 01", "SW CAN 02"};
+        const char* const fields[] = {"dwcan_6", "dwcan_7", "lsftcan_1", "lsftcan_2", "swcan_1", "swcan_2"};
+        QCOMPARE(p.node->children.size(), std::size_t{7});
+        for (std::size_t i = 0; i < 6; ++i) {
+            auto* container = p.node->containers[i];
+            QCOMPARE(container->id, std::string(names[i]));
+            QCOMPARE(container->generic_setting::value.get(), &p.tree.at(fields[i]));
+            QCOMPARE(p.node->network_values[i], &p.tree.at(fields[i]));
+            QVERIFY(container->network_enable != nullptr);
+            QCOMPARE(container->network_enable->net, page_networks[i]);
+        }
+        QVERIFY(dynamic_cast<zar::zel::dwcan_container_settings*>(p.node->containers[1]) != nullptr);
+        QVERIFY(dynamic_cast<zar::zel::lsftcan_container_settings*>(p.node->containers[3]) != nullptr);
+        QVERIFY(dynamic_cast<zar::zel::swcan_container_settings*>(p.node->containers[5]) != nullptr);
+        QCOMPARE(p.node->children.back().get(), p.node->switch_list);
+        QCOMPARE(p.node->switch_list->id, std::string("Network Switch"));
+        QCOMPARE(p.node->switch_list->value.get(), &p.tree.at("can_switch_mode"));
+        QCOMPARE(p.node->get_ui_type(), zar::zel::generic_setting::ui_type::section);
+    }
+
+    void each_kind_is_a_block_of_its_two_forms()
+    {
+        switch_page p;
+        p.show();
+        QCOMPARE(p.node->blocks.size(), std::size_t{3});
+        const char* const titles[] = {"DW CAN", "LSFT CAN", "SW CAN"};
+        for (std::size_t k = 0; k < 3; ++k) {
+            zar::zel::collapsible_section* block = p.node->blocks[k];
+            QCOMPARE(block->toggle_button()->text(), QString(titles[k]));
+            QVERIFY(block->content() != nullptr);
+            for (std::size_t i = 0; i < 6; ++i)
+                QCOMPARE(block->content()->isAncestorOf(p.node->containers[i]->widget), i / 2 == k);
+        }
+        auto* list = static_cast<zar::zel::combo_box*>(p.node->switch_list->widget);
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(list->itemText(0), QString("DW CAN"));
+        QCOMPARE(list->itemText(1), QString("LSFT CAN"));
+        QCOMPARE(list->itemText(2), QString("SW CAN"));
+    }
+
+    void choosing_a_kind_opens_its_block_and_switches_the_networks_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QList<bool>>("open");
+        // DW CAN 06, 07, LSFT CAN 01, 02, SW CAN 01, 02: their bits and whether their forms are usable.
+        QTest::addColumn<QList<bool>>("on");
+        QTest::newRow("DW to SW") << "DW CAN"
+                                  << "SW CAN" << QList<bool>{false, false, true}
+                                  << QList<bool>{false, false, false, false, true, true};
+        QTest::newRow("DW to LSFT") << "DW CAN"
+                                    << "LSFT CAN" << QList<bool>{false, true, false}
+                                    << QList<bool>{false, false, true, true, false, false};
+        QTest::newRow("SW to DW") << "SW CAN"
+                                  << "DW CAN" << QList<bool>{true, false, false}
+                                  << QList<bool>{true, true, false, false, false, false};
+    }
+
+    void choosing_a_kind_opens_its_block_and_switches_the_networks()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QList<bool>, open);
+        QFETCH(QList<bool>, on);
+        switch_page p(qPrintable(from));
+        p.show();
+        p.choose(qPrintable(to));
+        QCOMPARE(p.tree.at("can_switch_mode"), value(to.toStdString()));
+        QCOMPARE(p.open_blocks(), open);
+        QCOMPARE(p.bits(), on);
+        QCOMPARE(p.usable_forms(), on);
+        for (auto* container : p.node->containers) {
+            QVERIFY(container->network_enable->widget->isEnabled());
+            QCOMPARE(static_cast<QCheckBox*>(container->network_enable->widget)->isChecked(),
+                     container->network_enable->get());
+        }
+    }
+
+    void the_other_bits_of_the_words_stay_as_they_were()
+    {
+        switch_page p("DW CAN");
+        p.tree.at("net_enables_1") = u(0xffff);
+        p.tree.at("net_enables_3") = u(0x0000);
+        p.show();
+        p.choose("SW CAN");
+        // Off: LSFT CAN 01 (6); on: SW CAN 01 (7), SW CAN 02 (27).
+        QCOMPARE(p.tree.at("net_enables_1"), u(0xffbf));
+        QCOMPARE(p.tree.at("net_enables_2").get_unsigned() & 0x0800, std::uint64_t{0x0800});
+        // DW CAN 06, 07 (32, 33) and LSFT CAN 02 (35) off.
+        QCOMPARE(p.tree.at("net_enables_3"), u(0));
+    }
+
+    void an_unknown_stored_switch_opens_nothing_and_changes_no_bit()
+    {
+        switch_page p("N/A");
+        const QList<bool> stored{true, false, true, false, false, true};
+        p.set_bits(stored);
+        p.show();
+        QCOMPARE(p.node->switch_list->widget->property("currentIndex").toInt(), -1);
+        QCOMPARE(p.open_blocks(), (QList<bool>{false, false, false}));
+        QCOMPARE(p.bits(), stored);
+        QCOMPARE(p.usable_forms(), all_off);
+        QCOMPARE(p.tree.at("can_switch_mode"), value("N/A"));
+    }
+
+    void showing_the_page_brings_the_bits_in_line_with_the_stored_switch()
+    {
+        switch_page p("SW CAN");
+        p.set_bits({true, true, true, false, false, false});
+        p.show();
+        QCOMPARE(p.bits(), (QList<bool>{false, false, false, false, true, true}));
+        QCOMPARE(p.open_blocks(), (QList<bool>{false, false, true}));
+        QCOMPARE(p.usable_forms(), (QList<bool>{false, false, false, false, true, true}));
+        // A read that brings another switch: showing again follows it.
+        p.tree.at("can_switch_mode") = "LSFT CAN";
+        p.show();
+        QCOMPARE(p.bits(), (QList<bool>{false, false, true, true, false, false}));
+        QCOMPARE(p.open_blocks(), (QList<bool>{false, true, false}));
+        QCOMPARE(p.usable_forms(), (QList<bool>{false, false, true, true, false, false}));
+    }
+
+    void without_an_enable_word_the_forms_get_no_bit_and_follow_the_switch_alone()
+    {
+        switch_page p("DW CAN", false);
+        for (auto* container : p.node->containers)
+            QVERIFY(container->network_enable == nullptr);
+        QCOMPARE(p.node->containers[4]->id, std::string("SW CAN 01"));
+        p.show();
+        QCOMPARE(p.usable_forms(), (QList<bool>{true, true, false, false, false, false}));
+        p.choose("SW CAN");
+        QCOMPARE(p.usable_forms(), (QList<bool>{false, false, false, false, true, true}));
+        QCOMPARE(p.open_blocks(), (QList<bool>{false, false, true}));
+    }
+
+    void missing_records_leave_the_forms_on_private_values()
+    {
+        zar::core::net_enables none;
+        toven2_selectable_network_switch node("Selectable Network", nullptr, nullptr, nullptr, nullptr, nullptr,
+                                              nullptr, nullptr);
+        node.name_networks(&none);
+        std::unique_ptr<QWidget> page(node.init(nullptr));
+        static_cast<zar::zel::settings_page*>(page.get())->refresh();
+        for (auto* container : node.containers)
+            QVERIFY(!container->is_enabled());
+        auto* list = static_cast<zar::zel::combo_box*>(node.switch_list->widget);
+        list->setCurrentIndex(list->findText("LSFT CAN"));
+        QVERIFY(node.containers[2]->is_enabled());
+        QVERIFY(!node.containers[0]->is_enabled());
+        QVERIFY(node.blocks[1]->is_expanded());
+    }
+};
+
+ZAR_QTEST(toven2_network_switch_test)
+#include "toven2_network_switch_test.moc"
