@@ -43,10 +43,15 @@ std::vector<std::string> network_options(const std::vector<cm_net>& networks)
     return options;
 }
 
-// A missing or non-numeric mask reads as no network.
-std::uint64_t stored_mask(const core::value* mask)
+// "None" for no bit, else the first of the text API's networks whose bit is set; empty, selecting
+// nothing, when none is, so showing such a mask never writes a choice back.
+std::string shown_network(std::uint64_t bits)
 {
-    return mask != nullptr && core::is_uint64_convertible(*mask) ? core::to_uint64(*mask) : 0;
+    if (bits == 0)
+        return no_network;
+    const auto* first = std::find_if(std::begin(text_api_networks), std::end(text_api_networks),
+                                     [bits](cm_net net) { return ((bits >> (static_cast<int>(net) % 64)) & 1U) != 0; });
+    return first != std::end(text_api_networks) ? core::cm_net_name(*first) : std::string();
 }
 
 } // namespace
@@ -77,19 +82,14 @@ text_api::text_api(const std::vector<core::cm_net>& networks, core::value* value
 
 void text_api::refresh()
 {
-    const std::uint64_t bits = stored_mask(find_path(generic_setting::value.get(), {"net_enables"}));
-    std::string shown;
-    if (bits == 0) {
-        shown = no_network;
+    // A missing member reads as no network.
+    const core::value* mask = find_path(generic_setting::value.get(), {"net_enables"});
+    if (mask != nullptr && !core::is_uint64_convertible(*mask)) {
+        warn_wrong_kind("no network");
+        *network->value = "";
     } else {
-        const auto* first =
-            std::find_if(std::begin(text_api_networks), std::end(text_api_networks),
-                         [bits](cm_net net) { return ((bits >> (static_cast<int>(net) % 64)) & 1U) != 0; });
-        // A mask of none of these networks selects nothing, so showing it never writes a choice.
-        if (first != std::end(text_api_networks))
-            shown = core::cm_net_name(*first);
+        *network->value = shown_network(mask != nullptr ? core::to_uint64(*mask) : 0);
     }
-    *network->value = shown;
     group_settings::refresh();
 }
 

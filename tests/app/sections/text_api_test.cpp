@@ -168,6 +168,17 @@ private slots:
         QCOMPARE(p.usable_cards(), (QList<bool>{false, false, false, false}));
     }
 
+    void a_mask_that_is_no_number_selects_nothing_and_stays()
+    {
+        zar::test_support::warning_log warnings;
+        text_api_page p(1);
+        p.api.at("net_enables") = "DW CAN 01";
+        p.show();
+        QCOMPARE(p.list()->currentIndex(), -1);
+        QCOMPARE(p.api.at("net_enables"), value("DW CAN 01"));
+        QCOMPARE(warnings.lines.size(), std::size_t{1});
+    }
+
     void a_card_edits_its_own_identifiers()
     {
         text_api_page p(32);
