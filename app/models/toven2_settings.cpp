@@ -1,11 +1,14 @@
 #include "app/models/toven2_settings.hpp"
 
 #include "app/editor/value_path.hpp"
+#include "app/network_switches/toven2_selectable_network_switch.hpp"
 #include "app/networks/dwcan_settings.hpp"
+#include "app/networks/iso15765.hpp"
 #include "app/networks/kline_settings.hpp"
 #include "app/networks/lin_settings.hpp"
 #include "app/sections/logger_settings.hpp"
 #include "app/sections/performance_tests.hpp"
+#include "app/sections/text_api.hpp"
 #include "app/storage/disk_formatter.hpp"
 #include "core/device/components/disk_formatter.hpp"
 #include "core/device/device.hpp"
@@ -27,6 +30,10 @@ const std::vector<cm_net> toven2_networks = {
     cm_net::lin_04,      cm_net::iso9141_01, cm_net::iso9141_02, cm_net::iso9141_03, cm_net::iso9141_04,
     cm_net::ethernet_01,
 };
+
+// The networks that can carry the text API.
+const std::vector<cm_net> text_api_networks = {cm_net::uart_01,  cm_net::uart_02,  cm_net::dwcan_01,
+                                               cm_net::dwcan_02, cm_net::dwcan_03, cm_net::dwcan_08};
 
 } // namespace
 
@@ -58,6 +65,17 @@ toven2_settings::toven2_settings(core::device* device) : device_settings(device)
     add_kline(cm_net::iso9141_02, 2);
     add_kline(cm_net::iso9141_03, 3);
     add_kline(cm_net::iso9141_04, 4);
+
+    if (core::value* offset = value("iso15765_offset"))
+        add_group(std::make_unique<iso15765>(offset));
+
+    auto* selectable = add<toven2_selectable_network_switch>("Selectable Network", value("can_switch_mode"),
+                                                             value("dwcan_6"), value("dwcan_7"), value("lsftcan_1"),
+                                                             value("lsftcan_2"), value("swcan_1"), value("swcan_2"));
+    selectable->name_networks(&enables_);
+
+    if (core::value* text = value("text_api"))
+        add<text_api>(text_api_networks, text);
 
     add_storage_disk();
 

@@ -2,6 +2,8 @@
 #include "app/editor/device_settings.hpp"
 #include "app/editor/net_enables_settings.hpp"
 #include "app/models/toven2_settings.hpp"
+#include "app/network_switches/toven2_selectable_network_switch.hpp"
+#include "app/sections/text_api.hpp"
 #include "core/device/catalogue/device_catalogue.hpp"
 #include "tests/app/support/fake_disk_formatter.hpp"
 #include "tests/app/support/qtest_registry.hpp"
@@ -35,6 +37,10 @@ value without(std::initializer_list<const char*> fields)
         tree.get_object().erase(field);
     return tree;
 }
+
+// The fields whose sections the page leaves out when they are missing.
+const std::initializer_list<const char*> optional_fields = {"ethernet_2", "iso15765_offset", "can_terminations",
+                                                            "text_api", "disk"};
 
 // A TOVEN 2 over `tree`, with its one disk when `disks` is set.
 std::unique_ptr<zar::core::device> toven2(value tree, bool disks)
@@ -77,17 +83,79 @@ private slots:
         }
     }
 
-    void a_full_tree_gives_the_sections_in_order()
+    void the_page_holds_its_sections_in_order_data()
+    {
+        QTest::addColumn<bool>("full");
+        QTest::addColumn<QStringList>("ids");
+        const QStringList networks = {"DW CAN 01",
+                                      "DW CAN 02",
+                                      "DW CAN 03",
+                                      "DW CAN 04",
+                                      "DW CAN 05",
+                                      "DW CAN 08",
+                                      "LIN 01",
+                                      "LIN 02",
+                                      "LIN 03",
+                                      "LIN 04",
+                                      "ISO9141/KeyWord 2000/K-Line 01",
+                                      "ISO9141/KeyWord 2000/K-Line 02",
+                                      "ISO9141/KeyWord 2000/K-Line 03",
+                                      "ISO9141/KeyWord 2000/K-Line 04"};
+        QTest::newRow("full tree") << true
+                                   << QStringList{"Logger Settings"} + networks +
+                                          QStringList{"ISO15765-2",   "Selectable Network", "Text API",
+                                                      "Storage Disk", "Performance Tests",  "Network Enables"};
+        QTest::newRow("without the optional fields")
+            << false
+            << QStringList{"Logger Settings"} + networks +
+                   QStringList{"Selectable Network", "Performance Tests", "Network Enables"};
+    }
+
+    void the_page_holds_its_sections_in_order()
+    {
+        QFETCH(bool, full);
+        QFETCH(QStringList, ids);
+        shown_settings shown(full ? toven2(toven2_default_tree(), true) : toven2(without(optional_fields), false));
+        QCOMPARE(child_ids(*shown.root), ids);
+        QCOMPARE(shown.root->networks().size(), std::size_t{21});
+        for (const QString& page : ids)
+            QVERIFY2(shown.viewer.pages().contains(page), qPrintable(page));
+    }
+
+    void the_switch_page_names_its_forms_and_gives_them_their_bits_data()
+    {
+        QTest::addColumn<bool>("words");
+        QTest::newRow("with enable words") << true;
+        QTest::newRow("without enable words") << false;
+    }
+
+    void the_switch_page_names_its_forms_and_gives_them_their_bits()
+    {
+        QFETCH(bool, words);
+        shown_settings shown(words ? toven2_default_tree()
+                                   : without({"net_enables_1", "net_enables_2", "net_enables_3"}));
+        auto* page = static_cast<zar::zel::toven2_selectable_network_switch*>(shown.root->find("Selectable Network"));
+        QVERIFY(page != nullptr);
+        const QStringList names = {"DW CAN 06", "DW CAN 07", "LSFT CAN 01", "LSFT CAN 02", "SW CAN 01", "SW CAN 02"};
+        const std::vector<int> bits = {32, 33, 6, 35, 7, 27};
+        QCOMPARE(page->containers.size(), std::size_t{6});
+        for (std::size_t i = 0; i < page->containers.size(); ++i) {
+            const auto* form = page->containers[i];
+            QCOMPARE(QString::fromStdString(form->id), names[static_cast<qsizetype>(i)]);
+            QCOMPARE(form->network_enable != nullptr, words);
+            if (words)
+                QCOMPARE(static_cast<int>(form->net), bits[i]);
+        }
+    }
+
+    void the_text_api_offers_the_uarts_and_four_can_networks()
     {
         shown_settings shown(toven2_default_tree());
-        QCOMPARE(child_ids(*shown.root),
-                 QStringList({"Logger Settings", "DW CAN 01", "DW CAN 02", "DW CAN 03", "DW CAN 04", "DW CAN 05",
-                              "DW CAN 08", "LIN 01", "LIN 02", "LIN 03", "LIN 04", "ISO9141/KeyWord 2000/K-Line 01",
-                              "ISO9141/KeyWord 2000/K-Line 02", "ISO9141/KeyWord 2000/K-Line 03",
-                              "ISO9141/KeyWord 2000/K-Line 04", "Performance Tests", "Network Enables"}));
-        QCOMPARE(shown.root->networks().size(), std::size_t{21});
-        for (const QString& page : child_ids(*shown.root))
-            QVERIFY2(shown.viewer.pages().contains(page), qPrintable(page));
+        auto* page = static_cast<zar::zel::text_api*>(shown.root->find("Text API"));
+        QVERIFY(page != nullptr);
+        using zar::core::cm_net;
+        QCOMPARE(page->networks, std::vector<cm_net>({cm_net::uart_01, cm_net::uart_02, cm_net::dwcan_01,
+                                                      cm_net::dwcan_02, cm_net::dwcan_03, cm_net::dwcan_08}));
     }
 
     void missing_fields_leave_out_their_forms()

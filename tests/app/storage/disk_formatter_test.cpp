@@ -84,7 +84,8 @@ struct disk_page {
         .settle_pause = std::chrono::milliseconds(0),
     };
 
-    std::unique_ptr<zar::core::device> device = zar::test_support::settings_device(0, zar::test_support::toven2_default_tree());
+    std::unique_ptr<zar::core::device> device =
+        zar::test_support::settings_device(0, zar::test_support::toven2_default_tree());
     fake_disk_formatter* fake = nullptr;
     std::unique_ptr<zar::zel::disk_formatter> page;
     std::unique_ptr<QWidget> shown;
@@ -129,7 +130,8 @@ private slots:
     void shows_the_disks_and_their_boxes()
     {
         disk_page shown({0, 0, {ready_disk(one_tb_sectors), absent}});
-        QCOMPARE(shown.lines(), QStringList({"Disk 1: 931.51 GB", "Disk 2: unavailable", "", "Logical Disk: 931.51 GB"}));
+        QCOMPARE(shown.lines(),
+                 QStringList({"Disk 1: 931.51 GB", "Disk 2: unavailable", "", "Logical Disk: 931.51 GB"}));
         const auto& boxes = shown.page->disk_boxes();
         QCOMPARE(boxes.size(), std::size_t{2});
         QCOMPARE(boxes[0]->text(), QString("Disk 1"));
@@ -218,7 +220,8 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::newRow("absent") << false << "Error: Cannot format - Disk 2 is not present";
         QTest::newRow("zero sectors")
-            << true << "Error: Cannot format - Disk 2 has zero sectors (corrupt or uninitialized). Please check the disk.";
+            << true
+            << "Error: Cannot format - Disk 2 has zero sectors (corrupt or uninitialized). Please check the disk.";
     }
 
     void prechecks_stop_before_the_window_opens()
@@ -231,8 +234,8 @@ private slots:
         disks.disks[1].enabled = true;
         disk_page shown(disks);
         // Disk 2 was chosen while it worked; the box keeps the choice once the disk fails.
-        disks.disks[1] = {.present = present, .initialized = false, .enabled = true, .sectors = 0,
-                          .bytes_per_sector = 512};
+        disks.disks[1] = {
+            .present = present, .initialized = false, .enabled = true, .sectors = 0, .bytes_per_sector = 512};
         shown.fake->set_answer(disks);
         emit shown.page->refresh_button()->clicked();
         shown.settle();
@@ -352,8 +355,8 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::addColumn<bool>("reads_again");
         QTest::newRow("total 0 stops it") << 0 << "Error: Failed to format disk" << true;
-        QTest::newRow("no report at all") << 1 << "Error: Format failed - disk may have reported zero sectors (corrupt)"
-                                          << true;
+        QTest::newRow("no report at all")
+            << 1 << "Error: Format failed - disk may have reported zero sectors (corrupt)" << true;
         QTest::newRow("an exception") << 2 << "Error: Format failed - no medium" << false;
         QTest::newRow("an unknown exception") << 3 << "Error: Format failed - unknown error" << false;
     }

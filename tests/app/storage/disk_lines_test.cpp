@@ -13,8 +13,8 @@ namespace {
 constexpr std::uint64_t one_tb_sectors = 1953525168; // 931.51 GiB of 512-byte sectors
 constexpr std::uint64_t half_tb_sectors = 976773168; // 465.76 GiB
 
-const disk_details::disk uninitialized{.present = true, .initialized = false, .enabled = true, .sectors = 0,
-                                       .bytes_per_sector = 512};
+const disk_details::disk uninitialized{
+    .present = true, .initialized = false, .enabled = true, .sectors = 0, .bytes_per_sector = 512};
 const disk_details::disk absent{};
 
 struct case_row {

@@ -30,8 +30,8 @@ private slots:
     void storage_disk_page()
     {
         auto device = zar::test_support::settings_device(0, zar::test_support::toven2_default_tree());
-        auto disks = std::make_unique<fake_disk_formatter>(zar::core::disk_details{
-            1, 0, {ready_disk(1953525168), ready_disk(976773168)}});
+        auto disks = std::make_unique<fake_disk_formatter>(
+            zar::core::disk_details{1, 0, {ready_disk(1953525168), ready_disk(976773168)}});
         device->add_component(std::move(disks));
         zar::test_support::shown_settings shown(std::move(device));
         shown.viewer.resize(1280, 900);
