@@ -1,5 +1,7 @@
 #include "app/editor/value_path.hpp"
 
+#include "core/value/value_conversions.hpp"
+
 namespace zar::zel {
 
 core::value* find_path(core::value* root, std::initializer_list<const char*> path)
@@ -11,6 +13,17 @@ core::value* find_path(core::value* root, std::initializer_list<const char*> pat
         node = node->find(name);
     }
     return node;
+}
+
+bool flag_of(const core::value* node)
+{
+    if (node == nullptr)
+        return false;
+    try {
+        return core::to_bool(*node);
+    } catch (const core::value_conversion_exception&) {
+        return false;
+    }
 }
 
 } // namespace zar::zel

@@ -11,4 +11,8 @@ namespace zar::zel {
 // without them leaves the rows on private values.
 core::value* find_path(core::value* root, std::initializer_list<const char*> path);
 
+// The node read as a flag: false when it is null or has no reading as a bool, so a missing or
+// mistyped member reads as "off".
+bool flag_of(const core::value* node);
+
 } // namespace zar::zel
