@@ -1,0 +1,51 @@
+#include "app/terminations/termination_page.hpp"
+
+#include "app/pages/settings_page.hpp"
+#include "app/widgets/fonts.hpp"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace zar::zel {
+
+termination_page make_termination_page(generic_setting* node, QWidget* parent, bool horizontal)
+{
+    auto* page = new settings_page(node, parent);
+    margined_page::section* slot = page->add_section();
+    auto* box = new QGroupBox("CAN Terminations", slot);
+    box->setFont(title_font());
+    if (horizontal)
+        new QHBoxLayout(box);
+    else
+        new QVBoxLayout(box);
+    slot->set_form(box);
+    return {page, box};
+}
+
+QBoxLayout* add_set_box(const termination_page& made, int number)
+{
+    auto* set_box = new QGroupBox(QString("Terminations Set %1").arg(number), made.box);
+    set_box->setFont(title_font());
+    auto* column = new QVBoxLayout(set_box);
+    column->setSpacing(0);
+    made.box->layout()->addWidget(set_box);
+    return column;
+}
+
+std::vector<termination_set> two_sets(const std::vector<core::cm_net>& set_1, const std::vector<core::cm_net>& set_2)
+{
+    std::vector<termination_set> sets;
+    if (!set_1.empty())
+        sets.push_back({1, &set_1});
+    if (!set_2.empty())
+        sets.push_back({2, &set_2});
+    return sets;
+}
+
+QString network_name(core::cm_net net)
+{
+    return QString::fromUtf8(core::cm_net_name(net));
+}
+
+} // namespace zar::zel
