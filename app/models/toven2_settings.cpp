@@ -3,13 +3,17 @@
 #include "app/editor/value_path.hpp"
 #include "app/network_switches/toven2_selectable_network_switch.hpp"
 #include "app/networks/dwcan_settings.hpp"
+#include "app/networks/ethernet2_settings.hpp"
 #include "app/networks/iso15765.hpp"
 #include "app/networks/kline_settings.hpp"
 #include "app/networks/lin_settings.hpp"
 #include "app/sections/logger_settings.hpp"
 #include "app/sections/performance_tests.hpp"
 #include "app/sections/text_api.hpp"
+#include "app/sections/time_sync_settings.hpp"
+#include "app/sections/toven2_misc_io.hpp"
 #include "app/storage/disk_formatter.hpp"
+#include "app/terminations/dual_multiset_terminations.hpp"
 #include "core/device/components/disk_formatter.hpp"
 #include "core/device/device.hpp"
 
@@ -30,6 +34,16 @@ const std::vector<cm_net> toven2_networks = {
     cm_net::lin_04,      cm_net::iso9141_01, cm_net::iso9141_02, cm_net::iso9141_03, cm_net::iso9141_04,
     cm_net::ethernet_01,
 };
+
+constexpr std::uint32_t termination_word_bits = 64;
+// Up to two networks of a set may be terminated at once.
+constexpr int split_terminations = 2;
+
+const std::vector<cm_net> termination_set_1 = {cm_net::dwcan_01, cm_net::dwcan_03, cm_net::dwcan_05, cm_net::dwcan_07};
+const std::vector<cm_net> termination_set_2 = {cm_net::dwcan_02, cm_net::dwcan_04, cm_net::dwcan_06, cm_net::dwcan_08};
+
+const std::vector<cm_net> time_sync_networks = {cm_net::dwcan_01, cm_net::dwcan_02, cm_net::dwcan_03, cm_net::dwcan_04,
+                                                cm_net::dwcan_05, cm_net::dwcan_06, cm_net::dwcan_07, cm_net::dwcan_08};
 
 // The networks that can carry the text API.
 const std::vector<cm_net> text_api_networks = {cm_net::uart_01,  cm_net::uart_02,  cm_net::dwcan_01,
@@ -66,6 +80,8 @@ toven2_settings::toven2_settings(core::device* device) : device_settings(device)
     add_kline(cm_net::iso9141_03, 3);
     add_kline(cm_net::iso9141_04, 4);
 
+    add_network<ethernet2_settings>(cm_net::ethernet_01, "ethernet_2");
+
     if (core::value* offset = value("iso15765_offset"))
         add_group(std::make_unique<iso15765>(offset));
 
@@ -73,6 +89,10 @@ toven2_settings::toven2_settings(core::device* device) : device_settings(device)
                                                              value("dwcan_6"), value("dwcan_7"), value("lsftcan_1"),
                                                              value("lsftcan_2"), value("swcan_1"), value("swcan_2"));
     selectable->name_networks(&enables_);
+
+    terminations_.add(value("can_terminations"), termination_word_bits);
+    if (terminations_.word_count() > 0)
+        add<dual_multiset_terminations>(&terminations_, termination_set_1, termination_set_2, split_terminations);
 
     if (core::value* text = value("text_api"))
         add<text_api>(text_api_networks, text);
@@ -82,6 +102,19 @@ toven2_settings::toven2_settings(core::device* device) : device_settings(device)
     add<performance_tests>(performance_tests::fields{
         .blast = value("enable_performance_blast_test"),
         .latency = find_path(root, {"flags", "enable_latency_test"}),
+    });
+
+    add<time_sync_settings>(time_sync_networks, value("time_sync"));
+
+    add<toven2_misc_io>(misc_io_values{
+        .report_period = value("misc_io_report_period"),
+        .report_events = value("misc_io_on_report_events"),
+        .analog_threshold = value("ain_threshold"),
+        .analog_enable = value("misc_io_analog_enable"),
+        .threshold_ticks = value("digital_io_threshold_ticks"),
+        .threshold_enable = value("digital_io_threshold_enable"),
+        .initial_direction = value("misc_io_initial_ddr"),
+        .initial_level = value("misc_io_initial_latch"),
     });
 }
 

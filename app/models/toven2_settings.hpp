@@ -19,6 +19,8 @@ private:
 
     // Three 16-bit words: bit n is network n for n up to 47.
     core::net_enables enables_;
+    // One 64-bit word: bit n terminates network n.
+    core::net_enables terminations_;
 };
 
 } // namespace zar::zel

@@ -4,6 +4,7 @@
 #include "app/models/toven2_settings.hpp"
 #include "app/network_switches/toven2_selectable_network_switch.hpp"
 #include "app/sections/text_api.hpp"
+#include "app/terminations/dual_multiset_terminations.hpp"
 #include "core/device/catalogue/device_catalogue.hpp"
 #include "tests/app/support/fake_disk_formatter.hpp"
 #include "tests/app/support/qtest_registry.hpp"
@@ -11,6 +12,7 @@
 #include "tests/app/support/shown_settings.hpp"
 
 #include <QCheckBox>
+#include <QListWidget>
 #include <QTest>
 #include <string>
 
@@ -101,14 +103,17 @@ private slots:
                                       "ISO9141/KeyWord 2000/K-Line 02",
                                       "ISO9141/KeyWord 2000/K-Line 03",
                                       "ISO9141/KeyWord 2000/K-Line 04"};
-        QTest::newRow("full tree") << true
-                                   << QStringList{"Logger Settings"} + networks +
-                                          QStringList{"ISO15765-2",   "Selectable Network", "Text API",
-                                                      "Storage Disk", "Performance Tests",  "Network Enables"};
+        QTest::newRow("full tree")
+            << true
+            << QStringList{"Logger Settings"} + networks +
+                   QStringList{"Ethernet 01", "ISO15765-2",     "Selectable Network", "CAN Terminations",
+                               "Text API",    "Storage Disk",   "Performance Tests",  "Time Sync ZAR Hardware",
+                               "MISC IO",     "Network Enables"};
         QTest::newRow("without the optional fields")
             << false
             << QStringList{"Logger Settings"} + networks +
-                   QStringList{"Selectable Network", "Performance Tests", "Network Enables"};
+                   QStringList{"Selectable Network", "Performance Tests", "Time Sync ZAR Hardware", "MISC IO",
+                               "Network Enables"};
     }
 
     void the_page_holds_its_sections_in_order()
@@ -146,6 +151,22 @@ private slots:
             if (words)
                 QCOMPARE(static_cast<int>(form->net), bits[i]);
         }
+    }
+
+    void the_terminations_list_the_two_sets()
+    {
+        shown_settings shown(toven2_default_tree());
+        auto* page = static_cast<zar::zel::dual_multiset_terminations*>(shown.show("CAN Terminations"));
+        QVERIFY(page != nullptr && page->list_1 != nullptr && page->list_2 != nullptr);
+        const auto texts = [](QListWidget* list) {
+            QStringList found;
+            for (int i = 0; i < list->count(); ++i)
+                found << list->item(i)->text();
+            return found;
+        };
+        QCOMPARE(texts(page->list_1), QStringList({"DW CAN 01", "DW CAN 03", "DW CAN 05", "DW CAN 07"}));
+        QCOMPARE(texts(page->list_2), QStringList({"DW CAN 02", "DW CAN 04", "DW CAN 06", "DW CAN 08"}));
+        QCOMPARE(page->limit, 2);
     }
 
     void the_text_api_offers_the_uarts_and_four_can_networks()
