@@ -2,12 +2,14 @@
 // nothing is compared.
 
 #include "app/dialogs/qt_dialogs.hpp"
+#include "app/widgets/collapsible_section.hpp"
 #include "core/value/value_conversions.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/screenshot.hpp"
 #include "tests/app/support/shown_settings.hpp"
 
 #include <QMessageBox>
+#include <QParallelAnimationGroup>
 #include <QTest>
 #include <cstdint>
 
@@ -73,6 +75,20 @@ private slots:
                                      << "toven2_performance_tests";
         QTest::newRow("enables") << "Network Enables"
                                  << "toven2_network_enables";
+        QTest::newRow("ethernet") << "Ethernet 01"
+                                  << "toven2_ethernet_01";
+        QTest::newRow("iso15765") << "ISO15765-2"
+                                  << "toven2_iso15765";
+        QTest::newRow("selectable network") << "Selectable Network"
+                                            << "toven2_selectable_network";
+        QTest::newRow("terminations") << "CAN Terminations"
+                                      << "toven2_can_terminations";
+        QTest::newRow("text api") << "Text API"
+                                  << "toven2_text_api";
+        QTest::newRow("time sync") << "Time Sync ZAR Hardware"
+                                   << "toven2_time_sync";
+        QTest::newRow("misc io") << "MISC IO"
+                                 << "toven2_misc_io";
     }
 
     void pages()
@@ -84,6 +100,9 @@ private slots:
         shown.show(qPrintable(page));
         shown.viewer.show();
         QVERIFY(QTest::qWaitForWindowExposed(&shown.viewer));
+        // Opened blocks are drawn once they have slid open.
+        for (auto* block : shown.viewer.findChildren<zar::zel::collapsible_section*>())
+            QTRY_COMPARE(block->animation()->state(), QAbstractAnimation::Stopped);
         save_screenshot(shown.viewer, file);
     }
 
