@@ -1,6 +1,6 @@
 // The settings of a TOVEN 2 through the real main window, against a simulated device served in this
-// process by the stand-in sharing service: edit, write, export, import, refuse bad files, and a
-// write the device does not finish.
+// process by the stand-in sharing service: edit, write, export, import, refuse bad files, a write
+// the device does not finish, and the selectable network switched with its enable bits.
 
 #include "app/application/application.hpp"
 #include "app/device_view/device_view.hpp"
@@ -12,6 +12,7 @@
 #include "core/diagnostics/event_manager.hpp"
 #include "core/settings/serializer_factory.hpp"
 #include "core/settings/settings_code.hpp"
+#include "core/value/value_conversions.hpp"
 #include "devsim/mobrel/sharing_service.hpp"
 #include "devsim/models/model_profiles.hpp"
 #include "devsim/sim/simulated_device.hpp"
@@ -51,17 +52,16 @@ public:
         return {"X60001", [this](zar::devsim::byte_view bytes) { return answer(bytes); }};
     }
 
-    // The stored block's CAN 01 bit rate, decoded as the program decodes it.
-    std::string stored_rate() const
+    // The stored block, decoded as the program decodes it.
+    zar::core::value stored() const
     {
         zar::core::event_manager events;
         const auto serializer = zar::core::create_settings_serializer(zar::core::settings_codes::toven2, &events);
         const auto block = device_.settings_snapshot();
-        return serializer->get(block.data(), static_cast<std::uint32_t>(block.size()))
-            .at("dwcan_1")
-            .at("baud_rate")
-            .get_string();
+        return serializer->get(block.data(), static_cast<std::uint32_t>(block.size()));
     }
+
+    std::string stored_rate() const { return stored().at("dwcan_1").at("baud_rate").get_string(); }
 
     std::atomic<bool> ignore_saves = false;
 
@@ -100,6 +100,19 @@ zar::zel::combo_box* can_rate(main_window& window)
     zar::zel::device_view* view = zar::zel::view_of(*window.current_device());
     view->select_page("DW CAN 01");
     return zar::test_support::find_widget<zar::zel::combo_box>(view->settings_page(), {"DW CAN 01", "Baud Rate"});
+}
+
+zar::zel::combo_box* network_switch(main_window& window)
+{
+    zar::zel::device_view* view = zar::zel::view_of(*window.current_device());
+    view->select_page("Selectable Network");
+    return zar::test_support::find_widget<zar::zel::combo_box>(view->settings_page(),
+                                                               {"Selectable Network", "Network Switch"});
+}
+
+bool stored_bit(const zar::core::value& tree, const char* word, int bit)
+{
+    return ((zar::core::to_uint64(tree.at(word)) >> bit) & 1u) != 0;
 }
 
 QString last_box(const zar::test_support::scripted_dialogs& dialogs)
@@ -198,6 +211,19 @@ private slots:
             QCOMPARE(can_rate(window)->currentText(), QString("1000000"));
             QVERIFY(window.current_device() != nullptr && window.current_device()->is_open());
             QVERIFY(button(window, "WriteSettingsButton")->isEnabled());
+
+            // 6. The selectable network, switched to single-wire CAN, reaches the device with the
+            // enable bits it implies: SW CAN 01 (network 7) on, DW CAN 06 (network 32) off.
+            zar::zel::combo_box* switch_list = network_switch(window);
+            QVERIFY(switch_list != nullptr);
+            QCOMPARE(switch_list->currentText(), QString("DW CAN"));
+            switch_list->setCurrentText("SW CAN");
+            button(window, "WriteSettingsButton")->click();
+            QVERIFY(settled(window));
+            const zar::core::value stored = toven2.stored();
+            QCOMPARE(stored.at("can_switch_mode").get_string(), std::string("SW CAN"));
+            QVERIFY(stored_bit(stored, "net_enables_1", 7));
+            QVERIFY(!stored_bit(stored, "net_enables_3", 0));
         });
         QCOMPARE(code, 0);
     }
