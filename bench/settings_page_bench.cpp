@@ -1,11 +1,15 @@
 // Building the Orvix TOVEN 2 settings page from a full tree, offscreen: the page factory, init_ui,
 // and the widgets of every section the page viewer lists, as a user opening each page builds them.
+// The device has its disk formatter, so the storage disk page is among them; the disk read it starts
+// runs on the thread pool and is waited for outside the measured time.
 
 #include "app/device_view/device_view.hpp"
+#include "app/devices/device_work.hpp"
 #include "app/editor/device_settings.hpp"
 #include "app/navigation/page_viewer.hpp"
 #include "core/device/catalogue/device_catalogue.hpp"
 #include "core/device/device.hpp"
+#include "core/device/orvix/orvix_disk_formatter.hpp"
 #include "core/device/orvix/orvix_settings.hpp"
 #include "core/diagnostics/event_manager.hpp"
 #include "core/settings/serializer_factory.hpp"
@@ -34,6 +38,14 @@ QApplication& offscreen_application()
     return app;
 }
 
+// Lets the pool work the pages started end and its watchers go.
+void settle_device_work()
+{
+    while (zar::zel::device_work::instance().running())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void toven2_page_build(benchmark::State& state)
 {
     offscreen_application();
@@ -52,18 +64,27 @@ void toven2_page_build(benchmark::State& state)
         return;
     }
     device.add_component(std::move(settings));
+    device.add_component(std::make_unique<zar::core::orvix_disk_formatter>(library_device));
+    std::size_t sections = 0;
     for (auto _ : state) {
-        std::unique_ptr<zar::zel::device_settings> page;
-        // Goes before the page, so no widget outlives the settings it reports to.
-        zar::zel::page_viewer viewer;
-        page = zar::zel::device_view::make_settings_gui(&device);
-        page->viewer = &viewer;
-        page->init_ui(nullptr);
-        viewer.set_root_setting(page.get());
-        for (const auto& child : page->children)
-            viewer.select(QString::fromStdString(child->id));
-        benchmark::DoNotOptimize(viewer.stack());
+        {
+            std::unique_ptr<zar::zel::device_settings> page;
+            // Goes before the page, so no widget outlives the settings it reports to.
+            zar::zel::page_viewer viewer;
+            page = zar::zel::device_view::make_settings_gui(&device);
+            page->viewer = &viewer;
+            page->init_ui(nullptr);
+            viewer.set_root_setting(page.get());
+            for (const auto& child : page->children)
+                viewer.select(QString::fromStdString(child->id));
+            benchmark::DoNotOptimize(viewer.stack());
+            sections = page->children.size();
+        }
+        state.PauseTiming();
+        settle_device_work();
+        state.ResumeTiming();
     }
+    state.counters["sections"] = static_cast<double>(sections);
     library_device->close();
 }
 BENCHMARK(toven2_page_build)->Unit(benchmark::kMillisecond);
