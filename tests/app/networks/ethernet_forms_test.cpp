@@ -122,6 +122,13 @@ std::unique_ptr<ethernet_page> shown_form(int options = 0, value port = ethernet
     return made;
 }
 
+// A port form whose settings may not be edited, as a derived form may decide.
+class locked_port : public ethernet2_settings {
+public:
+    using ethernet2_settings::ethernet2_settings;
+    bool configurable() const override { return false; }
+};
+
 value& flag(value& record, const char* name)
 {
     return record.at("flags").at(name);
@@ -403,6 +410,22 @@ private slots:
         port->list("Link Speed")->setCurrentText("10Mbps, Half Duplex");
         port->list("Link Mode")->setCurrentText("Slave");
         QCOMPARE(port->record, object({{"link_speed", "10Mbps"}, {"ip", "10.0.0.2"}}));
+    }
+
+    void a_port_that_is_not_configurable_locks_its_rows()
+    {
+        value record = ethernet_record();
+        value enable_word = u(std::uint64_t{1} << 29);
+        zar::core::net_enables enables;
+        enables.add(&enable_word, 64);
+        locked_port form("Ethernet 01", &record, ethernet2_settings::device_hosting | ethernet2_settings::link_mode);
+        form.add_network_enable(&enables, zar::core::cm_net::ethernet_01);
+        std::unique_ptr<zar::zel::settings_page> page(static_cast<zar::zel::settings_page*>(form.init(nullptr)));
+        page->refresh();
+        QVERIFY(!form.network_enable->is_enabled());
+        for (const char* id :
+             {"Link Speed", "IP Address", "Net Mask", "Gateway", "Enable TCP/IP", "Enable Device Hosting", "Link Mode"})
+            QVERIFY2(!find_setting(&form, {id})->is_enabled(), id);
     }
 
     void a_10g_port_offers_the_10g_speeds()
