@@ -85,14 +85,8 @@ toven2_settings::toven2_settings(core::device* device) : device_settings(device)
     if (core::value* offset = value("iso15765_offset"))
         add_group(std::make_unique<iso15765>(offset));
 
-    auto* selectable = add<toven2_selectable_network_switch>("Selectable Network", value("can_switch_mode"),
-                                                             value("dwcan_6"), value("dwcan_7"), value("lsftcan_1"),
-                                                             value("lsftcan_2"), value("swcan_1"), value("swcan_2"));
-    selectable->name_networks(&enables_);
-
-    terminations_.add(value("can_terminations"), termination_word_bits);
-    if (terminations_.word_count() > 0)
-        add<dual_multiset_terminations>(&terminations_, termination_set_1, termination_set_2, split_terminations);
+    add_selectable_network();
+    add_terminations();
 
     if (core::value* text = value("text_api"))
         add<text_api>(text_api_networks, text);
@@ -106,16 +100,7 @@ toven2_settings::toven2_settings(core::device* device) : device_settings(device)
 
     add<time_sync_settings>(time_sync_networks, value("time_sync"));
 
-    add<toven2_misc_io>(misc_io_values{
-        .report_period = value("misc_io_report_period"),
-        .report_events = value("misc_io_on_report_events"),
-        .analog_threshold = value("ain_threshold"),
-        .analog_enable = value("misc_io_analog_enable"),
-        .threshold_ticks = value("digital_io_threshold_ticks"),
-        .threshold_enable = value("digital_io_threshold_enable"),
-        .initial_direction = value("misc_io_initial_ddr"),
-        .initial_level = value("misc_io_initial_latch"),
-    });
+    add_misc_io();
 }
 
 const std::vector<core::cm_net>& toven2_settings::networks()
@@ -126,6 +111,35 @@ const std::vector<core::cm_net>& toven2_settings::networks()
 core::net_enables* toven2_settings::net_enables()
 {
     return &enables_;
+}
+
+void toven2_settings::add_selectable_network()
+{
+    auto* selectable = add<toven2_selectable_network_switch>("Selectable Network", value("can_switch_mode"),
+                                                             value("dwcan_6"), value("dwcan_7"), value("lsftcan_1"),
+                                                             value("lsftcan_2"), value("swcan_1"), value("swcan_2"));
+    selectable->name_networks(&enables_);
+}
+
+void toven2_settings::add_terminations()
+{
+    terminations_.add(value("can_terminations"), termination_word_bits);
+    if (terminations_.word_count() > 0)
+        add<dual_multiset_terminations>(&terminations_, termination_set_1, termination_set_2, split_terminations);
+}
+
+void toven2_settings::add_misc_io()
+{
+    add<toven2_misc_io>(misc_io_values{
+        .report_period = value("misc_io_report_period"),
+        .report_events = value("misc_io_on_report_events"),
+        .analog_threshold = value("ain_threshold"),
+        .analog_enable = value("misc_io_analog_enable"),
+        .threshold_ticks = value("digital_io_threshold_ticks"),
+        .threshold_enable = value("digital_io_threshold_enable"),
+        .initial_direction = value("misc_io_initial_ddr"),
+        .initial_level = value("misc_io_initial_latch"),
+    });
 }
 
 void toven2_settings::add_storage_disk()
