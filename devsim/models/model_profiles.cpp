@@ -63,16 +63,70 @@ void add_mac_addresses(device_profile& profile, const std::vector<std::uint8_t>&
     profile.mac_addresses = std::move(entries);
 }
 
+// The chip ids of the models' own chip lists.
+constexpr std::uint32_t toven2_mchip = 0x27;
+constexpr std::uint32_t toven2_zchip = 0x2B;
+constexpr std::uint32_t toven2_core_sg4 = 0x69; // the core of the board revision 5 the profile reports
+constexpr std::uint32_t toven3_zchip = 0x52;
+constexpr std::uint32_t toven3_schip = 0x5B;
+constexpr std::uint32_t toven3_linux_flash = 0x6D;
+constexpr std::uint32_t toven3_palk_01 = 0x6F;
+constexpr std::uint32_t morvane2_zchip = 0x83;
+constexpr std::uint32_t morvane2_usb_zchip = 0x58;
+constexpr std::uint32_t norrel_mchip = 0x5C;
+constexpr std::uint32_t brelo4_2_mchip = 0x3F;
+
+// A version major.minor as a component record carries it.
+std::uint32_t component_version_of(app_version version)
+{
+    return static_cast<std::uint32_t>(version.major) << 8 | version.minor;
+}
+
+// Every model answers 0xA3 with its main chip and 0xA9 with its second one (a model with one chip
+// gives that one again), and extended command 0x1A with all of them.
+void add_versions(device_profile& profile, const std::vector<simulated_chip>& chips)
+{
+    profile.versions = {chips.front().version};
+    profile.further_version = chips.size() > 1 ? chips[1].version : chips.front().version;
+    for (const auto& chip : chips)
+        profile.components.push_back({true, 0, chip.variant, chip.id, component_version_of(chip.version), 0});
+}
+
 } // namespace
 
 const std::vector<simulated_model>& simulated_models()
 {
     static const std::vector<simulated_model> models{
-        {"toven2", "Orvix TOVEN 2", 0x4000000, toven2_settings_size, toven2_default_settings, 1, true, {ethernet_01}},
-        {"toven3", "Orvix TOVEN 3", 15, 1722, nullptr, 2, true, {ethernet_01, ethernet_02, ethernet_03}},
-        {"morvane2", "Tesk-Morvane 2", 41, 2400, nullptr, 0, false, {ethernet_01, ethernet_02}, false},
-        {"norrel", "Tesk-Norrel", 24, 400, nullptr, 0, false, {ethernet_01}},
-        {"brelo4-2", "Brelo 4-2", 0x400000, 148, nullptr, 0, false, {}},
+        {"toven2",
+         "Orvix TOVEN 2",
+         0x4000000,
+         toven2_settings_size,
+         toven2_default_settings,
+         1,
+         true,
+         {ethernet_01},
+         {{toven2_mchip, {1, 0}}, {toven2_zchip, {1, 2}}, {toven2_core_sg4, {1, 4}}}},
+        {"toven3",
+         "Orvix TOVEN 3",
+         15,
+         1722,
+         nullptr,
+         2,
+         true,
+         {ethernet_01, ethernet_02, ethernet_03},
+         {{toven3_zchip, {1, 0}}, {toven3_schip, {1, 2}}, {toven3_linux_flash, {1, 4}}, {toven3_palk_01, {1, 6}}}},
+        {"morvane2",
+         "Tesk-Morvane 2",
+         41,
+         2400,
+         nullptr,
+         0,
+         false,
+         {ethernet_01, ethernet_02},
+         {{morvane2_zchip, {1, 0}, 0}, {morvane2_usb_zchip, {1, 2}}},
+         false},
+        {"norrel", "Tesk-Norrel", 24, 400, nullptr, 0, false, {ethernet_01}, {{norrel_mchip, {1, 0}}}},
+        {"brelo4-2", "Brelo 4-2", 0x400000, 148, nullptr, 0, false, {}, {{brelo4_2_mchip, {1, 0}}}},
     };
     return models;
 }
@@ -86,7 +140,7 @@ device_profile model_profile(std::string_view model, const std::string& serial)
     profile.model = chosen.product;
     profile.type = chosen.type;
     profile.pcb_serial = "PCB-" + serial;
-    profile.versions = {app_version{1, 0}};
+    add_versions(profile, chosen.chips);
     profile.verifies_checksum = chosen.verifies_checksum;
     profile.hardware = hardware_info{5, 11, 2023, {5, 0}, {2, 1}};
     profile.default_settings =

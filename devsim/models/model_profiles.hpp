@@ -10,6 +10,15 @@
 
 namespace zar::devsim {
 
+// A chip the device reports among its component versions, with the firmware it runs. The first is
+// the main chip, whose version also answers 0xA3; the second answers 0xA9.
+struct simulated_chip {
+    std::uint32_t id;
+    app_version version;
+    // The variant byte of its record; some models tell their hardware variant by it.
+    std::uint8_t variant = 0;
+};
+
 // A model the simulator can play: the name the command line uses for it, its product name, its
 // device-type id, the size of its raw settings block and what else it has.
 struct simulated_model {
@@ -23,6 +32,8 @@ struct simulated_model {
     bool script_engine = false;
     // The device's network indexes of its Ethernet ports, each with a MAC address of its own.
     std::vector<std::uint8_t> ethernet_ports;
+    // What it reports to the version requests; never empty.
+    std::vector<simulated_chip> chips;
     // The models that send no checksum do not check the host's either.
     bool verifies_checksum = true;
 };

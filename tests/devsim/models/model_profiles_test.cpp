@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -58,6 +59,31 @@ TEST(ModelProfiles, GiveTheNewerModelsZerosOfTheirBlockSize)
         EXPECT_TRUE(profile.hardware.has_value()) << r.name;
     }
     EXPECT_FALSE(model_profile("morvane2", "Z50001").verifies_checksum);
+}
+
+TEST(ModelProfiles, AnswerEveryVersionRequestWithTheirChips)
+{
+    for (const auto& model : simulated_models()) {
+        SCOPED_TRACE(std::string(model.name));
+        ASSERT_FALSE(model.chips.empty());
+        const auto profile = model_profile(model.name, "X60001");
+        ASSERT_EQ(profile.versions.size(), 1u);
+        EXPECT_EQ(profile.versions[0]->major, model.chips[0].version.major);
+        EXPECT_EQ(profile.versions[0]->minor, model.chips[0].version.minor);
+        const auto& further = model.chips.size() > 1 ? model.chips[1] : model.chips[0];
+        ASSERT_TRUE(profile.further_version.has_value());
+        EXPECT_EQ(profile.further_version->major, further.version.major);
+        EXPECT_EQ(profile.further_version->minor, further.version.minor);
+        ASSERT_EQ(profile.components.size(), model.chips.size());
+        for (std::size_t i = 0; i < model.chips.size(); ++i) {
+            const auto& chip = model.chips[i];
+            const auto& record = profile.components[i];
+            EXPECT_TRUE(record.valid);
+            EXPECT_EQ(record.identifier, chip.id);
+            EXPECT_EQ(record.variant, chip.variant);
+            EXPECT_EQ(record.version, std::uint32_t{chip.version.major} << 8 | chip.version.minor);
+        }
+    }
 }
 
 TEST(ModelProfiles, EachEthernetPortHasItsOwnAddress)
