@@ -5,12 +5,15 @@
 #include "core/settings/context_scope.hpp"
 #include "core/settings/field_codec.hpp"
 #include "core/settings/field_list.hpp"
+#include "core/settings/field_order.hpp"
 #include "core/settings/isettings_serializer.hpp"
 #include "core/settings/packed_array_codec.hpp"
 #include "core/settings/reserved.hpp"
 #include "core/value/value.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -88,13 +91,18 @@ private:
     bool write_fields(const value& tree, std::uint8_t* buf, std::uint32_t size) const
     {
         bool failed = false;
+        // Anything but an object throws at its first lookup, as find does.
+        const auto members =
+            tree.is_object() ? members_by_field<T>(tree.get_object()) : std::array<const value*, field_count<T>>{};
+        std::size_t next = 0;
         try {
             for_each_field<T>([&](const auto& field) {
                 using M = typename std::decay_t<decltype(field)>::type;
+                const std::size_t at = next++;
                 if constexpr (!is_reserved_v<M>) {
                     if (failed || field.offset >= size)
                         return;
-                    const value* member = tree.find(field.name);
+                    const value* member = tree.is_object() ? members[at] : tree.find(field.name);
                     if (member == nullptr)
                         return;
                     const context_line line(events_, "Writing", field.name);

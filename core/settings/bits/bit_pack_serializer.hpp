@@ -9,9 +9,11 @@
 #include "core/settings/context_scope.hpp"
 #include "core/settings/field_codec.hpp"
 #include "core/settings/field_list.hpp"
+#include "core/settings/field_order.hpp"
 #include "core/settings/settings_serializer.hpp"
 #include "core/value/value.hpp"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -69,12 +71,17 @@ private:
     {
         bit_cursor<std::uint8_t> cursor{pack, 0, 0, Bytes};
         bool all_written = true;
+        // Anything but an object throws at its first lookup, as find does.
+        const auto members =
+            tree.is_object() ? members_by_field<S>(tree.get_object()) : std::array<const value*, field_count<S>>{};
+        std::size_t next = 0;
         for_each_field<S>([&](const auto& field) {
             using M = member_type<decltype(field)>;
+            const std::size_t at = next++;
             if constexpr (is_reserved_bits_v<M>) {
                 cursor.skip(M::width);
             } else if (cursor.fits(M::width)) {
-                const value* member = tree.find(field.name);
+                const value* member = tree.is_object() ? members[at] : tree.find(field.name);
                 if (member == nullptr) {
                     cursor.skip(M::width);
                     return;
