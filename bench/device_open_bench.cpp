@@ -6,6 +6,7 @@
 #include "devsim/models/model_profiles.hpp"
 #include "tests/e2e/devsim_process.hpp"
 #include "tests/support/device/model_records.hpp"
+#include "zarorv/events/event_manager.hpp"
 #include "zarorv/models/model_catalogue.hpp"
 #include "zarorv/transports/mobrel.hpp"
 
@@ -50,6 +51,13 @@ struct served_toven2s {
     std::vector<zarorv::FoundDevice> records;
 };
 
+// What the library reported last, for a device that did not open.
+std::string last_error()
+{
+    const auto error = zarorv::EventManager::GetInstance().getLastError();
+    return error ? zarorv::APIEvent::textForType(error->getType()) : "nothing reported";
+}
+
 // Opens a new device of each record, one after another; the time they took, or nothing when one fails.
 std::optional<double> open_all(const std::vector<zarorv::FoundDevice>& records,
                                std::vector<std::shared_ptr<Device>>& opened)
@@ -79,7 +87,7 @@ void open_each(benchmark::State& state, const std::vector<zarorv::FoundDevice>& 
         const auto took = open_all(records, opened);
         close_all(opened);
         if (!took) {
-            state.SkipWithError("a device did not open");
+            state.SkipWithError(("a device did not open: " + last_error()).c_str());
             break;
         }
         state.SetIterationTime(*took);
