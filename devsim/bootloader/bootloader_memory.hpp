@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devsim/bootloader/bootloader_faults.hpp"
+#include "devsim/bootloader/chip_link_faults.hpp"
 #include "devsim/bootloader/sim_xtea.hpp"
 #include "devsim/bootloader/update_request.hpp"
 #include "devsim/sim/device_profile.hpp"
@@ -54,6 +55,21 @@ struct chip_memory {
     std::optional<app_version> firmware_version;
     bool validated = false;
     bool finalized = false;
+    // The image version a raw bootloader was told (request 15).
+    std::optional<app_version> announced_version;
+};
+
+// A chip that answers the raw link: the host wakes its bootloader, which then takes one request
+// per write.
+struct raw_bootloader_script {
+    // Answers the handshake with the six bytes of the extended framing; else the plain framing's.
+    bool extended = true;
+    // Answered in place of the framing's own handshake answer.
+    std::optional<byte_vector> handshake_answer = std::nullopt;
+    // The chip id the information answer reports; the image lands under it.
+    std::uint8_t chip_id = 0x52;
+    // Progress reaches the image size at this poll.
+    std::size_t progress_polls = 2;
 };
 
 // The step that progress polls report on: the last one answered pending.
@@ -74,6 +90,13 @@ struct bootloader_memory {
     std::set<std::uint32_t> encrypting_chips;
     update_script script;
     bootloader_faults faults;
+    // Set: the device's chip answers the raw link.
+    std::optional<raw_bootloader_script> raw;
+    chip_link_faults chip_faults;
+    // Every raw request frame, as taken.
+    std::vector<byte_vector> chip_requests;
+    // Progress polls since the raw bootloader's last request 6.
+    std::size_t raw_progress_polls = 0;
     // When set, answered to extended command 0x1A in place of the profile's list.
     std::optional<std::vector<component_version>> components;
 

@@ -10,20 +10,29 @@ constexpr std::size_t challenge_size = 8;
 
 } // namespace
 
-std::optional<byte_vector> answer_challenge(bootloader_memory& memory, std::uint32_t serial, byte_view arguments)
+std::optional<std::array<std::uint32_t, 2>> recover_nonce(bootloader_memory& memory, std::uint32_t key_value,
+                                                          byte_view challenge)
 {
     const auto& keys = memory.keys;
-    if (arguments.size() != challenge_size || !keys.model_key || !keys.data_words)
+    if (challenge.size() != challenge_size || !keys.model_key || !keys.data_words)
         return std::nullopt;
-    std::array<std::uint32_t, 2> block{get_u32(arguments, 0), get_u32(arguments, 4)};
-    xtea_decipher(block, keys.serial_key(serial));
+    std::array<std::uint32_t, 2> block{get_u32(challenge, 0), get_u32(challenge, 4)};
+    xtea_decipher(block, keys.serial_key(key_value));
     xtea_decipher(block, *keys.model_key);
     memory.nonces.push_back(block);
+    return block;
+}
+
+std::optional<byte_vector> answer_challenge(bootloader_memory& memory, std::uint32_t serial, byte_view arguments)
+{
+    auto block = recover_nonce(memory, serial, arguments);
+    if (!block)
+        return std::nullopt;
     if (memory.faults.wrong_nonce)
-        block[0] ^= 1;
+        (*block)[0] ^= 1;
     byte_vector payload{challenge_command};
-    put_u32(payload, block[0]);
-    put_u32(payload, block[1]);
+    put_u32(payload, (*block)[0]);
+    put_u32(payload, (*block)[1]);
     payload.resize(1 + memory.faults.challenge_answer_size);
     return device_packet(command_network, payload);
 }

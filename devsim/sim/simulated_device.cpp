@@ -1,6 +1,7 @@
 #include "devsim/sim/simulated_device.hpp"
 
 #include "devsim/bootloader/bootloader_commands.hpp"
+#include "devsim/bootloader/raw_bootloader.hpp"
 #include "devsim/sim/accessory_commands.hpp"
 #include "devsim/sim/client_id_reply.hpp"
 #include "devsim/sim/clock_commands.hpp"
@@ -23,7 +24,14 @@ namespace zar::devsim {
 simulated_device::simulated_device(device_profile profile)
     : profile_(std::move(profile)), state_(profile_), parser(profile_.verifies_checksum, profile_.raw_sd_reads),
       restarts_seen(profile_.bootloader ? profile_.bootloader->restarts() : 0)
-{}
+{
+    if (profile_.bootloader)
+        raw = std::make_unique<raw_bootloader>(*profile_.bootloader, serial_number_of(profile_.serial));
+}
+
+simulated_device::~simulated_device() = default;
+simulated_device::simulated_device(simulated_device&&) noexcept = default;
+simulated_device& simulated_device::operator=(simulated_device&&) noexcept = default;
 
 bool simulated_device::restarted() const
 {
@@ -48,6 +56,10 @@ std::vector<byte_vector> simulated_device::replies(byte_view bytes)
 
 std::vector<delivery> simulated_device::deliveries(byte_view bytes)
 {
+    if (raw && !restarted()) {
+        if (auto answer = raw->take(bytes))
+            return std::move(*answer);
+    }
     if (profile_.channel_records)
         parser.feed(records.feed(bytes));
     else

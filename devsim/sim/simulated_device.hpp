@@ -15,11 +15,16 @@
 
 namespace zar::devsim {
 
+class raw_bootloader;
+
 // A device as the host sees it over the wire: it takes the bytes the host writes and answers the
 // commands it knows as the real device does. Commands it does not know stay unanswered.
 class simulated_device {
 public:
     explicit simulated_device(device_profile profile);
+    ~simulated_device();
+    simulated_device(simulated_device&&) noexcept;
+    simulated_device& operator=(simulated_device&&) noexcept;
 
     // Takes bytes in whatever chunks the host wrote them; returns the bytes the device sends back.
     byte_vector receive(byte_view bytes);
@@ -58,6 +63,8 @@ private:
     host_record_reader records;
     std::vector<host_command> received;
     std::size_t restarts_seen = 0;
+    // The conversation with a chip's raw bootloader, when the device has a bootloader.
+    std::unique_ptr<raw_bootloader> raw;
 };
 
 } // namespace zar::devsim

@@ -1,7 +1,6 @@
 #include "zarorv/bootloader/application.hpp"
 #include "zarorv/bootloader/bootloader_clock.hpp"
 #include "zarorv/bootloader/challenge.hpp"
-#include "zarorv/bootloader/field_bytes.hpp"
 #include "zarorv/firmware/debug_print.hpp"
 #include "zarorv/messages/main51_message.hpp"
 
@@ -21,22 +20,15 @@ constexpr size_t challengeAnswerSize = 9;
 
 bool Application::authenticate()
 {
-    bool found = false;
-    const auto modelKey = getModelKey(*device, &found);
-    if (!found) {
-        debugPrint("Failed to get model key (not implemented)");
+    const auto challenge = challengeFor(*device, Device::serialTextToNumber(device->getSerial()));
+    if (!challenge)
         return false;
-    }
-    uint32_t expected[2] = {};
-    uint64_t challenge = 0;
-    if (!makeChallenge(Device::serialTextToNumber(device->getSerial()), expected, challenge, modelKey))
-        return false;
-    std::vector<uint8_t> words(8);
-    writeUInt32LE(words.data(), static_cast<uint32_t>(challenge));
-    writeUInt32LE(words.data() + 4, static_cast<uint32_t>(challenge >> 32));
+    const auto words = challenge->bytes();
     Communication& link = *device->com;
     const auto reply = std::dynamic_pointer_cast<Main51Message>(link.waitForMessageSync(
-        [&] { return link.sendCommand(challengeCommand, words); },
+        [&] {
+            return link.sendCommand(challengeCommand, {words.begin(), words.end()});
+        },
         std::make_shared<MessageFilter>(Message::Type::Main51), challengeTimeout, *bootloaderClock()));
     if (!reply) {
         debugPrint("No response from the device");
@@ -47,7 +39,7 @@ bool Application::authenticate()
                    std::to_string(challengeAnswerSize));
         return false;
     }
-    if (readUInt32LE(reply->data.data()) != expected[0] || readUInt32LE(reply->data.data() + 4) != expected[1]) {
+    if (!challenge->answeredBy(reply->data.data())) {
         debugPrint("The device did not answer the challenge with its nonce");
         return false;
     }

@@ -1,5 +1,6 @@
 #include "zarorv/bootloader/challenge.hpp"
 
+#include "zarorv/bootloader/field_bytes.hpp"
 #include "zarorv/bootloader/key_store.hpp"
 #include "zarorv/device/device.hpp"
 #include "zarorv/firmware/debug_print.hpp"
@@ -40,6 +41,33 @@ bool makeChallenge(uint32_t keyValue, uint32_t expected[2], uint64_t& challenge,
     xteaEncipher(block, *valueKey);
     challenge = block[0] | (uint64_t{block[1]} << 32);
     return true;
+}
+
+std::array<uint8_t, 8> ChallengeWords::bytes() const
+{
+    std::array<uint8_t, 8> words{};
+    writeUInt32LE(words.data(), static_cast<uint32_t>(challenge));
+    writeUInt32LE(words.data() + 4, static_cast<uint32_t>(challenge >> 32));
+    return words;
+}
+
+bool ChallengeWords::answeredBy(const uint8_t* answer) const
+{
+    return readUInt32LE(answer) == expected[0] && readUInt32LE(answer + 4) == expected[1];
+}
+
+std::optional<ChallengeWords> challengeFor(Device& device, uint32_t keyValue)
+{
+    bool found = false;
+    const auto modelKey = getModelKey(device, &found);
+    if (!found) {
+        debugPrint("Failed to get model key (not implemented)");
+        return std::nullopt;
+    }
+    ChallengeWords words;
+    if (!makeChallenge(keyValue, words.expected, words.challenge, modelKey))
+        return std::nullopt;
+    return words;
 }
 
 } // namespace zarorv::Bootloader

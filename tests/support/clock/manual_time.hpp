@@ -49,6 +49,14 @@ public:
         return waiting.size() == 1 && waiting.front().deadline == now() + wait;
     }
 
+    // Whether a wait in progress, among any others, ends `wait` from now.
+    bool has_wait_for(std::chrono::steady_clock::duration wait) const
+    {
+        std::lock_guard guard(lock);
+        return std::any_of(waiting.begin(), waiting.end(),
+                           [&](const pending_wait& entry) { return entry.deadline == now() + wait; });
+    }
+
     bool wait_until(std::unique_lock<std::mutex>& held, std::condition_variable& condition, time_point deadline,
                     const std::function<bool()>& done)
     {

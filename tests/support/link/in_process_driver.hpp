@@ -34,6 +34,8 @@ public:
     std::function<void(std::vector<zarorv::FoundDevice>&)> getFindFunction() override;
 
     void set_faults(devsim::reply_faults faults);
+    // What the waits for received bytes are timed by.
+    void use_rx_clock(std::shared_ptr<zarorv::Clock> clock) { rxClock = std::move(clock); }
     // Bytes the device sends of its own accord, behind any reply still due.
     void device_sends(devsim::byte_vector bytes);
     // The device goes away: the link is disconnected and no longer open until closed and reopened.

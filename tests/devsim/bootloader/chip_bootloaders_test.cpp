@@ -1,0 +1,103 @@
+#include "devsim/bootloader/raw_bootloader.hpp"
+#include "tests/devsim/bootloader/bootloader_wire.hpp"
+
+#include <gtest/gtest.h>
+
+namespace zar::devsim::test {
+namespace {
+
+const byte_vector wake_up{0xAA, 0x1B, 0xA0, 0xAF};
+const byte_vector wake_up_again{0x1B, 0xA0};
+
+struct chip_device {
+    explicit chip_device(bootloader_memory memory)
+        : bootloader(std::make_shared<bootloader_device>(std::move(memory))), device(bootloader_profile(bootloader))
+    {}
+
+    std::shared_ptr<bootloader_device> bootloader;
+    simulated_device device;
+};
+
+bootloader_memory raw_memory(bool extended)
+{
+    bootloader_memory memory;
+    memory.keys = drawn_keys();
+    memory.raw = raw_bootloader_script{.extended = extended, .chip_id = 0x6E};
+    return memory;
+}
+
+byte_vector extended_frame(byte_vector body)
+{
+    byte_vector frame{0xAA, 0xAA, 0x55, 0x55};
+    put_u16(frame, static_cast<std::uint16_t>(body.size()));
+    put_bytes(frame, body);
+    return frame;
+}
+
+TEST(RawBootloader, TheHandshakeAnswerTellsTheFraming)
+{
+    for (const bool extended : {true, false}) {
+        chip_device chip(raw_memory(extended));
+        EXPECT_TRUE(chip.device.receive(wake_up).empty());
+        const auto answer = chip.device.receive(wake_up_again);
+        EXPECT_EQ(answer == (byte_vector{0xA0, 0x01, 0xAA, 0xAA, 0x55, 0x55}), extended);
+        EXPECT_EQ(answer.size(), 6u);
+    }
+}
+
+TEST(RawBootloader, AnAsleepBootloaderTakesNoRequest)
+{
+    chip_device chip(raw_memory(false));
+    EXPECT_TRUE(chip.device.receive(byte_vector{1}).empty());
+    EXPECT_TRUE(chip.bootloader->snapshot().chip_requests.empty());
+}
+
+TEST(RawBootloader, AnAwakeBootloaderAnswersFramedRequestsAndLeavesPacketsToTheApplication)
+{
+    chip_device chip(raw_memory(true));
+    chip.device.receive(wake_up);
+    chip.device.receive(wake_up_again);
+    const auto info = chip.device.receive(extended_frame({1}));
+    ASSERT_EQ(info.size(), 26u);
+    EXPECT_EQ(info[0], 1);
+    EXPECT_EQ(info[1], 1);
+    EXPECT_EQ(info[25], 0x6E);
+    // A length field that does not match is no request.
+    auto broken = extended_frame({1});
+    broken[4] = 2;
+    EXPECT_TRUE(chip.device.receive(broken).empty());
+    // The serial number request is a packet for the device's application.
+    EXPECT_FALSE(chip.device.receive(command_packet(0xA1)).empty());
+    EXPECT_EQ(chip.bootloader->snapshot().chip_requests.size(), 2u);
+}
+
+TEST(RawBootloader, TheImageIsReassembledAndItsSizeAndTailChecked)
+{
+    chip_device chip(raw_memory(true));
+    chip.device.receive(wake_up);
+    chip.device.receive(wake_up_again);
+    EXPECT_EQ(chip.device.receive(extended_frame({3})), (byte_vector{3, 1}));
+    const byte_vector image{9, 8, 7, 6, 5, 4, 3};
+    byte_vector chunk{4};
+    put_bytes(chunk, image);
+    // Chip 0x6E acknowledges its chunks.
+    EXPECT_EQ(chip.device.receive(extended_frame(chunk)), (byte_vector{4, 1, 0, 0}));
+    EXPECT_EQ(chip.device.receive(extended_frame({7})), (byte_vector{7, 1, 7, 0, 0, 0}));
+    EXPECT_EQ(chip.device.receive(extended_frame({11, 6, 5, 4, 3})), (byte_vector{11, 1, 1, 0}));
+    EXPECT_EQ(chip.device.receive(extended_frame({11, 6, 5, 4, 2})), (byte_vector{11, 1, 0, 0}));
+    EXPECT_EQ(chip.bootloader->snapshot().chips.at(0x6E).image, image);
+}
+
+TEST(RawBootloader, FaultsSpoilTheAnswersTheyHit)
+{
+    auto memory = raw_memory(false);
+    memory.chip_faults = {.fault = chip_link_fault::short_answer, .only = 7};
+    chip_device chip(std::move(memory));
+    chip.device.receive(wake_up);
+    chip.device.receive(wake_up_again);
+    EXPECT_EQ(chip.device.receive(byte_vector{3}), (byte_vector{3, 1}));
+    EXPECT_EQ(chip.device.receive(byte_vector{7}), (byte_vector{7, 1, 0, 0, 0}));
+}
+
+} // namespace
+} // namespace zar::devsim::test
