@@ -1,6 +1,7 @@
 #include "devsim/bootloader/bootloader_commands.hpp"
 
 #include "devsim/bootloader/challenge_responder.hpp"
+#include "devsim/bootloader/command_bootloader.hpp"
 #include "devsim/bootloader/update_responder.hpp"
 
 namespace zar::devsim {
@@ -41,6 +42,8 @@ std::optional<std::vector<delivery>> bootloader_answer(bootloader_device& device
     }
     case extended_command_byte:
         return extended_answer(device, serial, command);
+    case chip_bootloader_command:
+        return answer_chip_command(device, command.arguments);
     default:
         return std::nullopt;
     }

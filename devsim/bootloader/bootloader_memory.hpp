@@ -55,6 +55,10 @@ struct chip_memory {
     std::optional<app_version> firmware_version;
     bool validated = false;
     bool finalized = false;
+    // The command bootloader's sectors, deciphered, by target number.
+    std::map<std::uint32_t, byte_vector> sectors;
+    // The first part of a sector, until its rest arrives.
+    std::optional<byte_vector> sector_head;
     // The image version a raw bootloader was told (request 15).
     std::optional<app_version> announced_version;
 };
@@ -70,6 +74,12 @@ struct raw_bootloader_script {
     std::uint8_t chip_id = 0x52;
     // Progress reaches the image size at this poll.
     std::size_t progress_polls = 2;
+};
+
+// A chip behind the device's command 0x83, answering raw bytes.
+struct command_bootloader_script {
+    // Reported in the information answer; the challenge and the sector data use its keys.
+    std::uint32_t key_value = 0x5A17C0DE;
 };
 
 // The step that progress polls report on: the last one answered pending.
@@ -90,10 +100,11 @@ struct bootloader_memory {
     std::set<std::uint32_t> encrypting_chips;
     update_script script;
     bootloader_faults faults;
-    // Set: the device's chip answers the raw link.
+    // Set: the device's chip answers the raw link, or command 0x83.
     std::optional<raw_bootloader_script> raw;
+    std::optional<command_bootloader_script> command;
     chip_link_faults chip_faults;
-    // Every raw request frame, as taken.
+    // Every raw request frame and every 0x83 request's arguments, as taken.
     std::vector<byte_vector> chip_requests;
     // Progress polls since the raw bootloader's last request 6.
     std::size_t raw_progress_polls = 0;

@@ -28,6 +28,8 @@ struct chip_link_faults {
     std::optional<std::uint8_t> only = std::nullopt;
     // The first this many requests it would hit are spared.
     std::size_t spare = 0;
+    // The command bootloader's 0x02 restarts the device, which stays in its application.
+    bool stuck_in_application = false;
     // Requests it has seen so far, spared ones included.
     std::size_t seen = 0;
 

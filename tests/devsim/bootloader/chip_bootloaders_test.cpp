@@ -1,4 +1,4 @@
-#include "devsim/bootloader/raw_bootloader.hpp"
+#include "devsim/bootloader/command_bootloader.hpp"
 #include "tests/devsim/bootloader/bootloader_wire.hpp"
 
 #include <gtest/gtest.h>
@@ -97,6 +97,63 @@ TEST(RawBootloader, FaultsSpoilTheAnswersTheyHit)
     chip.device.receive(wake_up_again);
     EXPECT_EQ(chip.device.receive(byte_vector{3}), (byte_vector{3, 1}));
     EXPECT_EQ(chip.device.receive(byte_vector{7}), (byte_vector{7, 1, 0, 0, 0}));
+}
+
+bootloader_memory command_memory(device_mode mode)
+{
+    bootloader_memory memory;
+    memory.keys = drawn_keys();
+    memory.mode = mode;
+    memory.command = command_bootloader_script{};
+    return memory;
+}
+
+byte_vector chip_request(std::uint8_t command, byte_vector data = {})
+{
+    byte_vector arguments{0x44, command};
+    put_bytes(arguments, data);
+    return command_packet(chip_bootloader_command, arguments);
+}
+
+TEST(CommandBootloader, TheModeAnswerTellsWhereTheChipRuns)
+{
+    chip_device application(command_memory(device_mode::application));
+    EXPECT_EQ(application.device.receive(chip_request(0xAD)), (byte_vector{0xAD, 1, 0, 0, 0xAF, 0}));
+    chip_device bootloader(command_memory(device_mode::bootloader));
+    EXPECT_EQ(bootloader.device.receive(chip_request(0xAD)), (byte_vector{0xAD, 1, 0, 0, 0xFE, 0}));
+    EXPECT_EQ(bootloader.device.receive(chip_request(0x16, {0})), (byte_vector{0x16, 1, 0x77}));
+}
+
+TEST(CommandBootloader, EnteringTheBootloaderRestartsTheDeviceUnlessItIsStuck)
+{
+    for (const bool stuck : {false, true}) {
+        auto memory = command_memory(device_mode::application);
+        memory.chip_faults.stuck_in_application = stuck;
+        chip_device chip(std::move(memory));
+        EXPECT_TRUE(chip.device.receive(chip_request(0x02)).empty());
+        EXPECT_TRUE(chip.device.restarted());
+        EXPECT_EQ(chip.bootloader->snapshot().mode, stuck ? device_mode::application : device_mode::bootloader);
+    }
+}
+
+TEST(CommandBootloader, ASectorIsDecipheredFromItsTwoParts)
+{
+    chip_device chip(command_memory(device_mode::bootloader));
+    const auto keys = chip.bootloader->snapshot().keys;
+    const auto key = keys.serial_key(command_bootloader_script{}.key_value);
+    EXPECT_EQ(chip.device.receive(chip_request(0x20)), (byte_vector{0x20, 1, 0x77}));
+    byte_vector sector(1029);
+    for (std::size_t i = 0; i < sector.size(); ++i)
+        sector[i] = static_cast<std::uint8_t>(i * 3);
+    byte_vector head{0, 0, 0};
+    put_u32(head, 5);
+    head.insert(head.end(), sector.begin(), sector.begin() + 1024);
+    for (std::size_t at = 7; at < head.size(); at += 8)
+        encipher_bytes(head.data() + at, key);
+    EXPECT_TRUE(chip.device.receive(chip_request(0x14, head)).empty());
+    const byte_vector rest(sector.begin() + 1024, sector.end());
+    EXPECT_EQ(chip.device.receive(chip_request(0x14, rest)), (byte_vector{0x14, 1, 0x77}));
+    EXPECT_EQ(chip.bootloader->snapshot().chips.at(0x44).sectors.at(5), sector);
 }
 
 } // namespace

@@ -81,6 +81,8 @@ void in_process_driver::unplug()
 {
     disconnected = true;
     opened = false;
+    // As a transport that loses its device does, so a wait for bytes sees it at once.
+    wakeRxWaiters();
 }
 
 std::vector<devsim::host_command> in_process_driver::commands() const
