@@ -1,14 +1,21 @@
-// A 4 MiB chip image flashed through a type-5 Application into the simulated bootloader over the
-// in-process link, beside the link's own round trips for update requests of the same size. The
+// A 4 MiB chip image flashed into the simulated bootloaders over the in-process link: through a
+// type-5 Application, the raw link of type 0 and the command bootloader of type 3, beside the
+// link's own round trips for update requests of the same size and its raw write rate. The
 // bootloader's pauses are scaled to zero, so only the work and the round trips count.
 
 #include "devsim/bootloader/bootloader_device.hpp"
+#include "tests/support/bootloader/bootloader_sim.hpp"
+#include "tests/support/bootloader/generated_keys.hpp"
 #include "tests/support/bootloader/image_repo.hpp"
 #include "tests/support/device/test_device.hpp"
 #include "tests/support/firmware/ief_writer.hpp"
+#include "tests/support/firmware/zip_writer.hpp"
 #include "tests/support/link/sample_profile.hpp"
 #include "zarorv/bootloader/application.hpp"
 #include "zarorv/bootloader/bootloader_clock.hpp"
+#include "zarorv/bootloader/command_communication.hpp"
+#include "zarorv/bootloader/key_store.hpp"
+#include "zarorv/bootloader/raw_communication.hpp"
 #include "zarorv/link/extended_response_filter.hpp"
 #include "zarorv/messages/extended_response_message.hpp"
 
@@ -16,6 +23,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -157,5 +165,144 @@ void linkRoundTrips(benchmark::State& state)
     device->com->close();
 }
 BENCHMARK(linkRoundTrips)->Iterations(runs)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The keys the raw and command bootloaders unlock with, installed for the benchmark's length.
+struct InstalledKeys {
+    InstalledKeys() { setKeyStore(keys.store()); }
+    ~InstalledKeys() { setKeyStore(nullptr); }
+    const zar::test_support::generated_keys keys = zar::test_support::generated_keys::draw();
+};
+
+zar::test_support::bytes imageBytes()
+{
+    zar::test_support::bytes image;
+    for (auto& sector : imageSectors())
+        image.insert(image.end(), sector.begin(), sector.end());
+    return image;
+}
+
+void flashThroughRawLink(benchmark::State& state)
+{
+    setBootloaderClock(std::make_shared<NoPauses>());
+    const InstalledKeys installed;
+    zar::devsim::bootloader_memory memory;
+    memory.raw = zar::devsim::raw_bootloader_script{.extended = true, .chip_id = chipId};
+    zar::test_support::bootloader_sim sim(std::move(memory), product, installed.keys);
+    if (!sim.opened) {
+        state.SkipWithError("the link did not open");
+        return;
+    }
+    zar::test_support::image_repo repo;
+    // Stored, so the archive costs a copy and its CRC, not an inflate.
+    repo.images["raw.zip"] = zar::test_support::zip_archive({{"image.bin", imageBytes()}}, 0);
+    auto chip = mainChip();
+    chip.imageName = "raw.zip";
+    const auto flash = [&] {
+        RawCommunication raw(sim.device.get(), chip);
+        return raw.open() && raw.flash(repo, {});
+    };
+    bool flashed = flash();
+    for (auto _ : state) {
+        flashed = flashed && flash();
+        if (!flashed) {
+            state.SkipWithError("the flash failed");
+            break;
+        }
+    }
+    countBytes(state);
+    setBootloaderClock(nullptr);
+}
+BENCHMARK(flashThroughRawLink)->Iterations(runs)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void flashThroughCommandBootloader(benchmark::State& state)
+{
+    setBootloaderClock(std::make_shared<NoPauses>());
+    const InstalledKeys installed;
+    zar::devsim::bootloader_memory memory;
+    memory.mode = zar::devsim::device_mode::bootloader;
+    memory.command = zar::devsim::command_bootloader_script{};
+    zar::test_support::bootloader_sim sim(std::move(memory), product, installed.keys);
+    if (!sim.opened) {
+        state.SkipWithError("the link did not open");
+        return;
+    }
+    // Sectors of 4 KiB: the first KiB of each goes unanswered, the rest in one answered request.
+    constexpr size_t commandSector = 4096;
+    zar::test_support::ief_spec image{.product = product, .chip = chipId};
+    const auto bytes = imageBytes();
+    for (size_t done = 0; done < bytes.size(); done += commandSector)
+        image.sectors.push_back(
+            {uint32_t(done / commandSector),
+             {bytes.begin() + std::ptrdiff_t(done), bytes.begin() + std::ptrdiff_t(done + commandSector)}});
+    zar::test_support::image_repo repo;
+    repo.images["main.ief"] = zar::test_support::build_ief(image);
+    const auto flash = [&] {
+        CommandCommunication chip(sim.device.get(), mainChip());
+        return chip.open() && chip.flash(repo, {});
+    };
+    bool flashed = flash();
+    for (auto _ : state) {
+        flashed = flashed && flash();
+        if (!flashed) {
+            state.SkipWithError("the flash failed");
+            break;
+        }
+    }
+    countBytes(state);
+    setBootloaderClock(nullptr);
+}
+BENCHMARK(flashThroughCommandBootloader)->Iterations(runs)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// What the link itself carries: the image written as the raw link's extended chunk requests to
+// an awake raw bootloader, back to back, with no request around them and nothing read back; the
+// run ends once the simulated chip holds every byte.
+void linkRawWrites(benchmark::State& state)
+{
+    const InstalledKeys installed;
+    zar::devsim::bootloader_memory memory;
+    memory.raw = zar::devsim::raw_bootloader_script{.extended = true, .chip_id = chipId};
+    zar::test_support::bootloader_sim sim(std::move(memory), product, installed.keys);
+    RawCommunication raw(sim.device.get(), mainChip());
+    if (!sim.opened || !raw.open()) {
+        state.SkipWithError("the link did not open");
+        return;
+    }
+    std::vector<std::vector<uint8_t>> frames;
+    const auto bytes = imageBytes();
+    for (size_t done = 0; done < bytes.size(); done += RawCommunication::extendedChunkSize) {
+        const size_t length = std::min(bytes.size() - done, RawCommunication::extendedChunkSize);
+        std::vector<uint8_t> frame{0xAA, 0xAA, 0x55, 0x55, uint8_t(length + 1), uint8_t((length + 1) >> 8), 4};
+        frame.insert(frame.end(), bytes.begin() + std::ptrdiff_t(done), bytes.begin() + std::ptrdiff_t(done + length));
+        frames.push_back(std::move(frame));
+    }
+    const auto held = [&] {
+        return sim.bootloader->with([](zar::devsim::bootloader_memory& memory) {
+            auto& chip = memory.chips[chipId];
+            chip.transfer = true;
+            return chip.image.size();
+        });
+    };
+    const auto writeImage = [&] {
+        sim.bootloader->with([](zar::devsim::bootloader_memory& memory) { memory.chips[chipId].image.clear(); });
+        held();
+        for (const auto& frame : frames) {
+            if (!sim.device->com->writeBytes(frame))
+                return false;
+        }
+        while (held() < bytes.size())
+            std::this_thread::yield();
+        return true;
+    };
+    bool written = writeImage();
+    for (auto _ : state) {
+        written = written && writeImage();
+        if (!written) {
+            state.SkipWithError("a write failed");
+            break;
+        }
+    }
+    countBytes(state);
+}
+BENCHMARK(linkRawWrites)->Iterations(runs)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
