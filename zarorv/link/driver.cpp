@@ -65,8 +65,13 @@ bool Driver::waitForRx(uint64_t bytes, std::chrono::milliseconds timeout)
 
 bool Driver::waitForRxUntil(const std::function<bool()>& predicate, std::chrono::milliseconds timeout)
 {
+    return waitForRxUntil(predicate, timeout, *rxClock);
+}
+
+bool Driver::waitForRxUntil(const std::function<bool()>& predicate, std::chrono::milliseconds timeout, Clock& clock)
+{
     std::unique_lock lock(rxMutex);
-    return rxClock->waitUntil(lock, rxCondition, rxClock->now() + timeout, predicate);
+    return clock.waitUntil(lock, rxCondition, clock.now() + timeout, predicate);
 }
 
 void Driver::waitForRxWithoutTimeout(const std::function<bool()>& predicate)

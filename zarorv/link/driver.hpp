@@ -50,6 +50,8 @@ public:
     bool waitForRx(uint64_t bytes, std::chrono::milliseconds timeout);
     bool waitForRxUntil(const std::function<bool()>& predicate, std::chrono::milliseconds timeout);
     void waitForRxWithoutTimeout(const std::function<bool()>& predicate);
+    // The same, timed by `clock`.
+    bool waitForRxUntil(const std::function<bool()>& predicate, std::chrono::milliseconds timeout, Clock& clock);
     // Waits as waitForRx for `minimum` bytes, then moves every readable byte into `out` (replacing
     // its contents); whether there was at least one.
     bool readAvailable(std::vector<uint8_t>& out, std::chrono::milliseconds timeout, size_t minimum);

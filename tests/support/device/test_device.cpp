@@ -12,6 +12,7 @@ namespace {
 zarorv::orvdevice_t descriptor_of(const devsim::device_profile& profile)
 {
     zarorv::orvdevice_t descriptor;
+    descriptor.type = profile.type;
     if (!zarorv::copySerialField(descriptor.serial, profile.serial))
         throw std::invalid_argument("serial longer than six characters");
     return descriptor;
