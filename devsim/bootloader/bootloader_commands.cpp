@@ -2,6 +2,8 @@
 
 #include "devsim/bootloader/challenge_responder.hpp"
 #include "devsim/bootloader/command_bootloader.hpp"
+#include "devsim/bootloader/salk_answer.hpp"
+#include "devsim/bootloader/salk_responder.hpp"
 #include "devsim/bootloader/update_responder.hpp"
 
 namespace zar::devsim {
@@ -47,6 +49,22 @@ std::optional<std::vector<delivery>> bootloader_answer(bootloader_device& device
     default:
         return std::nullopt;
     }
+}
+
+bool is_salk_chip(bootloader_device& device, std::uint8_t chip)
+{
+    return device.with([&](const bootloader_memory& memory) { return memory.salk_chips.contains(chip); });
+}
+
+std::vector<delivery> salk_frame_answer(bootloader_device& device, std::uint32_t serial, std::uint32_t device_type,
+                                        const salk_frame& frame)
+{
+    auto outcome = device.with([&](bootloader_memory& memory) {
+        return answer_salk_frame(memory, serial, device_type == toven2_device_type, frame);
+    });
+    if (outcome.start_application)
+        device.restart(device_mode::application);
+    return std::move(outcome.pieces);
 }
 
 } // namespace zar::devsim

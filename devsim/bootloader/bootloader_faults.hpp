@@ -37,7 +37,7 @@ struct bootloader_faults {
     std::int32_t failure_code = -1;
     // The 0xA2 answer carries this many bytes after its command byte: the nonce, then zeros.
     std::size_t challenge_answer_size = 9;
-    // The 0xA2 answer gives a nonce with its lowest bit flipped.
+    // The 0xA2 and SALK unlock answers give a nonce with its lowest bit flipped.
     bool wrong_nonce = false;
 
     bool hits(update_code step) const { return fault != update_fault::none && (!only || *only == step); }

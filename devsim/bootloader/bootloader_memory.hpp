@@ -2,6 +2,7 @@
 
 #include "devsim/bootloader/bootloader_faults.hpp"
 #include "devsim/bootloader/chip_link_faults.hpp"
+#include "devsim/bootloader/salk_memory.hpp"
 #include "devsim/bootloader/sim_xtea.hpp"
 #include "devsim/bootloader/update_request.hpp"
 #include "devsim/sim/device_profile.hpp"
@@ -112,6 +113,9 @@ struct bootloader_memory {
     std::optional<std::vector<component_version>> components;
 
     std::map<std::uint32_t, chip_memory> chips;
+    // The chips reached through the SALK bootloader link, by chip id.
+    std::map<std::uint32_t, salk_chip> salk_chips;
+    salk_faults salk;
     std::optional<pending_step> pending;
     // Every nonce recovered from a challenge, in order.
     std::vector<std::array<std::uint32_t, 2>> nonces;

@@ -60,21 +60,39 @@ std::vector<delivery> simulated_device::deliveries(byte_view bytes)
         if (auto answer = raw->take(bytes))
             return std::move(*answer);
     }
-    if (profile_.channel_records)
-        parser.feed(records.feed(bytes));
-    else
-        parser.feed(bytes);
+    const byte_vector host = profile_.channel_records ? records.feed(bytes) : byte_vector(bytes.begin(), bytes.end());
     std::vector<delivery> out;
-    for (const auto& packet : parser.take()) {
-        if (restarted())
-            break;
-        for (auto& piece : timed_answer(packet)) {
-            if (profile_.channel_records)
-                piece.bytes = channel0_records(piece.bytes);
-            out.push_back(std::move(piece));
-        }
+    if (profile_.bootloader) {
+        salk.feed(host, {[this](std::uint8_t chip) { return is_salk_chip(*profile_.bootloader, chip); },
+                         [this] { return parser.idle(); }, [&](byte_view packets) { answer_packets(packets, out); },
+                         [&](const salk_frame& frame) { answer_salk_frame(frame, out); }});
+    } else {
+        answer_packets(host, out);
+    }
+    if (profile_.channel_records) {
+        for (auto& piece : out)
+            piece.bytes = channel0_records(piece.bytes);
     }
     return out;
+}
+
+void simulated_device::answer_packets(byte_view bytes, std::vector<delivery>& out)
+{
+    parser.feed(bytes);
+    for (const auto& packet : parser.take()) {
+        if (restarted())
+            return;
+        for (auto& piece : timed_answer(packet))
+            out.push_back(std::move(piece));
+    }
+}
+
+void simulated_device::answer_salk_frame(const salk_frame& frame, std::vector<delivery>& out)
+{
+    if (restarted())
+        return;
+    for (auto& piece : salk_frame_answer(*profile_.bootloader, serial_number_of(profile_.serial), profile_.type, frame))
+        out.push_back(std::move(piece));
 }
 
 std::vector<delivery> simulated_device::timed_answer(const host_packet& packet)

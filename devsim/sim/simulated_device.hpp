@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devsim/bootloader/salk_stream.hpp"
 #include "devsim/sim/delivery.hpp"
 #include "devsim/sim/device_profile.hpp"
 #include "devsim/sim/device_state.hpp"
@@ -44,6 +45,9 @@ public:
     bool restarted() const;
 
 private:
+    // Parses `bytes` as packets and appends the answers to what they complete.
+    void answer_packets(byte_view bytes, std::vector<delivery>& out);
+    void answer_salk_frame(const salk_frame& frame, std::vector<delivery>& out);
     std::vector<delivery> timed_answer(const host_packet& packet);
     std::optional<byte_vector> answer(const host_packet& packet);
     std::optional<byte_vector> answer(const host_command& command);
@@ -60,6 +64,8 @@ private:
     std::unique_ptr<std::mutex> settings_lock_ = std::make_unique<std::mutex>();
     device_state state_;
     host_packet_parser parser;
+    // Frames for the SALK bootloader, taken out before the packet parser sees them.
+    salk_stream salk;
     host_record_reader records;
     std::vector<host_command> received;
     std::size_t restarts_seen = 0;

@@ -21,6 +21,9 @@ public:
     // The packets finished so far, oldest first; the list is empty afterwards.
     std::vector<host_packet> take();
 
+    // Whether no packet is begun.
+    bool idle() const { return pending.empty(); }
+
     // The 0x41 bytes that padded an odd-length packet to an even length.
     std::size_t pad_bytes() const { return pads; }
     // Bytes skipped while looking for a sync byte, pads not counted.

@@ -1,0 +1,12 @@
+#include "devsim/bootloader/salk_memory.hpp"
+
+#include <algorithm>
+
+namespace zar::devsim {
+
+std::size_t salk_chip::count(std::uint8_t command) const
+{
+    return static_cast<std::size_t>(std::count(commands.begin(), commands.end(), command));
+}
+
+} // namespace zar::devsim
