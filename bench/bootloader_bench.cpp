@@ -1,7 +1,8 @@
 // A 4 MiB chip image flashed into the simulated bootloaders over the in-process link: through a
-// type-5 Application, the raw link of type 0 and the command bootloader of type 3, beside the
-// link's own round trips for update requests of the same size and its raw write rate. The
-// bootloader's pauses are scaled to zero, so only the work and the round trips count.
+// type-5 Application, the raw link of type 0, the command bootloader of type 3, a type-1 SALK
+// conversation (one frame per 2048-byte sector) and a type-2 tunnelled one (one frame per 1536-byte
+// chunk), beside the link's own round trips for requests of the same size and its raw write rate.
+// The bootloaders' pauses are scaled to zero, so only the work and the round trips count.
 
 #include "devsim/bootloader/bootloader_device.hpp"
 #include "tests/support/bootloader/bootloader_sim.hpp"
@@ -16,6 +17,8 @@
 #include "zarorv/bootloader/command_communication.hpp"
 #include "zarorv/bootloader/key_store.hpp"
 #include "zarorv/bootloader/raw_communication.hpp"
+#include "zarorv/bootloader/salk_communication.hpp"
+#include "zarorv/bootloader/salk_tunnel_communication.hpp"
 #include "zarorv/link/extended_response_filter.hpp"
 #include "zarorv/messages/extended_response_message.hpp"
 
@@ -304,5 +307,111 @@ void linkRawWrites(benchmark::State& state)
     countBytes(state);
 }
 BENCHMARK(linkRawWrites)->Iterations(runs)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The SALK bootloader's chips: the main chip reached directly, the tunnelled one through it.
+constexpr uint8_t salkChipId = 0x3F;
+constexpr uint8_t tunnelledChipId = 0x40;
+constexpr size_t salkSectorSize = 2048;
+constexpr size_t salkSectors = imageSize / salkSectorSize;
+constexpr size_t tunnelChunks =
+    (imageSize + SALKTunnelCommunication::chunkSize - 1) / SALKTunnelCommunication::chunkSize;
+
+// An open test device whose simulated SALK bootloader programs a whole image in one poll.
+std::shared_ptr<zar::test_support::test_device> salkDevice()
+{
+    zar::devsim::bootloader_memory memory;
+    memory.salk_chips[salkChipId].max_sector_size = salkSectorSize;
+    memory.salk_chips[tunnelledChipId].tunnelled = true;
+    memory.salk_chips[tunnelledChipId].program_step = imageSize;
+    auto profile = zar::test_support::sample_profile();
+    profile.bootloader = std::make_shared<zar::devsim::bootloader_device>(std::move(memory));
+    auto device = zar::test_support::test_device::make(std::move(profile));
+    device->product_id = product;
+    if (!device->com->open())
+        return nullptr;
+    return device;
+}
+
+zarorv::ChipInfo salkChip(uint8_t id)
+{
+    zarorv::ChipInfo chip;
+    chip.id = id;
+    chip.name = "SALK chip";
+    chip.imageName = "salk.bin";
+    return chip;
+}
+
+// `flash` repeated over the open SALK conversation that `make` gives for the device; the image goes
+// `steps` round trips, one per sector or chunk.
+template <class Make, class Flash>
+void flashThroughSALKLink(benchmark::State& state, Make make, size_t steps, Flash flash)
+{
+    setBootloaderClock(std::make_shared<NoPauses>());
+    const auto device = salkDevice();
+    if (!device) {
+        state.SkipWithError("the link did not open");
+        return;
+    }
+    const auto conversation = make(device.get());
+    bool flashed = conversation->open() && flash(*conversation);
+    for (auto _ : state) {
+        flashed = flashed && flash(*conversation);
+        if (!flashed) {
+            state.SkipWithError("the flash failed");
+            break;
+        }
+    }
+    countBytes(state);
+    state.counters["sectors/s"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * static_cast<double>(steps), benchmark::Counter::kIsRate);
+    conversation->close();
+    device->com->close();
+    setBootloaderClock(nullptr);
+}
+
+std::unique_ptr<SALKCommunication> salkConversation(zarorv::Device* device)
+{
+    return std::make_unique<SALKCommunication>(device, salkChip(salkChipId), false, false);
+}
+
+void flashThroughSALK(benchmark::State& state)
+{
+    zar::test_support::ief_spec image{.product = product, .chip = salkChipId};
+    const auto bytes = imageBytes();
+    for (uint32_t number = 0; number < salkSectors; ++number) {
+        const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(number * salkSectorSize);
+        image.sectors.push_back({number, {first, first + static_cast<std::ptrdiff_t>(salkSectorSize)}});
+    }
+    zar::test_support::image_repo repo;
+    repo.images["salk.bin"] = zar::test_support::build_ief(image);
+    flashThroughSALKLink(state, salkConversation, salkSectors,
+                         [&](SALKCommunication& salk) { return salk.flash(repo, {}); });
+}
+BENCHMARK(flashThroughSALK)->Iterations(runs)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void flashThroughTunnel(benchmark::State& state)
+{
+    zar::test_support::image_repo repo;
+    repo.images["salk.bin"] = imageBytes();
+    const auto tunnelConversation = [](zarorv::Device* device) {
+        return std::make_unique<SALKTunnelCommunication>(device, salkChip(tunnelledChipId));
+    };
+    flashThroughSALKLink(state, tunnelConversation, tunnelChunks,
+                         [&](SALKTunnelCommunication& tunnel) { return tunnel.flash(repo, {}); });
+}
+BENCHMARK(flashThroughTunnel)->Iterations(runs)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The SALK link alone: one 0x14 frame of a sector's size per round trip, as the type-1 flash sends.
+void salkLinkRoundTrips(benchmark::State& state)
+{
+    const std::vector<uint8_t> packet(8 + salkSectorSize, 0x00);
+    flashThroughSALKLink(state, salkConversation, salkSectors, [&](SALKCommunication& salk) {
+        bool answered = salk.request(0x20, {}, 45000ms, true);
+        for (size_t i = 0; i < salkSectors; ++i)
+            answered = answered && salk.request(0x14, packet, 1000ms, true);
+        return answered;
+    });
+}
+BENCHMARK(salkLinkRoundTrips)->Iterations(runs)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
