@@ -1,30 +1,26 @@
 #include "zarorv/bootloader/bootloader_clock.hpp"
 
-#include <mutex>
+#include "zarorv/util/clock_slot.hpp"
 
 namespace zarorv::Bootloader {
 namespace {
 
-std::mutex clockLock;
-
-std::shared_ptr<Clock>& installed()
+ClockSlot& slot()
 {
-    static std::shared_ptr<Clock> clock = Clock::steady();
-    return clock;
+    static ClockSlot installed;
+    return installed;
 }
 
 } // namespace
 
 std::shared_ptr<Clock> bootloaderClock()
 {
-    std::lock_guard guard(clockLock);
-    return installed();
+    return slot().get();
 }
 
 void setBootloaderClock(std::shared_ptr<Clock> clock)
 {
-    std::lock_guard guard(clockLock);
-    installed() = clock ? std::move(clock) : Clock::steady();
+    slot().set(std::move(clock));
 }
 
 } // namespace zarorv::Bootloader

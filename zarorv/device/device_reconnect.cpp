@@ -1,14 +1,31 @@
 #include "zarorv/device/device.hpp"
+#include "zarorv/device/reconnect_clock.hpp"
+#include "zarorv/util/clock_slot.hpp"
 
 #include <cstring>
-#include <thread>
 
 namespace zarorv {
 namespace {
 
 constexpr size_t serialLength = 6;
 
+ClockSlot& slot()
+{
+    static ClockSlot installed;
+    return installed;
+}
+
 } // namespace
+
+std::shared_ptr<Clock> reconnectClock()
+{
+    return slot().get();
+}
+
+void setReconnectClock(std::shared_ptr<Clock> clock)
+{
+    slot().set(std::move(clock));
+}
 
 bool Device::reconnect(std::chrono::milliseconds timeout, std::chrono::milliseconds interval)
 {
@@ -22,9 +39,10 @@ bool Device::reconnect(std::chrono::milliseconds timeout, std::chrono::milliseco
         return false;
 
     const auto find = com->driver->getFindFunction();
-    const auto start = std::chrono::steady_clock::now();
+    const auto clock = reconnectClock();
+    const auto start = clock->now();
     std::vector<FoundDevice> found;
-    while (std::chrono::steady_clock::now() - start < timeout) {
+    while (clock->now() - start < timeout) {
         found.clear();
         find(found);
         for (auto& candidate : found) {
@@ -42,7 +60,7 @@ bool Device::reconnect(std::chrono::milliseconds timeout, std::chrono::milliseco
             if (paused)
                 com->resumeReads();
         }
-        std::this_thread::sleep_for(interval);
+        clock->sleepFor(interval);
     }
     return false;
 }
