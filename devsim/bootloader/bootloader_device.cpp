@@ -29,6 +29,26 @@ std::size_t bootloader_device::restarts() const
     return memory.restarts;
 }
 
+bool bootloader_device::answers_application() const
+{
+    std::lock_guard guard(lock);
+    return memory.mode == device_mode::application || !memory.silent_in_bootloader;
+}
+
+std::vector<component_version> bootloader_device::reported_components(std::vector<component_version> listed) const
+{
+    std::lock_guard guard(lock);
+    if (memory.components)
+        return *memory.components;
+    for (auto& component : listed) {
+        const auto chip = memory.chips.find(component.identifier);
+        const auto version = memory.flashed_versions.find(component.identifier);
+        if (chip != memory.chips.end() && chip->second.validated && version != memory.flashed_versions.end())
+            component.version = version->second;
+    }
+    return listed;
+}
+
 bool bootloader_device::restarted_within(std::chrono::milliseconds span) const
 {
     std::lock_guard guard(lock);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 namespace zar::devsim {
 
@@ -30,6 +31,10 @@ public:
     // what the chips hold stays.
     void restart(device_mode mode);
     std::size_t restarts() const;
+    // Whether the device answers the commands of its application now.
+    bool answers_application() const;
+    // `listed` with the versions of the chips flashed since, or the list a test put in its place.
+    std::vector<component_version> reported_components(std::vector<component_version> listed) const;
     // Whether the last restart happened less than `span` ago.
     bool restarted_within(std::chrono::milliseconds span) const;
 

@@ -111,6 +111,11 @@ struct bootloader_memory {
     std::size_t raw_progress_polls = 0;
     // When set, answered to extended command 0x1A in place of the profile's list.
     std::optional<std::vector<component_version>> components;
+    // The version a chip reports in that list once a flash of it was validated.
+    std::map<std::uint32_t, std::uint32_t> flashed_versions;
+    // In its bootloader the device answers only the bootloader's commands and status requests
+    // (0xBC), so it cannot be opened.
+    bool silent_in_bootloader = false;
 
     std::map<std::uint32_t, chip_memory> chips;
     // The chips reached through the SALK bootloader link, by chip id.

@@ -122,6 +122,8 @@ struct device_profile {
     command_answer settings_restore = command_answer::accept;
     // A device that leaves 0xBC unanswered is silent to the host's heartbeat.
     bool answers_status_request = true;
+    // Its status flags follow the host's update state (0x07 and 0xA7); otherwise they stay 0.
+    bool follows_update_state = true;
     // Answered to 0xBB; a device without a logical disk leaves it unanswered.
     std::optional<logical_disk> disk;
     // Answered to the client id request; a device that gives no id answers without one.

@@ -40,6 +40,9 @@ struct device_state {
     // The accessory's memory as the host's writes left it, and the busy reads still due.
     std::optional<accessory_memory> accessory;
     std::size_t busy_reads = 0;
+    // What 0x07 last said, and the status flag word answered to 0xBC.
+    bool network_enabled = false;
+    std::uint32_t status_flags = 0;
 
     storage& memory(memory_kind kind) { return kind == memory_kind::flash ? flash : sd; }
     const storage& memory(memory_kind kind) const { return kind == memory_kind::flash ? flash : sd; }

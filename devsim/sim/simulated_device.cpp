@@ -20,6 +20,11 @@
 #include <utility>
 
 namespace zar::devsim {
+namespace {
+
+constexpr std::uint8_t status_request_command = 0xBC;
+
+} // namespace
 
 simulated_device::simulated_device(device_profile profile)
     : profile_(std::move(profile)), state_(profile_), parser(profile_.verifies_checksum, profile_.raw_sd_reads),
@@ -104,6 +109,11 @@ std::vector<delivery> simulated_device::timed_answer(const host_packet& packet)
             received.push_back(*command);
             return std::move(*pieces);
         }
+        // A bootloader still reports its status to the heartbeat.
+        if (!profile_.bootloader->answers_application() && command->command != status_request_command) {
+            received.push_back(*command);
+            return {};
+        }
     }
     auto reply = answer(packet);
     if (!reply)
@@ -115,6 +125,11 @@ std::optional<byte_vector> simulated_device::answer(const host_packet& packet)
 {
     if (packet.form == host_form::raw_sd_read)
         return raw_sd_read_reply(packet.payload, state_);
+    if (const auto device_state = device_state_of(packet)) {
+        if (profile_.follows_update_state)
+            take_device_state(*device_state, state_.network_enabled, state_.status_flags);
+        return std::nullopt;
+    }
     const auto command = command_of(packet);
     if (!command)
         return std::nullopt;
@@ -155,10 +170,13 @@ std::optional<byte_vector> simulated_device::answer(const host_command& command)
         if (auto reply = changed_settings_reply(command))
             return device_packet(command_network, *reply);
         return std::nullopt;
-    case 0xBC:
+    case status_request_command:
         if (!profile_.answers_status_request)
             return std::nullopt;
-        return device_packet(reset_status_network, reset_status_reply());
+        return device_packet(reset_status_network, reset_status_reply(state_.status_flags));
+    case 0x07:
+        state_.network_enabled = network_enabled_after(command, state_.network_enabled);
+        return std::nullopt;
     case 0xC7:
         return device_packet(read_settings_network, settings_reply(profile_));
     case extended_command_byte:
@@ -255,11 +273,8 @@ std::optional<byte_vector> simulated_device::answer_disk(const extended_command&
 
 std::optional<byte_vector> simulated_device::answer_component_versions() const
 {
-    auto components = profile_.components;
-    if (profile_.bootloader) {
-        if (auto flashed = profile_.bootloader->with([](const bootloader_memory& memory) { return memory.components; }))
-            components = std::move(*flashed);
-    }
+    const auto components =
+        profile_.bootloader ? profile_.bootloader->reported_components(profile_.components) : profile_.components;
     if (components.empty())
         return std::nullopt;
     return long_packet(extended_command_network, component_versions_reply(components));

@@ -8,6 +8,11 @@ namespace zar::devsim {
 namespace {
 
 constexpr std::size_t reset_status_size = 26;
+constexpr std::uint8_t enable_network_command = 0x07;
+constexpr std::uint16_t device_state_network = 0;
+constexpr std::uint8_t device_state_kind = 0x06;
+constexpr std::uint8_t update_state_raised = 0x10;
+constexpr std::uint8_t update_state_lowered = 0x04;
 constexpr std::size_t settings_reserved = 7;
 constexpr std::uint16_t settings_structure_version = 5;
 constexpr std::size_t settings_header_rest = 4;
@@ -16,9 +21,36 @@ constexpr std::size_t settings_overhead = 1 + settings_reserved + 2 + 2 + settin
 
 } // namespace
 
-byte_vector reset_status_reply()
+byte_vector reset_status_reply(std::uint32_t flags)
 {
-    return byte_vector(reset_status_size, 0);
+    byte_vector out(4, 0);
+    put_u32(out, flags);
+    out.resize(reset_status_size, 0);
+    return out;
+}
+
+std::optional<std::uint8_t> device_state_of(const host_packet& packet)
+{
+    const auto& payload = packet.payload;
+    if (packet.form == host_form::command_long || packet.net_id != device_state_network || payload.size() != 3 ||
+        payload[0] != 0 || payload[1] != device_state_kind)
+        return std::nullopt;
+    return payload[2];
+}
+
+bool network_enabled_after(const host_command& command, bool enabled)
+{
+    if (command.command != enable_network_command || command.arguments.empty())
+        return enabled;
+    return command.arguments.front() != 0;
+}
+
+void take_device_state(std::uint8_t state, bool network_enabled, std::uint32_t& flags)
+{
+    if (state == update_state_raised && network_enabled)
+        flags |= update_state_flag;
+    else if (state == update_state_lowered && !network_enabled)
+        flags &= ~update_state_flag;
 }
 
 byte_vector logical_disk_reply(const logical_disk& disk)

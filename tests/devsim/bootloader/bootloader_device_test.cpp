@@ -101,6 +101,41 @@ TEST_F(bootloader_restart, an_answer_the_device_sends_later_waits_its_own_pause_
               (std::vector<delivery>{{0ms, update_return_packet(-4)}, {50ms, update_return_packet(0)}}));
 }
 
+TEST_F(bootloader_restart, in_its_bootloader_a_silent_device_answers_only_its_bootloader_and_status_requests)
+{
+    bootloader->with([](bootloader_memory& memory) {
+        memory.mode = device_mode::bootloader;
+        memory.silent_in_bootloader = true;
+    });
+    simulated_device device(profile());
+    EXPECT_TRUE(device.receive(ask_versions).empty());
+    EXPECT_FALSE(device.receive(command_packet(0xBC)).empty());
+    EXPECT_EQ(device.receive(update_packet({0x61, update_code::start, 0, 0, 2})), update_return_packet(0));
+    EXPECT_EQ(device.commands().size(), 3u);
+
+    device.receive(extended_packet_of(start_application_id));
+    simulated_device again(profile());
+    EXPECT_FALSE(again.receive(ask_versions).empty());
+}
+
+TEST_F(bootloader_restart, reports_a_chips_new_version_once_its_flash_was_validated)
+{
+    auto p = profile();
+    p.components = {{true, 0, 0, 0x61, 0x01000000, 0}, {true, 0, 0, 0x62, 0x01000000, 0}};
+    bootloader->with([](bootloader_memory& memory) {
+        memory.flashed_versions = {{0x61, 0x02030000}, {0x62, 0x02030000}};
+    });
+    simulated_device device(p);
+    const auto before = device.receive(ask_components);
+    write_chip(device);
+    EXPECT_EQ(device.receive(ask_components), before);
+    device.receive(update_packet({0x61, update_code::validate_component, 0, 0, 0}));
+    const auto after = device.receive(ask_components);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(byte_vector(before.begin() + 20, before.begin() + 24), (byte_vector{0x00, 0x00, 0x00, 0x01}));
+    EXPECT_EQ(byte_vector(after.begin() + 20, after.begin() + 24), (byte_vector{0x00, 0x00, 0x03, 0x02}));
+}
+
 TEST(bootloader, a_device_without_one_leaves_its_commands_unanswered_and_never_restarts)
 {
     device_profile p;

@@ -80,5 +80,53 @@ TEST(status_replies, replies_come_one_per_packet)
     EXPECT_EQ(replies[1][4], 60);
 }
 
+// The device state (0xA7) as the host sends it: on network 0, 00 06 and the state.
+byte_vector device_state(std::uint8_t state)
+{
+    const byte_vector payload{0x00, 0x06, state};
+    byte_vector out{0xAA, 0x30};
+    std::uint8_t sum = out[1];
+    for (auto b : payload)
+        sum = static_cast<std::uint8_t>(sum + b);
+    out.insert(out.end(), payload.begin(), payload.end());
+    out.push_back(static_cast<std::uint8_t>(-sum));
+    return out;
+}
+
+// The flag word of the reset status the device answers to 0xBC.
+std::uint32_t status_flags(simulated_device& device)
+{
+    const auto reply = device.receive(command({0xBC}));
+    return reply.size() < 14 ? 0xFFFFFFFF : get_u32(reply, 10);
+}
+
+TEST(status_replies, the_update_flag_follows_the_hosts_update_state)
+{
+    struct step {
+        byte_vector packet;
+        std::uint32_t flags;
+    };
+    const std::vector<step> steps = {
+        {device_state(0x10), 0},          // network communication still off
+        {command({0x07, 1}), 0},          //
+        {device_state(0x10), 2},          // rises
+        {device_state(0x04), 2},          // network communication still on
+        {command({0x07, 0, 0, 0, 0}), 2}, //
+        {device_state(0x04), 0},          // falls
+    };
+    simulated_device device(profile());
+    for (size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_TRUE(device.receive(steps[i].packet).empty()) << i;
+        EXPECT_EQ(status_flags(device), steps[i].flags) << i;
+    }
+
+    auto fixed = profile();
+    fixed.follows_update_state = false;
+    simulated_device still(fixed);
+    still.receive(command({0x07, 1}));
+    still.receive(device_state(0x10));
+    EXPECT_EQ(status_flags(still), 0u);
+}
+
 } // namespace
 } // namespace zar::devsim
