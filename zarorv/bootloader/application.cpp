@@ -78,28 +78,41 @@ bool Application::flash(const FWRepo& constRepo, const Device::OpenHandler& hand
 {
     // The repository reads its images on demand.
     auto& repo = const_cast<FWRepo&>(constRepo);
+    const auto image = loadImage(repo, handler);
+    if (!image)
+        return false;
+    if (authenticates && !(authenticate() && sendPackageVersion(repo.version())))
+        return false;
+    return sendSoftware(image->sectors, static_cast<uint32_t>(image->sectors.front().second.size), handler);
+}
+
+bool Application::checkImage(const FWRepo& repo)
+{
+    return loadImage(const_cast<FWRepo&>(repo), {}).has_value();
+}
+
+std::optional<IEFImage> Application::loadImage(FWRepo& repo, const Device::OpenHandler& handler)
+{
     std::vector<uint8_t> bytes;
     if (!repo.getFile(chip.imageName, bytes)) {
         debugPrint(std::string("No image ") + chip.imageName + " for " + chip.name);
-        return false;
+        return std::nullopt;
     }
     IEFImage image;
     if (!image.parse(std::move(bytes)))
-        return false;
+        return std::nullopt;
     status(handler, std::string("Checking the firmware image for ") + chip.name);
     if (image.data[imageProductOffset] != device->getProductId() || image.data[imageChipOffset] != chip.id)
-        return false;
+        return std::nullopt;
     // Everything that can be checked is checked before the first request.
     if (encrypt) {
         dataKey = makeSerialKey(Device::serialTextToNumber(device->getSerial()));
         if (!dataKey)
-            return false;
+            return std::nullopt;
     }
     if (!checkSectors(image.sectors))
-        return false;
-    if (authenticates && !(authenticate() && sendPackageVersion(repo.version())))
-        return false;
-    return sendSoftware(image.sectors, static_cast<uint32_t>(image.sectors.front().second.size), handler);
+        return std::nullopt;
+    return image;
 }
 
 bool Application::sendPackageVersion(const uint8_t* version)

@@ -41,6 +41,8 @@ public:
     bool open() override { return true; }
     bool close() override { return true; }
     bool isOpen() override { return true; }
+    // Loads and checks the image as `flash` does, sending nothing.
+    bool checkImage(const FWRepo& repo);
 
     // The challenge of command 0xA2; true when the device answers with the nonce.
     bool authenticate();
@@ -66,6 +68,8 @@ private:
     bool finishPendingStep(const PendingStep& step, UpdateAnswers& answers, const Progress& progress, Clock& clock);
     // The sum of the sector lengths, or empty (with a line) when the list cannot be sent whole.
     std::optional<uint32_t> checkSectors(const Sectors& sectors) const;
+    // The chip's image, when it is there, made for this device and chip, and sendable whole.
+    std::optional<IEFImage> loadImage(FWRepo& repo, const Device::OpenHandler& handler);
     bool startTransfer(uint32_t total, const Device::OpenHandler& handler);
     bool writeSector(const std::pair<uint32_t, BytesView>& sector, uint32_t sectorSize);
     bool sendPackageVersion(const uint8_t* version);

@@ -1,0 +1,39 @@
+#include "zarorv/bootloader/chip_communication_factory.hpp"
+
+#include "zarorv/bootloader/application.hpp"
+#include "zarorv/firmware/debug_print.hpp"
+
+#include <algorithm>
+#include <string>
+
+namespace zarorv::Bootloader {
+namespace {
+
+constexpr uint32_t applicationType = 5;
+
+} // namespace
+
+bool findChipInfo(Device& device, uint8_t chip, ChipInfo& out)
+{
+    const auto& chips = device.getChipInfo();
+    const auto found =
+        std::find_if(chips.begin(), chips.end(), [&](const ChipInfo& entry) { return entry.id == chip; });
+    if (found == chips.end())
+        return false;
+    out = *found;
+    return true;
+}
+
+std::unique_ptr<ChipCommunication> makeChipCommunication(Device& device, const FlashPhase& phase, const ChipInfo& chip)
+{
+    switch (phase.programmingType) {
+    case applicationType:
+        return std::make_unique<Application>(&device, chip, phase.option1, phase.option2);
+    default:
+        debugPrint("No chip communication for programming type " + std::to_string(phase.programmingType) +
+                   " of chip id: " + std::to_string(chip.id));
+        return nullptr;
+    }
+}
+
+} // namespace zarorv::Bootloader
