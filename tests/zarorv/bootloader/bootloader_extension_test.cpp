@@ -1,5 +1,6 @@
 #include "tests/support/device/test_device.hpp"
 #include "tests/support/link/sample_profile.hpp"
+#include "tests/zarorv/bootloader/flash_run_support.hpp"
 #include "zarorv/bootloader/bootloader_extension.hpp"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,7 @@ TEST(BootloaderExtension, IsFoundByItsName)
     EXPECT_FALSE(device->getExtension("bootloader"));
 }
 
-TEST(BootloaderExtension, AFailureCountsAsHandledOnlyForAModelWithoutPipeline)
+TEST(BootloaderExtension, WithoutARepositoryAFailureCountsAsHandledOnlyForAModelWithoutPipeline)
 {
     const auto plain = test_device::make(zar::test_support::sample_profile());
     const auto flashable =
@@ -74,6 +75,133 @@ TEST(BootloaderExtension, OwnsTheRepositoryItIsGiven)
         EXPECT_FALSE(secondGone);
     }
     EXPECT_TRUE(secondGone);
+}
+
+// The images a repository holds for the pipeline device's chip 0x52, which runs 1.0.
+enum class Images { none, current, newer };
+
+// A repository whose images are one minor version ahead of the device.
+class NewerRepo : public zar::test_support::image_repo {
+public:
+    std::optional<DeviceAppVersion> getVersion(const std::string& name) override
+    {
+        return images.contains(name) ? std::optional(DeviceAppVersion{1, 1}) : std::nullopt;
+    }
+};
+
+struct RunRequest {
+    bool inBootloader;
+    bool force;
+    bool operator==(const RunRequest&) const = default;
+};
+
+struct ExtensionCall {
+    Device::OpenFlags flags;
+    bool openFails; // handleOpenFailure, else onDeviceOpen
+    Images images;
+    Device::OpenDirective answer = Device::OpenDirective::Proceed;
+    bool runResult = true;
+};
+
+struct ExtensionOutcome {
+    std::vector<Device::OpenStatusType> asked;
+    std::vector<RunRequest> runs;
+    bool result = false;
+    std::string text;
+};
+
+ExtensionOutcome callExtension(const ExtensionCall& call, bool withPipeline)
+{
+    auto device = std::make_shared<Bootloader::test::PipelineDevice>(Bootloader::test::PipelineDevice::profile());
+    if (!withPipeline)
+        device->pipeline = {};
+    EXPECT_TRUE(device->com->open());
+    ExtensionOutcome outcome;
+    Bootloader::Extension extension(
+        *device, [&](Device&, const Bootloader::FWRepo&, Device::OpenHandler, bool inBootloader, bool force) {
+            outcome.runs.push_back({inBootloader, force});
+            return call.runResult;
+        });
+    if (call.images != Images::none) {
+        auto repo = call.images == Images::newer ? std::make_unique<NewerRepo>()
+                                                 : std::make_unique<zar::test_support::image_repo>();
+        repo->images = Bootloader::test::imagesFor({0x52}).images;
+        extension.setRepo(std::move(repo));
+    }
+    const auto handler = [&](Device::OpenStatusType type, const std::string& text, std::optional<double>) {
+        outcome.asked.push_back(type);
+        outcome.text = text;
+        return call.answer;
+    };
+    outcome.result =
+        call.openFails ? extension.handleOpenFailure(call.flags, handler) : extension.onDeviceOpen(call.flags, handler);
+    device->com->close();
+    return outcome;
+}
+
+using Type = Device::OpenStatusType;
+using Answer = Device::OpenDirective;
+constexpr bool works = false;
+constexpr bool fails = true;
+
+TEST(BootloaderExtension, AModelWithoutPipelineIsNeverAskedNorFlashed)
+{
+    for (const Device::OpenFlags flags : {0u, 1u, 2u}) {
+        for (const bool openFails : {works, fails}) {
+            for (const auto images : {Images::none, Images::newer}) {
+                const auto outcome = callExtension({flags, openFails, images}, false);
+                EXPECT_TRUE(outcome.result) << flags << openFails;
+                EXPECT_TRUE(outcome.asked.empty()) << flags << openFails;
+                EXPECT_TRUE(outcome.runs.empty()) << flags << openFails;
+            }
+        }
+    }
+}
+
+TEST(BootloaderExtension, OffersAsksAndFlashesAsTheFlagsSay)
+{
+    struct Case {
+        ExtensionCall call;
+        std::vector<Type> asked;
+        std::vector<RunRequest> runs;
+        bool result;
+    };
+    const Case cases[] = {
+        // Opening a working device.
+        {{0, works, Images::newer}, {Type::UpdateOffered}, {{false, false}}, true},
+        {{0, works, Images::current}, {}, {}, true},
+        {{0, works, Images::none}, {}, {}, true},
+        {{1, works, Images::newer}, {}, {}, true},
+        {{1, works, Images::none}, {}, {}, true},
+        {{2, works, Images::current}, {Type::UpdateOffered}, {{false, true}}, true},
+        {{2, works, Images::none}, {}, {}, true},
+        {{0, works, Images::newer, Answer::Abandon}, {Type::UpdateOffered}, {}, false},
+        {{0, works, Images::newer, Answer::SkipUpdate}, {Type::UpdateOffered}, {}, true},
+        {{0, works, Images::newer, Answer::Proceed, false}, {Type::UpdateOffered}, {{false, false}}, false},
+        // A device that cannot be talked to.
+        {{0, fails, Images::current}, {}, {{true, true}}, true},
+        {{0, fails, Images::none}, {}, {}, false},
+        {{1, fails, Images::current}, {Type::UpdateQuestion}, {{true, true}}, true},
+        {{1, fails, Images::none}, {}, {}, false},
+        {{2, fails, Images::current}, {}, {{true, true}}, true},
+        {{2, fails, Images::none}, {}, {}, false},
+        {{1, fails, Images::current, Answer::Abandon}, {Type::UpdateQuestion}, {}, false},
+        {{1, fails, Images::current, Answer::SkipUpdate}, {Type::UpdateQuestion}, {}, false},
+        {{0, fails, Images::current, Answer::Proceed, false}, {}, {{true, true}}, false},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        const auto outcome = callExtension(c.call, true);
+        EXPECT_EQ(outcome.asked, c.asked) << "case " << i;
+        EXPECT_EQ(outcome.runs, c.runs) << "case " << i;
+        EXPECT_EQ(outcome.result, c.result) << "case " << i;
+        if (!c.asked.empty() && c.asked.front() == Type::UpdateQuestion) {
+            EXPECT_EQ(outcome.text, "A firmware update is required to use this device, continue?");
+        }
+        if (!c.asked.empty() && c.asked.front() == Type::UpdateOffered) {
+            EXPECT_NE(outcome.text.find("TV1234"), std::string::npos);
+        }
+    }
 }
 
 } // namespace
