@@ -2,17 +2,38 @@
 #include "zarorv/device/reconnect_clock.hpp"
 #include "zarorv/util/clock_slot.hpp"
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 
 namespace zarorv {
 namespace {
 
+using namespace std::chrono_literals;
+
 constexpr size_t serialLength = 6;
+constexpr auto leaveGrace = 500ms;
+constexpr auto leavePoll = 10ms;
 
 ClockSlot& slot()
 {
     static ClockSlot installed;
     return installed;
+}
+
+// A restart command is often the last thing sent before a reconnect; closing the link at once
+// would drop it from the transport's write queue. Waits until the device has left the link, or
+// until it surely had the time to be sent.
+void awaitLeaving(Communication& com, Clock& clock)
+{
+    std::mutex mutex;
+    std::condition_variable never;
+    std::unique_lock lock(mutex);
+    const auto left = [&] { return com.isDisconnected(); };
+    const auto deadline = clock.now() + leaveGrace;
+    while (!left() && clock.now() < deadline)
+        clock.waitUntil(lock, never, std::min(deadline, clock.now() + leavePoll), left);
 }
 
 } // namespace
@@ -35,11 +56,12 @@ bool Device::reconnect(std::chrono::milliseconds timeout, std::chrono::milliseco
     // Nothing may use the driver while it is replaced: a heartbeat rests until the end.
     periodicTask.reset();
     const Lifetime quiet = heartbeat ? suppressDisconnects() : Lifetime();
+    const auto clock = reconnectClock();
+    awaitLeaving(*com, *clock);
     if (!com->close())
         return false;
 
     const auto find = com->driver->getFindFunction();
-    const auto clock = reconnectClock();
     const auto start = clock->now();
     std::vector<FoundDevice> found;
     while (clock->now() - start < timeout) {

@@ -70,8 +70,9 @@ TEST_F(Reconnect, KeepsPausedReadsPausedOnTheNewDriver)
 TEST_F(Reconnect, KeepsSearchingUntilTheDeviceComesBack)
 {
     attach("XQ0001");
+    // It comes back only once a search has missed it.
     std::thread comesBack([this] {
-        std::this_thread::sleep_for(100ms);
+        zar::test_support::eventually([&] { return searches() >= 1; });
         attach("TV1234");
     });
     const bool reconnected = device->reconnect(10s, 10ms);
