@@ -1,13 +1,17 @@
 // A 4 MiB chip image flashed into the simulated bootloaders over the in-process link: through a
 // type-5 Application, the raw link of type 0, the command bootloader of type 3, a type-1 SALK
 // conversation (one frame per 2048-byte sector) and a type-2 tunnelled one (one frame per 1536-byte
-// chunk), beside the link's own round trips for requests of the same size and its raw write rate.
-// The bootloaders' pauses are scaled to zero, so only the work and the round trips count.
+// chunk), beside the link's own round trips for requests of the same size and its raw write rate,
+// and the whole TOVEN 3 update (four chips of about 4 MiB each, from a firmware package, with its
+// restarts, reconnects and connection check). The bootloaders' pauses end at once, so only the work
+// and the round trips count.
 
 #include "devsim/bootloader/bootloader_device.hpp"
 #include "tests/support/bootloader/bootloader_sim.hpp"
 #include "tests/support/bootloader/generated_keys.hpp"
 #include "tests/support/bootloader/image_repo.hpp"
+#include "tests/support/clock/leaping_clock.hpp"
+#include "tests/support/core/bootloader/toven3_flash_rig.hpp"
 #include "tests/support/device/test_device.hpp"
 #include "tests/support/firmware/ief_writer.hpp"
 #include "tests/support/firmware/zip_writer.hpp"
@@ -15,10 +19,12 @@
 #include "zarorv/bootloader/application.hpp"
 #include "zarorv/bootloader/bootloader_clock.hpp"
 #include "zarorv/bootloader/command_communication.hpp"
+#include "zarorv/bootloader/flash_run.hpp"
 #include "zarorv/bootloader/key_store.hpp"
 #include "zarorv/bootloader/raw_communication.hpp"
 #include "zarorv/bootloader/salk_communication.hpp"
 #include "zarorv/bootloader/salk_tunnel_communication.hpp"
+#include "zarorv/device/reconnect_clock.hpp"
 #include "zarorv/link/extended_response_filter.hpp"
 #include "zarorv/messages/extended_response_message.hpp"
 
@@ -41,19 +47,6 @@ constexpr size_t imageSize = size_t{4} << 20;
 constexpr size_t sectorSize = 65504;
 // Both runs are repeated this often: the simulated device keeps everything it was sent.
 constexpr int runs = 8;
-
-// Pauses end at once; waits for an answer end when it arrives, as on the steady clock. A clock
-// scaled to zero would turn those waits into spinning, which takes the CPU the link needs.
-class NoPauses : public zarorv::Clock {
-public:
-    TimePoint now() const override { return std::chrono::steady_clock::now(); }
-    bool waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& condition, TimePoint deadline,
-                   const std::function<bool()>& done) override
-    {
-        return condition.wait_until(lock, deadline, done);
-    }
-    void sleepFor(std::chrono::steady_clock::duration) override {}
-};
 
 std::vector<zar::test_support::bytes> imageSectors()
 {
@@ -100,7 +93,9 @@ void countBytes(benchmark::State& state)
 
 void flashThroughApplication(benchmark::State& state)
 {
-    setBootloaderClock(std::make_shared<NoPauses>());
+    // Pauses end at once; waits for an answer end when it arrives, as on the steady clock. A clock
+    // scaled to zero would turn those waits into spinning, which takes the CPU the link needs.
+    setBootloaderClock(std::make_shared<zar::test_support::leaping_clock>());
     const auto device = simulatedDevice();
     if (!device) {
         state.SkipWithError("the link did not open");
@@ -186,7 +181,7 @@ zar::test_support::bytes imageBytes()
 
 void flashThroughRawLink(benchmark::State& state)
 {
-    setBootloaderClock(std::make_shared<NoPauses>());
+    setBootloaderClock(std::make_shared<zar::test_support::leaping_clock>());
     const InstalledKeys installed;
     zar::devsim::bootloader_memory memory;
     memory.raw = zar::devsim::raw_bootloader_script{.extended = true, .chip_id = chipId};
@@ -219,7 +214,7 @@ BENCHMARK(flashThroughRawLink)->Iterations(runs)->UseRealTime()->Unit(benchmark:
 
 void flashThroughCommandBootloader(benchmark::State& state)
 {
-    setBootloaderClock(std::make_shared<NoPauses>());
+    setBootloaderClock(std::make_shared<zar::test_support::leaping_clock>());
     const InstalledKeys installed;
     zar::devsim::bootloader_memory memory;
     memory.mode = zar::devsim::device_mode::bootloader;
@@ -346,7 +341,7 @@ zarorv::ChipInfo salkChip(uint8_t id)
 template <class Make, class Flash>
 void flashThroughSALKLink(benchmark::State& state, Make make, size_t steps, Flash flash)
 {
-    setBootloaderClock(std::make_shared<NoPauses>());
+    setBootloaderClock(std::make_shared<zar::test_support::leaping_clock>());
     const auto device = salkDevice();
     if (!device) {
         state.SkipWithError("the link did not open");
@@ -413,5 +408,32 @@ void salkLinkRoundTrips(benchmark::State& state)
     });
 }
 BENCHMARK(salkLinkRoundTrips)->Iterations(runs)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void flashToven3(benchmark::State& state)
+{
+    const auto clock = std::make_shared<zar::test_support::leaping_clock>();
+    setBootloaderClock(clock);
+    zarorv::setReconnectClock(clock);
+    zar::test_support::toven3_flash_rig rig({.sectors = imageSize / sectorSize, .sector_size = sectorSize});
+    size_t total = 0;
+    for (const auto& [chip, image] : rig.expected())
+        total += image.size();
+    const auto repo = rig.repository();
+    bool flashed = rig.device->open(1, {}) && flashChips(*rig.device, *repo, {}, false, true);
+    for (auto _ : state) {
+        flashed = flashed && flashChips(*rig.device, *repo, {}, false, true);
+        if (!flashed) {
+            state.SkipWithError("the update failed");
+            break;
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * total));
+    state.counters["MiB/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * total) / (1 << 20), benchmark::Counter::kIsRate);
+    rig.device->close();
+    setBootloaderClock(nullptr);
+    zarorv::setReconnectClock(nullptr);
+}
+BENCHMARK(flashToven3)->Iterations(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
