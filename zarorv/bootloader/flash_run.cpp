@@ -98,6 +98,9 @@ bool FlashRun::prepare(const BootloaderPipeline& pipeline)
             step.plan = Plan::NoImageVersion;
         } else if (!always && runs(reports, step.chip.id, *available)) {
             step.plan = Plan::Current;
+        } else if (!make(device, flashPhase, step.chip)) {
+            progress.report(std::string(step.chip.name) + " " + step.place + ": no way to program this chip");
+            return false;
         } else if (!checkImage(device, flashPhase, step.chip, repo)) {
             progress.report(std::string(step.chip.name) + " " + step.place +
                             ": the firmware image is missing or broken");

@@ -36,7 +36,8 @@ private:
         std::string place; // "(2 of 4)"
     };
 
-    // Decides every Flash phase and checks every image the run will send.
+    // Decides every Flash phase, and checks that every chip to flash can be programmed and every
+    // image the run will send is sound.
     bool prepare(const BootloaderPipeline& pipeline);
     bool runPhase(const BootloaderPhase& phase);
     bool flash(const FlashStep& step);

@@ -237,15 +237,16 @@ TEST_F(FlashRunTest, AChipThatCannotFinalizeIsAskedButNeverOpened)
                                                       "open 0x52", "enterApplication 0x52", "close 0x52"}));
 }
 
-TEST_F(FlashRunTest, AnUnknownProgrammingTypeFailsThePhaseWithALine)
+TEST_F(FlashRunTest, AChipOfAnUnknownProgrammingTypeFailsTheRunBeforeAnythingIsSent)
 {
     device->pipeline = {};
-    device->pipeline.add<FlashPhase>(0x52, 9);
+    device->pipeline.add<EnterBootloaderPhase>().add<FlashPhase>(0x52, 9);
     bool result = true;
     const auto printed =
-        test::captureDebug([&] { result = FlashRun(*device, test::imagesFor({0x52}), {}, true, true).run(); });
+        test::captureDebug([&] { result = FlashRun(*device, test::imagesFor({0x52}), {}, false, true).run(); });
     EXPECT_FALSE(result);
     EXPECT_NE(printed.find("No chip communication for programming type 9"), std::string::npos);
+    EXPECT_FALSE(sentEnterBootloader());
     EXPECT_FALSE(makeChipCommunication(*device, FlashPhase(0x52, 6), device->chips.front()));
 }
 
