@@ -1,6 +1,9 @@
 #include "zarorv/bootloader/chip_communication_factory.hpp"
 
 #include "zarorv/bootloader/application.hpp"
+#include "zarorv/bootloader/command_communication.hpp"
+#include "zarorv/bootloader/raw_application_communication.hpp"
+#include "zarorv/bootloader/raw_communication.hpp"
 #include "zarorv/firmware/debug_print.hpp"
 
 #include <algorithm>
@@ -9,6 +12,9 @@
 namespace zarorv::Bootloader {
 namespace {
 
+constexpr uint32_t rawType = 0;
+constexpr uint32_t commandType = 3;
+constexpr uint32_t rawApplicationType = 4;
 constexpr uint32_t applicationType = 5;
 
 } // namespace
@@ -27,6 +33,12 @@ bool findChipInfo(Device& device, uint8_t chip, ChipInfo& out)
 std::unique_ptr<ChipCommunication> makeChipCommunication(Device& device, const FlashPhase& phase, const ChipInfo& chip)
 {
     switch (phase.programmingType) {
+    case rawType:
+        return std::make_unique<RawCommunication>(&device, chip);
+    case commandType:
+        return std::make_unique<CommandCommunication>(&device, chip);
+    case rawApplicationType:
+        return std::make_unique<RawApplicationCommunication>(&device, chip, phase.option1);
     case applicationType:
         return std::make_unique<Application>(&device, chip, phase.option1, phase.option2);
     default:

@@ -250,6 +250,14 @@ TEST_F(FlashRunTest, AChipOfAnUnknownProgrammingTypeFailsTheRunBeforeAnythingIsS
     EXPECT_FALSE(makeChipCommunication(*device, FlashPhase(0x52, 6), device->chips.front()));
 }
 
+TEST_F(FlashRunTest, MakesTheChipCommunicationOfEachProgrammingTypeItSpeaks)
+{
+    for (const uint32_t type : {0u, 3u, 4u, 5u})
+        EXPECT_TRUE(makeChipCommunication(*device, FlashPhase(0x52, type), device->chips.front())) << type;
+    for (const uint32_t type : {6u, 9u})
+        EXPECT_FALSE(makeChipCommunication(*device, FlashPhase(0x52, type), device->chips.front())) << type;
+}
+
 // Every line a GUI shows: status type 2, a fraction within 0 to 1 that never goes back while the
 // text stays, each flashing line naming its chip and place.
 TEST_F(FlashRunTest, ProgressIsFitForAProgressBar)
