@@ -4,6 +4,8 @@
 #include "zarorv/bootloader/command_communication.hpp"
 #include "zarorv/bootloader/raw_application_communication.hpp"
 #include "zarorv/bootloader/raw_communication.hpp"
+#include "zarorv/bootloader/salk_communication.hpp"
+#include "zarorv/bootloader/salk_tunnel_communication.hpp"
 #include "zarorv/firmware/debug_print.hpp"
 
 #include <algorithm>
@@ -13,6 +15,8 @@ namespace zarorv::Bootloader {
 namespace {
 
 constexpr uint32_t rawType = 0;
+constexpr uint32_t salkType = 1;
+constexpr uint32_t salkTunnelType = 2;
 constexpr uint32_t commandType = 3;
 constexpr uint32_t rawApplicationType = 4;
 constexpr uint32_t applicationType = 5;
@@ -35,6 +39,10 @@ std::unique_ptr<ChipCommunication> makeChipCommunication(Device& device, const F
     switch (phase.programmingType) {
     case rawType:
         return std::make_unique<RawCommunication>(&device, chip);
+    case salkType:
+        return std::make_unique<SALKCommunication>(&device, chip, phase.option1, phase.option2);
+    case salkTunnelType:
+        return std::make_unique<SALKTunnelCommunication>(&device, chip);
     case commandType:
         return std::make_unique<CommandCommunication>(&device, chip);
     case rawApplicationType:

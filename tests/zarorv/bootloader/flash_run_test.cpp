@@ -252,7 +252,7 @@ TEST_F(FlashRunTest, AChipOfAnUnknownProgrammingTypeFailsTheRunBeforeAnythingIsS
 
 TEST_F(FlashRunTest, MakesTheChipCommunicationOfEachProgrammingTypeItSpeaks)
 {
-    for (const uint32_t type : {0u, 3u, 4u, 5u})
+    for (const uint32_t type : {0u, 1u, 2u, 3u, 4u, 5u})
         EXPECT_TRUE(makeChipCommunication(*device, FlashPhase(0x52, type), device->chips.front())) << type;
     for (const uint32_t type : {6u, 9u})
         EXPECT_FALSE(makeChipCommunication(*device, FlashPhase(0x52, type), device->chips.front())) << type;
