@@ -7,6 +7,18 @@ if(ZAR_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+if(ZAR_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "ZAR_FUZZ needs clang (libFuzzer): configure with clang++-14")
+  endif()
+  if(ZAR_TSAN)
+    message(FATAL_ERROR "ZAR_FUZZ and ZAR_TSAN cannot be combined")
+  endif()
+  # The libraries carry the coverage hooks; only the targets link libFuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
 if(ZAR_TSAN)
   # -Wno-tsan: g++ warns that TSan does not model the fences inside moodycamel's queue.
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -Wno-tsan)
