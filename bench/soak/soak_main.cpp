@@ -42,10 +42,10 @@ class stand_in {
 public:
     explicit stand_in(std::uint32_t seed)
     {
-        devices.push_back(std::make_unique<zar::soak::fault_injector>(
-            zar::devsim::model_profile("toven2", "X60001"), seed));
-        devices.push_back(std::make_unique<zar::soak::fault_injector>(
-            zar::devsim::model_profile("brelo4-2", "Y80001"), seed + 1));
+        devices.push_back(
+            std::make_unique<zar::soak::fault_injector>(zar::devsim::model_profile("toven2", "X60001"), seed));
+        devices.push_back(
+            std::make_unique<zar::soak::fault_injector>(zar::devsim::model_profile("brelo4-2", "Y80001"), seed + 1));
         start(0);
     }
 
@@ -153,7 +153,8 @@ int main(int argc, char** argv)
         std::cerr << "usage: soak <minutes> [seed]\n";
         return 2;
     }
-    const auto run_time = std::chrono::duration_cast<clock_type::duration>(std::chrono::duration<double>(std::atof(argv[1]) * 60));
+    const auto run_time =
+        std::chrono::duration_cast<clock_type::duration>(std::chrono::duration<double>(std::atof(argv[1]) * 60));
     const auto seed = static_cast<std::uint32_t>(argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 1);
 
     soak_tally tally;

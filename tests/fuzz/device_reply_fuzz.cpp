@@ -17,13 +17,13 @@ constexpr MessageReaders::BusReader MessageReaders::*busReaders[] = {
 };
 
 constexpr MessageReaders::Reader MessageReaders::*replyReaders[] = {
-    &MessageReaders::ethernetStatus,    &MessageReaders::serialNumber,     &MessageReaders::version,
-    &MessageReaders::hardwareInfo,      &MessageReaders::resetStatus,      &MessageReaders::appError,
-    &MessageReaders::logData,           &MessageReaders::logicalDiskInfo,  &MessageReaders::fenwaResponse,
-    &MessageReaders::scriptStatus,      &MessageReaders::ethPhy,           &MessageReaders::flexRayControl,
-    &MessageReaders::supportedFeatures, &MessageReaders::gptpStatus,       &MessageReaders::componentVersions,
-    &MessageReaders::genericAPIStatus,  &MessageReaders::genericAPIData,   &MessageReaders::genericBinaryStatus,
-    &MessageReaders::liveData,          &MessageReaders::spiPortKey,       &MessageReaders::tc10Status,
+    &MessageReaders::ethernetStatus,    &MessageReaders::serialNumber,    &MessageReaders::version,
+    &MessageReaders::hardwareInfo,      &MessageReaders::resetStatus,     &MessageReaders::appError,
+    &MessageReaders::logData,           &MessageReaders::logicalDiskInfo, &MessageReaders::fenwaResponse,
+    &MessageReaders::scriptStatus,      &MessageReaders::ethPhy,          &MessageReaders::flexRayControl,
+    &MessageReaders::supportedFeatures, &MessageReaders::gptpStatus,      &MessageReaders::componentVersions,
+    &MessageReaders::genericAPIStatus,  &MessageReaders::genericAPIData,  &MessageReaders::genericBinaryStatus,
+    &MessageReaders::liveData,          &MessageReaders::spiPortKey,      &MessageReaders::tc10Status,
     &MessageReaders::allMACAddresses,
 };
 
