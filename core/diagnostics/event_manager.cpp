@@ -109,12 +109,12 @@ void event_manager::pop_context()
 
 void event_manager::enter_line(std::string_view verb, std::string_view name)
 {
-    thread_lines().emplace_back(this, verb, name, 0, false);
+    thread_lines().push_back({this, verb, name, 0, false});
 }
 
 void event_manager::enter_line(std::string_view verb, std::size_t index)
 {
-    thread_lines().emplace_back(this, verb, std::string_view{}, index, true);
+    thread_lines().push_back({this, verb, std::string_view{}, index, true});
 }
 
 void event_manager::leave_line()
