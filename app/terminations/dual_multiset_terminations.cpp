@@ -37,14 +37,9 @@ dual_multiset_terminations::dual_multiset_terminations(core::net_enables* termin
 
 QWidget* dual_multiset_terminations::init_ui(QWidget* parent)
 {
-    const termination_page made = make_termination_page(this, parent, true);
-    list_1 = nullptr;
-    list_2 = nullptr;
-    for (const termination_set& set : two_sets(set_1, set_2)) {
-        QListWidget* list = add_set(add_set_box(made, set.number), *set.networks);
-        (set.number == 1 ? list_1 : list_2) = list;
-    }
-    return made.page;
+    return draw_two_sets(
+        this, parent, set_1, set_2, list_1, list_2,
+        [this](QBoxLayout* column, const std::vector<core::cm_net>& set) { return add_set(column, set); });
 }
 
 void dual_multiset_terminations::refresh()

@@ -21,14 +21,9 @@ dual_set_terminations::dual_set_terminations(core::net_enables* terminations, co
 
 QWidget* dual_set_terminations::init_ui(QWidget* parent)
 {
-    const termination_page made = make_termination_page(this, parent, true);
-    group_1 = nullptr;
-    group_2 = nullptr;
-    for (const termination_set& set : two_sets(set_1, set_2)) {
-        QButtonGroup* group = add_set(add_set_box(made, set.number), *set.networks);
-        (set.number == 1 ? group_1 : group_2) = group;
-    }
-    return made.page;
+    return draw_two_sets(
+        this, parent, set_1, set_2, group_1, group_2,
+        [this](QBoxLayout* column, const std::vector<core::cm_net>& set) { return add_set(column, set); });
 }
 
 void dual_set_terminations::refresh()

@@ -33,16 +33,6 @@ QBoxLayout* add_set_box(const termination_page& made, int number)
     return column;
 }
 
-std::vector<termination_set> two_sets(const std::vector<core::cm_net>& set_1, const std::vector<core::cm_net>& set_2)
-{
-    std::vector<termination_set> sets;
-    if (!set_1.empty())
-        sets.push_back({1, &set_1});
-    if (!set_2.empty())
-        sets.push_back({2, &set_2});
-    return sets;
-}
-
 QString network_name(core::cm_net net)
 {
     return QString::fromUtf8(core::cm_net_name(net));

@@ -27,12 +27,18 @@ termination_page make_termination_page(generic_setting* node, QWidget* parent, b
 // The box "Terminations Set <number>" in the page's box; returns its vertical layout of spacing 0.
 QBoxLayout* add_set_box(const termination_page& made, int number);
 
-// The sets of a two-set page, in order, with their numbers 1 and 2.
-struct termination_set {
-    int number;
-    const std::vector<core::cm_net>* networks;
-};
-std::vector<termination_set> two_sets(const std::vector<core::cm_net>& set_1, const std::vector<core::cm_net>& set_2);
+// Draws a two-set page: the page with its box across and, for set 1 and then set 2 when not empty, its
+// set box filled by `fill(column, networks)`, whose result is kept in `drawn_1` or `drawn_2` (null for
+// an empty set).
+template <typename Drawn, typename Fill>
+settings_page* draw_two_sets(generic_setting* node, QWidget* parent, const std::vector<core::cm_net>& set_1,
+                             const std::vector<core::cm_net>& set_2, Drawn*& drawn_1, Drawn*& drawn_2, Fill fill)
+{
+    const termination_page made = make_termination_page(node, parent, true);
+    drawn_1 = set_1.empty() ? nullptr : fill(add_set_box(made, 1), set_1);
+    drawn_2 = set_2.empty() ? nullptr : fill(add_set_box(made, 2), set_2);
+    return made.page;
+}
 
 QString network_name(core::cm_net net);
 
