@@ -26,10 +26,14 @@
 #include "core/settings/layouts/toven3_settings.hpp"
 #include "core/settings/layouts/toven3_t1s_lin_settings.hpp"
 
+#include <stdexcept>
+
 namespace zar::core {
 
 std::unique_ptr<isettings_serializer> create_settings_serializer(settings_code code, event_manager* events)
 {
+    if (events == nullptr)
+        throw std::invalid_argument("create_settings_serializer: no event manager");
     using namespace settings_codes;
     switch (code) {
     case toven2:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <set>
+#include <stdexcept>
 #include <vector>
 
 namespace zar::core {
@@ -62,6 +63,14 @@ TEST(serializer_factory, codes_without_a_layout_give_none)
           std::numeric_limits<settings_code>::max()}) {
         SCOPED_TRACE(code);
         EXPECT_EQ(create_settings_serializer(code, &events), nullptr);
+    }
+}
+
+TEST(serializer_factory, a_missing_event_manager_is_refused_for_every_code)
+{
+    for (const settings_code code : {settings_codes::toven2, settings_codes::unassigned, settings_codes::last + 1}) {
+        SCOPED_TRACE(code);
+        EXPECT_THROW(create_settings_serializer(code, nullptr), std::invalid_argument);
     }
 }
 
