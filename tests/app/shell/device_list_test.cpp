@@ -63,6 +63,23 @@ struct attached {
     }
 };
 
+// A main window over the attached devices `descriptions`, listed once, with every box answered by a
+// script. Each device's script is in `scripts`, in order; what a test sets on a script before its
+// device opens still counts, since a device reads its script when it opens.
+struct listed_window {
+    explicit listed_window(std::initializer_list<QString> descriptions)
+    {
+        for (const QString& description : descriptions)
+            scripts.push_back(devices.add(description));
+        window.refresh_devices();
+    }
+
+    zar::test_support::scripted_dialogs dialogs;
+    attached devices;
+    std::vector<std::shared_ptr<fake_script>> scripts;
+    main_window window{nullptr, devices.setup()};
+};
+
 QColor dot_colour(const main_window& window, int index)
 {
     return window.selector()->itemIcon(index).pixmap(10, 10).toImage().pixelColor(5, 5);
@@ -116,12 +133,9 @@ private slots:
 
     void connecting_shows_the_page_and_a_green_dot()
     {
-        zar::test_support::scripted_dialogs dialogs;
-        attached devices;
-        auto script = devices.add(toven);
-        devices.add(brelo);
-        main_window window(nullptr, devices.setup());
-        window.refresh_devices();
+        listed_window listed({toven, brelo});
+        main_window& window = listed.window;
+        const auto& script = listed.scripts[0];
         QCOMPARE(dot_colour(window, 0), QColor("#606060"));
 
         QVERIFY(connect_now(window, toven));
@@ -132,15 +146,14 @@ private slots:
         QCOMPARE(window.connected(), QStringList{toven});
         QCOMPARE(dot_colour(window, 0), QColor("#4CAF50"));
         QCOMPARE(dot_colour(window, 1), QColor("#606060"));
-        QVERIFY(dialogs.seen.isEmpty());
+        QVERIFY(listed.dialogs.seen.isEmpty());
     }
 
     void a_refresh_while_connected_keeps_the_device_its_page_and_its_dot()
     {
-        attached devices;
-        auto script = devices.add(toven);
-        main_window window(nullptr, devices.setup());
-        window.refresh_devices();
+        listed_window listed({toven});
+        main_window& window = listed.window;
+        const auto& script = listed.scripts[0];
         QVERIFY(connect_now(window, toven));
         zar::zel::device* connected = window.current_device();
 
@@ -158,11 +171,8 @@ private slots:
 
     void disconnecting_returns_to_the_device_connected_before()
     {
-        attached devices;
-        devices.add(toven);
-        devices.add(brelo);
-        main_window window(nullptr, devices.setup());
-        window.refresh_devices();
+        listed_window listed({toven, brelo});
+        main_window& window = listed.window;
         QVERIFY(connect_now(window, toven));
         QVERIFY(connect_now(window, brelo));
         QCOMPARE(window.connected(), QStringList({toven, brelo}));
@@ -181,11 +191,8 @@ private slots:
 
     void reselecting_a_connected_device_makes_it_the_newest()
     {
-        attached devices;
-        devices.add(toven);
-        devices.add(brelo);
-        main_window window(nullptr, devices.setup());
-        window.refresh_devices();
+        listed_window listed({toven, brelo});
+        main_window& window = listed.window;
         QVERIFY(connect_now(window, toven));
         QVERIFY(connect_now(window, brelo));
 
@@ -199,11 +206,8 @@ private slots:
 
     void selecting_a_closed_device_returns_home()
     {
-        attached devices;
-        devices.add(toven);
-        devices.add(brelo);
-        main_window window(nullptr, devices.setup());
-        window.refresh_devices();
+        listed_window listed({toven, brelo});
+        main_window& window = listed.window;
         QVERIFY(connect_now(window, toven));
 
         select(window, brelo);
@@ -215,24 +219,22 @@ private slots:
 
     void a_device_gone_while_connected_is_reported_once()
     {
-        zar::test_support::scripted_dialogs dialogs;
-        attached devices;
-        auto script = devices.add(toven);
-        main_window window(nullptr, devices.setup());
-        window.refresh_devices();
+        listed_window listed({toven});
+        main_window& window = listed.window;
+        const auto& script = listed.scripts[0];
         QVERIFY(connect_now(window, toven));
         // Rebuilding the pages again registers nothing more.
         view_of(*window.current_device())->reload_gui();
         QVERIFY(settled(window));
         QCOMPARE(script->disconnect_registrations, 1);
 
-        devices.remove(toven);
+        listed.devices.remove(toven);
         script->unplug();
         script->unplug();
         QVERIFY(eventually_gui([&] { return application::instance().devices().empty(); }));
         QVERIFY(settled(window));
 
-        QCOMPARE(texts_of(dialogs), QStringList{toven + " can no longer be found"});
+        QCOMPARE(texts_of(listed.dialogs), QStringList{toven + " can no longer be found"});
         QCOMPARE(window.stack()->currentWidget(), static_cast<QWidget*>(window.home()));
         QCOMPARE(window.stack()->count(), 1);
         QVERIFY(window.connected().isEmpty());
@@ -242,18 +244,15 @@ private slots:
 
     void a_device_gone_between_refreshes_is_reported_and_loses_its_view()
     {
-        zar::test_support::scripted_dialogs dialogs;
-        attached devices;
-        auto script = devices.add(toven);
-        devices.add(brelo);
-        main_window window(nullptr, devices.setup());
-        window.refresh_devices();
+        listed_window listed({toven, brelo});
+        main_window& window = listed.window;
+        const auto& script = listed.scripts[0];
         QCOMPARE(window.stack()->count(), 3);
 
-        devices.remove(toven);
+        listed.devices.remove(toven);
         window.refresh_devices();
 
-        QCOMPARE(texts_of(dialogs), QStringList{toven + " can no longer be found"});
+        QCOMPARE(texts_of(listed.dialogs), QStringList{toven + " can no longer be found"});
         QCOMPARE(window.selector()->count(), 1);
         QCOMPARE(window.selector()->currentText(), brelo);
         QCOMPARE(window.stack()->count(), 2);
@@ -282,20 +281,18 @@ private slots:
 
     void a_failed_connect_says_so_then_refreshes()
     {
-        zar::test_support::scripted_dialogs dialogs;
-        attached devices;
-        auto script = devices.add(toven);
+        listed_window listed({toven});
+        main_window& window = listed.window;
+        const auto& script = listed.scripts[0];
         script->open_result = false;
-        main_window window(nullptr, devices.setup());
-        window.refresh_devices();
 
         select(window, toven);
         window.toggle_connect();
         QVERIFY(settled(window));
 
-        QCOMPARE(texts_of(dialogs), QStringList{connect_failed});
-        QCOMPARE(dialogs.seen[0].title, QString("Error"));
-        QCOMPARE(devices.discoveries, 2);
+        QCOMPARE(texts_of(listed.dialogs), QStringList{connect_failed});
+        QCOMPARE(listed.dialogs.seen[0].title, QString("Error"));
+        QCOMPARE(listed.devices.discoveries, 2);
         QCOMPARE(lines_saying(window, "Found 1 device."), 2);
         QCOMPARE(window.stack()->currentWidget(), static_cast<QWidget*>(window.home()));
         QVERIFY(!window.fw_loader()->isVisible());
@@ -303,11 +300,10 @@ private slots:
 
     void the_window_is_busy_while_a_device_opens()
     {
-        attached devices;
-        auto script = devices.add(toven);
+        listed_window listed({toven});
+        main_window& window = listed.window;
+        const auto& script = listed.scripts[0];
         script->hold_open = true;
-        main_window window(nullptr, devices.setup());
-        window.refresh_devices();
 
         select(window, toven);
         window.toggle_connect();
@@ -318,11 +314,11 @@ private slots:
         QVERIFY(!connect_button(window)->isEnabled());
         // A refresh asked for meanwhile waits for the open.
         window.refresh_devices();
-        QCOMPARE(devices.discoveries, 1);
+        QCOMPARE(listed.devices.discoveries, 1);
 
         script->hold_open = false;
         QVERIFY(settled(window));
-        QCOMPARE(devices.discoveries, 2);
+        QCOMPARE(listed.devices.discoveries, 2);
         QVERIFY(!window.busy_indicator()->isVisibleTo(&window));
         QVERIFY(window.selector()->isEnabled());
         QCOMPARE(window.current_device(), application::instance().devices().at(toven).get());
@@ -331,11 +327,9 @@ private slots:
 
     void a_disconnection_during_the_open_waits_for_it()
     {
-        zar::test_support::scripted_dialogs dialogs;
-        attached devices;
-        auto script = devices.add(toven);
-        main_window window(nullptr, devices.setup());
-        window.refresh_devices();
+        listed_window listed({toven});
+        main_window& window = listed.window;
+        const auto& script = listed.scripts[0];
         QVERIFY(connect_now(window, toven));
         window.toggle_connect();
         script->hold_open = true;
@@ -344,22 +338,20 @@ private slots:
 
         window.detach(toven, true);
         QCoreApplication::processEvents();
-        QVERIFY(dialogs.seen.isEmpty());
+        QVERIFY(listed.dialogs.seen.isEmpty());
         QVERIFY(application::instance().devices().contains(toven));
 
         script->hold_open = false;
         QVERIFY(settled(window));
-        QCOMPARE(texts_of(dialogs), QStringList{toven + " can no longer be found"});
+        QCOMPARE(texts_of(listed.dialogs), QStringList{toven + " can no longer be found"});
     }
 
     void a_reflash_during_connect_drives_the_firmware_loader()
     {
-        zar::test_support::scripted_dialogs dialogs;
-        attached devices;
-        auto script = devices.add(toven);
+        listed_window listed({toven});
+        main_window& window = listed.window;
+        const auto& script = listed.scripts[0];
         script->open_reports = {{Kind(2), "Writing firmware", 0.5}, {Kind(2), "Firmware written", 1.0}};
-        main_window window(nullptr, devices.setup());
-        window.refresh_devices();
         struct seen_line {
             int type;
             QString text;
@@ -384,24 +376,22 @@ private slots:
         QVERIFY(window.isEnabled());
         QVERIFY(!window.fw_loader()->isVisible());
         QCOMPARE(window.page_state(), std::uint8_t(1));
-        QVERIFY(dialogs.seen.isEmpty());
+        QVERIFY(listed.dialogs.seen.isEmpty());
     }
 
     void a_failed_reflash_closes_and_detaches_the_device()
     {
-        zar::test_support::scripted_dialogs dialogs;
-        attached devices;
-        auto script = devices.add(toven);
+        listed_window listed({toven});
+        main_window& window = listed.window;
+        const auto& script = listed.scripts[0];
         script->open_result = false;
         script->open_reports = {{Kind(3), "Writing failed", std::nullopt}};
-        main_window window(nullptr, devices.setup());
-        window.refresh_devices();
 
         select(window, toven);
         window.toggle_connect();
         QVERIFY(settled(window));
 
-        QCOMPARE(texts_of(dialogs), QStringList({connect_failed, toven + " can no longer be found"}));
+        QCOMPARE(texts_of(listed.dialogs), QStringList({connect_failed, toven + " can no longer be found"}));
         QCOMPARE(script->closes.load(), 1);
         QVERIFY(window.isEnabled());
         QVERIFY(!window.fw_loader()->isVisible());
@@ -410,11 +400,9 @@ private slots:
 
     void the_loader_closes_and_detaches_a_device_without_progress()
     {
-        zar::test_support::scripted_dialogs dialogs;
-        attached devices;
-        auto script = devices.add(toven);
-        main_window window(nullptr, devices.setup());
-        window.refresh_devices();
+        listed_window listed({toven});
+        main_window& window = listed.window;
+        const auto& script = listed.scripts[0];
         QVERIFY(connect_now(window, toven));
         window.fw_loader()->reset();
         window.fw_loader()->show();
@@ -423,7 +411,7 @@ private slots:
         QVERIFY(settled(window));
 
         QCOMPARE(script->closes.load(), 1);
-        QCOMPARE(texts_of(dialogs), QStringList{toven + " can no longer be found"});
+        QCOMPARE(texts_of(listed.dialogs), QStringList{toven + " can no longer be found"});
         // Detached and listed anew, closed.
         QCOMPARE(window.stack()->currentWidget(), static_cast<QWidget*>(window.home()));
         QVERIFY(!window.current_device()->is_open());
@@ -432,11 +420,8 @@ private slots:
 
     void the_loader_rebuilds_the_pages_after_a_successful_flash()
     {
-        zar::test_support::scripted_dialogs dialogs;
-        attached devices;
-        devices.add(toven);
-        main_window window(nullptr, devices.setup());
-        window.refresh_devices();
+        listed_window listed({toven});
+        main_window& window = listed.window;
         auto reads = std::make_shared<zar::test_support::fake_settings_script>();
         zar::test_support::add_fake_settings(*application::instance().devices().at(toven), reads);
         QVERIFY(connect_now(window, toven));
@@ -451,32 +436,30 @@ private slots:
         QCOMPARE(reads->reads.load(), 2);
         QVERIFY(view_of(*window.current_device())->built());
         QVERIFY(window.current_device()->is_open());
-        QVERIFY(dialogs.seen.isEmpty());
+        QVERIFY(listed.dialogs.seen.isEmpty());
     }
 
     void the_loader_decides_nothing_while_the_program_stops()
     {
-        zar::test_support::scripted_dialogs dialogs;
-        attached devices;
-        auto script = devices.add(toven);
-        auto window = std::make_unique<main_window>(nullptr, devices.setup());
-        window->refresh_devices();
-        QVERIFY(connect_now(*window, toven));
-        window->fw_loader()->reset();
-        window->fw_loader()->update_status(3, "Writing failed", std::nullopt);
-        window->fw_loader()->show();
-        window->setEnabled(false);
+        listed_window listed({toven});
+        main_window& window = listed.window;
+        const auto& script = listed.scripts[0];
+        QVERIFY(connect_now(window, toven));
+        window.fw_loader()->reset();
+        window.fw_loader()->update_status(3, "Writing failed", std::nullopt);
+        window.fw_loader()->show();
+        window.setEnabled(false);
 
-        window->end_flashing();
+        window.end_flashing();
         QCoreApplication::processEvents();
 
-        QVERIFY(!window->fw_loader()->isVisible());
-        QVERIFY(window->isEnabled());
-        QVERIFY(!window->tasks().busy());
+        QVERIFY(!window.fw_loader()->isVisible());
+        QVERIFY(window.isEnabled());
+        QVERIFY(!window.tasks().busy());
         QCOMPARE(script->closes.load(), 0);
         QVERIFY(application::instance().devices().contains(toven));
-        window->create_error_dialog("late");
-        QVERIFY(dialogs.seen.isEmpty());
+        window.create_error_dialog("late");
+        QVERIFY(listed.dialogs.seen.isEmpty());
     }
 };
 
