@@ -91,6 +91,23 @@ struct disk_page {
     std::unique_ptr<QWidget> shown;
 };
 
+// A format on the page that reports `first` of `total`, then waits until the test releases `go_on`
+// before it reports `then`.
+struct held_format {
+    held_format(disk_page& page, std::uint64_t first, std::uint64_t then, std::uint64_t total)
+    {
+        page.fake->on_format = [this, first, then, total](const disk_details&, const auto& progress) {
+            const bool more = progress(first, total);
+            reported.release();
+            go_on.acquire();
+            return more && progress(then, total);
+        };
+    }
+
+    QSemaphore reported;
+    QSemaphore go_on;
+};
+
 zar::zel::progress_window* open_progress_window()
 {
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -264,14 +281,7 @@ private slots:
     {
         scripted_dialogs dialogs;
         disk_page shown(two_disks());
-        QSemaphore reported;
-        QSemaphore go_on;
-        shown.fake->on_format = [&](const disk_details&, const auto& progress) {
-            const bool more = progress(512, 2048);
-            reported.release();
-            go_on.acquire();
-            return more && progress(2048, 2048);
-        };
+        held_format format(shown, 512, 2048, 2048);
         shown.page->full_format_box()->setChecked(true);
         shown.page->disk_boxes()[1]->setChecked(true);
         shown.page->layout_combo()->setCurrentIndex(1);
@@ -284,11 +294,11 @@ private slots:
         QVERIFY(window->isModal());
         QVERIFY(shown.page->busy());
         QVERIFY(!shown.page->refresh_button()->isEnabled());
-        QVERIFY(reported.tryAcquire(1, answer_wait_ms));
+        QVERIFY(format.reported.tryAcquire(1, answer_wait_ms));
         QTRY_COMPARE_WITH_TIMEOUT(window->status_label()->text(), QString("( 0 MBps), Time remaining: "),
                                   answer_wait_ms);
         QCOMPARE(window->progress_bar()->value(), 25);
-        go_on.release();
+        format.go_on.release();
         QTRY_VERIFY_WITH_TIMEOUT(open_progress_window() == nullptr, answer_wait_ms);
         shown.settle();
         QVERIFY(criticals(dialogs).isEmpty());
@@ -304,24 +314,17 @@ private slots:
         scripted_dialogs dialogs;
         event_log log;
         disk_page shown(two_disks());
-        QSemaphore reported;
-        QSemaphore go_on;
-        shown.fake->on_format = [&](const disk_details&, const auto& progress) {
-            bool more = progress(1, 100);
-            reported.release();
-            go_on.acquire();
-            return more && progress(2, 100);
-        };
+        held_format format(shown, 1, 2, 100);
         dialogs.answers = {true};
         emit shown.page->format_button()->clicked();
-        QVERIFY(reported.tryAcquire(1, answer_wait_ms));
+        QVERIFY(format.reported.tryAcquire(1, answer_wait_ms));
         zar::zel::progress_window* window = open_progress_window();
         QVERIFY(window != nullptr);
         auto* cancel = window->findChild<QPushButton*>();
         QVERIFY(cancel != nullptr);
         QCOMPARE(cancel->text(), QString("Cancel"));
         emit cancel->clicked();
-        go_on.release();
+        format.go_on.release();
         QTRY_VERIFY_WITH_TIMEOUT(open_progress_window() == nullptr, answer_wait_ms);
         shown.settle();
         QCOMPARE(criticals(dialogs), QStringList({"Error: Failed to format disk"}));
@@ -332,19 +335,12 @@ private slots:
     {
         scripted_dialogs dialogs;
         disk_page shown(two_disks());
-        QSemaphore reported;
-        QSemaphore go_on;
-        shown.fake->on_format = [&](const disk_details&, const auto& progress) {
-            bool more = progress(1, 100);
-            reported.release();
-            go_on.acquire();
-            return more && progress(2, 100);
-        };
+        held_format format(shown, 1, 2, 100);
         dialogs.answers = {true};
         emit shown.page->format_button()->clicked();
-        QVERIFY(reported.tryAcquire(1, answer_wait_ms));
+        QVERIFY(format.reported.tryAcquire(1, answer_wait_ms));
         open_progress_window()->close();
-        go_on.release();
+        format.go_on.release();
         shown.settle();
         QCOMPARE(criticals(dialogs), QStringList({"Error: Failed to format disk"}));
     }
