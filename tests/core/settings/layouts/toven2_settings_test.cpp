@@ -2,6 +2,8 @@
 #include "core/settings/serializer_factory.hpp"
 #include "core/value/value_yaml.hpp"
 #include "tests/core/settings/fixtures.hpp"
+#include "tests/support/core/settings/block_edits.hpp"
+#include "tests/support/core/settings/documented_layout.hpp"
 #include "tests/support/core/settings/field_list_layout.hpp"
 #include "tests/support/core/settings/layout_conformance.hpp"
 #include "tests/support/core/settings/value_builders.hpp"
@@ -25,14 +27,8 @@ namespace {
 using namespace zar::test_support;
 using fixtures::log_recorder;
 
-// The block as its documentation lays it out, member by member; an empty name is a reserved byte.
-struct member {
-    std::string_view name;
-    std::size_t offset;
-    std::size_t size;
-};
-
-constexpr std::array<member, 67> toven2_members{{
+// The block as its documentation lays it out, member by member; an empty name is a reserved area.
+constexpr std::array<documented_member, 67> toven2_members{{
     {"enable_performance_blast_test", 0, 1},
     {"", 1, 1},
     {"dwcan_1", 2, 22},
@@ -102,32 +98,14 @@ constexpr std::array<member, 67> toven2_members{{
     {"ethernet_2", 920, 16},
 }};
 
-constexpr bool field_list_matches_members()
-{
-    std::size_t i = 0;
-    bool same = true;
-    for_each_field<toven2_settings>([&](const auto& field) {
-        using M = member_of<decltype(field)>;
-        const member& m = toven2_members[i++];
-        same = same && field.offset == m.offset && sizeof(M) == m.size &&
-               (is_reserved_v<M> ? m.name.empty() : field.name == m.name);
-    });
-    return same && i == toven2_members.size();
-}
-static_assert(field_list_matches_members(), "toven2_settings differs from its documented layout");
+static_assert(field_list_matches<toven2_settings>(toven2_members),
+              "toven2_settings differs from its documented layout");
 
 // The documented keys; the records' own tables come from their field lists. Bits 6 to 31 of the
 // flag area belong to no member.
 layout_table toven2_layout()
 {
-    layout_table layout{{}, {{894, 0xC0}, {895, 0xFF}, {896, 0xFF}, {897, 0xFF}}};
-    std::size_t i = 0;
-    for_each_field<toven2_settings>([&](const auto& field) {
-        const member& m = toven2_members[i++];
-        if (!m.name.empty())
-            layout.keys.push_back({std::string(m.name), m.offset, m.size, inner_layout<member_of<decltype(field)>>()});
-    });
-    return layout;
+    return documented_layout<toven2_settings>(toven2_members, {{894, 0xC0}, {895, 0xFF}, {896, 0xFF}, {897, 0xFF}});
 }
 
 template <class T>
@@ -198,19 +176,6 @@ value zero_tree()
     keys["disk"] = zero_record<disk_settings>();
     keys["ethernet_2"] = zero_record<ethernet2_settings>();
     return object(std::move(keys));
-}
-
-bytes complement(const bytes& block)
-{
-    bytes flipped(block.size());
-    for (std::size_t i = 0; i < block.size(); ++i)
-        flipped[i] = static_cast<std::uint8_t>(~block[i]);
-    return flipped;
-}
-
-bytes slice(const bytes& block, std::size_t begin, std::size_t end)
-{
-    return bytes(block.begin() + static_cast<std::ptrdiff_t>(begin), block.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
 value without(value tree, const char* key)

@@ -1,5 +1,6 @@
 #include "core/settings/layouts/toven3_flexray_settings.hpp"
 #include "tests/core/settings/fixtures.hpp"
+#include "tests/support/core/settings/block_edits.hpp"
 #include "tests/support/core/settings/field_list_layout.hpp"
 #include "tests/support/core/settings/value_builders.hpp"
 
@@ -19,11 +20,6 @@ using fixtures::log_recorder;
 constexpr std::uint32_t block_size = 1372;
 constexpr std::size_t flex_mode_at = 1118;
 constexpr std::size_t iso_tester_pullup_at = 1122;
-
-bytes slice(const bytes& block, std::size_t begin, std::size_t end)
-{
-    return bytes(block.begin() + static_cast<std::ptrdiff_t>(begin), block.begin() + static_cast<std::ptrdiff_t>(end));
-}
 
 class toven3_flexray : public ::testing::Test {
 protected:

@@ -2,6 +2,8 @@
 #include "core/settings/serializer_factory.hpp"
 #include "core/value/value_yaml.hpp"
 #include "tests/core/settings/fixtures.hpp"
+#include "tests/support/core/settings/block_edits.hpp"
+#include "tests/support/core/settings/documented_layout.hpp"
 #include "tests/support/core/settings/field_list_layout.hpp"
 #include "tests/support/core/settings/layout_conformance.hpp"
 #include "tests/support/core/settings/value_builders.hpp"
@@ -28,13 +30,7 @@ using namespace zar::test_support;
 using fixtures::log_recorder;
 
 // The block as its documentation lays it out, member by member; an empty name is a reserved area.
-struct member {
-    std::string_view name;
-    std::size_t offset;
-    std::size_t size;
-};
-
-constexpr std::array<member, 73> toven3_members{{
+constexpr std::array<documented_member, 73> toven3_members{{
     {"enable_performance_blast_test", 0, 1},
     {"", 1, 1},
     {"enable_network_on_boot", 2, 1},
@@ -110,60 +106,14 @@ constexpr std::array<member, 73> toven3_members{{
     {"network_time_sync", 1718, 4},
 }};
 
-constexpr bool field_list_matches_members()
-{
-    std::size_t i = 0;
-    bool same = true;
-    for_each_field<toven3_settings>([&](const auto& field) {
-        using M = member_of<decltype(field)>;
-        const member& m = toven3_members[i++];
-        same = same && field.offset == m.offset && sizeof(M) == m.size &&
-               (is_reserved_v<M> ? m.name.empty() : field.name == m.name);
-    });
-    return same && i == toven3_members.size();
-}
-static_assert(field_list_matches_members(), "toven3_settings differs from its documented layout");
+static_assert(field_list_matches<toven3_settings>(toven3_members),
+              "toven3_settings differs from its documented layout");
 
 // The documented keys; the sections' own tables come from their field lists. Bits 6 to 31 of the
 // flag area belong to no member.
 layout_table toven3_layout()
 {
-    layout_table layout{{}, {{552, 0xC0}, {553, 0xFF}, {554, 0xFF}, {555, 0xFF}}};
-    std::size_t i = 0;
-    for_each_field<toven3_settings>([&](const auto& field) {
-        const member& m = toven3_members[i++];
-        if (!m.name.empty())
-            layout.keys.push_back({std::string(m.name), m.offset, m.size, inner_layout<member_of<decltype(field)>>()});
-    });
-    return layout;
-}
-
-// The named keys of the documented table that start below `size`.
-std::set<std::string> keys_starting_below(std::size_t size)
-{
-    std::set<std::string> keys;
-    for (const member& m : toven3_members)
-        if (!m.name.empty() && m.offset < size)
-            keys.insert(std::string(m.name));
-    return keys;
-}
-
-bytes complement(const bytes& block)
-{
-    bytes flipped(block.size());
-    for (std::size_t i = 0; i < block.size(); ++i)
-        flipped[i] = static_cast<std::uint8_t>(~block[i]);
-    return flipped;
-}
-
-bytes slice(const bytes& block, std::size_t begin, std::size_t end)
-{
-    return bytes(block.begin() + static_cast<std::ptrdiff_t>(begin), block.begin() + static_cast<std::ptrdiff_t>(end));
-}
-
-void put(bytes& block, std::size_t offset, const bytes& stored)
-{
-    std::copy(stored.begin(), stored.end(), block.begin() + static_cast<std::ptrdiff_t>(offset));
+    return documented_layout<toven3_settings>(toven3_members, {{552, 0xC0}, {553, 0xFF}, {554, 0xFF}, {555, 0xFF}});
 }
 
 class toven3 : public ::testing::Test {
@@ -208,7 +158,7 @@ TEST_F(toven3, a_short_block_reads_the_keys_that_start_inside_it)
     for (const auto& [size, count] : cases) {
         SCOPED_TRACE(size);
         const value tree = get(sample, size);
-        EXPECT_EQ(keys_of(tree), keys_starting_below(size));
+        EXPECT_EQ(keys_of(tree), keys_starting_below(toven3_members, size));
         EXPECT_EQ(tree.get_object().size(), count);
     }
     EXPECT_TRUE(log.entries.empty());
@@ -327,11 +277,7 @@ TEST_F(toven3, values_convert_by_the_fields_kind)
         bytes block(1722, 0);
         const bool ok = set(object({{key, given}}), block);
         bytes expected(1722, 0);
-        std::size_t offset = 0;
-        for (const member& m : toven3_members)
-            if (m.name == key)
-                offset = m.offset;
-        put(expected, offset, after);
+        put(expected, offset_of(toven3_members, key), after);
         EXPECT_EQ(block, expected);
         if (std::string(message).empty()) {
             EXPECT_TRUE(ok);

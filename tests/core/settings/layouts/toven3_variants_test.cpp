@@ -2,6 +2,7 @@
 #include "core/value/value_yaml.hpp"
 #include "tests/core/settings/fixtures.hpp"
 #include "tests/core/settings/layouts/toven3_variant_tables.hpp"
+#include "tests/support/core/settings/block_edits.hpp"
 #include "tests/support/core/settings/documented_layout.hpp"
 #include "tests/support/core/settings/field_list_layout.hpp"
 #include "tests/support/core/settings/layout_conformance.hpp"
@@ -27,18 +28,6 @@ namespace {
 
 using namespace zar::test_support;
 using fixtures::log_recorder;
-
-bytes complement(const bytes& block)
-{
-    bytes flipped(block.size());
-    std::transform(block.begin(), block.end(), flipped.begin(), [](std::uint8_t b) { return std::uint8_t(~b); });
-    return flipped;
-}
-
-bytes slice(const bytes& block, std::size_t begin, std::size_t end)
-{
-    return bytes(block.begin() + static_cast<std::ptrdiff_t>(begin), block.begin() + static_cast<std::ptrdiff_t>(end));
-}
 
 struct patch {
     std::size_t offset;

@@ -1,5 +1,6 @@
 #include "tests/support/core/settings/layout_conformance.hpp"
 
+#include "tests/support/core/settings/block_edits.hpp"
 #include "tests/support/core/settings/value_builders.hpp"
 
 #include <algorithm>
@@ -76,14 +77,6 @@ bytes merge(const bytes& base, const bytes& sample, const bytes& used, std::size
     for (std::size_t i = begin; i < end; ++i)
         merged[i] = static_cast<std::uint8_t>((sample[i] & used[i]) | (base[i] & ~used[i]));
     return merged;
-}
-
-bytes complement(const bytes& block)
-{
-    bytes flipped(block.size());
-    for (std::size_t i = 0; i < block.size(); ++i)
-        flipped[i] = static_cast<std::uint8_t>(~block[i]);
-    return flipped;
 }
 
 void expect_table_fits(const layout_table& table, std::size_t size)
