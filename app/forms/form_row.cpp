@@ -213,6 +213,11 @@ void form_row::add_described_setting(generic_setting* s, QWidget* w)
     QHBoxLayout* bottom_line = line_layout(bottom);
     QLabel* description = description_label(*s, bottom);
     description->setMaximumWidth(row_parts::description_width);
+    // Beside the field the label would take a narrow wrap of its own; its own line breaks stand, and
+    // only a line wider than it may be wraps.
+    const QRect room(0, 0, row_parts::description_width, 0);
+    description->setMinimumWidth(
+        description->fontMetrics().boundingRect(room, Qt::TextWordWrap, description->text()).width());
     description->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     row_parts::size_value(*w);
     w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);

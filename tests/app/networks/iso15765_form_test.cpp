@@ -52,6 +52,24 @@ private slots:
         QCOMPARE(p.row()->value.get(), &p.field);
     }
 
+    void the_description_keeps_its_three_lines_whole()
+    {
+        offset_page p;
+        p.page->resize(1280, 900);
+        p.page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(p.page.get()));
+        const QString text = QString::fromStdString(p.row()->description);
+        QLabel* description = nullptr;
+        for (auto* label : p.page->findChildren<QLabel*>())
+            if (label->text() == text)
+                description = label;
+        QVERIFY(description != nullptr);
+        // A line wider than its label would wrap in the middle.
+        for (const QString& line : text.split('\n'))
+            QVERIFY2(description->fontMetrics().horizontalAdvance(line) <= description->contentsRect().width(),
+                     qPrintable(line));
+    }
+
     void typing_stores_the_number_and_shows_its_time_data()
     {
         QTest::addColumn<QString>("typed");
