@@ -4,6 +4,7 @@
 #include "app/dialogs/qt_dialogs.hpp"
 #include "app/widgets/collapsible_section.hpp"
 #include "core/value/value_conversions.hpp"
+#include "tests/app/support/opened_block.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/screenshot.hpp"
 #include "tests/app/support/shown_settings.hpp"
@@ -100,9 +101,13 @@ private slots:
         shown.show(qPrintable(page));
         shown.viewer.show();
         QVERIFY(QTest::qWaitForWindowExposed(&shown.viewer));
-        // Opened blocks are drawn once they have slid open.
-        for (auto* block : shown.viewer.findChildren<zar::zel::collapsible_section*>())
+        // Opened blocks are drawn once they have slid open and the page has made room for them: the
+        // layout follows the animation's last step only on a later turn of the event loop.
+        for (auto* block : shown.viewer.findChildren<zar::zel::collapsible_section*>()) {
             QTRY_COMPARE(block->animation()->state(), QAbstractAnimation::Stopped);
+            if (block->is_expanded())
+                QTRY_VERIFY(zar::test_support::shows_its_content_whole(*block));
+        }
         save_screenshot(shown.viewer, file);
     }
 

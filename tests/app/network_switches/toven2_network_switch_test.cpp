@@ -8,12 +8,16 @@
 #include "app/widgets/combo_box.hpp"
 #include "core/network/net_enables.hpp"
 #include "tests/app/editor/editor_fixtures.hpp"
+#include "tests/app/support/opened_block.hpp"
 #include "tests/app/support/qtest_registry.hpp"
+#include "tests/app/support/screenshot.hpp"
 #include "tests/app/support/setting_lookup.hpp"
 #include "tests/app/support/settings_device.hpp"
+#include "tests/app/support/shown_settings.hpp"
 #include "tests/support/core/settings/value_builders.hpp"
 
 #include <QCheckBox>
+#include <QParallelAnimationGroup>
 #include <QTest>
 #include <QToolButton>
 #include <array>
@@ -21,6 +25,7 @@
 
 using zar::core::cm_net;
 using zar::core::value;
+using zar::test_support::shows_its_content_whole;
 using zar::test_support::u;
 using zar::zel::toven2_selectable_network_switch;
 
@@ -93,6 +98,12 @@ struct switch_page {
 };
 
 const QList<bool> all_off{false, false, false, false, false, false};
+
+// The program's light look for one test: its style sheet makes the forms as tall as a user sees them.
+struct light_look {
+    light_look() { zar::test_support::use_theme_look(2); }
+    ~light_look() { zar::test_support::drop_theme_look(); }
+};
 
 } // namespace
 
@@ -179,6 +190,35 @@ private slots:
             QCOMPARE(static_cast<QCheckBox*>(container->network_enable->widget)->isChecked(),
                      container->network_enable->get());
         }
+    }
+
+    void an_opened_block_shows_its_forms_whole_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("block");
+        QTest::newRow("DW CAN") << "DW CAN" << 0;
+        QTest::newRow("LSFT CAN") << "LSFT CAN" << 1;
+        QTest::newRow("SW CAN") << "SW CAN" << 2;
+    }
+
+    void an_opened_block_shows_its_forms_whole()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, block);
+        const light_look look;
+        value tree = zar::test_support::toven2_default_tree();
+        tree.at("can_switch_mode") = kind.toStdString();
+        zar::test_support::shown_settings shown(std::move(tree));
+        shown.viewer.resize(1280, 900);
+        auto* node = static_cast<toven2_selectable_network_switch*>(shown.show("Selectable Network"));
+        QVERIFY(node != nullptr);
+        shown.viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.viewer));
+        zar::zel::collapsible_section* opened = node->blocks[static_cast<std::size_t>(block)];
+        QVERIFY(opened->is_expanded());
+        QTRY_COMPARE(opened->animation()->state(), QAbstractAnimation::Stopped);
+        // The layout follows the animation's last step on a later turn of the event loop.
+        QTRY_VERIFY(shows_its_content_whole(*opened));
     }
 
     void the_other_bits_of_the_words_stay_as_they_were()

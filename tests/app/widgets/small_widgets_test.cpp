@@ -2,6 +2,7 @@
 #include "app/widgets/combo_box.hpp"
 #include "app/widgets/fonts.hpp"
 #include "app/widgets/home_page.hpp"
+#include "tests/app/support/opened_block.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 
 #include <QAbstractItemView>
@@ -13,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using zar::test_support::shows_its_content_whole;
 using zar::zel::collapsible_section;
 
 class small_widgets_test : public QObject {
@@ -133,6 +135,22 @@ private slots:
             QCOMPARE(animation->startValue().toInt(), start);
             QCOMPARE(animation->endValue().toInt(), start + extra);
         }
+    }
+
+    void an_opened_section_shows_tall_content_whole()
+    {
+        const std::unique_ptr<collapsible_section> section(new collapsible_section("Ports", [](QWidget* parent) {
+            auto* content = new QWidget(parent);
+            auto* layout = new QVBoxLayout(content);
+            for (int port = 1; port <= 60; ++port)
+                layout->addWidget(new QLabel(QString("port %1").arg(port), content));
+            return content;
+        }));
+        section->show();
+        QVERIFY(QTest::qWaitForWindowExposed(section.get()));
+        section->expand();
+        QTRY_COMPARE(section->animation()->state(), QAbstractAnimation::Stopped);
+        QTRY_VERIFY(shows_its_content_whole(*section));
     }
 
     void section_button_press_opens_and_closes()
