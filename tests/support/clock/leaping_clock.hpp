@@ -4,15 +4,19 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
+#include <vector>
 
 namespace zar::test_support {
 
-// Real time plus every pause taken on it: a pause ends at once and moves the clock on by its
-// length, while a wait for an answer lasts as long as the answer takes (at most until its
+// Real time plus every pause taken on it: a pause ends at once, is recorded and moves the clock on
+// by its length, while a wait for an answer lasts as long as the answer takes (at most until its
 // deadline, then the clock stands at that deadline). Minutes of pauses and deadlines that nobody
 // meets pass in moments.
 class leaping_clock : public zarorv::Clock {
 public:
+    using duration = std::chrono::steady_clock::duration;
+
     TimePoint now() const override { return std::chrono::steady_clock::now() + leaped.load(); }
 
     bool waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& condition, TimePoint deadline,
@@ -21,19 +25,35 @@ public:
         const auto shift = leaped.load();
         // Waits the wait's full length in real time only when `real_waits` is set.
         if (real_waits || done())
-            return condition.wait_until(lock, deadline - shift, done) || done();
+            return condition.wait_until(lock, deadline - shift, done);
         if (now() < deadline)
             leaped = leaped.load() + (deadline - now());
         return done();
     }
 
-    void sleepFor(std::chrono::steady_clock::duration duration) override { leaped = leaped.load() + duration; }
+    void sleepFor(duration pause) override
+    {
+        {
+            std::lock_guard guard(lock);
+            taken.push_back(pause);
+        }
+        leaped = leaped.load() + pause;
+    }
+
+    // Every pause taken, in order.
+    std::vector<duration> pauses() const
+    {
+        std::lock_guard guard(lock);
+        return taken;
+    }
 
     // True lets waits for answers take real time; false ends every unmet wait at once.
     bool real_waits = true;
 
 private:
-    std::atomic<std::chrono::steady_clock::duration> leaped{};
+    mutable std::mutex lock;
+    std::vector<duration> taken;
+    std::atomic<duration> leaped{duration::zero()};
 };
 
 } // namespace zar::test_support

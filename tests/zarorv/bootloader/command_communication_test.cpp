@@ -2,8 +2,8 @@
 #include "devsim/bootloader/sim_xtea.hpp"
 #include "tests/support/bootloader/generated_keys.hpp"
 #include "tests/support/bootloader/image_repo.hpp"
+#include "tests/support/clock/leaping_clock.hpp"
 #include "tests/support/clock/manual_clock.hpp"
-#include "tests/support/clock/pause_skipping_clock.hpp"
 #include "tests/support/device/finding_driver.hpp"
 #include "tests/support/device/test_device.hpp"
 #include "tests/support/eventually.hpp"
@@ -98,8 +98,8 @@ protected:
     }
 
     const zar::test_support::generated_keys keys = zar::test_support::generated_keys::draw();
-    const std::shared_ptr<zar::test_support::pause_skipping_clock> clock =
-        std::make_shared<zar::test_support::pause_skipping_clock>();
+    const std::shared_ptr<zar::test_support::leaping_clock> clock =
+        std::make_shared<zar::test_support::leaping_clock>();
     std::shared_ptr<zar::devsim::bootloader_device> bootloader;
     std::shared_ptr<zar::test_support::test_device> device;
     std::shared_ptr<zar::test_support::attached_devices> attached;

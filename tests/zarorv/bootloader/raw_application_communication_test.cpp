@@ -1,7 +1,7 @@
 #include "devsim/bootloader/update_request.hpp"
 #include "devsim/wire/host_command.hpp"
+#include "tests/support/clock/leaping_clock.hpp"
 #include "tests/support/clock/manual_clock.hpp"
-#include "tests/support/clock/pause_skipping_clock.hpp"
 #include "tests/support/eventually.hpp"
 #include "tests/support/firmware/ief_writer.hpp"
 #include "tests/zarorv/bootloader/raw_flash_fixture.hpp"
@@ -253,7 +253,7 @@ TEST_F(RawApplicationFlash, EnteringTheApplicationPausesFiveSecondsAfterTheStart
 {
     bootloader_sim sim(applicationMemory(), rawProduct, keys);
     listChip(sim);
-    const auto clock = std::make_shared<zar::test_support::pause_skipping_clock>();
+    const auto clock = std::make_shared<zar::test_support::leaping_clock>();
     setBootloaderClock(clock);
     RawApplicationCommunication chip(sim.device.get(), iefChip(), false);
     EXPECT_FALSE(chip.enterApplication());
