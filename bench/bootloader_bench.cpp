@@ -179,25 +179,23 @@ zar::test_support::bytes imageBytes()
     return image;
 }
 
-void flashThroughRawLink(benchmark::State& state)
+// Flashes the image in `repo` again and again through the chip conversation that `make` gives for
+// an open link to the simulated device `memory` describes.
+template <class Make>
+void flashThroughChipLink(benchmark::State& state, zar::devsim::bootloader_memory memory,
+                          const zar::test_support::image_repo& repo, Make make)
 {
     setBootloaderClock(std::make_shared<zar::test_support::leaping_clock>());
     const InstalledKeys installed;
-    zar::devsim::bootloader_memory memory;
-    memory.raw = zar::devsim::raw_bootloader_script{.extended = true, .chip_id = chipId};
     zar::test_support::bootloader_sim sim(std::move(memory), product, installed.keys);
     if (!sim.opened) {
         state.SkipWithError("the link did not open");
+        setBootloaderClock(nullptr);
         return;
     }
-    zar::test_support::image_repo repo;
-    // Stored, so the archive costs a copy and its CRC, not an inflate.
-    repo.images["raw.zip"] = zar::test_support::zip_archive({{"image.bin", imageBytes()}}, 0);
-    auto chip = mainChip();
-    chip.imageName = "raw.zip";
     const auto flash = [&] {
-        RawCommunication raw(sim.device.get(), chip);
-        return raw.open() && raw.flash(repo, {});
+        const auto chip = make(sim.device.get());
+        return chip->open() && chip->flash(repo, {});
     };
     bool flashed = flash();
     for (auto _ : state) {
@@ -210,20 +208,26 @@ void flashThroughRawLink(benchmark::State& state)
     countBytes(state);
     setBootloaderClock(nullptr);
 }
+
+void flashThroughRawLink(benchmark::State& state)
+{
+    zar::devsim::bootloader_memory memory;
+    memory.raw = zar::devsim::raw_bootloader_script{.extended = true, .chip_id = chipId};
+    zar::test_support::image_repo repo;
+    // Stored, so the archive costs a copy and its CRC, not an inflate.
+    repo.images["raw.zip"] = zar::test_support::zip_archive({{"image.bin", imageBytes()}}, 0);
+    auto chip = mainChip();
+    chip.imageName = "raw.zip";
+    flashThroughChipLink(state, std::move(memory), repo,
+                         [&](zarorv::Device* device) { return std::make_unique<RawCommunication>(device, chip); });
+}
 BENCHMARK(flashThroughRawLink)->Iterations(runs)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void flashThroughCommandBootloader(benchmark::State& state)
 {
-    setBootloaderClock(std::make_shared<zar::test_support::leaping_clock>());
-    const InstalledKeys installed;
     zar::devsim::bootloader_memory memory;
     memory.mode = zar::devsim::device_mode::bootloader;
     memory.command = zar::devsim::command_bootloader_script{};
-    zar::test_support::bootloader_sim sim(std::move(memory), product, installed.keys);
-    if (!sim.opened) {
-        state.SkipWithError("the link did not open");
-        return;
-    }
     // Sectors of 4 KiB: the first KiB of each goes unanswered, the rest in one answered request.
     constexpr size_t commandSector = 4096;
     zar::test_support::ief_spec image{.product = product, .chip = chipId};
@@ -234,20 +238,9 @@ void flashThroughCommandBootloader(benchmark::State& state)
              {bytes.begin() + std::ptrdiff_t(done), bytes.begin() + std::ptrdiff_t(done + commandSector)}});
     zar::test_support::image_repo repo;
     repo.images["main.ief"] = zar::test_support::build_ief(image);
-    const auto flash = [&] {
-        CommandCommunication chip(sim.device.get(), mainChip());
-        return chip.open() && chip.flash(repo, {});
-    };
-    bool flashed = flash();
-    for (auto _ : state) {
-        flashed = flashed && flash();
-        if (!flashed) {
-            state.SkipWithError("the flash failed");
-            break;
-        }
-    }
-    countBytes(state);
-    setBootloaderClock(nullptr);
+    flashThroughChipLink(state, std::move(memory), repo, [](zarorv::Device* device) {
+        return std::make_unique<CommandCommunication>(device, mainChip());
+    });
 }
 BENCHMARK(flashThroughCommandBootloader)->Iterations(runs)->UseRealTime()->Unit(benchmark::kMillisecond);
 
