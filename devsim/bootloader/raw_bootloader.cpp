@@ -51,6 +51,7 @@ public:
         case 3:
             chip().image.clear();
             chip().transfer = true;
+            chip().validated = false;
             return reply(command, 1, {});
         case 4:
             return chunk(data);
@@ -139,6 +140,9 @@ private:
         const auto polls = std::max<std::size_t>(1, script.progress_polls);
         const auto done =
             stalled ? size / 2 : std::min<std::uint64_t>(size, std::uint64_t{size} * progress_polls / polls);
+        // Programmed whole, the chip runs the image from its next start.
+        if (done == size && !chip().transfer)
+            chip().validated = true;
         return reply(8, 1, u32(static_cast<std::uint32_t>(done)));
     }
 

@@ -88,6 +88,24 @@ TEST(RawBootloader, TheImageIsReassembledAndItsSizeAndTailChecked)
     EXPECT_EQ(chip.bootloader->snapshot().chips.at(0x6E).image, image);
 }
 
+TEST(RawBootloader, TheChipTakesItsImageOnlyOnceProgrammingReachedItsEnd)
+{
+    chip_device chip(raw_memory(false));
+    chip.device.receive(wake_up);
+    chip.device.receive(wake_up_again);
+    const auto validated = [&] { return chip.bootloader->snapshot().chips.at(0x6E).validated; };
+    for (const auto& request : {byte_vector{3}, byte_vector{4, 1, 2, 3, 4}, byte_vector{5}, byte_vector{6}})
+        chip.device.receive(request);
+    // Two polls make the whole image; the first reports half of it.
+    EXPECT_EQ(chip.device.receive(byte_vector{8}), (byte_vector{8, 1, 2, 0, 0, 0}));
+    EXPECT_FALSE(validated());
+    EXPECT_EQ(chip.device.receive(byte_vector{8}), (byte_vector{8, 1, 4, 0, 0, 0}));
+    EXPECT_TRUE(validated());
+    // A new transfer makes it wait for its programming again.
+    chip.device.receive(byte_vector{3});
+    EXPECT_FALSE(validated());
+}
+
 TEST(RawBootloader, FaultsSpoilTheAnswersTheyHit)
 {
     auto memory = raw_memory(false);
