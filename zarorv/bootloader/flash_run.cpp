@@ -65,6 +65,10 @@ bool FlashRun::run()
     });
     if (!prepare(pipeline))
         return false;
+    // A run that flashes no chip leaves the device alone: entering its bootloader would strand it
+    // there, as only a flashed chip's application is started again.
+    flashesAny =
+        std::any_of(steps.begin(), steps.end(), [](const FlashStep& step) { return step.plan == Plan::Flash; });
     for (const auto& phase : pipeline.phases) {
         if (!runPhase(*phase))
             return false;
@@ -127,12 +131,13 @@ bool FlashRun::runPhase(const BootloaderPhase& phase)
     case BootloaderPhase::Type::EnterApplication:
         return complete(static_cast<const EnterApplicationPhase&>(phase).chip, false);
     case BootloaderPhase::Type::Reconnect:
-        return reconnect();
+        return !flashesAny || reconnect();
     case BootloaderPhase::Type::EnterBootloader:
         enterBootloader();
         return true;
     case BootloaderPhase::Type::Wait:
-        bootloaderClock()->sleepFor(std::chrono::milliseconds(static_cast<const WaitPhase&>(phase).milliseconds));
+        if (flashesAny)
+            bootloaderClock()->sleepFor(std::chrono::milliseconds(static_cast<const WaitPhase&>(phase).milliseconds));
         return true;
     }
     return false;
@@ -197,7 +202,7 @@ bool FlashRun::complete(uint8_t chip, bool finalize)
 
 void FlashRun::enterBootloader()
 {
-    if (inBootloader)
+    if (inBootloader || !flashesAny)
         return;
     // The next phase finds out whether the device got there.
     if (!device.com->sendCommand(static_cast<uint8_t>(Command::EnterBootloader)))

@@ -56,6 +56,8 @@ private:
     const ChipCommunicationFactory make;
     std::vector<FlashStep> steps;
     std::unordered_set<uint8_t> flashed;
+    // Whether the plan flashes a chip; without one the device is sent nothing.
+    bool flashesAny = false;
 };
 
 } // namespace zarorv::Bootloader

@@ -104,6 +104,9 @@ TEST_F(FlashRunTest, FlashesTheChipsWhoseVersionDiffersOrIsForced)
         const bool checked =
             std::any_of(commands.begin(), commands.end(), [](const auto& command) { return command.command == 0xBC; });
         EXPECT_EQ(checked, c.checksConnection) << c.name;
+        // A run that flashes nothing never takes the device out of its application.
+        EXPECT_EQ(sentEnterBootloader(), c.checksConnection) << c.name;
+        EXPECT_EQ(device->reconnects.empty(), !c.checksConnection) << c.name;
         EXPECT_EQ(lines.lines.back(), connected) << c.name;
         device->com->close();
     }
