@@ -1,11 +1,9 @@
-#include "tests/support/clock/leaping_clock.hpp"
+#include "tests/e2e/flash_test.hpp"
 #include "tests/support/core/bootloader/toven3_flash_rig.hpp"
 #include "tests/support/eventually.hpp"
 #include "tests/zarorv/firmware/debug_capture.hpp"
-#include "zarorv/bootloader/bootloader_clock.hpp"
 #include "zarorv/bootloader/bootloader_extension.hpp"
 #include "zarorv/bootloader/flash_run.hpp"
-#include "zarorv/device/reconnect_clock.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -15,37 +13,10 @@ namespace zar::test_support {
 namespace {
 
 using Status = zarorv::Device::OpenStatusType;
-using Directive = zarorv::Device::OpenDirective;
 
-struct status_line {
-    Status type;
-    std::string text;
-    std::optional<double> fraction;
-};
-
-// Flashes over the in-process link with every pause and search leaping ahead, so only the
-// exchanges with the simulated device take time.
-class firmware_update : public testing::Test {
+class firmware_update : public flash_test {
 protected:
-    void SetUp() override
-    {
-        zarorv::Bootloader::setBootloaderClock(clock);
-        zarorv::setReconnectClock(clock);
-    }
-    void TearDown() override
-    {
-        rig->device->close();
-        zarorv::Bootloader::setBootloaderClock(nullptr);
-        zarorv::setReconnectClock(nullptr);
-    }
-
-    zarorv::Device::OpenHandler recorder(Directive answer = Directive::Proceed)
-    {
-        return [this, answer](Status type, const std::string& text, std::optional<double> fraction) {
-            lines.push_back({type, text, fraction});
-            return answer;
-        };
-    }
+    firmware_update() { rig = std::make_unique<toven3_flash_rig>(); }
 
     // Every chip holds its image, finalized, and the main chip's application runs again.
     void expect_every_chip_flashed() const
@@ -60,19 +31,7 @@ protected:
         EXPECT_EQ(memory.chips.at(0x52).package_version, (std::array<uint8_t, 4>{3, 4, 5, 6}));
         EXPECT_EQ(memory.mode, devsim::device_mode::application);
     }
-
-    std::shared_ptr<leaping_clock> clock = std::make_shared<leaping_clock>();
-    std::unique_ptr<toven3_flash_rig> rig = std::make_unique<toven3_flash_rig>();
-    std::vector<status_line> lines;
 };
-
-std::vector<std::uint32_t> versions_of(const std::vector<zarorv::ComponentVersion>& components)
-{
-    std::vector<std::uint32_t> out;
-    for (const auto& component : components)
-        out.push_back(component.version);
-    return out;
-}
 
 TEST_F(firmware_update, FlashesEveryToven3ChipFromAPackageAndFindsTheDeviceAgain)
 {
@@ -81,27 +40,7 @@ TEST_F(firmware_update, FlashesEveryToven3ChipFromAPackageAndFindsTheDeviceAgain
     ASSERT_TRUE(zarorv::Bootloader::flashChips(*rig->device, *repo, recorder(), false, true));
 
     expect_every_chip_flashed();
-    // Into the bootloader once, back into the application once, found again after each.
-    EXPECT_EQ(rig->bootloader->restarts(), 2u);
-    EXPECT_EQ(rig->device->com->driver.get(), rig->attached->newest);
-    // The connection check ran on the device found last.
-    const auto commands = rig->attached->newest->commands();
-    const auto sent = [&](std::uint8_t command, std::uint8_t argument) {
-        return std::any_of(commands.begin(), commands.end(), [&](const auto& c) {
-            return c.command == command && c.arguments == devsim::byte_vector{argument};
-        });
-    };
-    EXPECT_TRUE(sent(0x07, 1));
-    EXPECT_TRUE(sent(0x07, 0));
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back().text, "Connecting to the device...");
-    EXPECT_EQ(lines.back().fraction, 1.0);
-    // The device reports the new versions.
-    ASSERT_TRUE(eventually([&] { return rig->device->refreshComponentVersions(); }));
-    EXPECT_EQ(versions_of(rig->device->componentVersions), std::vector<std::uint32_t>(4, toven3_flash_rig::flashed));
-    // Reads run and the heartbeat is back.
-    EXPECT_FALSE(rig->device->com->readsArePaused());
-    EXPECT_TRUE(rig->device->heartbeat);
+    expect_back_with_new_versions();
 }
 
 TEST_F(firmware_update, ProgressIsFitForAProgressBar)
