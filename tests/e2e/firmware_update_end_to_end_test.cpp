@@ -35,7 +35,7 @@ protected:
 
 TEST_F(firmware_update, FlashesEveryToven3ChipFromAPackageAndFindsTheDeviceAgain)
 {
-    ASSERT_TRUE(rig->device->open(1, {}));
+    ASSERT_TRUE(open_device());
     const auto repo = rig->repository();
     ASSERT_TRUE(zarorv::Bootloader::flashChips(*rig->device, *repo, recorder(), false, true));
 
@@ -45,7 +45,7 @@ TEST_F(firmware_update, FlashesEveryToven3ChipFromAPackageAndFindsTheDeviceAgain
 
 TEST_F(firmware_update, ProgressIsFitForAProgressBar)
 {
-    ASSERT_TRUE(rig->device->open(1, {}));
+    ASSERT_TRUE(open_device());
     ASSERT_TRUE(zarorv::Bootloader::flashChips(*rig->device, *rig->repository(), recorder(), false, true));
     const std::vector<std::string> places = {"ZCHIP (1 of 4)", "SCHIP (2 of 4)", "Linux Flash (3 of 4)",
                                              "PALK-01-Z (4 of 4)"};
@@ -102,7 +102,7 @@ TEST_F(firmware_update, ARejectedSectorStopsTheRunAndTheNextOpenRecoversTheDevic
         memory.faults.reject_write = 2;
         memory.silent_in_bootloader = true;
     });
-    ASSERT_TRUE(rig->device->open(1, {}));
+    ASSERT_TRUE(open_device());
     EXPECT_FALSE(zarorv::Bootloader::flashChips(*rig->device, *rig->repository(), recorder(), false, true));
 
     auto memory = rig->bootloader->snapshot();
@@ -136,7 +136,7 @@ TEST_F(firmware_update, ARejectedSectorStopsTheRunAndTheNextOpenRecoversTheDevic
 TEST_F(firmware_update, ADeviceThatDoesNotComeBackFailsTheRun)
 {
     rig->bootloader->with([](devsim::bootloader_memory& memory) { memory.mode = devsim::device_mode::bootloader; });
-    ASSERT_TRUE(rig->device->open(1, {}));
+    ASSERT_TRUE(open_device());
     // Once restarted it stays away far longer than the run looks for it.
     rig->attached->absent_after_restart = std::chrono::hours(1);
     bool result = true;

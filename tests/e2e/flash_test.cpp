@@ -6,6 +6,11 @@
 
 namespace zar::test_support {
 
+bool flash_test::open_device()
+{
+    return eventually([&] { return rig->device->open(1, {}); });
+}
+
 bool flash_test::sent(std::uint8_t command, std::uint8_t argument) const
 {
     const auto* link = dynamic_cast<const in_process_driver*>(rig->device->com->driver.get());

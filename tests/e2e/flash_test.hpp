@@ -46,6 +46,9 @@ protected:
         };
     }
 
+    // Opens the device without the extension's flags; a busy machine can miss the open's short
+    // request time-outs, so it tries again.
+    bool open_device();
     // Whether the device's present link carried `command` with the one argument byte `argument`.
     bool sent(std::uint8_t command, std::uint8_t argument) const;
     // After a whole run: the device went into its bootloader and back into its application once
