@@ -30,7 +30,8 @@ Heartbeat::Heartbeat(Device& device, HeartbeatTiming timing, std::shared_ptr<Clo
             std::lock_guard lock(state->mutex);
             state->received = true;
         }
-        state->condition.notify_all();
+        // Only the heartbeat's thread waits on it.
+        state->condition.notify_one();
     };
     callbackId = com.addMessageCallback(
         std::make_shared<MessageCallback>(heard, std::make_shared<MessageFilter>(Message::Type::ResetStatus)));

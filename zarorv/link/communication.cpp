@@ -261,21 +261,34 @@ void Communication::dispatchMessage(const std::shared_ptr<Message>& message)
     const ErrorsStayErrors errorsStayErrors;
     for (const auto& [id, callback] : messageCallbacks) {
         if (closing)
-            break;
+            return;
         callback->callIfMatch(message);
     }
+    if (!closing)
+        offerToPendingRequest(message);
 }
 
-void Communication::waitForReply(std::unique_lock<std::mutex>& lock, std::condition_variable& arrived,
-                                 std::chrono::milliseconds timeout, const std::function<bool()>& replied, Clock& clock)
+void Communication::offerToPendingRequest(const std::shared_ptr<Message>& message)
+{
+    {
+        std::lock_guard lock(pendingLock);
+        if (!pending || !pending->filter->match(message))
+            return;
+        pending->reply = message;
+    }
+    replyArrived.notify_one();
+}
+
+void Communication::waitForReply(std::unique_lock<std::mutex>& lock, std::chrono::milliseconds timeout, Clock& clock)
 {
     const auto deadline = clock.now() + timeout;
+    const auto replied = [this] { return pending->reply != nullptr; };
     // A link closed meanwhile answers nothing more.
     while (!replied() && !driver->isDisconnected() && !closing) {
         const auto now = clock.now();
         if (now >= deadline)
             return;
-        clock.waitUntil(lock, arrived, std::min(deadline, now + disconnectCheck), replied);
+        clock.waitUntil(lock, replyArrived, std::min(deadline, now + disconnectCheck), replied);
     }
 }
 
@@ -291,35 +304,17 @@ std::shared_ptr<Message> Communication::waitForMessageSync(const std::function<b
                                                            std::chrono::milliseconds timeout, Clock& clock)
 {
     std::lock_guard oneRequestAtATime(syncMessageLock);
-    struct Reply {
-        std::mutex lock;
-        std::condition_variable arrived;
-        std::shared_ptr<Message> message;
-    };
-    const auto reply = std::make_shared<Reply>();
-    const auto store = [reply](std::shared_ptr<Message> message) {
-        {
-            std::lock_guard storing(reply->lock);
-            reply->message = std::move(message);
-        }
-        reply->arrived.notify_all();
-    };
-    // Registered before the local lock is taken: like the read thread, no thread then takes the
-    // callback lock while it holds the local one.
-    const int id = addMessageCallback(std::make_shared<MessageCallback>(store, std::move(filter)));
-    std::unique_lock lock(reply->lock);
-    // The local lock is held while sending, so no reply is stored before the wait begins.
-    if (!onceWaitingDo()) {
-        lock.unlock();
-        removeMessageCallback(id);
-        return nullptr;
-    }
-    waitForReply(
-        lock, reply->arrived, timeout, [&] { return reply->message != nullptr; }, clock);
+    std::unique_lock lock(pendingLock);
+    pending.emplace(PendingRequest{filter ? std::move(filter) : std::make_shared<MessageFilter>(), nullptr});
+    // Sent without the lock: a send that blocks must not hold up the read thread's dispatch.
     lock.unlock();
-    removeMessageCallback(id);
+    const bool sent = onceWaitingDo();
     lock.lock();
-    return reply->message;
+    if (sent)
+        waitForReply(lock, timeout, clock);
+    auto reply = sent ? std::move(pending->reply) : nullptr;
+    pending.reset();
+    return reply;
 }
 
 } // namespace zarorv

@@ -116,9 +116,10 @@ private:
     void endPass();
     // Joins a read thread that was told to close, unless it is the calling thread.
     void joinReadTask();
-    // Waits on `arrived` until `replied` holds, the timeout passes or the link is lost.
-    void waitForReply(std::unique_lock<std::mutex>& lock, std::condition_variable& arrived,
-                      std::chrono::milliseconds timeout, const std::function<bool()>& replied, Clock& clock);
+    // Waits until the pending request has its reply, the timeout passes or the link is lost.
+    void waitForReply(std::unique_lock<std::mutex>& lock, std::chrono::milliseconds timeout, Clock& clock);
+    // Hands the message to the pending request when its filter passes it.
+    void offerToPendingRequest(const std::shared_ptr<Message>& message);
 
     std::mutex pauseReadTaskLock;
     std::condition_variable pauseReadTask;
@@ -129,6 +130,15 @@ private:
     std::condition_variable passEnded;
 
     std::mutex syncMessageLock;
+    // The one request that waits for a reply: requests run one at a time, so one slot serves them
+    // all without a callback registered per request.
+    struct PendingRequest {
+        std::shared_ptr<MessageFilter> filter;
+        std::shared_ptr<Message> reply;
+    };
+    std::mutex pendingLock;
+    std::condition_variable replyArrived;
+    std::optional<PendingRequest> pending;
 };
 
 } // namespace zarorv
