@@ -1,9 +1,15 @@
 #include "zarorv/link/driver.hpp"
 
-#include <thread>
 #include <utility>
 
 namespace zarorv {
+namespace {
+
+// A writer thread that takes writes without saying so, or a flag set without a wake-up, is noticed
+// this late at worst.
+constexpr std::chrono::milliseconds writeRoomBackstop{100};
+
+} // namespace
 
 Driver::Driver(ReportFunction report) : report(std::move(report)) {}
 
@@ -41,12 +47,8 @@ bool Driver::write(const std::vector<uint8_t>& bytes)
         return false;
     }
     if (writeBlocks) {
-        if (writeQueueFull()) {
-            while (writeQueueAlmostFull() && !disconnected && !closing)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            if (disconnected || closing)
-                return false;
-        }
+        if (writeQueueFull() && !waitForWriteRoom())
+            return false;
     } else if (writeQueueFull()) {
         report(APIEvent::Type::TransmitBufferFull, APIEvent::Severity::Error);
         return false;
@@ -56,6 +58,30 @@ bool Driver::write(const std::vector<uint8_t>& bytes)
         return false;
     }
     return true;
+}
+
+bool Driver::waitForWriteRoom()
+{
+    std::unique_lock lock(writeRoomLock);
+    blockedWriters.fetch_add(1);
+    // Pairs with the fence in wakeBlockedWriters: either this sees the writes taken or the writer
+    // thread sees this waiter.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    while (writeQueueAlmostFull() && !disconnected && !closing)
+        writeRoom.wait_for(lock, writeRoomBackstop);
+    blockedWriters.fetch_sub(1);
+    return !disconnected && !closing;
+}
+
+void Driver::wakeBlockedWriters()
+{
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (blockedWriters.load() == 0)
+        return;
+    {
+        std::lock_guard lock(writeRoomLock);
+    }
+    writeRoom.notify_all();
 }
 
 bool Driver::waitForRx(uint64_t bytes, std::chrono::milliseconds timeout)

@@ -67,13 +67,21 @@ public:
 
     bool isDisconnected() const { return disconnected; }
     // For a watcher that finds the device silent: the link counts as gone from now on.
-    void markDisconnected() { disconnected = true; }
+    void markDisconnected()
+    {
+        disconnected = true;
+        wakeBlockedWriters();
+    }
     bool isClosing() const { return closing; }
 
     // Consumed in place by the packetizer; read and cleared by the firmware update.
     RingBuffer readBuffer{0x80000};
 
 protected:
+    // For a writer thread that took writes off the queue, and for a transport that closes or loses
+    // its device: a write waiting for room tests again.
+    void wakeBlockedWriters();
+
     ReportFunction report;
     uint64_t writeQueueSize = 50;
     bool writeBlocks = true;
@@ -88,6 +96,12 @@ protected:
 
 private:
     uint64_t queuedWrites() const;
+    // Waits while the queue is almost full; false when the device disconnected or closes meanwhile.
+    bool waitForWriteRoom();
+
+    std::mutex writeRoomLock;
+    std::condition_variable writeRoom;
+    std::atomic<int> blockedWriters{0};
 };
 
 } // namespace zarorv

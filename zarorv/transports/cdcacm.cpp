@@ -96,6 +96,7 @@ bool CDCACM::close()
     if (!isOpen())
         return true;
     closing = true;
+    wakeBlockedWriters();
     wake.signal();
     writeQueue.enqueue(WriteOperation{});
     readThread.join();
@@ -162,6 +163,7 @@ void CDCACM::writeLoop()
     while (!disconnected && !closing) {
         WriteOperation operation;
         writeQueue.wait_dequeue(operation);
+        wakeBlockedWriters();
         if (disconnected || closing || !writeAll(operation.bytes))
             return;
     }

@@ -130,6 +130,7 @@ bool DXX::close()
     if (!isOpen())
         return true;
     closing = true;
+    wakeBlockedWriters();
     wakeDxxTransfers(chip);
     writeQueue.enqueue(WriteOperation{});
     readThread.join();
@@ -177,6 +178,7 @@ void DXX::writeLoop()
     while (!stopping()) {
         WriteOperation operation;
         writeQueue.wait_dequeue(operation);
+        wakeBlockedWriters();
         if (stopping() || !writeAll(operation.bytes))
             return;
     }

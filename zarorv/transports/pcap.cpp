@@ -101,6 +101,7 @@ void PCAP::stopThreads()
         closing = true;
     }
     transmitCondition.notify_all();
+    wakeBlockedWriters();
     pcap_breakloop(capture.get());
     for (auto* thread : {&readThread, &writeThread, &transmitThread})
         if (thread->joinable())
@@ -151,6 +152,7 @@ void PCAP::writeLoop()
             const size_t further = current->freeBytes() / roomPerWrite;
             for (size_t taken = 0; taken < further && writeQueue.try_dequeue(write); ++taken)
                 framer.addOutgoing(write.bytes, true);
+            wakeBlockedWriters();
             queueFrames(current);
         }
         handOver(current, false);
