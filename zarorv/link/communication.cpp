@@ -65,6 +65,8 @@ bool Communication::open()
         report(APIEvent::Type::DeviceCurrentlyOpen, APIEvent::Severity::Error);
         return false;
     }
+    // The read thread waits for bytes whenever it is not paused, so it may read them itself.
+    driver->letWaitersRead();
     if (!driver->open())
         return false;
     startThreads();

@@ -97,13 +97,22 @@ bool Driver::waitForRxUntil(const std::function<bool()>& predicate, std::chrono:
 bool Driver::waitForRxUntil(const std::function<bool()>& predicate, std::chrono::milliseconds timeout, Clock& clock)
 {
     std::unique_lock lock(rxMutex);
-    return clock.waitUntil(lock, rxCondition, clock.now() + timeout, predicate);
+    return awaitRx(lock, predicate, clock.now() + timeout, clock);
 }
 
 void Driver::waitForRxWithoutTimeout(const std::function<bool()>& predicate)
 {
     std::unique_lock lock(rxMutex);
+    awaitRx(lock, predicate, std::nullopt, *rxClock);
+}
+
+bool Driver::awaitRx(std::unique_lock<std::mutex>& lock, const std::function<bool()>& predicate,
+                     std::optional<Clock::TimePoint> deadline, Clock& clock)
+{
+    if (deadline)
+        return clock.waitUntil(lock, rxCondition, *deadline, predicate);
     rxCondition.wait(lock, predicate);
+    return true;
 }
 
 bool Driver::readAvailable(std::vector<uint8_t>& out, std::chrono::milliseconds timeout, size_t minimum)
@@ -122,7 +131,7 @@ bool Driver::readAvailable(std::vector<uint8_t>& out, std::chrono::milliseconds 
 bool Driver::pushRx(const uint8_t* data, size_t length)
 {
     const bool written = readBuffer.write(data, length);
-    wakeRxWaiters();
+    notifyRxWaiters();
     return written;
 }
 
@@ -138,8 +147,16 @@ void Driver::clearBuffers()
 
 void Driver::wakeRxWaiters()
 {
-    // Notified under the lock, so a waiter between its test and its wait cannot miss it.
-    std::lock_guard lock(rxMutex);
+    notifyRxWaiters();
+}
+
+void Driver::notifyRxWaiters()
+{
+    // The lock is taken once, so a waiter between its test and its wait cannot miss the notice,
+    // and let go before it, so a woken waiter does not block on it at once.
+    {
+        std::lock_guard lock(rxMutex);
+    }
     rxCondition.notify_all();
 }
 

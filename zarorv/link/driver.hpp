@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace zarorv {
@@ -41,6 +42,10 @@ public:
     virtual bool writeQueueFull();
     virtual bool writeQueueAlmostFull();
     virtual bool pushWrite(const std::vector<uint8_t>& bytes);
+    // Called before open by a link whose read thread waits for received bytes whenever it is not
+    // paused: a transport that can read its input on the waiting threads may then do without a
+    // reader thread of its own.
+    virtual void letWaitersRead() {}
 
     // Queues bytes for the writer thread. A full queue fails (non-blocking) or waits until it has
     // drained to three quarters, giving up without a report when the device disconnects or closes.
@@ -61,7 +66,7 @@ public:
     // Empties the receive ring, wakes every waiter and drops every queued write.
     void clearBuffers();
     // Wakes every receive waiter to test its condition again, as a link does when it stops reading.
-    void wakeRxWaiters();
+    virtual void wakeRxWaiters();
     // A consumer took bytes out of the receive ring: a reader waiting for room may go on.
     virtual void bytesConsumed() {}
 
@@ -78,6 +83,11 @@ public:
     RingBuffer readBuffer{0x80000};
 
 protected:
+    // Waits, `lock` holding rxMutex, until `predicate` holds or `deadline` (none: no time-out) has
+    // come on `clock`; whether the predicate holds. A transport read on the waiting threads reads here.
+    virtual bool awaitRx(std::unique_lock<std::mutex>& lock, const std::function<bool()>& predicate,
+                         std::optional<Clock::TimePoint> deadline, Clock& clock);
+    void notifyRxWaiters();
     // For a writer thread that took writes off the queue, and for a transport that closes or loses
     // its device: a write waiting for room tests again.
     void wakeBlockedWriters();

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <netinet/in.h>
 #include <optional>
@@ -60,9 +61,19 @@ public:
     // Keeps the service's count of clients that enabled the device; only the last one to disable
     // sends the disable command.
     bool enableCommunication(bool enable, bool& sendCommand) override;
-    // Sends the bytes at once when the stream is free, else queues them for the stream's thread.
+    // Sends the bytes on the caller's thread, waiting while the stream takes no more; a failed
+    // stream is reported as lost, and a close drops what is unsent.
     bool pushWrite(const std::vector<uint8_t>& bytes) override;
+    // The link's read thread then reads the stream itself: no stream thread is started.
+    void letWaitersRead() override;
+    void wakeRxWaiters() override;
     void bytesConsumed() override;
+
+protected:
+    // With waiters that read, one of them at a time polls the stream and moves its bytes into the
+    // ring while the others wait for it.
+    bool awaitRx(std::unique_lock<std::mutex>& lock, const std::function<bool()>& predicate,
+                 std::optional<Clock::TimePoint> deadline, Clock& clock) override;
 
 private:
     bool request(const std::string& command, std::string& reply, size_t largestReply);
@@ -71,33 +82,36 @@ private:
     bool makeEvents();
     bool lockCom();
     bool updateComCount(bool enable, bool& sendCommand);
-    // The stream's one thread: it sleeps in poll until the stream is readable (while the ring has
-    // room) or writable (while a write is unsent), a write is queued, room is made or close wakes it.
+    // The stream thread of a driver whose waiters do not read: it receives until close or loss.
     void streamLoop();
-    // Whether the ring can take bytes; when it cannot, the thread asks to be woken once it can.
+    // Ends stream reading on every thread, waiting for a waiter in the middle of a read.
+    void stopReading();
+    // Whether the ring can take bytes; when it cannot, the reader asks to be woken once it can.
     bool roomToReceive();
+    // Waits in poll up to `timeoutMs` (-1: without a time-out) for the stream's bytes (while the
+    // ring has room), a wake-up or close, and moves what arrived into the ring; false once the
+    // stream has ended or failed.
+    bool receiveOnce(int timeoutMs);
     // Moves what the stream holds into the ring; false once the stream has ended or failed.
-    bool receive(std::vector<uint8_t>& chunk);
-    // Sends queued writes until the stream would block; false when the stream failed. `pending`
-    // tells whether a write waits for the stream to take more.
-    bool sendQueued(bool& pending);
-    // Sends on the caller's thread when nothing waits before these bytes, sparing the stream thread
-    // a wake-up; what the stream does not take at once is left to that thread. False when the
-    // bytes must be queued.
-    bool sendDirectly(const std::vector<uint8_t>& bytes);
+    bool receive();
+    // Sends every byte unless the stream fails or closes meanwhile.
+    void sendAll(const std::vector<uint8_t>& bytes);
     void lose(APIEvent::Type type);
-    void dropQueuedWrites();
 
     orvdevice_t& device;
+    bool waitersRead = false;
     std::thread streamThread;
     // Made at the first open and kept: a writer on another thread may signal them at any time.
     WakeEvent stopStream;
     WakeEvent streamWork;
     std::atomic<bool> waitingForRoom{false};
-    // Guards the stream's sending side: the write being sent, and how much of it has gone.
+    // Guarded by rxMutex: whether the stream may be read, and whether a waiter is reading it.
+    bool streamReadable = false;
+    bool reading = false;
+    // Used by the one thread that reads the stream at a time.
+    std::unique_ptr<uint8_t[]> chunk;
+    // Serialises senders, and close against them.
     std::mutex sendLock;
-    std::vector<uint8_t> unsent;
-    size_t unsentOffset = 0;
     UniqueFd requestSocket;
     // Read by writers on any thread.
     std::atomic<bool> streamOpen{false};

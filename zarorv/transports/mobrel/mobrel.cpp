@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <limits>
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -105,7 +106,14 @@ bool Mobrel::open()
         return false;
     }
     disconnected = false;
-    streamThread = std::thread(&Mobrel::streamLoop, this);
+    if (!chunk)
+        chunk = std::make_unique_for_overwrite<uint8_t[]>(receiveChunk);
+    {
+        std::lock_guard lock(rxMutex);
+        streamReadable = true;
+    }
+    if (!waitersRead)
+        streamThread = std::thread(&Mobrel::streamLoop, this);
     streamOpen = true;
     return true;
 }
@@ -134,10 +142,7 @@ bool Mobrel::makeEvents()
 bool Mobrel::close()
 {
     closing = true;
-    if (streamThread.joinable()) {
-        stopStream.signal();
-        streamThread.join();
-    }
+    stopReading();
     if (streamOpen) {
         const auto localEnd = localEndText(streamSocket.get());
         std::string reply;
@@ -149,37 +154,79 @@ bool Mobrel::close()
     {
         std::lock_guard lock(sendLock);
         streamSocket.reset();
-        unsent.clear();
-        unsentOffset = 0;
     }
-    // Writes of this stream must not reach the next one.
-    dropQueuedWrites();
     streamOpen = false;
     closing = false;
     return true;
 }
 
-void Mobrel::dropQueuedWrites()
+void Mobrel::stopReading()
 {
-    WriteOperation dropped;
-    while (writeQueue.try_dequeue(dropped)) {
-    }
+    stopStream.signal();
+    if (streamThread.joinable())
+        streamThread.join();
+    std::unique_lock lock(rxMutex);
+    streamReadable = false;
+    rxCondition.wait(lock, [this] { return !reading; });
 }
 
 void Mobrel::lose(Type type)
 {
-    if (!disconnected.exchange(true))
+    if (disconnected.exchange(true))
+        return;
+    {
+        // Reported as the stream's own thread reports it, whichever thread met the loss.
+        const ErrorDowngradeScope downgrade;
         addError(type);
+    }
+    wakeRxWaiters();
+    wakeBlockedWriters();
 }
 
 bool Mobrel::pushWrite(const std::vector<uint8_t>& bytes)
 {
-    if (sendDirectly(bytes))
-        return true;
-    if (!Driver::pushWrite(bytes))
-        return false;
-    streamWork.signal();
+    std::lock_guard lock(sendLock);
+    // A write that raced a close goes the way of the writes a close drops.
+    if (streamSocket && !closing)
+        sendAll(bytes);
     return true;
+}
+
+void Mobrel::sendAll(const std::vector<uint8_t>& bytes)
+{
+    size_t sent = 0;
+    while (sent < bytes.size() && !closing) {
+        const ssize_t put = ::send(streamSocket.get(), bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (put > 0) {
+            sent += static_cast<size_t>(put);
+            continue;
+        }
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put == 0 || errno != EAGAIN) {
+            lose(Type::MobrelSendError);
+            return;
+        }
+        short revents = 0;
+        const auto readiness = waitReady(streamSocket.get(), POLLOUT, stopStream, revents);
+        if (readiness == Readiness::Failed)
+            lose(Type::MobrelPollError);
+        if (readiness != Readiness::Ready)
+            return;
+    }
+}
+
+void Mobrel::letWaitersRead()
+{
+    waitersRead = true;
+}
+
+void Mobrel::wakeRxWaiters()
+{
+    Driver::wakeRxWaiters();
+    // A waiter reading the stream sleeps in poll, not on the condition.
+    if (waitersRead)
+        streamWork.signal();
 }
 
 void Mobrel::bytesConsumed()
@@ -202,43 +249,74 @@ bool Mobrel::roomToReceive()
     return true;
 }
 
+bool Mobrel::awaitRx(std::unique_lock<std::mutex>& lock, const std::function<bool()>& predicate,
+                     std::optional<Clock::TimePoint> deadline, Clock& clock)
+{
+    if (!waitersRead)
+        return Driver::awaitRx(lock, predicate, deadline, clock);
+    const auto mayRead = [this] { return streamReadable && !reading && !disconnected && !closing; };
+    const auto wakes = [&] { return predicate() || mayRead(); };
+    while (!predicate()) {
+        if (!mayRead()) {
+            if (!deadline)
+                rxCondition.wait(lock, wakes);
+            else if (!clock.waitUntil(lock, rxCondition, *deadline, wakes))
+                return predicate();
+            continue;
+        }
+        reading = true;
+        lock.unlock();
+        int timeoutMs = -1;
+        if (deadline) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - clock.now());
+            timeoutMs = static_cast<int>(std::clamp<int64_t>(left.count(), 0, std::numeric_limits<int>::max()));
+        }
+        receiveOnce(timeoutMs);
+        lock.lock();
+        reading = false;
+        // Another waiter may read now, or a close go on.
+        rxCondition.notify_all();
+        if (deadline && clock.now() >= *deadline)
+            return predicate();
+    }
+    return true;
+}
+
 void Mobrel::streamLoop()
 {
     const ErrorDowngradeScope downgrade;
-    std::vector<uint8_t> chunk(receiveChunk);
-    while (!disconnected && !closing) {
-        bool pending = false;
-        if (!sendQueued(pending)) {
-            // A send cut short by close is no failure of the stream.
-            if (!closing)
-                lose(Type::MobrelSendError);
-            return;
-        }
-        // While the ring is full the bytes wait in the socket, and TCP holds the service back.
-        const bool room = roomToReceive();
-        const short events = static_cast<short>((room ? POLLIN : 0) | (pending ? POLLOUT : 0));
-        pollfd waits[3] = {{streamSocket.get(), events, 0}, {stopStream.fd(), POLLIN, 0}, {streamWork.fd(), POLLIN, 0}};
-        const int ready = ::poll(waits, 3, room ? -1 : roomBackstopMs);
-        if (ready < 0 && errno != EINTR) {
-            lose(Type::MobrelPollError);
-            return;
-        }
-        if (ready <= 0 || waits[1].revents != 0)
-            continue;
-        if (waits[2].revents != 0)
-            streamWork.reset();
-        if (room && (waits[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0 && !receive(chunk))
-            return;
+    while (!disconnected && !closing && receiveOnce(-1)) {
     }
 }
 
-bool Mobrel::receive(std::vector<uint8_t>& chunk)
+bool Mobrel::receiveOnce(int timeoutMs)
+{
+    // While the ring is full the bytes wait in the socket, and TCP holds the service back.
+    const bool room = roomToReceive();
+    if (!room)
+        timeoutMs = timeoutMs < 0 ? roomBackstopMs : std::min(timeoutMs, roomBackstopMs);
+    pollfd waits[3] = {{streamSocket.get(), static_cast<short>(room ? POLLIN : 0), 0},
+                       {stopStream.fd(), POLLIN, 0},
+                       {streamWork.fd(), POLLIN, 0}};
+    const int ready = ::poll(waits, 3, timeoutMs);
+    if (ready < 0 && errno != EINTR) {
+        lose(Type::MobrelPollError);
+        return false;
+    }
+    if (ready <= 0 || waits[1].revents != 0)
+        return true;
+    if (waits[2].revents != 0)
+        streamWork.reset();
+    return !room || (waits[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0 || receive();
+}
+
+bool Mobrel::receive()
 {
     const size_t room = readBuffer.capacity() - readBuffer.size();
-    const ssize_t got = ::recv(streamSocket.get(), chunk.data(), std::min(room, chunk.size()), 0);
+    const ssize_t got = ::recv(streamSocket.get(), chunk.get(), std::min(room, receiveChunk), 0);
     if (got > 0) {
-        // Fits whole: this thread is the ring's only producer, and room only grows meanwhile.
-        pushRx(chunk.data(), static_cast<size_t>(got));
+        // Fits whole: one thread at a time fills the ring, and room only grows meanwhile.
+        pushRx(chunk.get(), static_cast<size_t>(got));
         return true;
     }
     if (got < 0 && (errno == EAGAIN || errno == EINTR))
@@ -246,49 +324,6 @@ bool Mobrel::receive(std::vector<uint8_t>& chunk)
     // Zero bytes: the service ended the stream, so the device is gone for this client.
     lose(Type::MobrelReceiveError);
     return false;
-}
-
-bool Mobrel::sendQueued(bool& pending)
-{
-    std::lock_guard lock(sendLock);
-    while (true) {
-        if (unsentOffset == unsent.size()) {
-            WriteOperation operation;
-            if (closing || !writeQueue.try_dequeue(operation)) {
-                pending = false;
-                return true;
-            }
-            unsent = std::move(operation.bytes);
-            unsentOffset = 0;
-            continue;
-        }
-        const ssize_t put =
-            ::send(streamSocket.get(), unsent.data() + unsentOffset, unsent.size() - unsentOffset, MSG_NOSIGNAL);
-        if (put > 0) {
-            unsentOffset += static_cast<size_t>(put);
-        } else if (put < 0 && (errno == EAGAIN || errno == EINTR)) {
-            pending = true;
-            return true;
-        } else {
-            return false;
-        }
-    }
-}
-
-bool Mobrel::sendDirectly(const std::vector<uint8_t>& bytes)
-{
-    std::unique_lock lock(sendLock, std::try_to_lock);
-    if (!lock || closing || unsentOffset < unsent.size() || writeQueue.size_approx() != 0)
-        return false;
-    const ssize_t put = ::send(streamSocket.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    if (put >= 0 && static_cast<size_t>(put) == bytes.size())
-        return true;
-    // The rest, or a failed send, is the stream thread's to finish or to report.
-    unsent.assign(bytes.begin() + std::max<ssize_t>(put, 0), bytes.end());
-    unsentOffset = 0;
-    lock.unlock();
-    streamWork.signal();
-    return true;
 }
 
 } // namespace zarorv
