@@ -7,8 +7,12 @@
 #include "zarorv/link/orvdevice.hpp"
 #include "zarorv/transports/mobrel.hpp"
 
+#include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <future>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -41,12 +45,15 @@ protected:
         service.emplace(std::move(devices), 0);
     }
 
-    void findAndOpen()
+    // With `waitersRead`, as a link opens it: the threads that wait for bytes read the stream.
+    void findAndOpen(bool waitersRead = false)
     {
         std::vector<FoundDevice> found;
         Mobrel::findAt(*Mobrel::Endpoint::onLoopback("127.0.0.1", service->port()), found);
         ASSERT_EQ(found.size(), 1u);
         driver = found[0].makeDriver([](Type, APIEvent::Severity) {}, record);
+        if (waitersRead)
+            driver->letWaitersRead();
         ASSERT_TRUE(driver->open());
     }
 
@@ -76,6 +83,62 @@ TEST_F(MobrelStreamTest, AMegabyteCrossesBothWaysUnchangedThoughTheReceiveBuffer
     ASSERT_TRUE(eventually([&] { return driver->readBuffer.size() == driver->readBuffer.capacity(); }));
     EXPECT_EQ(receive(sent.size()), sent);
     EXPECT_FALSE(driver->isDisconnected());
+}
+
+// The threads of this process as the kernel lists them.
+size_t threadCount()
+{
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<size_t>(std::distance(begin(tasks), end(tasks)));
+}
+
+TEST_F(MobrelStreamTest, WaitersThatReadCarryAMegabyteBothWaysWithoutAThreadOfTheDriver)
+{
+    serve("QQ0001", [](zar::devsim::byte_view bytes) { return zar::devsim::byte_vector(bytes.begin(), bytes.end()); });
+    const size_t threadsBefore = threadCount();
+    findAndOpen(true);
+    EXPECT_EQ(threadCount(), threadsBefore);
+    const Bytes sent = test::streamBytes(0x100000, 11);
+    // Bytes are read by two waiters at once, one of them on another thread, in turn.
+    auto other = std::async(std::launch::async, [&] {
+        return driver->waitForRxUntil([&] { return driver->readBuffer.written() >= sent.size() / 2; }, hangBound);
+    });
+    for (size_t at = 0; at < sent.size(); at += 4096)
+        ASSERT_TRUE(driver->write(Bytes(sent.begin() + static_cast<std::ptrdiff_t>(at),
+                                        sent.begin() + static_cast<std::ptrdiff_t>(at + 4096))));
+    EXPECT_EQ(receive(sent.size()), sent);
+    EXPECT_TRUE(other.get());
+    EXPECT_FALSE(driver->isDisconnected());
+}
+
+TEST_F(MobrelStreamTest, CloseIsNotHeldUpByAWaiterThatReadsTheStream)
+{
+    serve("QQ0001", [](zar::devsim::byte_view bytes) { return zar::devsim::byte_vector(bytes.begin(), bytes.end()); });
+    findAndOpen(true);
+    std::atomic<bool> closed{false};
+    auto waiter = std::async(std::launch::async,
+                             [&] { return driver->waitForRxUntil([&] { return closed.load(); }, 10 * hangBound); });
+    ASSERT_TRUE(driver->write({1, 2, 3}));
+    // The waiter moved the echo into the ring, so it is the one that reads the stream.
+    ASSERT_TRUE(eventually([&] { return driver->readBuffer.size() == 3; }));
+    auto closing = std::async(std::launch::async, [&] { return driver->close(); });
+    ASSERT_EQ(closing.wait_for(hangBound), std::future_status::ready) << "close waited for the reading waiter";
+    EXPECT_TRUE(closing.get());
+    // As a link that stops reading wakes its waiters.
+    closed = true;
+    driver->wakeRxWaiters();
+    ASSERT_EQ(waiter.wait_for(hangBound), std::future_status::ready);
+    EXPECT_TRUE(waiter.get());
+}
+
+TEST_F(MobrelStreamTest, AWaiterThatReadsSeesTheServiceGoAway)
+{
+    serve("QQ0001", [](zar::devsim::byte_view) { return zar::devsim::byte_vector{}; });
+    findAndOpen(true);
+    test::LibraryEvents events;
+    service.reset();
+    EXPECT_TRUE(driver->waitForRxUntil([&] { return driver->isDisconnected(); }, hangBound));
+    EXPECT_EQ(events.types(), std::vector<Type>{Type::MobrelReceiveError});
 }
 
 TEST_F(MobrelStreamTest, CarriesARequestToTheSimulatedDeviceAndItsReply)
