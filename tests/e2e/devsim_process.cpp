@@ -107,8 +107,10 @@ devsim_process::~devsim_process()
 
 int devsim_process::end(int signal)
 {
-    ::kill(pid, signal);
+    // Continued first: a SIGCONT after the signal would cancel the stop by which the leak checker,
+    // running as the program exits, holds its threads, and it would then wait for them for good.
     ::kill(pid, SIGCONT);
+    ::kill(pid, signal);
     const int code = wait_for(pid);
     pid = -1;
     return code;
