@@ -15,8 +15,10 @@ if(ZAR_FUZZ)
     message(FATAL_ERROR "ZAR_FUZZ and ZAR_TSAN cannot be combined")
   endif()
   # The libraries carry the coverage hooks; only the targets link libFuzzer's main.
+  # Line tables are all a crash report needs for its file:line stack; full debug information
+  # costs a quarter of the build.
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
-                      -fno-sanitize-recover=undefined)
+                      -fno-sanitize-recover=undefined -gline-tables-only)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(ZAR_TSAN)
@@ -49,6 +51,7 @@ function(zar_library target dir)
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   zar_warnings(${target})
+  zar_precompile(${target})
 endfunction()
 
 # The test sources below `dir`, without those in the subfolders named after EXCLUDE, into `out`.
@@ -72,6 +75,7 @@ function(zar_gtest target dir)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${arg_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock GTest::gtest_main)
   zar_warnings(${target})
+  zar_precompile(${target} GTEST)
   # Start-up relocations of the large sanitizer binaries are costly; a position-dependent program
   # skips them.
   if(ZAR_SANITIZE)
