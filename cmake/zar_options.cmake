@@ -27,6 +27,13 @@ if(ZAR_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
+# lld links the large sanitizer test programs in a third of ld.bfd's CPU time and a fifth of its
+# wall time (zarorv_tests: 13 CPU-s against 43); scripts/install-deps installs it.
+find_program(ZAR_LLD ld.lld)
+if(ZAR_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
+
 # GCC 12 at -O3 reports false stringop and restrict overreads inside the standard library; -O2 keeps
 # the optimiser's reach and leaves them out.
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
