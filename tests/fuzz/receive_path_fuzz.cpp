@@ -1,10 +1,13 @@
-// The receive path of an open device over any byte stream, cut into chunks where the input says.
+// The receive path of an open device over any byte stream, cut into chunks where the input says,
+// with as much time passing between the chunks as it says.
 
+#include "tests/support/clock/manual_clock.hpp"
 #include "zarorv/link/decoder.hpp"
 #include "zarorv/link/packetizer.hpp"
 #include "zarorv/link/ring_buffer.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <fuzzer/FuzzedDataProvider.h>
@@ -36,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The stream is the front of the input; the cuts come from its end.
     const auto stream = input.ConsumeBytes<uint8_t>(input.ConsumeIntegral<uint16_t>());
     zarorv::RingBuffer ring(ringSize);
-    zarorv::Packetizer packetizer(ignore);
+    const auto clock = std::make_shared<zar::test_support::manual_clock>();
+    zarorv::Packetizer packetizer(ignore, clock);
     zarorv::Decoder decoder(ignore);
     size_t at = 0;
     while (at < stream.size()) {
@@ -52,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         decodeAll(packetizer, decoder, ring);
         if (input.ConsumeBool() && packetizer.awaitsRestOfPacket())
             packetizer.dropIncompletePacket(ring);
+        clock->advance(std::chrono::milliseconds(input.ConsumeIntegralInRange<int>(0, 1200)));
     }
     return 0;
 }

@@ -20,11 +20,26 @@ constexpr uint8_t extendedMarker[] = {0xAA, 0x55, 0x55};
 
 } // namespace
 
-Packetizer::Packetizer(ReportFunction report) : report(std::move(report)) {}
+Packetizer::Packetizer(ReportFunction report, std::shared_ptr<Clock> clock)
+    : report(std::move(report)), clock(std::move(clock))
+{}
 
 bool Packetizer::input(RingBuffer& bytes)
 {
     RingView view = bytes.view();
+    run(view);
+    // Behind a packet that has waited too long may lie replies that came meanwhile.
+    while (awaitsRestOfPacket() && incompleteTooLong(view)) {
+        report(APIEvent::Type::FailedToRead, APIEvent::Severity::Error);
+        abandonPacket(view);
+        run(view);
+    }
+    bytes.consume(view);
+    return finished > 0;
+}
+
+void Packetizer::run(RingView& view)
+{
     bool progressed = true;
     while (progressed) {
         switch (state) {
@@ -45,8 +60,17 @@ bool Packetizer::input(RingBuffer& bytes)
             break;
         }
     }
-    bytes.consume(view);
-    return finished > 0;
+}
+
+bool Packetizer::incompleteTooLong(const RingView& bytes)
+{
+    const auto now = clock->now();
+    if (incompleteAt != bytes.readCursor()) {
+        incompleteAt = bytes.readCursor();
+        incompleteSince = now;
+        return false;
+    }
+    return now - incompleteSince >= incompleteLimit;
 }
 
 std::span<std::shared_ptr<Packet>> Packetizer::output()
@@ -58,11 +82,16 @@ void Packetizer::dropIncompletePacket(RingBuffer& bytes)
 {
     if (!awaitsRestOfPacket())
         return;
-    // A ring emptied meanwhile (a firmware update clears it) has no sync byte left to drop.
     RingView view = bytes.view();
-    if (view.size() > 0)
-        view.pop(1);
+    abandonPacket(view);
     bytes.consume(view);
+}
+
+void Packetizer::abandonPacket(RingView& bytes)
+{
+    // A ring emptied meanwhile (a firmware update clears it) has no sync byte left to drop.
+    if (bytes.size() > 0)
+        bytes.pop(1);
     state = State::SyncSearch;
 }
 

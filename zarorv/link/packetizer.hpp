@@ -2,9 +2,12 @@
 
 #include "zarorv/events/report_function.hpp"
 #include "zarorv/link/packet.hpp"
+#include "zarorv/util/clock.hpp"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -17,10 +20,16 @@ class RingView;
 // The receive side belongs to one read loop; wrap and checksum only read the two options.
 class Packetizer {
 public:
-    explicit Packetizer(ReportFunction report);
+    // A device sends each packet whole, so even the longest arrives well within this. A packet still
+    // incomplete this long after the input that first saw it was begun by damage or noise; a busy
+    // link never goes quiet, so without this bound its bytes would hide the packets behind it.
+    static constexpr std::chrono::milliseconds incompleteLimit{1000};
+
+    explicit Packetizer(ReportFunction report, std::shared_ptr<Clock> clock = Clock::steady());
 
     // Runs over the buffer until more bytes are needed; consumes only dropped bytes and whole packets.
-    // True when finished packets are waiting for output.
+    // A packet left incomplete for `incompleteLimit` loses its sync byte and the search goes on from
+    // the next byte, with one FailedToRead event. True when finished packets are waiting for output.
     bool input(RingBuffer& bytes);
     // Hands the finished packets over and forgets them. They stay valid until the next input, which
     // refills the storage of every packet nobody else holds (or took out of the span) by then.
@@ -44,6 +53,14 @@ public:
 private:
     enum class State { SyncSearch, FirstHeaderByte, LongHeader, ExtendedHeader, Payload };
 
+    // Runs the state machine until it needs more bytes than `bytes` holds.
+    void run(RingView& bytes);
+    // Whether the incomplete packet at the front of `bytes` has outlived `incompleteLimit`; a packet
+    // not seen before starts its time now.
+    bool incompleteTooLong(const RingView& bytes);
+    // Drops the sync byte of the incomplete packet, if the bytes still hold it, and searches again.
+    void abandonPacket(RingView& bytes);
+
     // Each step answers false when it needs more bytes than the buffer holds.
     bool syncSearch(RingView& bytes);
     bool firstHeaderByte(RingView& bytes);
@@ -58,6 +75,10 @@ private:
     Packet& nextPacket();
 
     ReportFunction report;
+    std::shared_ptr<Clock> clock;
+    // Where the last packet left incomplete begins in the stream, and when an input first left it so.
+    std::optional<uint64_t> incompleteAt;
+    Clock::TimePoint incompleteSince;
     State state = State::SyncSearch;
     size_t packetLength = 0; // from the sync byte to the end of the payload
     size_t headerSize = 0;

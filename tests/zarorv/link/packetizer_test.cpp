@@ -1,3 +1,4 @@
+#include "tests/support/clock/manual_clock.hpp"
 #include "tests/zarorv/link/wire_test_support.hpp"
 #include "zarorv/events/event_manager.hpp"
 #include "zarorv/link/packetizer.hpp"
@@ -27,10 +28,12 @@ std::ostream& operator<<(std::ostream& out, const Received& received)
     return out << "{" << received.netid << ": " << received.payload << "}";
 }
 
-// A packetizer over its own ring buffer that records what it hands on and reports.
+// A packetizer over its own ring buffer that records what it hands on and reports. Its clock
+// moves only when a test steps it.
 class PacketizerHarness {
 public:
-    PacketizerHarness() : packetizer([this](APIEvent::Type type, APIEvent::Severity) { events.push_back(type); }) {}
+    PacketizerHarness() : packetizer([this](APIEvent::Type type, APIEvent::Severity) { events.push_back(type); }, clock)
+    {}
 
     bool feed(const std::vector<uint8_t>& bytes)
     {
@@ -41,6 +44,7 @@ public:
         return ready;
     }
 
+    std::shared_ptr<zar::test_support::manual_clock> clock = std::make_shared<zar::test_support::manual_clock>();
     RingBuffer buffer{4096};
     Packetizer packetizer;
     std::vector<Received> received;
@@ -188,6 +192,121 @@ TEST(Packetizer, DroppingWithoutAnIncompletePacketKeepsEveryByte)
     harness.buffer.write(hex("AA"));
     harness.packetizer.dropIncompletePacket(harness.buffer);
     EXPECT_EQ(harness.buffer.size(), 1u);
+}
+
+const APIEvent::Type failedToRead = APIEvent::Type::FailedToRead;
+constexpr auto justBeforeTheLimit = Packetizer::incompleteLimit - std::chrono::milliseconds(1);
+
+// A reply of the heartbeat's size, as a busy device sends them all the time.
+std::vector<uint8_t> smallReply()
+{
+    return hex("AA 21 05 07 F4");
+}
+
+// Noise holding a sync byte and a long header that claims 65520 bytes: the device's replies go on
+// arriving behind it, so the link never goes quiet.
+TEST(Packetizer, NoiseThatClaimsALongPacketFreesTheRepliesBehindItOnceItHasWaitedTooLong)
+{
+    constexpr size_t replies = 40;
+    PacketizerHarness harness;
+    const auto header = harness.clock->now();
+    EXPECT_FALSE(harness.feed(hex("13 AA 00 F0 FF 01 00 42")));
+    for (size_t i = 0; i < replies; ++i) {
+        harness.clock->advance(std::chrono::milliseconds(20));
+        EXPECT_FALSE(harness.feed(smallReply())) << "reply " << i;
+    }
+    harness.clock->advance(header + justBeforeTheLimit - harness.clock->now());
+    EXPECT_FALSE(harness.feed(smallReply()));
+    EXPECT_TRUE(harness.received.empty());
+    EXPECT_TRUE(harness.events.empty());
+
+    harness.clock->advance(std::chrono::milliseconds(1));
+    EXPECT_TRUE(harness.feed(smallReply()));
+    EXPECT_EQ(harness.received, std::vector<Received>(replies + 2, {1, "05 07"}));
+    EXPECT_EQ(harness.events, std::vector<APIEvent::Type>{failedToRead});
+    EXPECT_FALSE(harness.packetizer.awaitsRestOfPacket());
+    EXPECT_EQ(harness.buffer.size(), 0u);
+}
+
+struct AbandonCase {
+    const char* name;
+    std::vector<std::string> pieces; // read one after another while the limit has not passed
+    std::vector<Received> packets;   // once the limit has passed
+    size_t leftInBuffer = 0;
+};
+
+class PacketizerAbandon : public testing::TestWithParam<AbandonCase> {};
+
+// The time counts from the read that brought the header, not from the last byte.
+TEST_P(PacketizerAbandon, DropsTheSyncByteOfAPacketIncompleteForTooLongAndSearchesOn)
+{
+    const AbandonCase& c = GetParam();
+    PacketizerHarness harness;
+    const auto header = harness.clock->now();
+    for (const auto& piece : c.pieces) {
+        EXPECT_FALSE(harness.feed(hex(piece))) << piece;
+        harness.clock->advance(std::chrono::milliseconds(100));
+    }
+    harness.clock->advance(header + justBeforeTheLimit - harness.clock->now());
+    harness.feed({});
+    EXPECT_TRUE(harness.events.empty());
+    EXPECT_TRUE(harness.packetizer.awaitsRestOfPacket());
+
+    harness.clock->advance(std::chrono::milliseconds(1));
+    harness.feed({});
+    EXPECT_EQ(harness.received, c.packets);
+    EXPECT_EQ(harness.events, std::vector<APIEvent::Type>{failedToRead});
+    EXPECT_EQ(harness.buffer.size(), c.leftInBuffer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Noise, PacketizerAbandon,
+    testing::Values(
+        AbandonCase{
+            "LongHeader", {"AA 00 F0 FF 01 00", "AA 21 05 07 F4", "AA 21 01 02 FD"}, {{1, "05 07"}, {1, "01 02"}}},
+        AbandonCase{"LongHeaderSplitAcrossReads", {"AA", "00 F0", "FF 01", "00 AA 21 05", "07 F4"}, {{1, "05 07"}}},
+        AbandonCase{"ExtendedHeader", {"AA AA AA 55 55 FF FF", "01 AA 21 05 07 F4"}, {{1, "05 07"}}},
+        AbandonCase{"IncompleteLongHeader", {"AA 00 F0 FF"}, {}},
+        // The search goes on inside the dropped packet's bytes: its payload may begin another.
+        AbandonCase{"LongHeaderBeforeAnotherIncompleteOne", {"AA 00 F0 FF 01 00 AA 00 F0 FF"}, {}, 4},
+        AbandonCase{"ShortPacketWaitingForItsChecksum", {"AA 51 01 02"}, {}},
+        AbandonCase{"SyncByteAlone", {"13 AA"}, {}}),
+    caseName);
+
+TEST(Packetizer, APacketBehindAnAbandonedOneGetsItsOwnTime)
+{
+    PacketizerHarness harness;
+    harness.feed(hex("AA 00 F0 FF 01 00 AA 00 F0 FF"));
+    harness.clock->advance(Packetizer::incompleteLimit);
+    harness.feed({});
+    EXPECT_EQ(harness.events, std::vector<APIEvent::Type>{failedToRead});
+
+    harness.clock->advance(justBeforeTheLimit);
+    harness.feed(smallReply());
+    EXPECT_EQ(harness.events.size(), 1u);
+    harness.clock->advance(std::chrono::milliseconds(1));
+    harness.feed({});
+    EXPECT_EQ(harness.received, (std::vector<Received>{{1, "05 07"}}));
+    EXPECT_EQ(harness.events, (std::vector<APIEvent::Type>{failedToRead, failedToRead}));
+}
+
+// One byte every 10 ms, as a slow link gives it: the packet is complete before the limit.
+TEST(Packetizer, ALongPacketDribbledByteByByteStillAssembles)
+{
+    PacketizerHarness harness;
+    std::vector<uint8_t> packet = hex("AA 00 5A 00 0B 00");
+    for (uint8_t i = 0; packet.size() < 0x5A; ++i)
+        packet.push_back(i % 2 == 0 ? 0xAA : i);
+    const auto reply = smallReply();
+    packet.insert(packet.end(), reply.begin(), reply.end());
+    for (const uint8_t byte : packet) {
+        harness.feed({byte});
+        harness.clock->advance(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(harness.received.size(), 2u);
+    EXPECT_EQ(harness.received[0].payload, hex(std::vector<uint8_t>(packet.begin() + 6, packet.end() - 5)));
+    EXPECT_EQ(harness.received[1], (Received{1, "05 07"}));
+    EXPECT_TRUE(harness.events.empty());
 }
 
 TEST(Packetizer, TheLongestExtendedPacketArrivesWholeAByteAtATime)
