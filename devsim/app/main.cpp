@@ -3,7 +3,7 @@
 #include "devsim/mobrel/sharing_service.hpp"
 #include "devsim/models/model_profiles.hpp"
 #include "devsim/service/command_line.hpp"
-#include "devsim/sim/simulated_device.hpp"
+#include "devsim/sim/faulty_device.hpp"
 
 #include <exception>
 #include <iostream>
@@ -11,6 +11,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,27 +29,52 @@ sigset_t stop_signals()
     return signals;
 }
 
+// Each device answers through its faults when any are asked for, else straight away.
+served_device serve_device(faulty_device& device, const command_line& line)
+{
+    const std::string serial = device.device().profile().serial;
+    if (!line.faulty())
+        return {serial, [&device](byte_view bytes) { return device.device().receive(bytes); }};
+    device.faults.byte_by_byte = line.byte_by_byte;
+    device.strike_by_chance(line.faults);
+    return {serial, {}, [&device](byte_view bytes) { return device.receive(bytes); }};
+}
+
+void print_faults(const faulty_device& device)
+{
+    const auto tally = device.chance_tally();
+    std::cout << "  " << device.device().profile().serial << " faults: " << tally.dropped << " dropped, "
+              << tally.delayed << " delayed, " << tally.garbled << " behind garbage, " << tally.frame_bursts
+              << " frame bursts" << std::endl;
+}
+
 int serve(const command_line& line)
 {
     const sigset_t signals = stop_signals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     // Declared before the service, so they outlive its thread.
-    std::vector<std::unique_ptr<simulated_device>> devices;
+    std::vector<std::unique_ptr<faulty_device>> devices;
     std::vector<served_device> served;
     for (const auto& choice : line.devices) {
-        devices.push_back(std::make_unique<simulated_device>(model_profile(choice.model, choice.serial)));
-        served.push_back(
-            {choice.serial, [device = devices.back().get()](byte_view bytes) { return device->receive(bytes); }});
+        devices.push_back(std::make_unique<faulty_device>(model_profile(choice.model, choice.serial)));
+        served.push_back(serve_device(*devices.back(), line));
     }
-    const sharing_service service(std::move(served), line.port);
-    std::cout << "zar-devsim: serving on 127.0.0.1 port " << service.port() << std::endl;
-    for (const auto& device : devices)
-        std::cout << "  " << device->profile().model << " " << device->profile().serial << std::endl;
+    {
+        const sharing_service service(std::move(served), line.port);
+        std::cout << "zar-devsim: serving on 127.0.0.1 port " << service.port() << std::endl;
+        for (const auto& device : devices)
+            std::cout << "  " << device->device().profile().model << " " << device->device().profile().serial
+                      << std::endl;
 
-    int received = 0;
-    sigwait(&signals, &received);
+        int received = 0;
+        sigwait(&signals, &received);
+    }
     std::cout << "zar-devsim: stopped" << std::endl;
+    if (line.faulty()) {
+        for (const auto& device : devices)
+            print_faults(*device);
+    }
     return 0;
 }
 

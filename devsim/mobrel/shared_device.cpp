@@ -17,7 +17,8 @@ constexpr std::size_t backlog_limit = 0x100000;
 
 constexpr std::size_t request_wait = 0;
 constexpr std::size_t listener_wait = 1;
-constexpr std::size_t first_stream_wait = 2;
+constexpr std::size_t outbox_wait = 2;
+constexpr std::size_t first_stream_wait = 3;
 
 bool has_input(const pollfd& wait)
 {
@@ -28,7 +29,10 @@ bool has_input(const pollfd& wait)
 
 shared_device::shared_device(served_device served)
     : served(std::move(served)), requests(bind_loopback_udp(0)), listener(listen_loopback_tcp(0))
-{}
+{
+    if (this->served.timed_answer)
+        pump = std::make_unique<reply_pump>([outbox = outbox.get()](byte_view bytes) { outbox->post(bytes); });
+}
 
 std::string shared_device::find_line() const
 {
@@ -39,6 +43,7 @@ void shared_device::add_waits(std::vector<pollfd>& waits) const
 {
     waits.push_back({requests.get(), POLLIN, 0});
     waits.push_back({listener.get(), POLLIN, 0});
+    waits.push_back({outbox->fd(), POLLIN, 0});
     const bool reading = !backlogged();
     for (const auto& stream : streams)
         waits.push_back({stream.fd(), stream.wanted_events(reading), 0});
@@ -54,6 +59,8 @@ void shared_device::serve(const pollfd* waits)
 {
     // Streams first, while the list still matches the waits; requests and new clients change it.
     serve_streams(waits + first_stream_wait);
+    if (has_input(waits[outbox_wait]))
+        send_posted();
     if (has_input(waits[listener_wait]))
         accept_clients();
     if (has_input(waits[request_wait]))
@@ -71,14 +78,33 @@ void shared_device::serve_streams(const pollfd* waits)
             alive[i] = streams[i].receive(written);
     }
     if (!written.empty()) {
-        const byte_vector sent = served.answer(written);
-        for (std::size_t i = 0; i < streams.size(); ++i) {
-            streams[i].queue(sent);
-            alive[i] = alive[i] && streams[i].flush();
-        }
+        if (pump)
+            pump->send(served.timed_answer(written));
+        else
+            send(served.answer(written), alive);
     }
+    drop_dead(alive);
+}
+
+void shared_device::send(byte_view bytes, std::vector<bool>& alive)
+{
+    for (std::size_t i = 0; i < streams.size(); ++i) {
+        streams[i].queue(bytes);
+        alive[i] = alive[i] && streams[i].flush();
+    }
+}
+
+void shared_device::drop_dead(const std::vector<bool>& alive)
+{
     std::size_t i = 0;
     std::erase_if(streams, [&](const stream_connection&) { return !alive[i++]; });
+}
+
+void shared_device::send_posted()
+{
+    std::vector<bool> alive(streams.size(), true);
+    send(outbox->take(), alive);
+    drop_dead(alive);
 }
 
 void shared_device::accept_clients()

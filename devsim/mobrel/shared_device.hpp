@@ -1,14 +1,18 @@
 #pragma once
 
 #include "devsim/mobrel/com_lock.hpp"
+#include "devsim/mobrel/device_outbox.hpp"
 #include "devsim/mobrel/service_request.hpp"
 #include "devsim/mobrel/stream_connection.hpp"
 #include "devsim/net/socket_handle.hpp"
+#include "devsim/sim/delivery.hpp"
+#include "devsim/sim/reply_pump.hpp"
 #include "devsim/wire/byte_order.hpp"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <poll.h>
 #include <string>
@@ -21,6 +25,9 @@ namespace zar::devsim {
 struct served_device {
     std::string serial;
     std::function<byte_vector(byte_view)> answer;
+    // When set, answers in place of `answer`: each piece goes out its pause after the one before,
+    // as a device on a slow or busy line sends them.
+    std::function<std::vector<delivery>(byte_view)> timed_answer{};
 };
 
 // One device inside the stand-in service: its own request endpoint, a listener for the streams of
@@ -36,11 +43,15 @@ public:
 
     // Appends what the device waits for; serve takes the results in the same order.
     void add_waits(std::vector<pollfd>& waits) const;
-    std::size_t wait_count() const { return 2 + streams.size(); }
+    std::size_t wait_count() const { return 3 + streams.size(); }
     void serve(const pollfd* waits);
 
 private:
     void serve_streams(const pollfd* waits);
+    // Queues the bytes to every stream; a stream whose socket fails is marked dead in `alive`.
+    void send(byte_view bytes, std::vector<bool>& alive);
+    void drop_dead(const std::vector<bool>& alive);
+    void send_posted();
     void accept_clients();
     void serve_request();
     std::optional<std::string> answer(const service_request& request, const std::string& client);
@@ -53,6 +64,9 @@ private:
     std::vector<stream_connection> streams;
     com_lock lock;
     std::int64_t enablers = 0;
+    // Behind pointers, so the device stays movable; the pump goes first, as it posts to the outbox.
+    std::unique_ptr<device_outbox> outbox = std::make_unique<device_outbox>();
+    std::unique_ptr<reply_pump> pump;
 };
 
 } // namespace zar::devsim

@@ -3,7 +3,9 @@
 #include "devsim/models/model_profiles.hpp"
 
 #include <charconv>
+#include <limits>
 #include <stdexcept>
+#include <string>
 
 namespace zar::devsim {
 namespace {
@@ -21,13 +23,15 @@ device_choice device_of(std::string_view value)
     return {std::string(value.substr(0, colon)), std::string(value.substr(colon + 1))};
 }
 
-std::uint16_t port_of(std::string_view value)
+// The whole of `value` as a number from 0 to `most`.
+std::uint32_t number_of(std::string_view option, std::string_view value, std::uint32_t most)
 {
-    std::uint16_t port = 0;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), port);
-    if (value.empty() || error != std::errc() || end != value.data() + value.size())
-        refuse("--port takes a number from 0 to 65535, not '" + std::string(value) + "'");
-    return port;
+    std::uint32_t number = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (value.empty() || error != std::errc() || end != value.data() + value.size() || number > most)
+        refuse(std::string(option) + " takes a number from 0 to " + std::to_string(most) + ", not '" +
+               std::string(value) + "'");
+    return number;
 }
 
 // The value of an option given as "--name value" or "--name=value"; false when the argument at
@@ -49,6 +53,36 @@ bool take_value(std::string_view name, const std::vector<std::string_view>& argu
     return false;
 }
 
+constexpr std::uint32_t per_mille = 1000;
+
+// A fault option; false when the argument at `at` is none.
+bool take_fault(const std::vector<std::string_view>& arguments, std::size_t& at, command_line& parsed)
+{
+    const struct {
+        std::string_view name;
+        unsigned chance_faults::*rate;
+    } rates[] = {{"--drop", &chance_faults::drop},
+                 {"--delay", &chance_faults::delay},
+                 {"--garbage", &chance_faults::garbage},
+                 {"--frame-bursts", &chance_faults::frame_burst}};
+    std::string_view value;
+    for (const auto& rate : rates) {
+        if (take_value(rate.name, arguments, at, value)) {
+            parsed.faults.*rate.rate = number_of(rate.name, value, per_mille);
+            return true;
+        }
+    }
+    if (take_value("--seed", arguments, at, value)) {
+        parsed.faults.seed = number_of("--seed", value, std::numeric_limits<std::uint32_t>::max());
+        return true;
+    }
+    if (take_value("--byte-by-byte", arguments, at, value)) {
+        parsed.byte_by_byte = std::chrono::milliseconds(number_of("--byte-by-byte", value, 60000));
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 command_line parse_command_line(const std::vector<std::string_view>& arguments)
@@ -61,8 +95,8 @@ command_line parse_command_line(const std::vector<std::string_view>& arguments)
         else if (take_value("--device", arguments, at, value))
             parsed.devices.push_back(device_of(value));
         else if (take_value("--port", arguments, at, value))
-            parsed.port = port_of(value);
-        else
+            parsed.port = static_cast<std::uint16_t>(number_of("--port", value, 65535));
+        else if (!take_fault(arguments, at, parsed))
             refuse("unknown argument '" + std::string(arguments[at]) + "'");
     }
     if (parsed.devices.empty() && !parsed.help)
@@ -73,8 +107,18 @@ command_line parse_command_line(const std::vector<std::string_view>& arguments)
 std::string usage_text()
 {
     std::string text = "Usage: zar-devsim --device model:serial [--device model:serial ...] [--port port]\n"
+                       "                  [--drop n] [--delay n] [--garbage n] [--frame-bursts n] [--seed n]\n"
+                       "                  [--byte-by-byte ms]\n"
                        "Serves simulated devices through a stand-in for the local device-sharing service\n"
                        "on 127.0.0.1 (port 26741 unless given; 0 picks a free one) until interrupted.\n"
+                       "Faults, all off unless given; a rate n strikes n replies in 1000, by chance:\n"
+                       "  --drop n          the reply is never sent\n"
+                       "  --delay n         the reply is 50 to 300 ms late, and the replies after it wait\n"
+                       "  --garbage n       1 to 64 random bytes go out in front of the reply\n"
+                       "  --frame-bursts n  64 CAN frames follow the reply, as an open device streams them\n"
+                       "  --seed n          the same seed gives the same faults (default 1)\n"
+                       "  --byte-by-byte ms every byte goes out on its own, this long after the one before\n"
+                       "The faults each device gave are printed when it stops.\n"
                        "Models:";
     for (const auto& model : simulated_models())
         text += " " + std::string(model.name);

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "devsim/sim/fault_dice.hpp"
+
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +24,11 @@ struct command_line {
     std::vector<device_choice> devices;
     std::uint16_t port = 26741;
     bool help = false;
+    // Off unless asked for.
+    chance_faults faults;
+    std::optional<std::chrono::milliseconds> byte_by_byte;
+
+    bool faulty() const { return faults.any() || byte_by_byte.has_value(); }
 };
 
 // Reads the arguments after the program name. Throws std::invalid_argument, with a message for the

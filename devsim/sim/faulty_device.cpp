@@ -20,21 +20,35 @@ std::vector<delivery> faulty_device::receive(byte_view bytes)
     std::vector<delivery> out;
     for (auto& reply : device_.deliveries(bytes)) {
         const std::size_t index = replies_given++;
-        if (!faults.silent && !faults.drop.contains(index))
+        if (!dropped(index))
             send(std::move(reply), index, out);
     }
     return out;
 }
 
-void faulty_device::send(delivery reply, std::size_t index, std::vector<delivery>& out) const
+bool faulty_device::dropped(std::size_t index)
+{
+    return faults.silent || faults.drop.contains(index) || (dice && dice->drops());
+}
+
+void faulty_device::send(delivery reply, std::size_t index, std::vector<delivery>& out)
 {
     if (faults.bad_checksum.contains(index) && is_short_packet(reply.bytes))
         reply.bytes.back() = static_cast<std::uint8_t>(reply.bytes.back() + 1);
     byte_vector bytes = faults.garbage;
-    bytes.insert(bytes.end(), reply.bytes.begin(), reply.bytes.end());
+    const auto append = [&bytes](const byte_vector& more) { bytes.insert(bytes.end(), more.begin(), more.end()); };
+    auto pause = reply.pause;
+    if (dice) {
+        pause += dice->delay();
+        append(dice->garbage());
+    }
+    append(reply.bytes);
+    if (dice)
+        append(dice->frame_burst());
 
     const auto delayed = faults.delay.find(index);
-    const auto pause = reply.pause + (delayed == faults.delay.end() ? std::chrono::milliseconds{0} : delayed->second);
+    if (delayed != faults.delay.end())
+        pause += delayed->second;
     if (!faults.byte_by_byte) {
         out.push_back({pause, std::move(bytes)});
         return;

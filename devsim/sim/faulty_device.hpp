@@ -2,6 +2,7 @@
 
 #include "devsim/sim/delivery.hpp"
 #include "devsim/sim/device_profile.hpp"
+#include "devsim/sim/fault_dice.hpp"
 #include "devsim/sim/simulated_device.hpp"
 #include "devsim/wire/byte_order.hpp"
 
@@ -41,12 +42,19 @@ public:
     simulated_device& device() { return device_; }
     const simulated_device& device() const { return device_; }
 
+    // Faults that strike replies by chance from now on, besides `faults`.
+    void strike_by_chance(chance_faults rates) { dice.emplace(rates); }
+    // What struck by chance so far.
+    fault_tally chance_tally() const { return dice ? dice->tally() : fault_tally{}; }
+
     reply_faults faults;
 
 private:
-    void send(delivery reply, std::size_t index, std::vector<delivery>& out) const;
+    bool dropped(std::size_t index);
+    void send(delivery reply, std::size_t index, std::vector<delivery>& out);
 
     simulated_device device_;
+    std::optional<fault_dice> dice;
     std::size_t replies_given = 0;
 };
 

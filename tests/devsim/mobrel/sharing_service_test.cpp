@@ -3,6 +3,7 @@
 
 #include <arpa/inet.h>
 #include <array>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -82,20 +83,29 @@ TEST(SharingService, ComLockAndCountAreSharedAmongClients)
     EXPECT_EQ(b.ask(device, "2 load com"), "1");
 }
 
-TEST(SharingService, OpenedStreamsCarryTheDevicesBytesUntilClosed)
+// A stream to the device, opened as a client does; an empty handle when the service refused.
+socket_handle open_stream(request_client& client, std::uint16_t device)
 {
-    sharing_service service(two_devices(), 0);
-    request_client client;
-    const std::uint16_t device = device_port(client.ask(service.port(), "2 find"), 1);
     const std::string open = client.ask(device, "2 open");
-    ASSERT_EQ(open.rfind("127.0.0.1 ", 0), 0u);
-
+    if (open.rfind("127.0.0.1 ", 0) != 0)
+        return {};
     socket_handle stream(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_port = htons(static_cast<std::uint16_t>(std::stoi(open.substr(10))));
     to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::connect(stream.get(), reinterpret_cast<const sockaddr*>(&to), sizeof to), 0);
+    if (::connect(stream.get(), reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0)
+        return {};
+    return stream;
+}
+
+TEST(SharingService, OpenedStreamsCarryTheDevicesBytesUntilClosed)
+{
+    sharing_service service(two_devices(), 0);
+    request_client client;
+    const std::uint16_t device = device_port(client.ask(service.port(), "2 find"), 1);
+    const socket_handle stream = open_stream(client, device);
+    ASSERT_TRUE(stream);
     const std::string hello = "hello";
     ASSERT_EQ(::send(stream.get(), hello.data(), hello.size(), 0), 5);
     std::array<char, 16> echoed{};
@@ -108,6 +118,28 @@ TEST(SharingService, OpenedStreamsCarryTheDevicesBytesUntilClosed)
     EXPECT_EQ(client.ask(device, "2 close " + endpoint_text(local)), "1");
     // The service ends the stream it was told to close.
     EXPECT_EQ(::recv(stream.get(), echoed.data(), echoed.size(), 0), 0);
+}
+
+// A device that sends its answer in pieces, each a while after the one before, from a thread of
+// the service's own: the pieces reach the stream in order.
+TEST(SharingService, CarriesTimedAnswersPieceByPiece)
+{
+    std::vector<served_device> devices;
+    devices.push_back({"QQ0001", {}, [](byte_view bytes) {
+                           std::vector<delivery> pieces;
+                           for (const auto byte : bytes)
+                               pieces.push_back({std::chrono::milliseconds(5), {byte, byte}});
+                           return pieces;
+                       }});
+    sharing_service service(std::move(devices), 0);
+    request_client client;
+    const socket_handle stream = open_stream(client, device_port(client.ask(service.port(), "2 find"), 0));
+    ASSERT_TRUE(stream);
+    const std::string sent = "abc";
+    ASSERT_EQ(::send(stream.get(), sent.data(), sent.size(), 0), 3);
+    std::array<char, 6> answer{};
+    ASSERT_EQ(::recv(stream.get(), answer.data(), answer.size(), MSG_WAITALL), 6);
+    EXPECT_EQ(std::string(answer.data(), answer.size()), "aabbcc");
 }
 
 TEST(SharingService, ATakenPortIsRefused)

@@ -1,5 +1,6 @@
 #include "devsim/service/command_line.hpp"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -27,6 +28,29 @@ TEST(CommandLine, HelpNeedsNoDevice)
 {
     EXPECT_TRUE(parse_command_line(args{"--help"}).help);
     EXPECT_TRUE(parse_command_line(args{"-h"}).help);
+}
+
+TEST(CommandLine, FaultsAreOffUnlessAskedFor)
+{
+    const auto line = parse_command_line(args{"--device", "toven2:X60001"});
+    EXPECT_FALSE(line.faulty());
+    EXPECT_FALSE(line.faults.any());
+    EXPECT_FALSE(line.byte_by_byte);
+}
+
+TEST(CommandLine, ReadsTheFaultsAndTheirSeed)
+{
+    const auto line =
+        parse_command_line(args{"--device", "toven2:X60001", "--drop", "20", "--delay=30", "--garbage", "40",
+                                "--frame-bursts", "1000", "--seed", "4294967295", "--byte-by-byte", "10"});
+    EXPECT_EQ(line.faults.drop, 20u);
+    EXPECT_EQ(line.faults.delay, 30u);
+    EXPECT_EQ(line.faults.garbage, 40u);
+    EXPECT_EQ(line.faults.frame_burst, 1000u);
+    EXPECT_EQ(line.faults.seed, 4294967295u);
+    EXPECT_EQ(line.byte_by_byte, std::chrono::milliseconds(10));
+    EXPECT_TRUE(line.faulty());
+    EXPECT_TRUE(parse_command_line(args{"--device", "toven2:X60001", "--byte-by-byte", "0"}).faulty());
 }
 
 struct refusal {
@@ -62,6 +86,13 @@ INSTANTIATE_TEST_SUITE_P(
         refusal{{"--device", "toven2:X60001", "--port", "65536"}, "--port takes a number from 0 to 65535, not '65536'"},
         refusal{{"--device", "toven2:X60001", "--port="}, "--port takes a number from 0 to 65535, not ''"},
         refusal{{"--device", "toven2:X60001", "--verbose"}, "unknown argument '--verbose'"},
+        refusal{{"--device", "toven2:X60001", "--drop", "1001"}, "--drop takes a number from 0 to 1000, not '1001'"},
+        refusal{{"--device", "toven2:X60001", "--garbage=-1"}, "--garbage takes a number from 0 to 1000, not '-1'"},
+        refusal{{"--device", "toven2:X60001", "--seed", "4294967296"},
+                "--seed takes a number from 0 to 4294967295, not '4294967296'"},
+        refusal{{"--device", "toven2:X60001", "--byte-by-byte", "10ms"},
+                "--byte-by-byte takes a number from 0 to 60000, not '10ms'"},
+        refusal{{"--device", "toven2:X60001", "--delay"}, "--delay needs a value"},
         refusal{{"--devices=toven2:X60001"}, "unknown argument '--devices=toven2:X60001'"}));
 
 } // namespace

@@ -90,5 +90,55 @@ TEST(faulty_device, sends_byte_by_byte_after_the_replys_delay)
     EXPECT_EQ(device.receive(ask_further), expected);
 }
 
+// The faults that strike by chance, each at every reply: what the reply becomes, with the rest off.
+TEST(faulty_device, chance_faults_that_always_strike)
+{
+    const auto spoiled = [](chance_faults rates) {
+        faulty_device device(profile());
+        device.strike_by_chance(rates);
+        return device.receive(ask_versions);
+    };
+    EXPECT_TRUE(spoiled({.drop = 1000}).empty());
+
+    const auto late = spoiled({.delay = 1000});
+    ASSERT_EQ(late.size(), 1u);
+    EXPECT_EQ(late[0].bytes, versions);
+    EXPECT_GE(late[0].pause, 50ms);
+    EXPECT_LE(late[0].pause, 300ms);
+
+    const auto garbled = spoiled({.garbage = 1000});
+    ASSERT_EQ(garbled.size(), 1u);
+    ASSERT_GT(garbled[0].bytes.size(), versions.size());
+    EXPECT_LE(garbled[0].bytes.size(), versions.size() + 64);
+    EXPECT_TRUE(std::equal(versions.rbegin(), versions.rend(), garbled[0].bytes.rbegin()));
+
+    const auto streaming = spoiled({.frame_burst = 1000});
+    ASSERT_EQ(streaming.size(), 1u);
+    ASSERT_GT(streaming[0].bytes.size(), versions.size());
+    EXPECT_TRUE(std::equal(versions.begin(), versions.end(), streaming[0].bytes.begin()));
+}
+
+TEST(faulty_device, chance_faults_repeat_for_a_seed_and_are_counted)
+{
+    const chance_faults rates{.drop = 300, .delay = 300, .garbage = 300, .frame_burst = 300, .seed = 7};
+    const auto run = [&rates] {
+        faulty_device device(profile());
+        device.strike_by_chance(rates);
+        std::vector<delivery> all;
+        for (int i = 0; i < 50; ++i) {
+            const auto some = device.receive(both_requests());
+            all.insert(all.end(), some.begin(), some.end());
+        }
+        return std::make_pair(all, device.chance_tally());
+    };
+    const auto [first, tally] = run();
+    EXPECT_EQ(run().first, first);
+    EXPECT_EQ(first.size(), 100 - tally.dropped);
+    for (const auto count : {tally.dropped, tally.delayed, tally.garbled, tally.frame_bursts}) {
+        EXPECT_GT(count, 0u);
+        EXPECT_LT(count, 100u);
+    }
+}
+
 } // namespace
 } // namespace zar::devsim
