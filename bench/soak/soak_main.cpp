@@ -1,18 +1,20 @@
 // Soak run: for N minutes, open, settings read and write, streaming with heartbeats and close
-// cycles, and discovery, against the stand-in device-sharing service with faults injected. Prints
-// the cycles, the failures by kind, the RSS at start and end and LeakSanitizer's report.
+// cycles, and discovery, against zar-devsim processes with faults injected; the service is stopped
+// under an open device now and then and started again. Another zar-devsim dribbles its replies a
+// byte every 10 ms. Prints the cycles, the failures by kind, the faults given, the read thread's CPU
+// time for the dribbled replies, the RSS at start and end and LeakSanitizer's report.
 // Usage: soak <minutes> [seed]
 
-#include "bench/soak/fault_injector.hpp"
+#include "bench/soak/dribble_check.hpp"
 #include "bench/soak/soak_report.hpp"
-#include "devsim/mobrel/sharing_service.hpp"
-#include "devsim/models/model_profiles.hpp"
+#include "tests/e2e/devsim_process.hpp"
 #include "zarorv/device/device.hpp"
 #include "zarorv/device/device_settings.hpp"
 #include "zarorv/discovery/device_finder.hpp"
 #include "zarorv/transports/mobrel.hpp"
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -28,6 +30,8 @@ using clock_type = std::chrono::steady_clock;
 
 // Every this many cycles the service goes away under an open device and comes back.
 constexpr std::uint64_t disconnect_every = 20;
+// Every this many cycles a serial number reply is dribbled.
+constexpr std::uint64_t dribble_every = 10;
 // Longer than the heartbeat's silence limit, so a device that stops answering is noticed.
 constexpr auto stream_time = 2500ms;
 constexpr auto disconnect_bound = 10s;
@@ -37,48 +41,43 @@ zarorv::Device::OpenDirective proceed(zarorv::Device::OpenStatusType, const std:
     return zarorv::Device::OpenDirective::Proceed;
 }
 
-// The simulated devices and the service that offers them; the service can be restarted on its port.
-class stand_in {
+// A zar-devsim process that can be stopped and started again on its port; keeps what each stopped
+// process reported and counts the ones that did not end cleanly.
+class service_process {
 public:
-    explicit stand_in(std::uint32_t seed)
+    explicit service_process(std::vector<std::string> arguments)
+        : arguments(std::move(arguments)), process(std::make_unique<zar::e2e::devsim_process>(this->arguments))
+    {}
+    ~service_process() { stop(); }
+    service_process(const service_process&) = delete;
+    service_process& operator=(const service_process&) = delete;
+
+    std::uint16_t port() const { return port_; }
+
+    void restart(soak_tally& tally)
     {
-        devices.push_back(
-            std::make_unique<zar::soak::fault_injector>(zar::devsim::model_profile("toven2", "X60001"), seed));
-        devices.push_back(
-            std::make_unique<zar::soak::fault_injector>(zar::devsim::model_profile("brelo4-2", "Y80001"), seed + 1));
-        start(0);
+        stop(&tally);
+        process = std::make_unique<zar::e2e::devsim_process>(arguments, port_);
     }
 
-    void restart()
+    void stop(soak_tally* tally = nullptr)
     {
-        const auto port = service->port();
-        service.reset();
-        start(port);
+        if (!process)
+            return;
+        const int code = process->end(SIGTERM);
+        reports += process->remaining_output();
+        process.reset();
+        if (code != 0 && tally)
+            tally->failed("zar-devsim ended with " + std::to_string(code));
     }
 
-    std::uint16_t port() const { return service->port(); }
-
-    void print_faults(std::ostream& out) const
-    {
-        for (const auto& device : devices) {
-            const auto& counts = device->counts();
-            out << "faults given by " << device->served().serial << ": " << counts.dropped << " dropped, "
-                << counts.delayed << " delayed, " << counts.garbled << " behind garbage, " << counts.frame_bursts
-                << " frame bursts\n";
-        }
-    }
+    const std::string& stop_reports() const { return reports; }
 
 private:
-    void start(std::uint16_t port)
-    {
-        std::vector<zar::devsim::served_device> served;
-        for (const auto& device : devices)
-            served.push_back(device->served());
-        service = std::make_unique<zar::devsim::sharing_service>(std::move(served), port);
-    }
-
-    std::vector<std::unique_ptr<zar::soak::fault_injector>> devices;
-    std::unique_ptr<zar::devsim::sharing_service> service;
+    const std::vector<std::string> arguments;
+    std::unique_ptr<zar::e2e::devsim_process> process;
+    const std::uint16_t port_ = process->port();
+    std::string reports;
 };
 
 template <class Condition>
@@ -113,7 +112,7 @@ void settings_cycle(zarorv::Device& device, std::uint64_t cycle, soak_tally& tal
         tally.failed("settings read back differ");
 }
 
-void open_cycle(stand_in& service, zarorv::Device& device, std::uint64_t cycle, soak_tally& tally)
+void open_cycle(service_process& service, zarorv::Device& device, std::uint64_t cycle, soak_tally& tally)
 {
     if (!device.open(0, proceed)) {
         tally.failed("open");
@@ -124,7 +123,7 @@ void open_cycle(stand_in& service, zarorv::Device& device, std::uint64_t cycle, 
     if (device.isDisconnected())
         tally.failed("disconnected while streaming");
     if (cycle % disconnect_every == 0) {
-        service.restart();
+        service.restart(tally);
         if (!within(disconnect_bound, [&] { return device.isDisconnected(); }))
             tally.failed("disconnect not noticed");
     }
@@ -134,8 +133,10 @@ void open_cycle(stand_in& service, zarorv::Device& device, std::uint64_t cycle, 
         tally.failed("open after close");
 }
 
-void cycle(stand_in& service, zarorv::DeviceFinder& finder, std::uint64_t number, soak_tally& tally)
+void cycle(service_process& service, std::uint64_t number, soak_tally& tally)
 {
+    const auto endpoint = *zarorv::Mobrel::Endpoint::onLoopback("127.0.0.1", service.port());
+    zarorv::DeviceFinder finder{zarorv::DeviceFinder::defaultTransports(endpoint)};
     const auto devices = finder.findAll();
     if (devices.size() != 2) {
         tally.failed("discovery found " + std::to_string(devices.size()) + " devices");
@@ -143,6 +144,12 @@ void cycle(stand_in& service, zarorv::DeviceFinder& finder, std::uint64_t number
             return;
     }
     open_cycle(service, *devices[number % devices.size()], number, tally);
+}
+
+std::vector<std::string> faulty_service(std::uint32_t seed)
+{
+    return {"--device", "toven2:X60001", "--device", "brelo4-2:Y80001", "--drop", "20",     "--delay",
+            "20",       "--garbage",     "20",       "--frame-bursts",  "300",    "--seed", std::to_string(seed)};
 }
 
 } // namespace
@@ -159,23 +166,29 @@ int main(int argc, char** argv)
 
     soak_tally tally;
     {
-        stand_in service(seed);
-        auto endpoint = *zarorv::Mobrel::Endpoint::onLoopback("127.0.0.1", service.port());
-        zarorv::DeviceFinder finder{zarorv::DeviceFinder::defaultTransports(endpoint)};
+        service_process service(faulty_service(seed));
+        service_process dribbler({"--device", "toven2:D10001", "--byte-by-byte", "10"});
+        zar::soak::dribble_check dribble;
         const auto started = clock_type::now();
-        cycle(service, finder, 1, tally);
+        cycle(service, 1, tally);
+        dribble.run(dribbler.port());
         const auto rss_start = zar::soak::resident_kb();
         const double cpu_start = zar::soak::cpu_seconds();
         for (std::uint64_t number = 2; clock_type::now() - started < run_time; ++number) {
-            cycle(service, finder, number, tally);
+            cycle(service, number, tally);
+            if (number % dribble_every == 0)
+                dribble.run(dribbler.port());
             tally.cycle_done();
             if (number % 50 == 0)
                 std::cout << "cycle " << number << ", RSS " << zar::soak::resident_kb() << " kB" << std::endl;
         }
         const double minutes = std::chrono::duration<double>(clock_type::now() - started).count() / 60;
+        service.stop(&tally);
+        dribbler.stop(&tally);
         std::cout << "minutes: " << minutes << "\n";
         tally.print(std::cout);
-        service.print_faults(std::cout);
+        std::cout << "what the stopped zar-devsim processes reported:\n" << service.stop_reports();
+        dribble.print(std::cout);
         std::cout << "RSS after the first cycle: " << rss_start << " kB, at the end: " << zar::soak::resident_kb()
                   << " kB\n";
         std::cout << "CPU seconds after the first cycle: " << zar::soak::cpu_seconds() - cpu_start << "\n";

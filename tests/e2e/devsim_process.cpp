@@ -121,6 +121,16 @@ void devsim_process::send(int signal)
     ::kill(pid, signal);
 }
 
+std::string devsim_process::remaining_output()
+{
+    std::string text;
+    char chunk[256];
+    ssize_t got = 0;
+    while ((got = ::read(output, chunk, sizeof chunk)) > 0)
+        text.append(chunk, static_cast<size_t>(got));
+    return text;
+}
+
 int devsim_process::run(const std::vector<std::string>& arguments)
 {
     const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);

@@ -25,6 +25,8 @@ public:
     int end(int signal);
     // Sends a signal that does not end the process, such as SIGSTOP or SIGCONT.
     void send(int signal);
+    // What the process wrote after the lines that say where it serves, up to its end.
+    std::string remaining_output();
 
     // Runs zar-devsim to its end with exactly these arguments; its exit code.
     static int run(const std::vector<std::string>& arguments);
