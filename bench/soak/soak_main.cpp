@@ -16,6 +16,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -41,12 +42,15 @@ zarorv::Device::OpenDirective proceed(zarorv::Device::OpenStatusType, const std:
     return zarorv::Device::OpenDirective::Proceed;
 }
 
-// A zar-devsim process that can be stopped and started again on its port; keeps what each stopped
-// process reported and counts the ones that did not end cleanly.
+// The arguments of a zar-devsim process for its n-th start, counted from 0.
+using arguments_for_start = std::function<std::vector<std::string>(std::uint32_t start)>;
+
+// A zar-devsim process that can be stopped and started again on its port; adds up the faults each
+// stopped process reported and counts the ones that did not end cleanly.
 class service_process {
 public:
-    explicit service_process(std::vector<std::string> arguments)
-        : arguments(std::move(arguments)), process(std::make_unique<zar::e2e::devsim_process>(this->arguments))
+    explicit service_process(arguments_for_start arguments)
+        : arguments(std::move(arguments)), process(std::make_unique<zar::e2e::devsim_process>(this->arguments(0)))
     {}
     ~service_process() { stop(); }
     service_process(const service_process&) = delete;
@@ -57,7 +61,7 @@ public:
     void restart(soak_tally& tally)
     {
         stop(&tally);
-        process = std::make_unique<zar::e2e::devsim_process>(arguments, port_);
+        process = std::make_unique<zar::e2e::devsim_process>(arguments(++starts), port_);
     }
 
     void stop(soak_tally* tally = nullptr)
@@ -65,19 +69,20 @@ public:
         if (!process)
             return;
         const int code = process->end(SIGTERM);
-        reports += process->remaining_output();
+        faults.add(process->remaining_output());
         process.reset();
         if (code != 0 && tally)
             tally->failed("zar-devsim ended with " + std::to_string(code));
     }
 
-    const std::string& stop_reports() const { return reports; }
+    const zar::soak::fault_totals& faults_given() const { return faults; }
 
 private:
-    const std::vector<std::string> arguments;
+    const arguments_for_start arguments;
     std::unique_ptr<zar::e2e::devsim_process> process;
     const std::uint16_t port_ = process->port();
-    std::string reports;
+    std::uint32_t starts = 0;
+    zar::soak::fault_totals faults;
 };
 
 template <class Condition>
@@ -146,10 +151,23 @@ void cycle(service_process& service, std::uint64_t number, soak_tally& tally)
     open_cycle(service, *devices[number % devices.size()], number, tally);
 }
 
-std::vector<std::string> faulty_service(std::uint32_t seed)
+// Each start throws other dice, so the faults do not repeat with every restart.
+arguments_for_start faulty_service(std::uint32_t seed)
 {
-    return {"--device", "toven2:X60001", "--device", "brelo4-2:Y80001", "--drop", "20",     "--delay",
-            "20",       "--garbage",     "20",       "--frame-bursts",  "300",    "--seed", std::to_string(seed)};
+    return [seed](std::uint32_t start) -> std::vector<std::string> {
+        return {"--device",       "toven2:X60001",
+                "--device",       "brelo4-2:Y80001",
+                "--drop",         "20",
+                "--delay",        "20",
+                "--garbage",      "20",
+                "--frame-bursts", "300",
+                "--seed",         std::to_string(seed + start)};
+    };
+}
+
+std::vector<std::string> dribbling_service(std::uint32_t)
+{
+    return {"--device", "toven2:D10001", "--byte-by-byte", "10"};
 }
 
 } // namespace
@@ -167,7 +185,7 @@ int main(int argc, char** argv)
     soak_tally tally;
     {
         service_process service(faulty_service(seed));
-        service_process dribbler({"--device", "toven2:D10001", "--byte-by-byte", "10"});
+        service_process dribbler(dribbling_service);
         zar::soak::dribble_check dribble;
         const auto started = clock_type::now();
         cycle(service, 1, tally);
@@ -187,7 +205,7 @@ int main(int argc, char** argv)
         dribbler.stop(&tally);
         std::cout << "minutes: " << minutes << "\n";
         tally.print(std::cout);
-        std::cout << "what the stopped zar-devsim processes reported:\n" << service.stop_reports();
+        service.faults_given().print(std::cout);
         dribble.print(std::cout);
         std::cout << "RSS after the first cycle: " << rss_start << " kB, at the end: " << zar::soak::resident_kb()
                   << " kB\n";

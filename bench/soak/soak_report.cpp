@@ -1,6 +1,9 @@
 #include "bench/soak/soak_report.hpp"
 
+#include <cinttypes>
+#include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <sys/resource.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -38,6 +41,31 @@ void soak_tally::print(std::ostream& out) const
         out << "failures: none\n";
     for (const auto& [kind, count] : failures_)
         out << "failure: " << kind << ": " << count << "\n";
+}
+
+void fault_totals::add(const std::string& output)
+{
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        char serial[32] = {};
+        std::array<std::uint64_t, 4> counts{};
+        if (std::sscanf(line.c_str(),
+                        " %31s faults: %" SCNu64 " dropped, %" SCNu64 " delayed, %" SCNu64 " behind garbage, %" SCNu64
+                        " frame bursts",
+                        serial, &counts[0], &counts[1], &counts[2], &counts[3]) != 5)
+            continue;
+        auto& total = totals[serial];
+        for (std::size_t i = 0; i < counts.size(); ++i)
+            total[i] += counts[i];
+    }
+}
+
+void fault_totals::print(std::ostream& out) const
+{
+    for (const auto& [serial, total] : totals)
+        out << "faults given by " << serial << ": " << total[0] << " dropped, " << total[1] << " delayed, " << total[2]
+            << " behind garbage, " << total[3] << " frame bursts\n";
 }
 
 bool leak_check()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <ostream>
@@ -24,6 +25,17 @@ public:
 private:
     std::uint64_t cycles_ = 0;
     std::map<std::string, std::uint64_t> failures_;
+};
+
+// The faults that stopped zar-devsim processes said they gave, added up per device.
+class fault_totals {
+public:
+    // Takes the lines "  <serial> faults: 3 dropped, 5 delayed, 10 behind garbage, 81 frame bursts".
+    void add(const std::string& output);
+    void print(std::ostream& out) const;
+
+private:
+    std::map<std::string, std::array<std::uint64_t, 4>> totals;
 };
 
 // Runs LeakSanitizer's check now, printing its report; whether it found a leak. False without ASan.
