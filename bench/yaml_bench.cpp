@@ -1,8 +1,9 @@
 // YAML export and import of a settings-sized value tree (about 2,000 leaves in nested objects), and of
-// a quarter and four times that tree to show how the time grows with the leaves. The export through
-// yaml-cpp's node tree and emitter, which writes the same text, is the reference beside it. Then the
-// settings file round trip of a whole Orvix TOVEN 2 tree: export, and import with the check that the
-// file fits before it is merged.
+// a quarter and four times that tree to show how the time grows with the leaves. The references beside
+// them go through yaml-cpp's node tree: the export through its emitter, which writes the same text, and
+// the import loading the node tree and walking it, which reads the same tree. Then the settings file
+// round trip of a whole Orvix TOVEN 2 tree: export, and import with the check that the file fits
+// before it is merged.
 
 #include "core/diagnostics/event_manager.hpp"
 #include "core/settings/serializer_factory.hpp"
@@ -102,6 +103,17 @@ void yaml_import(benchmark::State& state)
     const std::string text = zar::core::to_yaml_text(settings_tree(static_cast<int>(state.range(0))));
     for (auto _ : state) {
         value tree;
+        tree.from_yaml_text(text);
+        benchmark::DoNotOptimize(tree);
+    }
+    count_trees(state);
+}
+
+void yaml_import_through_nodes(benchmark::State& state)
+{
+    const std::string text = zar::core::to_yaml_text(settings_tree(static_cast<int>(state.range(0))));
+    for (auto _ : state) {
+        value tree;
         tree.from_yaml(YAML::Load(text));
         benchmark::DoNotOptimize(tree);
     }
@@ -130,7 +142,7 @@ void toven2_settings_import(benchmark::State& state)
     const std::string text = zar::core::to_yaml_text(cached);
     for (auto _ : state) {
         value file;
-        file.from_yaml(YAML::Load(text));
+        file.from_yaml_text(text);
         if (zar::core::first_mismatch(file, cached) || !zar::core::shares_a_member(file, cached)) {
             state.SkipWithError("the exported file does not fit its own tree");
             return;
@@ -152,6 +164,11 @@ BENCHMARK(yaml_export_through_emitter)
     ->Arg(section_count * 4)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(yaml_import)
+    ->Arg(section_count / 4)
+    ->Arg(section_count)
+    ->Arg(section_count * 4)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(yaml_import_through_nodes)
     ->Arg(section_count / 4)
     ->Arg(section_count)
     ->Arg(section_count * 4)

@@ -7,9 +7,10 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <cstddef>
 #include <exception>
 #include <mutex>
-#include <yaml-cpp/yaml.h>
+#include <string_view>
 
 namespace zar::zel {
 namespace {
@@ -27,7 +28,7 @@ std::optional<QString> read_file(const QString& path, core::value& out)
     if (!file.open(QIODevice::ReadOnly))
         return "cannot open " + path + ": " + file.errorString();
     const QByteArray text = file.readAll();
-    out.from_yaml(YAML::Load(text.toStdString()));
+    out.from_yaml_text(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
     return std::nullopt;
 }
 

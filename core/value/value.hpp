@@ -123,13 +123,15 @@ public:
     YAML::Node to_yaml() const;
     // Throws YAML::Exception for a node graph that no settings file has (see yaml_refused).
     void from_yaml(const YAML::Node& node);
+    // The first YAML document of `text`, read straight from yaml-cpp's parser events: the same tree,
+    // the same refusals and the same members kept before a refusal as from_yaml(YAML::Load(text)).
+    void from_yaml_text(std::string_view text);
 
 private:
     struct yaml_walk;
+    class yaml_events;
 
     void from_yaml(const YAML::Node& node, yaml_walk& walk);
-    // Takes the common scalar shapes without yaml-cpp's conversions; false leaves the rest to them.
-    bool read_common_scalar(const YAML::Node& node);
     union payload_type {
         std::int64_t integer;
         std::uint64_t unsigned_integer;

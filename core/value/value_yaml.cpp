@@ -1,12 +1,9 @@
 #include "core/value/value_yaml.hpp"
 
-#include <algorithm>
-#include <charconv>
-#include <cstdint>
+#include "core/value/yaml_scalar.hpp"
+
 #include <cstdlib>
 #include <string>
-#include <string_view>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -26,72 +23,7 @@ bool parses_whole(const std::string& text, Parse parse)
     return end != begin && end == begin + text.size();
 }
 
-template <typename T>
-bool decode_as(const YAML::Node& node, T& out)
-{
-    return YAML::convert<T>::decode(node, out);
-}
-
-bool all_digits(std::string_view text)
-{
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// Decimal digits without a leading zero, which yaml-cpp would read as octal.
-bool decimal_digits(std::string_view text)
-{
-    return all_digits(text) && (text.size() == 1 || text.front() != '0');
-}
-
-template <typename T>
-bool parse_whole(std::string_view text, T& out)
-{
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return error == std::errc{} && end == text.data() + text.size();
-}
-
 } // namespace
-
-// The scalars a settings file is made of, read once with the result yaml-cpp's conversions give:
-// "12" unsigned, "-12" signed, "-2.5" real, and a text that begins with a letter a flag or a string.
-// Anything else (hexadecimal, octal, signs, exponents, out of range) takes the conversions themselves.
-bool value::read_common_scalar(const YAML::Node& node)
-{
-    const std::string& text = node.Scalar();
-    const std::string_view digits = text.starts_with('-') ? std::string_view(text).substr(1) : text;
-    if (decimal_digits(digits)) {
-        std::uint64_t magnitude = 0;
-        std::int64_t signed_number = 0;
-        if (&digits.front() == text.data() && parse_whole(digits, magnitude)) {
-            *this = magnitude;
-            return true;
-        }
-        if (&digits.front() != text.data() && parse_whole(text, signed_number)) {
-            *this = signed_number;
-            return true;
-        }
-        return false;
-    }
-    const auto point = digits.find('.');
-    if (point != std::string_view::npos && decimal_digits(digits.substr(0, point)) &&
-        all_digits(digits.substr(point + 1))) {
-        double real = 0.0;
-        if (!parse_whole(text, real))
-            return false;
-        *this = real;
-        return true;
-    }
-    const bool letter =
-        !text.empty() && ((text.front() >= 'a' && text.front() <= 'z') || (text.front() >= 'A' && text.front() <= 'Z'));
-    if (!letter)
-        return false;
-    bool flag = false;
-    if (decode_as(node, flag))
-        *this = flag;
-    else
-        *this = text;
-    return true;
-}
 
 struct value::yaml_walk {
     std::size_t nodes = 0;
@@ -100,19 +32,34 @@ struct value::yaml_walk {
 
     void enter(const YAML::Node& node)
     {
-        if (++nodes > yaml_node_limit)
-            throw yaml_refused(node.Mark(), "more than " + std::to_string(yaml_node_limit) + " nodes");
+        count_yaml_node(nodes, node.Mark());
         if (node.Type() != YAML::NodeType::Sequence && node.Type() != YAML::NodeType::Map)
             return;
         for (const YAML::Node& outer : open) {
             if (outer.is(node))
-                throw yaml_refused(node.Mark(), "an alias refers to a node that contains it");
+                refuse_yaml_cycle(node.Mark());
         }
-        if (open.size() == yaml_depth_limit)
-            throw yaml_refused(node.Mark(), "nested deeper than " + std::to_string(yaml_depth_limit) + " levels");
+        check_yaml_depth(open.size(), node.Mark());
         open.push_back(node);
     }
 };
+
+void count_yaml_node(std::size_t& nodes, const YAML::Mark& mark)
+{
+    if (++nodes > yaml_node_limit)
+        throw yaml_refused(mark, "more than " + std::to_string(yaml_node_limit) + " nodes");
+}
+
+void check_yaml_depth(std::size_t open, const YAML::Mark& mark)
+{
+    if (open == yaml_depth_limit)
+        throw yaml_refused(mark, "nested deeper than " + std::to_string(yaml_depth_limit) + " levels");
+}
+
+void refuse_yaml_cycle(const YAML::Mark& mark)
+{
+    throw yaml_refused(mark, "an alias refers to a node that contains it");
+}
 
 bool looks_like_number(const std::string& text)
 {
@@ -195,27 +142,7 @@ void value::from_yaml(const YAML::Node& node, yaml_walk& walk)
         break;
     }
 
-    // A scalar: the first reading that yaml-cpp accepts, in this order, unless tagged as a string.
-    if (node.Tag() == string_tag) {
-        *this = node.Scalar();
-        return;
-    }
-    if (read_common_scalar(node))
-        return;
-    unsigned long long unsigned_number = 0;
-    long long signed_number = 0;
-    double real = 0.0;
-    bool flag = false;
-    if (decode_as(node, unsigned_number))
-        *this = unsigned_number;
-    else if (decode_as(node, signed_number))
-        *this = signed_number;
-    else if (decode_as(node, real))
-        *this = real;
-    else if (decode_as(node, flag))
-        *this = flag;
-    else
-        *this = node.Scalar();
+    *this = yaml_scalar(node.Tag(), node.Scalar());
 }
 
 } // namespace zar::core

@@ -19,6 +19,12 @@ public:
 inline constexpr std::size_t yaml_node_limit = 100'000;
 inline constexpr std::size_t yaml_depth_limit = 64;
 
+// The bounds both imports keep, with the same texts: one node more past the limit, a container
+// opened inside `open` others at the depth limit, and an alias to a node that contains it.
+void count_yaml_node(std::size_t& nodes, const YAML::Mark& mark);
+void check_yaml_depth(std::size_t open, const YAML::Mark& mark);
+[[noreturn]] void refuse_yaml_cycle(const YAML::Mark& mark);
+
 // Whether the text reads as a number; such strings are written with the "!str" tag so they stay strings.
 bool looks_like_number(const std::string& text);
 
