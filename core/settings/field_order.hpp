@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
@@ -49,6 +50,19 @@ std::array<const value*, field_count<T>> members_by_field(const value::object_ty
             found[at] = &member->second;
     }
     return found;
+}
+
+// The members read, by field index, as an object: inserted in name order, each goes in at the end
+// without a search.
+template <settings_struct T>
+value::object_type members_in_name_order(std::array<std::optional<value>, field_count<T>>& read)
+{
+    value::object_type members;
+    for (const std::size_t at : fields_by_name<T>) {
+        if (read[at])
+            members.emplace_hint(members.end(), field_names<T>[at], std::move(*read[at]));
+    }
+    return members;
 }
 
 } // namespace zar::core

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -58,19 +59,21 @@ public:
             std::copy_n(buf, size, padded.data());
             buf = padded.data();
         }
-        value::object_type fields;
+        std::array<std::optional<value>, field_count<T>> read;
+        std::size_t next = 0;
         for_each_field<T>([&](const auto& field) {
             using M = typename std::decay_t<decltype(field)>::type;
+            const std::size_t at = next++;
             if constexpr (!is_reserved_v<M>) {
                 if (field.offset >= size)
                     return;
                 const context_line line(events_, "Reading", field.name);
                 value v = field_codec<M>::read(buf + field.offset, events_);
                 if (v.has_value())
-                    fields.emplace(field.name, std::move(v));
+                    read[at] = std::move(v);
             }
         });
-        return value(std::move(fields));
+        return value(members_in_name_order<T>(read));
     }
 
     bool set_helper(const value& tree, std::uint8_t* buf, std::uint32_t size) const

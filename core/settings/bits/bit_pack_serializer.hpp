@@ -16,6 +16,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -37,17 +38,19 @@ public:
     value get_helper(const std::uint8_t* pack) const
     {
         bit_cursor<const std::uint8_t> cursor{pack, 0, 0, Bytes};
-        value::object_type members;
+        std::array<std::optional<value>, field_count<S>> read;
+        std::size_t next = 0;
         for_each_field<S>([&](const auto& field) {
             using M = member_type<decltype(field)>;
+            const std::size_t at = next++;
             if constexpr (is_reserved_bits_v<M>) {
                 cursor.skip(M::width);
             } else if (cursor.fits(M::width)) {
                 const context_line line(events_, "Reading", field.name);
-                members.emplace(field.name, bit_member_codec<M>::read(cursor.read(M::width), events_));
+                read[at] = bit_member_codec<M>::read(cursor.read(M::width), events_);
             }
         });
-        return value(std::move(members));
+        return value(members_in_name_order<S>(read));
     }
 
     // Writes every member that `tree` holds. A refused member keeps its bits and the rest of the
