@@ -1,6 +1,7 @@
 #include "core/value/value_yaml.hpp"
+#include "tests/support/core/value/same_tree.hpp"
+#include "tests/support/core/value/yaml_conversions.hpp"
 
-#include <cmath>
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
@@ -8,34 +9,6 @@
 
 namespace zar::core {
 namespace {
-
-// The kind rules of the import as yaml-cpp's conversions state them: the first that takes the text of
-// unsigned, signed, real and flag, else the text itself.
-value by_conversions(const YAML::Node& node)
-{
-    unsigned long long unsigned_number = 0;
-    long long signed_number = 0;
-    double real = 0.0;
-    bool flag = false;
-    if (YAML::convert<unsigned long long>::decode(node, unsigned_number))
-        return value(unsigned_number);
-    if (YAML::convert<long long>::decode(node, signed_number))
-        return value(signed_number);
-    if (YAML::convert<double>::decode(node, real))
-        return value(real);
-    if (YAML::convert<bool>::decode(node, flag))
-        return value(flag);
-    return value(std::string(node.Scalar()));
-}
-
-bool same(const value& a, const value& b)
-{
-    if (a.is_f64() && b.is_f64() && std::isnan(a.get_f64()))
-        return std::isnan(b.get_f64());
-    if (a.is_f64() && b.is_f64())
-        return a == b && std::signbit(a.get_f64()) == std::signbit(b.get_f64());
-    return a == b;
-}
 
 TEST(value_yaml_scalar, import_gives_the_kind_and_value_of_the_conversions)
 {
@@ -134,8 +107,8 @@ TEST(value_yaml_scalar, import_gives_the_kind_and_value_of_the_conversions)
         const YAML::Node node(text);
         value imported;
         imported.from_yaml(node);
-        const value expected = by_conversions(node);
-        EXPECT_TRUE(same(imported, expected)) << "'" << text << "'";
+        const value expected = test_support::by_conversions(node);
+        EXPECT_TRUE(test_support::same_tree(imported, expected)) << "'" << text << "'";
     }
 }
 

@@ -1,5 +1,6 @@
 #include "core/value/yaml_scalar.hpp"
 #include "tests/support/core/value/same_tree.hpp"
+#include "tests/support/core/value/yaml_conversions.hpp"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -10,24 +11,9 @@
 namespace zar::core {
 namespace {
 
-// The kind rules as yaml-cpp's conversions state them: the first that takes the text of unsigned,
-// signed, real and flag, else the text itself.
 value by_conversions(const std::string& text)
 {
-    const YAML::Node node(text);
-    unsigned long long unsigned_number = 0;
-    long long signed_number = 0;
-    double real = 0.0;
-    bool flag = false;
-    if (YAML::convert<unsigned long long>::decode(node, unsigned_number))
-        return value(unsigned_number);
-    if (YAML::convert<long long>::decode(node, signed_number))
-        return value(signed_number);
-    if (YAML::convert<double>::decode(node, real))
-        return value(real);
-    if (YAML::convert<bool>::decode(node, flag))
-        return value(flag);
-    return value(std::string(text));
+    return test_support::by_conversions(YAML::Node(text));
 }
 
 // Every text of up to four pieces from signs, digits, points, exponents, prefixes, blanks and
