@@ -38,9 +38,21 @@ endif()
 # the optimiser's reach and leaves them out.
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 
+option(ZAR_UNITY "Compile each target's sources in batches (unity build)" ON)
+set(ZAR_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
+
+# Our targets compile in batches: most of a translation unit's time goes to parsing the same
+# standard, Qt and GoogleTest headers again. Generated code stays out by not calling this.
+function(zar_unity target)
+  if(ZAR_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZAR_UNITY_BATCH})
+  endif()
+endfunction()
+
 # Warnings are errors in our code; generated code opts out by not calling this.
 function(zar_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  zar_unity(${target})
 endfunction()
 
 # A static library of every source below `dir`, except those in the subfolders named after EXCLUDE.
