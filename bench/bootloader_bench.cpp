@@ -91,6 +91,21 @@ void countBytes(benchmark::State& state)
         benchmark::Counter(static_cast<double>(state.iterations()) * 4, benchmark::Counter::kIsRate);
 }
 
+// Runs `run` once unmeasured (the first run pays for memory the process has not touched yet), then
+// once per iteration; the first failure ends the benchmark with `failure`.
+template <class Run>
+void repeatRuns(benchmark::State& state, Run run, const char* failure)
+{
+    bool succeeded = run();
+    for (auto _ : state) {
+        succeeded = succeeded && run();
+        if (!succeeded) {
+            state.SkipWithError(failure);
+            break;
+        }
+    }
+}
+
 void flashThroughApplication(benchmark::State& state)
 {
     // Pauses end at once; waits for an answer end when it arrives, as on the steady clock. A clock
@@ -108,15 +123,7 @@ void flashThroughApplication(benchmark::State& state)
     zar::test_support::image_repo repo;
     repo.images["main.ief"] = zar::test_support::build_ief(image);
     const auto flash = [&] { return Application(device.get(), mainChip(), false, false).flash(repo, {}); };
-    // The first run pays for memory the process has not touched yet; both benchmarks leave it out.
-    bool flashed = flash();
-    for (auto _ : state) {
-        flashed = flashed && flash();
-        if (!flashed) {
-            state.SkipWithError("the flash failed");
-            break;
-        }
-    }
+    repeatRuns(state, flash, "the flash failed");
     countBytes(state);
     device->com->close();
     setBootloaderClock(nullptr);
@@ -151,14 +158,7 @@ void linkRoundTrips(benchmark::State& state)
         }
         return answered;
     };
-    bool answered = sendImage();
-    for (auto _ : state) {
-        answered = answered && sendImage();
-        if (!answered) {
-            state.SkipWithError("a request went unanswered");
-            break;
-        }
-    }
+    repeatRuns(state, sendImage, "a request went unanswered");
     countBytes(state);
     device->com->close();
 }
@@ -197,14 +197,7 @@ void flashThroughChipLink(benchmark::State& state, zar::devsim::bootloader_memor
         const auto chip = make(sim.device.get());
         return chip->open() && chip->flash(repo, {});
     };
-    bool flashed = flash();
-    for (auto _ : state) {
-        flashed = flashed && flash();
-        if (!flashed) {
-            state.SkipWithError("the flash failed");
-            break;
-        }
-    }
+    repeatRuns(state, flash, "the flash failed");
     countBytes(state);
     setBootloaderClock(nullptr);
 }
@@ -284,14 +277,7 @@ void linkRawWrites(benchmark::State& state)
             std::this_thread::yield();
         return true;
     };
-    bool written = writeImage();
-    for (auto _ : state) {
-        written = written && writeImage();
-        if (!written) {
-            state.SkipWithError("a write failed");
-            break;
-        }
-    }
+    repeatRuns(state, writeImage, "a write failed");
     countBytes(state);
 }
 BENCHMARK(linkRawWrites)->Iterations(runs)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -341,14 +327,9 @@ void flashThroughSALKLink(benchmark::State& state, Make make, size_t steps, Flas
         return;
     }
     const auto conversation = make(device.get());
-    bool flashed = conversation->open() && flash(*conversation);
-    for (auto _ : state) {
-        flashed = flashed && flash(*conversation);
-        if (!flashed) {
-            state.SkipWithError("the flash failed");
-            break;
-        }
-    }
+    const bool opened = conversation->open();
+    repeatRuns(
+        state, [&] { return opened && flash(*conversation); }, "the flash failed");
     countBytes(state);
     state.counters["sectors/s"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * static_cast<double>(steps), benchmark::Counter::kIsRate);
@@ -412,14 +393,9 @@ void flashToven3(benchmark::State& state)
     for (const auto& [chip, image] : rig.expected())
         total += image.size();
     const auto repo = rig.repository();
-    bool flashed = rig.device->open(1, {}) && flashChips(*rig.device, *repo, {}, false, true);
-    for (auto _ : state) {
-        flashed = flashed && flashChips(*rig.device, *repo, {}, false, true);
-        if (!flashed) {
-            state.SkipWithError("the update failed");
-            break;
-        }
-    }
+    const bool opened = rig.device->open(1, {});
+    repeatRuns(
+        state, [&] { return opened && flashChips(*rig.device, *repo, {}, false, true); }, "the update failed");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * total));
     state.counters["MiB/s"] =
         benchmark::Counter(static_cast<double>(state.iterations() * total) / (1 << 20), benchmark::Counter::kIsRate);
