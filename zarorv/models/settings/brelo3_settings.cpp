@@ -5,15 +5,15 @@ namespace {
 
 using enum Network::NetID;
 
-constexpr NetworkOffset can[]{{DWCAN_01, 0}, {DWCAN_08, 12}};
+constexpr NetworkOffset brelo3Can[]{{DWCAN_01, 0}, {DWCAN_08, 12}};
 
-constexpr ModelLayout layout{
-    .can = can,
+constexpr ModelLayout brelo3Layout{
+    .can = brelo3Can,
     .blastTest = 30,
 };
 
 } // namespace
 
-Brelo3Settings::Brelo3Settings(Device& device) : ModelSettings(device, 40, layout) {}
+Brelo3Settings::Brelo3Settings(Device& device) : ModelSettings(device, 40, brelo3Layout) {}
 
 } // namespace zarorv

@@ -7,12 +7,12 @@ namespace {
 
 using namespace SharedSettingsTables;
 
-constexpr ModelLayout layout{
+constexpr ModelLayout brelo41Layout{
     .can = NetworkOffsets(twoCanAfterHead).first(1),
 };
 
 } // namespace
 
-Brelo4_1Settings::Brelo4_1Settings(Device& device) : Brelo4_1_2Settings(device, 148, layout) {}
+Brelo4_1Settings::Brelo4_1Settings(Device& device) : Brelo4_1_2Settings(device, 148, brelo41Layout) {}
 
 } // namespace zarorv

@@ -7,7 +7,7 @@ namespace {
 
 using namespace SharedSettingsTables;
 
-constexpr ModelLayout layout{
+constexpr ModelLayout brelo42Layout{
     .can = twoCanAfterHead,
     .canFdAfterCan = true,
     .terminationGroups = separateTerminations,
@@ -16,6 +16,6 @@ constexpr ModelLayout layout{
 
 } // namespace
 
-Brelo4_2Settings::Brelo4_2Settings(Device& device) : Brelo4_1_2Settings(device, 148, layout) {}
+Brelo4_2Settings::Brelo4_2Settings(Device& device) : Brelo4_1_2Settings(device, 148, brelo42Layout) {}
 
 } // namespace zarorv

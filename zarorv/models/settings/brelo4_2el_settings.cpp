@@ -7,7 +7,7 @@ namespace {
 
 using namespace SharedSettingsTables;
 
-constexpr ModelLayout layout{
+constexpr ModelLayout brelo42elLayout{
     .can = twoCanAfterHead,
     .canFdAfterCan = true,
     .lin = linAt94,
@@ -17,6 +17,6 @@ constexpr ModelLayout layout{
 
 } // namespace
 
-Brelo4_2ELSettings::Brelo4_2ELSettings(Device& device) : Brelo4_4_2ELSettings(device, 342, layout) {}
+Brelo4_2ELSettings::Brelo4_2ELSettings(Device& device) : Brelo4_4_2ELSettings(device, 342, brelo42elLayout) {}
 
 } // namespace zarorv

@@ -7,10 +7,10 @@ namespace {
 
 using namespace SharedSettingsTables;
 
-constexpr NetworkOffset can[]{{DWCAN_01, 0}, {DWCAN_02, 22}};
+constexpr NetworkOffset brelo4IndustrialCan[]{{DWCAN_01, 0}, {DWCAN_02, 22}};
 
-constexpr ModelLayout layout{
-    .can = can,
+constexpr ModelLayout brelo4IndustrialLayout{
+    .can = brelo4IndustrialCan,
     .canFdAfterCan = true,
     .terminationGroups = separateTerminations,
     .canTerminationBits = 200,
@@ -18,6 +18,7 @@ constexpr ModelLayout layout{
 
 } // namespace
 
-Brelo4IndustrialSettings::Brelo4IndustrialSettings(Device& device) : ModelSettings(device, 228, layout) {}
+Brelo4IndustrialSettings::Brelo4IndustrialSettings(Device& device) : ModelSettings(device, 228, brelo4IndustrialLayout)
+{}
 
 } // namespace zarorv

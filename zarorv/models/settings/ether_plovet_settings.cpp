@@ -7,7 +7,7 @@ namespace {
 
 using namespace SharedSettingsTables;
 
-constexpr ModelLayout layout{
+constexpr ModelLayout etherPlovetLayout{
     .can = NetworkOffsets(twoCanAfterHead).first(1),
     .canFdAfterCan = true,
     .lin = linAt46,
@@ -16,6 +16,6 @@ constexpr ModelLayout layout{
 
 } // namespace
 
-EtherPLOVETSettings::EtherPLOVETSettings(Device& device) : ModelSettings(device, 316, layout) {}
+EtherPLOVETSettings::EtherPLOVETSettings(Device& device) : ModelSettings(device, 316, etherPlovetLayout) {}
 
 } // namespace zarorv

@@ -1,5 +1,6 @@
 #include "zarorv/models/settings/marlo_settings.hpp"
 
+#include "zarorv/models/settings/shared_settings_tables.hpp"
 #include "zarorv/util/wire_bytes.hpp"
 
 namespace zarorv {
@@ -7,17 +8,16 @@ namespace {
 
 using enum Network::NetID;
 
-constexpr NetworkOffset can[]{{DWCAN_01, 4}, {LSFTCAN_01, 30}};
+constexpr NetworkOffset marloCan[]{{DWCAN_01, 4}, {LSFTCAN_01, 30}};
 constexpr NetworkOffset lsftcan[]{{LSFTCAN_01, 30}};
-constexpr NetworkOffset swcan[]{{SWCAN_01, 16}};
-constexpr Network::NetID dwcan01[]{DWCAN_01};
-constexpr NetIDs terminationGroups[]{dwcan01};
+constexpr NetworkOffset marloSwcan[]{{SWCAN_01, 16}};
+constexpr NetIDs marloTerminationGroups[]{SharedSettingsTables::dwcan01};
 
-constexpr ModelLayout layout{
-    .can = can,
+constexpr ModelLayout marloLayout{
+    .can = marloCan,
     .lsftcan = lsftcan,
-    .swcan = swcan,
-    .terminationGroups = terminationGroups,
+    .swcan = marloSwcan,
+    .terminationGroups = marloTerminationGroups,
     .blastTest = 48,
 };
 
@@ -26,7 +26,7 @@ constexpr size_t terminationBitsAt = 58;
 
 } // namespace
 
-MarloSettings::MarloSettings(Device& device) : ModelSettings(device, 64, layout) {}
+MarloSettings::MarloSettings(Device& device) : ModelSettings(device, 64, marloLayout) {}
 
 bool MarloSettings::refresh()
 {

@@ -40,7 +40,7 @@ const T1sPlace& placeOf(T1sField field)
                          [field](const T1sPlace& place) { return place.field == field; });
 }
 
-size_t recordSize(const T1sPlace& place)
+size_t t1sRecordSize(const T1sPlace& place)
 {
     return place.extension ? Extension::size : T1s::size;
 }
@@ -71,7 +71,7 @@ std::optional<uint8_t> ModelSettings::getT1SByte(const Network& net, T1sField fi
     if (!offset || deviceBlock.empty())
         return std::nullopt;
     const T1sPlace& place = placeOf(field);
-    const uint8_t* record = deviceArea(*offset, recordSize(place));
+    const uint8_t* record = deviceArea(*offset, t1sRecordSize(place));
     if (!record) {
         report(Type::ParameterOutOfRange, Severity::Error);
         return std::nullopt;
@@ -94,7 +94,7 @@ bool ModelSettings::setT1S(const Network& net, T1sField field, uint8_t value, ui
     if (!offset || workingBlock.empty())
         return false;
     const T1sPlace& place = placeOf(field);
-    uint8_t* record = workingArea(*offset, recordSize(place));
+    uint8_t* record = workingArea(*offset, t1sRecordSize(place));
     if (!record) {
         report(Type::ParameterOutOfRange, Severity::Error);
         return false;

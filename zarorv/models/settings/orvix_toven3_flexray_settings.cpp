@@ -7,17 +7,17 @@ namespace {
 
 using namespace SharedSettingsTables;
 
-constexpr NetworkOffset lin[]{{LIN_01, 212}, {LIN_02, 222}, {LIN_03, 846}, {LIN_04, 856}};
-constexpr Network::NetID secondTerminationGroup[]{
+constexpr NetworkOffset toven3FlexRayLin[]{{LIN_01, 212}, {LIN_02, 222}, {LIN_03, 846}, {LIN_04, 856}};
+constexpr Network::NetID toven3FlexRaySecondTerminationGroup[]{
     DWCAN_09, DWCAN_10, DWCAN_11, DWCAN_12, DWCAN_13, DWCAN_14, DWCAN_15,
 };
-constexpr NetIDs terminationGroups[]{toven3FirstTerminationGroup, secondTerminationGroup};
+constexpr NetIDs toven3FlexRayTerminationGroups[]{toven3FirstTerminationGroup, toven3FlexRaySecondTerminationGroup};
 
-constexpr ModelLayout layout{
+constexpr ModelLayout toven3FlexRayLayout{
     .can = toven3FirstEightCan,
     .canFdAfterCan = true,
-    .lin = lin,
-    .terminationGroups = terminationGroups,
+    .lin = toven3FlexRayLin,
+    .terminationGroups = toven3FlexRayTerminationGroups,
     .blastTest = 0,
     .gptpArea = 632,
     .linuxArea = 624,
@@ -26,6 +26,8 @@ constexpr ModelLayout layout{
 
 } // namespace
 
-OrvixTOVEN3FlexRaySettings::OrvixTOVEN3FlexRaySettings(Device& device) : ModelSettings(device, 1372, layout) {}
+OrvixTOVEN3FlexRaySettings::OrvixTOVEN3FlexRaySettings(Device& device)
+    : ModelSettings(device, 1372, toven3FlexRayLayout)
+{}
 
 } // namespace zarorv

@@ -5,16 +5,16 @@ namespace {
 
 using enum Network::NetID;
 
-constexpr NetworkOffset can[]{
+constexpr NetworkOffset tramelCan[]{
     {DWCAN_01, 24},  {DWCAN_08, 46},  {DWCAN_02, 68},  {DWCAN_03, 90},
     {DWCAN_04, 112}, {DWCAN_05, 134}, {DWCAN_06, 156}, {DWCAN_07, 178},
 };
-constexpr NetworkOffset lin[]{{LIN_01, 200}, {LIN_02, 210}};
+constexpr NetworkOffset tramelLin[]{{LIN_01, 200}, {LIN_02, 210}};
 
-constexpr ModelLayout layout{
-    .can = can,
+constexpr ModelLayout tramelLayout{
+    .can = tramelCan,
     .canFdAfterCan = true,
-    .lin = lin,
+    .lin = tramelLin,
     .blastTest = 0,
     .gptpArea = 588,
     .linuxArea = 580,
@@ -22,6 +22,6 @@ constexpr ModelLayout layout{
 
 } // namespace
 
-OrvixTramelSettings::OrvixTramelSettings(Device& device) : ModelSettings(device, 628, layout) {}
+OrvixTramelSettings::OrvixTramelSettings(Device& device) : ModelSettings(device, 628, tramelLayout) {}
 
 } // namespace zarorv

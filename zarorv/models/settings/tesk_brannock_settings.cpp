@@ -4,10 +4,10 @@ namespace zarorv {
 namespace {
 
 // The per-network accessors give the answers of a model without settings for them.
-constexpr ModelLayout layout{};
+constexpr ModelLayout brannockLayout{};
 
 } // namespace
 
-TeskBrannockSettings::TeskBrannockSettings(Device& device) : ModelSettings(device, 142, layout) {}
+TeskBrannockSettings::TeskBrannockSettings(Device& device) : ModelSettings(device, 142, brannockLayout) {}
 
 } // namespace zarorv

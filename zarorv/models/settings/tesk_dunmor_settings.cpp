@@ -4,10 +4,10 @@ namespace zarorv {
 namespace {
 
 // The per-network accessors give the answers of a model without settings for them.
-constexpr ModelLayout layout{};
+constexpr ModelLayout dunmorLayout{};
 
 } // namespace
 
-TeskDunmorSettings::TeskDunmorSettings(Device& device) : ModelSettings(device, 86, layout) {}
+TeskDunmorSettings::TeskDunmorSettings(Device& device) : ModelSettings(device, 86, dunmorLayout) {}
 
 } // namespace zarorv

@@ -7,7 +7,7 @@ namespace {
 
 using namespace SharedSettingsTables;
 
-constexpr ModelLayout layout{
+constexpr ModelLayout hadrelLayout{
     .can = twoCanAfterHead,
     .canFdAfterCan = true,
     .lin = linAt46,
@@ -16,6 +16,6 @@ constexpr ModelLayout layout{
 
 } // namespace
 
-TeskHadrelSettings::TeskHadrelSettings(Device& device) : ModelSettings(device, 348, layout) {}
+TeskHadrelSettings::TeskHadrelSettings(Device& device) : ModelSettings(device, 348, hadrelLayout) {}
 
 } // namespace zarorv

@@ -7,12 +7,12 @@ namespace {
 
 using namespace SharedSettingsTables;
 
-constexpr NetworkOffset ethernet[]{
+constexpr NetworkOffset kelder3Ethernet[]{
     {ETHERNET_01, 332}, {AE_01, 368}, {AE_02, 400}, {AE_03, 428},
     {AE_04, 456},       {AE_05, 484}, {AE_06, 512}, {AE_07, 540},
 };
 constexpr NetworkOffset automotiveEthernet[]{{AE_01, 384}};
-constexpr NetworkBitWord networkBits[]{{172, 8, 0}, {180, 8, 64}};
+constexpr NetworkBitWord kelder3NetworkBits[]{{172, 8, 0}, {180, 8, 64}};
 constexpr LinkMode ethernetModes[]{
     LinkMode::AutoNegotiation,
     LinkMode::Speed10FullDuplex,
@@ -26,7 +26,7 @@ constexpr LinkMode automotiveModes[]{
 };
 // The 10BASE-T1S ports run at 10 Mbit/s half duplex only.
 constexpr LinkMode t1sModes[]{LinkMode::Speed10HalfDuplex};
-constexpr LinkModePort linkModes[]{
+constexpr LinkModePort kelder3LinkModes[]{
     {ETHERNET_01, ethernetModes, LinkModeStore::EthernetRecord},
     {AE_01, automotiveModes, LinkModeStore::AutomotiveRecord},
     {AE_02, t1sModes, LinkModeStore::Fixed},
@@ -36,23 +36,23 @@ constexpr LinkModePort linkModes[]{
     {AE_06, t1sModes, LinkModeStore::Fixed},
     {AE_07, t1sModes, LinkModeStore::Fixed},
 };
-constexpr Network::NetID t1sPorts[]{AE_02, AE_03, AE_04, AE_05, AE_06, AE_07};
+constexpr Network::NetID kelder3T1sPorts[]{AE_02, AE_03, AE_04, AE_05, AE_06, AE_07};
 
-constexpr ModelLayout layout{
+constexpr ModelLayout kelder3Layout{
     .can = NetworkOffsets(morvane2Can).first(2),
     .canFdAfterCan = true,
-    .ethernet = ethernet,
+    .ethernet = kelder3Ethernet,
     .automotiveEthernet = automotiveEthernet,
     .phyRole = true,
-    .networkBits = networkBits,
-    .linkModes = linkModes,
-    .t1s = T1sLayout{t1sPorts, {416, 28}, RecordRun{578, 16}, T1sAllFields & ~T1sTermination},
+    .networkBits = kelder3NetworkBits,
+    .linkModes = kelder3LinkModes,
+    .t1s = T1sLayout{kelder3T1sPorts, {416, 28}, RecordRun{578, 16}, T1sAllFields & ~T1sTermination},
     .blastTest = 4,
     .gptpArea = 224,
 };
 
 } // namespace
 
-TeskKelder3Settings::TeskKelder3Settings(Device& device) : ModelSettings(device, 674, layout) {}
+TeskKelder3Settings::TeskKelder3Settings(Device& device) : ModelSettings(device, 674, kelder3Layout) {}
 
 } // namespace zarorv

@@ -3,12 +3,12 @@
 namespace zarorv {
 namespace {
 
-constexpr ModelLayout layout{
+constexpr ModelLayout lusk2Layout{
     .gptpArea = 126,
 };
 
 } // namespace
 
-TeskLusk2Settings::TeskLusk2Settings(Device& device) : ModelSettings(device, 170, layout) {}
+TeskLusk2Settings::TeskLusk2Settings(Device& device) : ModelSettings(device, 170, lusk2Layout) {}
 
 } // namespace zarorv

@@ -4,10 +4,10 @@ namespace zarorv {
 namespace {
 
 // The per-network accessors give the answers of a model without settings for them.
-constexpr ModelLayout layout{};
+constexpr ModelLayout lusk3Layout{};
 
 } // namespace
 
-TeskLusk3Settings::TeskLusk3Settings(Device& device) : ModelSettings(device, 68, layout) {}
+TeskLusk3Settings::TeskLusk3Settings(Device& device) : ModelSettings(device, 68, lusk3Layout) {}
 
 } // namespace zarorv

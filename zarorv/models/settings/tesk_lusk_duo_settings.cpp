@@ -4,10 +4,10 @@ namespace zarorv {
 namespace {
 
 // The per-network accessors give the answers of a model without settings for them.
-constexpr ModelLayout layout{};
+constexpr ModelLayout luskDuoLayout{};
 
 } // namespace
 
-TeskLuskDuoSettings::TeskLuskDuoSettings(Device& device) : ModelSettings(device, 38, layout) {}
+TeskLuskDuoSettings::TeskLuskDuoSettings(Device& device) : ModelSettings(device, 38, luskDuoLayout) {}
 
 } // namespace zarorv

@@ -5,16 +5,16 @@ namespace {
 
 using enum Network::NetID;
 
-constexpr Network::NetID t1sPorts[]{AE_01};
+constexpr Network::NetID luskT1sT1sPorts[]{AE_01};
 
-constexpr ModelLayout layout{
-    .t1s = T1sLayout{t1sPorts, {96, 0}, RecordRun{108, 0}, T1sAllFields & ~T1sTermination},
+constexpr ModelLayout luskT1sLayout{
+    .t1s = T1sLayout{luskT1sT1sPorts, {96, 0}, RecordRun{108, 0}, T1sAllFields & ~T1sTermination},
     .blastTest = 0,
     .gptpArea = 124,
 };
 
 } // namespace
 
-TeskLuskT1SSettings::TeskLuskT1SSettings(Device& device) : ModelSettings(device, 160, layout) {}
+TeskLuskT1SSettings::TeskLuskT1SSettings(Device& device) : ModelSettings(device, 160, luskT1sLayout) {}
 
 } // namespace zarorv

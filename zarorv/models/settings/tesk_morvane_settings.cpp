@@ -7,16 +7,16 @@ namespace {
 
 using namespace SharedSettingsTables;
 
-constexpr NetworkOffset lin[]{{LIN_01, 412}};
+constexpr NetworkOffset morvaneLin[]{{LIN_01, 412}};
 constexpr Network::NetID firstGroup[]{DWCAN_01, DWCAN_02, DWCAN_03, DWCAN_04};
 constexpr Network::NetID secondGroup[]{DWCAN_08, DWCAN_05};
-constexpr NetIDs terminationGroups[]{firstGroup, secondGroup};
+constexpr NetIDs morvaneTerminationGroups[]{firstGroup, secondGroup};
 
-constexpr ModelLayout layout{
+constexpr ModelLayout morvaneLayout{
     .can = NetworkOffsets(sennet2Can).first(6),
     .canFdAfterCan = true,
-    .lin = lin,
-    .terminationGroups = terminationGroups,
+    .lin = morvaneLin,
+    .terminationGroups = morvaneTerminationGroups,
     .blastTest = 4,
     .gptpArea = 666,
     .canTerminationBits = 352,
@@ -24,6 +24,6 @@ constexpr ModelLayout layout{
 
 } // namespace
 
-TeskMorvaneSettings::TeskMorvaneSettings(Device& device) : ModelSettings(device, 1026, layout) {}
+TeskMorvaneSettings::TeskMorvaneSettings(Device& device) : ModelSettings(device, 1026, morvaneLayout) {}
 
 } // namespace zarorv

@@ -7,7 +7,7 @@ namespace {
 
 using namespace SharedSettingsTables;
 
-constexpr ModelLayout layout{
+constexpr ModelLayout norrelLayout{
     .can = twoCanAfterHead,
     .canFdAfterCan = true,
     .lin = linAt46,
@@ -17,6 +17,6 @@ constexpr ModelLayout layout{
 
 } // namespace
 
-TeskNorrelSettings::TeskNorrelSettings(Device& device) : ModelSettings(device, 400, layout) {}
+TeskNorrelSettings::TeskNorrelSettings(Device& device) : ModelSettings(device, 400, norrelLayout) {}
 
 } // namespace zarorv

@@ -7,7 +7,7 @@ namespace {
 
 using namespace SharedSettingsTables;
 
-constexpr ModelLayout layout{
+constexpr ModelLayout quarnLayout{
     .can = twoCanAfterHead,
     .canFdAfterCan = true,
     .lin = linAt46,
@@ -16,6 +16,6 @@ constexpr ModelLayout layout{
 
 } // namespace
 
-TeskQuarnSettings::TeskQuarnSettings(Device& device) : ModelSettings(device, 322, layout) {}
+TeskQuarnSettings::TeskQuarnSettings(Device& device) : ModelSettings(device, 322, quarnLayout) {}
 
 } // namespace zarorv

@@ -7,20 +7,20 @@ namespace {
 
 using namespace SharedSettingsTables;
 
-constexpr NetworkOffset lin[]{{LIN_01, 410}, {LIN_02, 830}};
-constexpr NetworkBitWord networkBits[]{{182, 2, 0}, {184, 2, 16}, {320, 2, 32}, {768, 2, 48}, {822, 8, 64}};
+constexpr NetworkOffset sennet2Lin[]{{LIN_01, 410}, {LIN_02, 830}};
+constexpr NetworkBitWord sennet2NetworkBits[]{{182, 2, 0}, {184, 2, 16}, {320, 2, 32}, {768, 2, 48}, {822, 8, 64}};
 
-constexpr ModelLayout layout{
+constexpr ModelLayout sennet2Layout{
     .can = sennet2Can,
     .canFdAfterCan = true,
-    .lin = lin,
-    .networkBits = networkBits,
+    .lin = sennet2Lin,
+    .networkBits = sennet2NetworkBits,
     .blastTest = 4,
     .gptpArea = 786,
 };
 
 } // namespace
 
-TeskSennet2Settings::TeskSennet2Settings(Device& device) : ModelSettings(device, 960, layout) {}
+TeskSennet2Settings::TeskSennet2Settings(Device& device) : ModelSettings(device, 960, sennet2Layout) {}
 
 } // namespace zarorv

@@ -5,18 +5,18 @@ namespace {
 
 using enum Network::NetID;
 
-constexpr NetworkOffset can[]{
+constexpr NetworkOffset sennetCan[]{
     {DWCAN_01, 214}, {DWCAN_08, 236}, {DWCAN_02, 258}, {DWCAN_03, 280},
     {DWCAN_04, 302}, {DWCAN_05, 324}, {DWCAN_06, 346}, {DWCAN_07, 368},
 };
-constexpr NetworkOffset swcan[]{{SWCAN_01, 390}, {SWCAN_02, 406}};
-constexpr NetworkOffset lin[]{{LIN_01, 422}};
+constexpr NetworkOffset sennetSwcan[]{{SWCAN_01, 390}, {SWCAN_02, 406}};
+constexpr NetworkOffset sennetLin[]{{LIN_01, 422}};
 
-constexpr ModelLayout layout{
-    .can = can,
+constexpr ModelLayout sennetLayout{
+    .can = sennetCan,
     .canFdAfterCan = true,
-    .swcan = swcan,
-    .lin = lin,
+    .swcan = sennetSwcan,
+    .lin = sennetLin,
     .blastTest = 0,
     .miscIo = MiscIoLayout{432, 440, 434},
     .gptpArea = 732,
@@ -24,6 +24,6 @@ constexpr ModelLayout layout{
 
 } // namespace
 
-TeskSennetSettings::TeskSennetSettings(Device& device) : ModelSettings(device, 776, layout) {}
+TeskSennetSettings::TeskSennetSettings(Device& device) : ModelSettings(device, 776, sennetLayout) {}
 
 } // namespace zarorv

@@ -7,21 +7,21 @@ namespace {
 
 using namespace SharedSettingsTables;
 
-constexpr NetworkOffset lin[]{{LIN_01, 512}};
-constexpr Network::NetID oddChannels[]{DWCAN_01, DWCAN_03, DWCAN_05, DWCAN_07};
-constexpr Network::NetID evenChannels[]{DWCAN_08, DWCAN_02, DWCAN_04, DWCAN_06};
-constexpr NetIDs terminationGroups[]{oddChannels, evenChannels};
+constexpr NetworkOffset tebelLin[]{{LIN_01, 512}};
+constexpr Network::NetID tebelOddChannels[]{DWCAN_01, DWCAN_03, DWCAN_05, DWCAN_07};
+constexpr Network::NetID tebelEvenChannels[]{DWCAN_08, DWCAN_02, DWCAN_04, DWCAN_06};
+constexpr NetIDs tebelTerminationGroups[]{tebelOddChannels, tebelEvenChannels};
 
-constexpr ModelLayout layout{
+constexpr ModelLayout tebelLayout{
     .can = sennet2Can,
     .canFdAfterCan = true,
-    .lin = lin,
-    .terminationGroups = terminationGroups,
+    .lin = tebelLin,
+    .terminationGroups = tebelTerminationGroups,
     .canTerminationBits = 396,
 };
 
 } // namespace
 
-TeskTebelSettings::TeskTebelSettings(Device& device) : ModelSettings(device, 666, layout) {}
+TeskTebelSettings::TeskTebelSettings(Device& device) : ModelSettings(device, 666, tebelLayout) {}
 
 } // namespace zarorv

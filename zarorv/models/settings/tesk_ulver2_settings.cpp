@@ -5,19 +5,19 @@ namespace {
 
 using enum Network::NetID;
 
-constexpr NetworkOffset can[]{{DWCAN_01, 54}, {DWCAN_08, 76}};
-constexpr NetworkOffset lin[]{{LIN_01, 102}};
+constexpr NetworkOffset ulver2Can[]{{DWCAN_01, 54}, {DWCAN_08, 76}};
+constexpr NetworkOffset ulver2Lin[]{{LIN_01, 102}};
 
-constexpr ModelLayout layout{
-    .can = can,
+constexpr ModelLayout ulver2Layout{
+    .can = ulver2Can,
     .canFdAfterCan = true,
-    .lin = lin,
+    .lin = ulver2Lin,
     .blastTest = 0,
     .gptpArea = 378,
 };
 
 } // namespace
 
-TeskUlver2Settings::TeskUlver2Settings(Device& device) : ModelSettings(device, 422, layout) {}
+TeskUlver2Settings::TeskUlver2Settings(Device& device) : ModelSettings(device, 422, ulver2Layout) {}
 
 } // namespace zarorv

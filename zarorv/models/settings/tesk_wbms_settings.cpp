@@ -4,10 +4,10 @@ namespace zarorv {
 namespace {
 
 // The per-network accessors give the answers of a model without settings for them.
-constexpr ModelLayout layout{};
+constexpr ModelLayout wbmsLayout{};
 
 } // namespace
 
-TeskwBMSSettings::TeskwBMSSettings(Device& device) : ModelSettings(device, 156, layout) {}
+TeskwBMSSettings::TeskwBMSSettings(Device& device) : ModelSettings(device, 156, wbmsLayout) {}
 
 } // namespace zarorv
