@@ -2,7 +2,9 @@
 
 #include "zarorv/bootloader/bootloader_clock.hpp"
 #include "zarorv/bootloader/challenge.hpp"
+#include "zarorv/bootloader/xtea.hpp"
 #include "zarorv/firmware/debug_print.hpp"
+#include "zarorv/firmware/ief_image.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -18,10 +20,6 @@ constexpr size_t contiguousChunkSize = 2048;
 constexpr auto shortStepTimeout = 3000ms;
 constexpr auto longStepTimeout = 45000ms;
 constexpr auto settleDelay = 4000ms;
-// Header bytes 3 and 4 of an IEF image.
-constexpr size_t imageProductOffset = 3;
-constexpr size_t imageChipOffset = 4;
-constexpr size_t xteaBlockSize = 8;
 
 void noProgress(double) {}
 
@@ -102,7 +100,7 @@ std::optional<IEFImage> Application::loadImage(FWRepo& repo, const Device::OpenH
     if (!image.parse(std::move(bytes)))
         return std::nullopt;
     status(handler, std::string("Checking the firmware image for ") + chip.name);
-    if (image.data[imageProductOffset] != device->getProductId() || image.data[imageChipOffset] != chip.id)
+    if (image.data[IEFImage::productOffset] != device->getProductId() || image.data[IEFImage::chipOffset] != chip.id)
         return std::nullopt;
     // Everything that can be checked is checked before the first request.
     if (encrypt) {

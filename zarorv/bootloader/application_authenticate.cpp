@@ -11,8 +11,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr uint8_t challengeCommand = 0xA2;
-constexpr auto challengeTimeout = 200ms;
+constexpr uint8_t applicationChallengeCommand = 0xA2;
+constexpr auto applicationChallengeTimeout = 200ms;
 // The nonce's two words, then one byte more.
 constexpr size_t challengeAnswerSize = 9;
 
@@ -27,9 +27,9 @@ bool Application::authenticate()
     Communication& link = *device->com;
     const auto reply = std::dynamic_pointer_cast<Main51Message>(link.waitForMessageSync(
         [&] {
-            return link.sendCommand(challengeCommand, {words.begin(), words.end()});
+            return link.sendCommand(applicationChallengeCommand, {words.begin(), words.end()});
         },
-        std::make_shared<MessageFilter>(Message::Type::Main51), challengeTimeout, *bootloaderClock()));
+        std::make_shared<MessageFilter>(Message::Type::Main51), applicationChallengeTimeout, *bootloaderClock()));
     if (!reply) {
         debugPrint("No response from the device");
         return false;

@@ -16,8 +16,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int32_t ok = 0;
-constexpr int32_t pending = -4;
 constexpr auto progressAnswerTimeout = 5000ms;
 
 std::shared_ptr<MessageFilter> everyExtendedResponse()
@@ -97,9 +95,9 @@ bool Application::sendCommand(Update update, uint32_t value, uint32_t total, con
         debugPrint("Unexpected command response");
         return false;
     }
-    if (first->response == ok)
+    if (first->response == ExtendedResponseMessage::ok)
         return true;
-    if (first->response != pending) {
+    if (first->response != ExtendedResponseMessage::pending) {
         debugPrint("Update step " + std::to_string(int(update)) + " for " + chip.name + " refused with code " +
                    std::to_string(first->response));
         return false;

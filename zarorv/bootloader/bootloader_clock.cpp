@@ -5,7 +5,7 @@
 namespace zarorv::Bootloader {
 namespace {
 
-ClockSlot& slot()
+ClockSlot& bootloaderClockSlot()
 {
     static ClockSlot installed;
     return installed;
@@ -15,12 +15,12 @@ ClockSlot& slot()
 
 std::shared_ptr<Clock> bootloaderClock()
 {
-    return slot().get();
+    return bootloaderClockSlot().get();
 }
 
 void setBootloaderClock(std::shared_ptr<Clock> clock)
 {
-    slot().set(std::move(clock));
+    bootloaderClockSlot().set(std::move(clock));
 }
 
 } // namespace zarorv::Bootloader

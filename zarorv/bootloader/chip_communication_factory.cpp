@@ -12,16 +12,6 @@
 #include <string>
 
 namespace zarorv::Bootloader {
-namespace {
-
-constexpr uint32_t rawType = 0;
-constexpr uint32_t salkType = 1;
-constexpr uint32_t salkTunnelType = 2;
-constexpr uint32_t commandType = 3;
-constexpr uint32_t rawApplicationType = 4;
-constexpr uint32_t applicationType = 5;
-
-} // namespace
 
 bool findChipInfo(Device& device, uint8_t chip, ChipInfo& out)
 {
@@ -37,17 +27,17 @@ bool findChipInfo(Device& device, uint8_t chip, ChipInfo& out)
 std::unique_ptr<ChipCommunication> makeChipCommunication(Device& device, const FlashPhase& phase, const ChipInfo& chip)
 {
     switch (phase.programmingType) {
-    case rawType:
+    case ProgrammingType::raw:
         return std::make_unique<RawCommunication>(&device, chip);
-    case salkType:
+    case ProgrammingType::salk:
         return std::make_unique<SALKCommunication>(&device, chip, phase.option1, phase.option2);
-    case salkTunnelType:
+    case ProgrammingType::salkTunnel:
         return std::make_unique<SALKTunnelCommunication>(&device, chip);
-    case commandType:
+    case ProgrammingType::command:
         return std::make_unique<CommandCommunication>(&device, chip);
-    case rawApplicationType:
+    case ProgrammingType::rawApplication:
         return std::make_unique<RawApplicationCommunication>(&device, chip, phase.option1);
-    case applicationType:
+    case ProgrammingType::application:
         return std::make_unique<Application>(&device, chip, phase.option1, phase.option2);
     default:
         debugPrint("No chip communication for programming type " + std::to_string(phase.programmingType) +

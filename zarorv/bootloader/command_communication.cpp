@@ -19,10 +19,9 @@ constexpr uint8_t modeCommand = 0xAD;
 constexpr uint8_t readyCommand = 0xAF;
 constexpr uint8_t challengeCommand = 0x13;
 constexpr size_t modeOffset = 4;
-constexpr uint8_t accepted = 0x77;
+constexpr uint8_t statusAccepted = 0x77;
 constexpr uint8_t ready = 0xFF;
 constexpr int openAttempts = 4;
-constexpr auto answerTimeout = 2000ms;
 constexpr auto challengeTimeout = 3000ms;
 constexpr auto modeRetryPause = 500ms;
 constexpr auto reconnectTimeout = 30000ms;
@@ -88,7 +87,7 @@ CommandCommunication::CommandReply CommandCommunication::request(uint8_t command
         debugPrint("The device did not process bootloader command " + std::to_string(command));
         return reply;
     }
-    if (shape.statusByte && reply.bytes[2] != accepted) {
+    if (shape.statusByte && reply.bytes[2] != statusAccepted) {
         debugPrint("Bootloader did not accept sector (1) code: " + std::to_string(command));
         return {};
     }

@@ -51,6 +51,9 @@ public:
     uint8_t lastMode() const { return mode; }
 
 private:
+    // How long the chip may take to answer a plain request.
+    static constexpr std::chrono::milliseconds answerTimeout{2000};
+
     // A request that no answer follows.
     bool send(uint8_t command, std::vector<uint8_t> data = {});
     // Sends a command that restarts the device, and waits a little for it to leave.

@@ -3,6 +3,7 @@
 #include "zarorv/bootloader/command_communication.hpp"
 #include "zarorv/bootloader/field_bytes.hpp"
 #include "zarorv/firmware/debug_print.hpp"
+#include "zarorv/firmware/ief_image.hpp"
 
 #include <string>
 
@@ -17,12 +18,8 @@ constexpr uint8_t endCommand = 0x16;
 constexpr uint8_t startCommand = 0x20;
 constexpr size_t keyValueOffset = 16;
 constexpr size_t blockSize = 8;
-constexpr auto answerTimeout = 2000ms;
 constexpr auto sectorTimeout = 3000ms;
 constexpr auto sectorPause = 400ms;
-// Header bytes 3 and 4 of an IEF image.
-constexpr size_t imageProductOffset = 3;
-constexpr size_t imageChipOffset = 4;
 
 } // namespace
 
@@ -57,7 +54,7 @@ bool CommandCommunication::loadImage(FWRepo& repo, IEFImage& image)
         debugPrint(std::string("No readable image for ") + chip.name);
         return false;
     }
-    if (image.data[imageProductOffset] != device->getProductId() || image.data[imageChipOffset] != chip.id) {
+    if (image.data[IEFImage::productOffset] != device->getProductId() || image.data[IEFImage::chipOffset] != chip.id) {
         debugPrint(std::string("The image is not made for ") + chip.name + " of this device");
         return false;
     }

@@ -27,7 +27,7 @@ struct FlagWait {
     bool reached = false;
 };
 
-void report(const Device::OpenHandler& handler, double fraction)
+void reportCompletion(const Device::OpenHandler& handler, double fraction)
 {
     if (handler)
         handler(Device::OpenStatusType::Progress, connectingText, fraction);
@@ -59,7 +59,7 @@ FlagWait waitForFlag(Device& device, bool wanted, double base, const Device::Ope
                 return wait;
             }
         }
-        report(handler, base + 0.5 * passed.count() / std::chrono::duration<double>(flagWait).count());
+        reportCompletion(handler, base + 0.5 * passed.count() / std::chrono::duration<double>(flagWait).count());
     }
     return wait;
 }
@@ -82,7 +82,7 @@ bool verifyConnection(Device& device, const Device::OpenHandler& handler)
     const auto rise = waitForFlag(device, true, 0.0, handler);
     if (rise.sendFailed)
         return false;
-    report(handler, 0.5);
+    reportCompletion(handler, 0.5);
     if (!sendStep(device, disable, lowerFlag))
         return false;
     const auto fall = waitForFlag(device, false, 0.5, handler);
@@ -95,14 +95,14 @@ bool verifyConnection(Device& device, const Device::OpenHandler& handler)
     }
     if (!rise.reached || !fall.reached)
         debugPrint("The device's reset status did not toggle after the update");
-    report(handler, 1.0);
+    reportCompletion(handler, 1.0);
     return true;
 }
 
 bool completeFlash(Device& device, const Device::OpenHandler& handler, bool flashedAny)
 {
     // With nothing flashed there is nothing to wait for: the line ends the run.
-    report(handler, flashedAny ? 0.0 : 1.0);
+    reportCompletion(handler, flashedAny ? 0.0 : 1.0);
     return !flashedAny || verifyConnection(device, handler);
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto reconnectTimeout = 60000ms;
+constexpr auto phaseReconnectTimeout = 60000ms;
 constexpr auto bootloaderTimeout = 30000ms;
 constexpr auto searchInterval = 100ms;
 
@@ -213,7 +213,7 @@ void FlashRun::enterBootloader()
 
 bool FlashRun::reconnect()
 {
-    if (device.reconnect(reconnectTimeout, searchInterval))
+    if (device.reconnect(phaseReconnectTimeout, searchInterval))
         return true;
     debugPrint("Failed to reconnect to comm");
     return false;

@@ -12,15 +12,6 @@
 namespace zarorv::Bootloader {
 namespace {
 
-constexpr uint32_t rawType = 0;
-constexpr uint32_t tunnelType = 2;
-constexpr uint32_t rawApplicationType = 4;
-constexpr uint32_t applicationType = 5;
-constexpr uint32_t archiveFormat = 1;
-// Header bytes 3 and 4 of an IEF image.
-constexpr size_t productOffset = 3;
-constexpr size_t chipOffset = 4;
-
 // An archive part is whole when its first entry comes out with its CRC right and not empty.
 bool checkArchivePart(FWRepo& repo, const char* name)
 {
@@ -47,10 +38,10 @@ bool checkIef(Device& device, FWRepo& repo, const ChipInfo& chip, bool universal
     if (!repo.getFile(chip.imageName, bytes) || !image.parse(std::move(bytes)))
         return false;
     const bool product =
-        image.data[productOffset] == device.getProductId() || (universalFits && image.isUniversalProduct());
+        image.data[IEFImage::productOffset] == device.getProductId() || (universalFits && image.isUniversalProduct());
     const bool data = std::any_of(image.sectors.begin(), image.sectors.end(),
                                   [](const auto& sector) { return sector.second.size > 0; });
-    return product && image.data[chipOffset] == chip.id && data;
+    return product && image.data[IEFImage::chipOffset] == chip.id && data;
 }
 
 bool checkPlain(FWRepo& repo, const ChipInfo& chip)
@@ -67,16 +58,17 @@ bool checkImage(Device& device, const FlashPhase& phase, const ChipInfo& chip, c
     auto& repo = const_cast<FWRepo&>(constRepo);
     bool sound = false;
     switch (phase.programmingType) {
-    case rawType:
+    case ProgrammingType::raw:
         sound = checkArchive(repo, chip);
         break;
-    case tunnelType:
+    case ProgrammingType::salkTunnel:
         sound = checkPlain(repo, chip);
         break;
-    case rawApplicationType:
-        sound = chip.imageFormat == archiveFormat ? checkArchive(repo, chip) : checkIef(device, repo, chip, true);
+    case ProgrammingType::rawApplication:
+        sound =
+            chip.imageFormat == ChipInfo::archiveFormat ? checkArchive(repo, chip) : checkIef(device, repo, chip, true);
         break;
-    case applicationType:
+    case ProgrammingType::application:
         sound = Application(&device, chip, phase.option1, phase.option2).checkImage(repo);
         break;
     default:

@@ -3,6 +3,7 @@
 #include "zarorv/bootloader/bootloader_clock.hpp"
 #include "zarorv/device/lifetime.hpp"
 #include "zarorv/firmware/debug_print.hpp"
+#include "zarorv/firmware/ief_image.hpp"
 
 #include <algorithm>
 
@@ -11,11 +12,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto applicationStartPause = 5000ms;
-constexpr uint32_t archiveFormat = 1;
-// Header bytes 3 and 4 of an IEF image.
-constexpr size_t imageProductOffset = 3;
-constexpr size_t imageChipOffset = 4;
+constexpr auto rawApplicationStartPause = 5000ms;
 
 } // namespace
 
@@ -56,7 +53,7 @@ bool RawApplicationCommunication::enterApplication()
 {
     if (!application || !application->enterApplication())
         return false;
-    bootloaderClock()->sleepFor(applicationStartPause);
+    bootloaderClock()->sleepFor(rawApplicationStartPause);
     return true;
 }
 
@@ -93,7 +90,7 @@ bool RawApplicationCommunication::flash(const FWRepo& constRepo, const Device::O
 
 bool RawApplicationCommunication::loadChecked(FWRepo& repo, std::vector<uint8_t>& bytes, IEFImage& ief)
 {
-    if (chip.imageFormat == archiveFormat)
+    if (chip.imageFormat == ChipInfo::archiveFormat)
         return loadImage(repo, bytes);
     if (!repo.getFile(chip.imageName, bytes) || !ief.parse(std::move(bytes))) {
         debugPrint(std::string("No readable image for ") + chip.name);
@@ -103,8 +100,8 @@ bool RawApplicationCommunication::loadChecked(FWRepo& repo, std::vector<uint8_t>
         debugPrint(std::string("The image for ") + chip.name + " holds no sectors");
         return false;
     }
-    const bool product = ief.data[imageProductOffset] == device->getProductId() || ief.isUniversalProduct();
-    if (!product || ief.data[imageChipOffset] != chip.id) {
+    const bool product = ief.data[IEFImage::productOffset] == device->getProductId() || ief.isUniversalProduct();
+    if (!product || ief.data[IEFImage::chipOffset] != chip.id) {
         debugPrint(std::string("The image is not made for ") + chip.name + " of this device");
         return false;
     }
@@ -114,7 +111,7 @@ bool RawApplicationCommunication::loadChecked(FWRepo& repo, std::vector<uint8_t>
 bool RawApplicationCommunication::sendChecked(std::vector<uint8_t>& bytes, const IEFImage& ief,
                                               const Device::OpenHandler& handler)
 {
-    if (chip.imageFormat == archiveFormat)
+    if (chip.imageFormat == ChipInfo::archiveFormat)
         return application->sendSoftware(bytes, handler);
     return application->sendSoftware(ief.sectors, static_cast<uint32_t>(ief.sectors.front().second.size), handler);
 }

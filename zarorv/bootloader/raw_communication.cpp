@@ -13,7 +13,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr uint8_t infoCommand = 1;
+constexpr uint8_t rawInfoCommand = 1;
 constexpr uint8_t startApplicationCommand = 2;
 constexpr uint8_t authenticateCommand = 9;
 constexpr uint8_t linkTestCommand = 10;
@@ -23,7 +23,7 @@ constexpr size_t challengeLength = 8;
 constexpr size_t linkTestLength = 8;
 constexpr auto handshakeTimeout = 1000ms;
 constexpr auto infoTimeout = 1000ms;
-constexpr auto challengeTimeout = 2000ms;
+constexpr auto rawChallengeTimeout = 2000ms;
 constexpr auto linkTestTimeout = 1000ms;
 // The answer's status byte and the one before it.
 constexpr size_t answerHead = 2;
@@ -180,7 +180,7 @@ bool RawCommunication::linkTest()
 
 bool RawCommunication::readInfo()
 {
-    if (!succeeds(infoCommand, nullptr, 0, infoLength, infoTimeout))
+    if (!succeeds(rawInfoCommand, nullptr, 0, infoLength, infoTimeout))
         return false;
     chip.id = reply.data[infoChipOffset];
     return true;
@@ -195,7 +195,7 @@ bool RawCommunication::authenticate()
         return false;
     }
     const auto words = challenge->bytes();
-    if (!succeeds(authenticateCommand, words.data(), words.size(), challengeLength, challengeTimeout))
+    if (!succeeds(authenticateCommand, words.data(), words.size(), challengeLength, rawChallengeTimeout))
         return false;
     if (!challenge->answeredBy(reply.data)) {
         debugPrint("The bootloader did not answer the challenge with its nonce");

@@ -18,12 +18,12 @@ constexpr uint8_t imageDataCommand = 4;
 constexpr uint8_t endImageCommand = 5;
 constexpr uint8_t beginCompletionCommand = 6;
 constexpr uint8_t receivedSizeCommand = 7;
-constexpr uint8_t progressCommand = 8;
+constexpr uint8_t rawProgressCommand = 8;
 constexpr uint8_t imageCheckCommand = 11;
-constexpr uint8_t versionCommand = 15;
+constexpr uint8_t rawVersionCommand = 15;
 constexpr size_t checkedTail = 4;
 constexpr auto beginEndTimeout = 10000ms;
-constexpr auto chunkTimeout = 2000ms;
+constexpr auto rawChunkTimeout = 2000ms;
 constexpr auto sizeTimeout = 6000ms;
 constexpr auto progressTimeout = 60000ms;
 constexpr auto checkTimeout = 2000ms;
@@ -93,7 +93,7 @@ bool RawCommunication::flash(const FWRepo& constRepo, const Device::OpenHandler&
         return false;
     handler = statusHandler;
     const uint8_t announced[2] = {version->major, version->minor};
-    if (extended && !succeeds(versionCommand, announced, sizeof announced, 2, versionTimeout))
+    if (extended && !succeeds(rawVersionCommand, announced, sizeof announced, 2, versionTimeout))
         return false;
     if (!sendImage(image))
         return false;
@@ -156,7 +156,7 @@ bool RawCommunication::sendImage(const std::vector<uint8_t>& image)
 bool RawCommunication::writeChunk(const uint8_t* bytes, size_t length, bool acknowledged)
 {
     if (acknowledged)
-        return succeeds(imageDataCommand, bytes, length, extended ? 2 : 0, chunkTimeout);
+        return succeeds(imageDataCommand, bytes, length, extended ? 2 : 0, rawChunkTimeout);
     const auto framed = makeRequest(imageDataCommand, length, 0);
     std::memcpy(framed.data, bytes, length);
     if (!device->com->writeBytes(request))
@@ -168,7 +168,7 @@ bool RawCommunication::writeChunk(const uint8_t* bytes, size_t length, bool ackn
 
 bool RawCommunication::waitForCompletion(uint64_t imageSize)
 {
-    if (!succeeds(beginCompletionCommand, nullptr, 0, extended ? 2 : 0, chunkTimeout))
+    if (!succeeds(beginCompletionCommand, nullptr, 0, extended ? 2 : 0, rawChunkTimeout))
         return false;
     const auto clock = bootloaderClock();
     const auto start = clock->now();
@@ -181,7 +181,7 @@ bool RawCommunication::waitForCompletion(uint64_t imageSize)
     }
     for (uint32_t progress = 0; progress < size;) {
         status(programming, double(progress) / double(size));
-        if (!succeeds(progressCommand, nullptr, 0, 4, progressTimeout)) {
+        if (!succeeds(rawProgressCommand, nullptr, 0, 4, progressTimeout)) {
             debugPrint(std::string("No progress from the bootloader of ") + chip.name + " (request 8)");
             return false;
         }

@@ -2,7 +2,9 @@
 
 #include "zarorv/bootloader/challenge.hpp"
 #include "zarorv/bootloader/field_bytes.hpp"
+#include "zarorv/bootloader/xtea.hpp"
 #include "zarorv/firmware/debug_print.hpp"
+#include "zarorv/firmware/ief_image.hpp"
 #include "zarorv/util/wire_bytes.hpp"
 
 #include <algorithm>
@@ -13,15 +15,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr uint8_t infoCommand = 0x12;
+constexpr uint8_t salkInfoCommand = 0x12;
 constexpr uint8_t unlockCommand = 0x13;
-constexpr uint8_t sectorCommand = 0x14;
-constexpr uint8_t endCommand = 0x16;
-constexpr uint8_t startCommand = 0x20;
+constexpr uint8_t salkSectorCommand = 0x14;
+constexpr uint8_t salkEndCommand = 0x16;
+constexpr uint8_t salkStartCommand = 0x20;
 constexpr uint8_t applicationCommand = 0x21;
-constexpr uint8_t versionCommand = 0x27;
+constexpr uint8_t salkVersionCommand = 0x27;
 
-constexpr auto commandTimeout = 1s;
+constexpr auto salkCommandTimeout = 1s;
 constexpr auto startTimeout = 45s;
 constexpr auto resyncWait = 100ms;
 
@@ -33,13 +35,9 @@ constexpr size_t unlockAnswerSize = 9;
 constexpr size_t infoSize = 24;
 constexpr size_t infoMaxSectorOffset = 7;
 constexpr size_t infoSerialOffset = 13;
-// Header bytes 3 and 4 of an IEF image.
-constexpr size_t imageProductOffset = 3;
-constexpr size_t imageChipOffset = 4;
 // Three zero bytes and the target, behind a flag byte for bit 31 when the data is plain.
 constexpr size_t encipheredHeaderSize = 7;
 constexpr size_t plainHeaderSize = 8;
-constexpr size_t xteaBlockSize = 8;
 
 } // namespace
 
@@ -49,7 +47,7 @@ SALKCommunication::SALKCommunication(Device* device, ChipInfo chip, bool authent
 
 bool SALKCommunication::enterApplication()
 {
-    return request(applicationCommand, {}, commandTimeout, true);
+    return request(applicationCommand, {}, salkCommandTimeout, true);
 }
 
 bool SALKCommunication::open()
@@ -83,7 +81,7 @@ bool SALKCommunication::enterBootloader(bool retry)
         return false;
     std::vector<uint8_t> data{unlockKind, 0x00, 0x00};
     wire::appendU64(data, challenge);
-    if (!request(unlockCommand, std::move(data), commandTimeout, false)) {
+    if (!request(unlockCommand, std::move(data), salkCommandTimeout, false)) {
         if (!retry)
             return leaveBootloader("Failed to enter bootloader (code 3)");
         device->com->writeBytes(std::vector<uint8_t>(resyncBytes, resyncByte));
@@ -102,7 +100,7 @@ bool SALKCommunication::enterBootloader(bool retry)
 
 bool SALKCommunication::readInfo()
 {
-    if (!request(infoCommand, {}, commandTimeout, false))
+    if (!request(salkInfoCommand, {}, salkCommandTimeout, false))
         return leaveBootloader("Failed to enter bootloader (code 1)");
     const auto& answer = replies.front().data;
     if (answer.size() < infoSize)
@@ -124,7 +122,7 @@ size_t SALKCommunication::sectorHeaderSize() const
 
 bool SALKCommunication::checkImage(const IEFImage& image)
 {
-    if (image.data[imageProductOffset] != device->getProductId() || image.data[imageChipOffset] != chip.id)
+    if (image.data[IEFImage::productOffset] != device->getProductId() || image.data[IEFImage::chipOffset] != chip.id)
         return false;
     for (const auto& [target, bytes] : image.sectors) {
         if (bytes.size > maxSectorSize) {
@@ -175,23 +173,23 @@ bool SALKCommunication::flash(const FWRepo& constRepo, const Device::OpenHandler
         return false;
     if (authenticates && device->meetsHardwareRevision()) {
         if (!version ||
-            !request(versionCommand, {version[0], version[1], version[2], version[3]}, commandTimeout, true))
+            !request(salkVersionCommand, {version[0], version[1], version[2], version[3]}, salkCommandTimeout, true))
             return false;
     }
     status(handler, std::string("Preparing to update ") + chip.name + "; this can take a while");
-    if (!request(startCommand, {}, startTimeout, true))
+    if (!request(salkStartCommand, {}, startTimeout, true))
         return false;
     const auto count = image.sectors.size();
     const std::string writing = std::string("Writing the firmware of ") + chip.name;
     for (size_t i = 0; i < count; ++i) {
         status(handler, writing, double(i) / double(count));
         const auto& [target, sector] = image.sectors[i];
-        if (!request(sectorCommand, sectorPacket(target, sector), commandTimeout, true))
+        if (!request(salkSectorCommand, sectorPacket(target, sector), salkCommandTimeout, true))
             return false;
     }
     status(handler, writing, 1.0);
     status(handler, std::string("Finishing the update of ") + chip.name, 1.0);
-    return request(endCommand, {}, commandTimeout, true);
+    return request(salkEndCommand, {}, salkCommandTimeout, true);
 }
 
 void SALKCommunication::status(const Device::OpenHandler& handler, const std::string& text,

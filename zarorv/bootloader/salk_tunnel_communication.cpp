@@ -18,14 +18,14 @@ constexpr uint8_t tunnelCommand = 0xCD;
 constexpr uint8_t tunnelMarker = 0xEF;
 constexpr uint8_t chunkCommand = 0x00;
 constexpr uint8_t sizeCommand = 0x01;
-constexpr uint8_t progressCommand = 0x02;
+constexpr uint8_t tunnelProgressCommand = 0x02;
 
-constexpr auto chunkTimeout = 1s;
+constexpr auto tunnelChunkTimeout = 1s;
 constexpr auto programmingTimeout = 60s;
 constexpr auto pollWait = 3000ms;
 constexpr size_t progressSize = 4;
 
-void report(const Device::OpenHandler& handler, const std::string& text, std::optional<double> fraction)
+void reportTunnelStep(const Device::OpenHandler& handler, const std::string& text, std::optional<double> fraction)
 {
     if (handler)
         handler(Device::OpenStatusType::Progress, text, fraction);
@@ -65,13 +65,13 @@ bool SALKTunnelCommunication::sendImage(const std::vector<uint8_t>& image, const
 {
     const size_t chunks = (image.size() + chunkSize - 1) / chunkSize;
     for (size_t k = 0; k < chunks; ++k) {
-        report(handler, text, double(k) / double(chunks));
+        reportTunnelStep(handler, text, double(k) / double(chunks));
         const auto first = image.begin() + static_cast<std::ptrdiff_t>(k * chunkSize);
         const auto last = image.begin() + static_cast<std::ptrdiff_t>(std::min(image.size(), (k + 1) * chunkSize));
-        if (!request(chunkCommand, {first, last}, chunkTimeout, true))
+        if (!request(chunkCommand, {first, last}, tunnelChunkTimeout, true))
             return false;
     }
-    report(handler, text, std::nullopt);
+    reportTunnelStep(handler, text, std::nullopt);
     std::vector<uint8_t> size;
     wire::appendU32(size, static_cast<uint32_t>(image.size()));
     return request(sizeCommand, std::move(size), programmingTimeout, true);
@@ -84,7 +84,7 @@ bool SALKTunnelCommunication::awaitProgramming(uint32_t size, const Device::Open
     const auto start = clock->now();
     uint32_t done = 0;
     while (done < size && clock->now() - start < programmingTimeout) {
-        writeFrame(progressCommand, {});
+        writeFrame(tunnelProgressCommand, {});
         if (!waitForReplies(pollWait))
             continue;
         uint32_t best = done;
@@ -98,7 +98,7 @@ bool SALKTunnelCommunication::awaitProgramming(uint32_t size, const Device::Open
         }
         replies.clear();
         if (best != done) {
-            report(handler, text, std::min(double(best) / double(size), 1.0));
+            reportTunnelStep(handler, text, std::min(double(best) / double(size), 1.0));
             done = best;
         }
     }

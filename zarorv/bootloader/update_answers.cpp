@@ -11,8 +11,6 @@
 namespace zarorv::Bootloader {
 namespace {
 
-constexpr int32_t ok = 0;
-constexpr int32_t pending = -4;
 // {u16 type, u16 length} in front of every answer's data.
 constexpr size_t responseHeaderSize = 4;
 constexpr uint16_t genericReturnType = 0;
@@ -37,7 +35,7 @@ void UpdateAnswers::handle(const std::shared_ptr<Message>& message)
                    " while an update step runs");
         return;
     }
-    if (answer->response == ok) {
+    if (answer->response == ExtendedResponseMessage::ok) {
         {
             std::lock_guard guard(lock);
             done = true;
@@ -45,7 +43,7 @@ void UpdateAnswers::handle(const std::shared_ptr<Message>& message)
         changed.notify_all();
         return;
     }
-    if (answer->response != pending) {
+    if (answer->response != ExtendedResponseMessage::pending) {
         debugPrint("Unexpected response from the device: Not ok or pending");
         return;
     }

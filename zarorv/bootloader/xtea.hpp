@@ -1,11 +1,14 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace zarorv::Bootloader {
 
 using XteaKey = std::array<uint32_t, 4>;
+
+inline constexpr std::size_t xteaBlockSize = 8;
 
 // One 64-bit block enciphered in place, 32 cycles: `block` holds the first and second word.
 void xteaEncipher(std::array<uint32_t, 2>& block, const XteaKey& key);

@@ -20,6 +20,16 @@ public:
     virtual ~BootloaderPhase() = default;
 };
 
+// The bootloader conversations a flash phase's `programmingType` selects.
+namespace ProgrammingType {
+inline constexpr uint32_t raw = 0;
+inline constexpr uint32_t salk = 1;
+inline constexpr uint32_t salkTunnel = 2;
+inline constexpr uint32_t command = 3;
+inline constexpr uint32_t rawApplication = 4;
+inline constexpr uint32_t application = 5;
+} // namespace ProgrammingType
+
 // Flashes one chip through the bootloader conversation that `programmingType` (0 to 5) selects; the
 // options mean what that conversation makes of them.
 class FlashPhase : public BootloaderPhase {

@@ -8,6 +8,8 @@ namespace zarorv {
 
 // One chip of a model whose firmware the system can update.
 struct ChipInfo {
+    static constexpr uint32_t archiveFormat = 1;
+
     uint8_t id = 0;
     // Reported from the legacy version list and checked for a needed update; false for images of
     // other hardware revisions of the same part.

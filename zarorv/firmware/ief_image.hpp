@@ -29,6 +29,10 @@ public:
     // Images for these products fit any device of their chip.
     bool isUniversalProduct() const;
 
+    // Header bytes 3 and 4.
+    static constexpr std::size_t productOffset = 3;
+    static constexpr std::size_t chipOffset = 4;
+
     std::vector<std::uint8_t> data;
     const std::uint8_t* config = nullptr;
     std::uint8_t configLength = 0;

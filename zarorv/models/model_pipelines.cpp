@@ -9,13 +9,6 @@ namespace {
 
 constexpr uint64_t settleMs = 3000;
 
-// Protocols of the bootloader conversations.
-constexpr uint32_t rawProtocol = 0;
-constexpr uint32_t salkProtocol = 1;
-constexpr uint32_t tunnelProtocol = 2;
-constexpr uint32_t commandProtocol = 3;
-constexpr uint32_t applicationProtocol = 5;
-
 // The usual single-chip update: into the bootloader, flash, back to the application, let it
 // settle and find the device again.
 BootloaderPipeline flashSettleReconnect(uint8_t chip, uint32_t protocol)
@@ -56,16 +49,16 @@ struct ApplicationChip {
 BootloaderPipeline applicationChips(BootloaderPipeline pipeline, const std::vector<ApplicationChip>& chips)
 {
     for (const auto& chip : chips)
-        pipeline.add<FlashPhase>(chip.id, applicationProtocol, chip.optionA, chip.optionB);
+        pipeline.add<FlashPhase>(chip.id, ProgrammingType::application, chip.optionA, chip.optionB);
     for (const auto& chip : chips)
-        pipeline.add<FinalizePhase>(chip.id, applicationProtocol);
+        pipeline.add<FinalizePhase>(chip.id, ProgrammingType::application);
     pipeline.add<EnterApplicationPhase>(chips.front().id).add<ReconnectPhase>();
     pipeline.settings[BootloaderSetting::ForceFlash] = true;
     return pipeline;
 }
 
 // The TOVEN 3 generation: its main chip, system chip and Linux flash, then the model's own chips.
-BootloaderPipeline toven3Family(std::initializer_list<uint8_t> own)
+BootloaderPipeline toven3FamilyPipeline(std::initializer_list<uint8_t> own)
 {
     BootloaderPipeline entered;
     entered.add<EnterBootloaderPhase>();
@@ -90,40 +83,42 @@ BootloaderPipeline orvixTramel()
 BootloaderPipeline orvixTOVEN2(int32_t variant)
 {
     BootloaderPipeline pipeline;
-    pipeline.add<EnterBootloaderPhase>().add<FlashPhase>(0x27, salkProtocol);
+    pipeline.add<EnterBootloaderPhase>().add<FlashPhase>(0x27, ProgrammingType::salk);
     if (variant == 0)
-        pipeline.add<FlashPhase>(0x29, tunnelProtocol, false, false);
+        pipeline.add<FlashPhase>(0x29, ProgrammingType::salkTunnel, false, false);
     else if (variant == 1)
-        pipeline.add<FlashPhase>(0x69, tunnelProtocol, false, false);
-    pipeline.add<FlashPhase>(0x2B, salkProtocol, false, false).add<EnterApplicationPhase>(0x27).add<ReconnectPhase>();
+        pipeline.add<FlashPhase>(0x69, ProgrammingType::salkTunnel, false, false);
+    pipeline.add<FlashPhase>(0x2B, ProgrammingType::salk, false, false)
+        .add<EnterApplicationPhase>(0x27)
+        .add<ReconnectPhase>();
     return pipeline;
 }
 
 BootloaderPipeline orvixTOVEN3()
 {
-    return toven3Family({0x6F});
+    return toven3FamilyPipeline({0x6F});
 }
 
 BootloaderPipeline orvixTOVEN3FlexRay()
 {
-    return toven3Family({0x76, 0x73});
+    return toven3FamilyPipeline({0x76, 0x73});
 }
 
 BootloaderPipeline orvixTOVEN3T1SLIN()
 {
-    return toven3Family({0x81});
+    return toven3FamilyPipeline({0x81});
 }
 
 BootloaderPipeline orvixSALK2()
 {
-    return toven3Family({});
+    return toven3FamilyPipeline({});
 }
 
 BootloaderPipeline teskA2B()
 {
     BootloaderPipeline pipeline;
     pipeline.add<EnterBootloaderPhase>()
-        .add<FlashPhase>(0x5D, rawProtocol)
+        .add<FlashPhase>(0x5D, ProgrammingType::raw)
         .add<EnterApplicationPhase>(0x5D)
         .add<WaitPhase>(settleMs);
     return pipeline;
@@ -131,14 +126,14 @@ BootloaderPipeline teskA2B()
 
 BootloaderPipeline teskKelder2()
 {
-    return flashSettleReconnect(0x72, rawProtocol);
+    return flashSettleReconnect(0x72, ProgrammingType::raw);
 }
 
 BootloaderPipeline teskKelder3()
 {
     BootloaderPipeline pipeline;
     pipeline.add<EnterBootloaderPhase>()
-        .add<FlashPhase>(0x7D, rawProtocol)
+        .add<FlashPhase>(0x7D, ProgrammingType::raw)
         .add<EnterApplicationPhase>(0x7D)
         .add<WaitPhase>(5000)
         .add<ReconnectPhase>();
@@ -147,55 +142,55 @@ BootloaderPipeline teskKelder3()
 
 BootloaderPipeline teskNorrel()
 {
-    return flashReconnect(0x5C, salkProtocol);
+    return flashReconnect(0x5C, ProgrammingType::salk);
 }
 
 BootloaderPipeline teskSennet2()
 {
     // The system monitor is reached only once the new application runs.
-    return flashReconnect(0x66, rawProtocol).add<FlashPhase>(0x7B, commandProtocol);
+    return flashReconnect(0x66, ProgrammingType::raw).add<FlashPhase>(0x7B, ProgrammingType::command);
 }
 
 BootloaderPipeline teskSennet()
 {
-    return flashReconnectSettle(0x2D, rawProtocol);
+    return flashReconnectSettle(0x2D, ProgrammingType::raw);
 }
 
 BootloaderPipeline teskDunmor()
 {
-    return flashReconnectSettle(0x87, salkProtocol);
+    return flashReconnectSettle(0x87, ProgrammingType::salk);
 }
 
 BootloaderPipeline teskHadrel()
 {
-    return flashReconnect(0x54, salkProtocol);
+    return flashReconnect(0x54, ProgrammingType::salk);
 }
 
 BootloaderPipeline teskLusk2()
 {
-    return flashSettleReconnect(0x47, rawProtocol);
+    return flashSettleReconnect(0x47, ProgrammingType::raw);
 }
 
 BootloaderPipeline teskLusk2ZL()
 {
-    return flashSettleReconnect(0x6B, salkProtocol);
+    return flashSettleReconnect(0x6B, ProgrammingType::salk);
 }
 
 BootloaderPipeline teskLusk3()
 {
-    return flashSettleReconnect(0x71, salkProtocol);
+    return flashSettleReconnect(0x71, ProgrammingType::salk);
 }
 
 BootloaderPipeline teskLuskT1S()
 {
-    return flashSettleReconnect(0x82, rawProtocol);
+    return flashSettleReconnect(0x82, ProgrammingType::raw);
 }
 
 BootloaderPipeline teskUlver2()
 {
     BootloaderPipeline pipeline;
     pipeline.add<EnterBootloaderPhase>()
-        .add<FlashPhase>(0x33, rawProtocol, false)
+        .add<FlashPhase>(0x33, ProgrammingType::raw, false)
         .add<EnterApplicationPhase>(0x33)
         .add<WaitPhase>(settleMs);
     return pipeline;
@@ -203,36 +198,36 @@ BootloaderPipeline teskUlver2()
 
 BootloaderPipeline teskwBMS()
 {
-    return flashSettleReconnect(0x6A, salkProtocol);
+    return flashSettleReconnect(0x6A, ProgrammingType::salk);
 }
 
 BootloaderPipeline brelo4Industrial()
 {
-    return flashSettleReconnect(0x55, salkProtocol);
+    return flashSettleReconnect(0x55, ProgrammingType::salk);
 }
 
 BootloaderPipeline brelo4_1()
 {
-    return flashSettleReconnect(0x3E, salkProtocol);
+    return flashSettleReconnect(0x3E, ProgrammingType::salk);
 }
 
 BootloaderPipeline brelo4_2()
 {
-    return flashSettleReconnect(0x3F, salkProtocol);
+    return flashSettleReconnect(0x3F, ProgrammingType::salk);
 }
 
 BootloaderPipeline brelo4_2EL()
 {
-    return flashSettleReconnect(0x1E, salkProtocol);
+    return flashSettleReconnect(0x1E, ProgrammingType::salk);
 }
 
 BootloaderPipeline brelo4_4()
 {
     BootloaderPipeline pipeline;
     pipeline.add<EnterBootloaderPhase>()
-        .add<FlashPhase>(0x1E, salkProtocol)
-        .add<FlashPhase>(0x1F, salkProtocol)
-        .add<FlashPhase>(0x40, tunnelProtocol)
+        .add<FlashPhase>(0x1E, ProgrammingType::salk)
+        .add<FlashPhase>(0x1F, ProgrammingType::salk)
+        .add<FlashPhase>(0x40, ProgrammingType::salkTunnel)
         .add<EnterApplicationPhase>(0x1E)
         .add<WaitPhase>(settleMs)
         .add<ReconnectPhase>();
@@ -243,8 +238,8 @@ BootloaderPipeline marlo()
 {
     BootloaderPipeline pipeline;
     pipeline.add<EnterBootloaderPhase>()
-        .add<FlashPhase>(0x3A, salkProtocol, false)
-        .add<FlashPhase>(0x34, salkProtocol, false)
+        .add<FlashPhase>(0x3A, ProgrammingType::salk, false)
+        .add<FlashPhase>(0x34, ProgrammingType::salk, false)
         .add<EnterApplicationPhase>(0x34)
         .add<WaitPhase>(settleMs)
         .add<ReconnectPhase>();

@@ -7,10 +7,6 @@
 namespace zarorv::MorvaneVersions {
 namespace {
 
-constexpr uint8_t usbChip = 0x58;
-constexpr uint32_t rawApplicationProtocol = 4;
-constexpr uint64_t settleMs = 3000;
-
 void addIfPresent(std::vector<VersionReport>& reports, const std::optional<DeviceAppVersion>& version, uint8_t chip,
                   const char* name)
 {
@@ -63,7 +59,7 @@ BootloaderPipeline pipelineFor(const std::vector<VersionReport>& reports)
         return pipeline;
     bool first = true;
     for (const auto& chip : reports) {
-        pipeline.add<FlashPhase>(chip.id, rawApplicationProtocol, first, true);
+        pipeline.add<FlashPhase>(chip.id, ProgrammingType::rawApplication, first, true);
         first = false;
     }
     pipeline.add<EnterApplicationPhase>(started->id).add<WaitPhase>(settleMs).add<ReconnectPhase>();

@@ -10,6 +10,10 @@
 // pipeline built from it.
 namespace zarorv::MorvaneVersions {
 
+inline constexpr uint8_t usbChip = 0x58;
+// How long the device takes to settle after its application started.
+inline constexpr uint64_t settleMs = 3000;
+
 // The chip versions, read again first when `refresh` is set. A device without component versions
 // reports its main chip (`mainChip`) and its USB chip from the legacy version list.
 std::vector<VersionReport> report(Device& device, bool refresh, uint8_t mainChip);

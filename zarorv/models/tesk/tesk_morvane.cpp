@@ -15,10 +15,7 @@ namespace zarorv {
 
 namespace {
 
-constexpr uint8_t mainChip = 0x59;
-constexpr uint8_t usbChip = 0x58;
-constexpr uint32_t rawProtocol = 0;
-constexpr uint64_t settleMs = 3000;
+constexpr uint8_t morvaneMainChip = 0x59;
 
 std::optional<VersionReport> firstNamed(const std::vector<VersionReport>& reports, const std::string& name)
 {
@@ -46,7 +43,7 @@ TeskMorvane::TeskMorvane(const FoundDevice& record) : WithModelTraits(makeOrvdev
 
 std::vector<VersionReport> TeskMorvane::getComponentVersions(bool refresh)
 {
-    return MorvaneVersions::report(*this, refresh, mainChip);
+    return MorvaneVersions::report(*this, refresh, morvaneMainChip);
 }
 
 BootloaderPipeline TeskMorvane::getBootloader()
@@ -56,11 +53,11 @@ BootloaderPipeline TeskMorvane::getBootloader()
         if (flashesByComponent(reports))
             return MorvaneVersions::pipelineFor(reports);
     }
-    const uint8_t chip = com->driver->isEthernet() ? mainChip : usbChip;
+    const uint8_t chip = com->driver->isEthernet() ? morvaneMainChip : MorvaneVersions::usbChip;
     BootloaderPipeline pipeline;
-    pipeline.add<FlashPhase>(chip, rawProtocol)
+    pipeline.add<FlashPhase>(chip, ProgrammingType::raw)
         .add<EnterApplicationPhase>(chip)
-        .add<WaitPhase>(settleMs)
+        .add<WaitPhase>(MorvaneVersions::settleMs)
         .add<ReconnectPhase>();
     return pipeline;
 }
