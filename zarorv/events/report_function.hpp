@@ -10,4 +10,11 @@ namespace zarorv {
 // with that device.
 using ReportFunction = std::function<void(APIEvent::Type, APIEvent::Severity)>;
 
+// Reports `type` as an error and gives false: how a reader or writer refuses a message.
+inline bool refuseWith(const ReportFunction& report, APIEvent::Type type)
+{
+    report(type, APIEvent::Severity::Error);
+    return false;
+}
+
 } // namespace zarorv

@@ -44,7 +44,7 @@ bool readU32(std::istream& stream, std::uint32_t& out)
     return true;
 }
 
-bool readText(std::istream& stream, std::string& out, std::uint8_t length)
+bool readFixedText(std::istream& stream, std::string& out, std::uint8_t length)
 {
     std::string text(length, '\0');
     if (!readBytes(stream, text.data(), length))
@@ -105,13 +105,13 @@ bool FWBin::parse(const std::string& path)
     if (!readByte(stream_, length))
         return malformed(1);
     std::string versionText;
-    if (!readText(stream_, versionText, length))
+    if (!readFixedText(stream_, versionText, length))
         return malformed(2);
     if (!parseVersion(version_, versionText))
         return malformed(3);
     if (!readByte(stream_, length))
         return malformed(4);
-    if (!readText(stream_, text_, length))
+    if (!readFixedText(stream_, text_, length))
         return malformed(5);
     if (!readEntries())
         return false;

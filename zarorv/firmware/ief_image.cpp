@@ -9,7 +9,7 @@ namespace zarorv::Bootloader {
 namespace {
 
 constexpr std::uint8_t magic = 0xAA;
-constexpr std::size_t headerSize = 6;
+constexpr std::size_t iefHeaderSize = 6;
 constexpr std::size_t sectorHeaderSize = 9;
 
 } // namespace
@@ -17,20 +17,20 @@ constexpr std::size_t sectorHeaderSize = 9;
 bool IEFImage::parse(std::vector<std::uint8_t>&& bytes)
 {
     data = std::move(bytes);
-    if (data.size() < headerSize)
+    if (data.size() < iefHeaderSize)
         return false;
     if (data[0] != magic) {
         debugPrint("IEF image does not start with 0xAA");
         return false;
     }
-    config = data.data() + headerSize;
+    config = data.data() + iefHeaderSize;
     configLength = data[5];
     // At least one byte has to follow the configuration block.
-    if (data.size() < headerSize + configLength + 1) {
+    if (data.size() < iefHeaderSize + configLength + 1) {
         debugPrint("Invalid IEF config bytes");
         return false;
     }
-    std::size_t pos = headerSize + configLength;
+    std::size_t pos = iefHeaderSize + configLength;
     std::size_t remaining = data.size() - pos;
     while (remaining >= sectorHeaderSize) {
         const std::uint8_t* header = data.data() + pos;

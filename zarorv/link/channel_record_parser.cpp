@@ -11,7 +11,7 @@ enum class RecordKind { Unknown, Plain, Addressed, FixedPair };
 constexpr size_t addressLength = 4;
 constexpr uint16_t fixedPairLength = 2;
 
-RecordKind kindOf(uint8_t recordByte)
+RecordKind recordKindOf(uint8_t recordByte)
 {
     switch (recordByte) {
     case 0x50:
@@ -95,7 +95,7 @@ std::optional<ChannelRecordParser::Item> ChannelRecordParser::next(std::deque<ui
 
 bool ChannelRecordParser::startRecord(std::deque<uint8_t>& queue)
 {
-    const RecordKind kind = kindOf(queue.front());
+    const RecordKind kind = recordKindOf(queue.front());
     if (kind == RecordKind::Unknown)
         return false;
     recordByte = queue.front();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "zarorv/messages/packet_forms.hpp"
+
 #include <cstdint>
 
 namespace zarorv {
@@ -31,7 +33,7 @@ enum class Command : uint8_t {
     ReadSettings = 0xC7,
     ScriptStatus = 0xE0,
     ClearScript = 0xEA,
-    ExtendedCommand = 0xF0,
+    ExtendedCommand = extendedCommandByte,
     WriteFile = 0xF2,
     FlexRayControl = 0xF3,
 };

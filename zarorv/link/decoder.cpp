@@ -6,6 +6,7 @@
 #include "zarorv/messages/main51_message.hpp"
 #include "zarorv/messages/memory_messages.hpp"
 #include "zarorv/messages/read_settings_message.hpp"
+#include "zarorv/messages/reset_status_message.hpp"
 
 #include <algorithm>
 
@@ -20,11 +21,10 @@ using NetID = Network::NetID;
 constexpr size_t busRecordHeaderSize = 24;
 constexpr uint32_t ethernetStatusArbitrationId = 0x162;
 constexpr size_t memoryBlockSize = 512;
-constexpr size_t resetStatusMinimumSize = 22;
 constexpr size_t oldFormatHeaderSize = 3;
 constexpr size_t settingsReplyOffset = 10;
 constexpr size_t settingsLengthOffset = 8;
-constexpr size_t extendedHeaderSize = 4;
+constexpr size_t extendedReplyHeaderSize = 4;
 constexpr size_t genericReturnMinimumSize = 10;
 constexpr int32_t bootloaderCommandResponse = -4;
 constexpr uint32_t extendedDataKind = 0x0D;
@@ -146,7 +146,7 @@ bool Decoder::decodeInternal(std::shared_ptr<Message>& result, Packet& packet)
     case NetID::APP_ERROR:
         return readReply(result, readers.appError, packet, Severity::Warning);
     case NetID::RESET_STATUS:
-        if (payload.size() < resetStatusMinimumSize)
+        if (payload.size() < ResetStatusMessage::minimumSize)
             return refuse(Severity::Error);
         return readReply(result, readers.resetStatus, packet, Severity::Error);
     case NetID::READ_SETTINGS:
@@ -252,7 +252,7 @@ bool Decoder::decodeReadSettings(std::shared_ptr<Message>& result, Packet& packe
 
 bool Decoder::decodeExtendedResponse(std::shared_ptr<Message>& result, Packet& packet)
 {
-    if (packet.data.size() < extendedHeaderSize)
+    if (packet.data.size() < extendedReplyHeaderSize)
         return rawMessage(result, packet);
     const uint16_t id = wire::loadU16(packet.data.data());
     switch (static_cast<ExtendedCommand>(id)) {
@@ -267,7 +267,7 @@ bool Decoder::decodeExtendedResponse(std::shared_ptr<Message>& result, Packet& p
     case ExtendedCommand::GetDiskDetails:
     case ExtendedCommand::DiskFormatProgress:
         result = std::make_shared<ExtendedResponseMessage>(
-            id, 0, std::vector<uint8_t>(packet.data.begin() + extendedHeaderSize, packet.data.end()));
+            id, 0, std::vector<uint8_t>(packet.data.begin() + extendedReplyHeaderSize, packet.data.end()));
         return true;
     case ExtendedCommand::BootloaderCommand:
         result = std::make_shared<ExtendedResponseMessage>(id, bootloaderCommandResponse, std::move(packet.data));

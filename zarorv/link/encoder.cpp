@@ -3,6 +3,7 @@
 #include "zarorv/link/commands.hpp"
 #include "zarorv/link/packetizer.hpp"
 #include "zarorv/messages/main51_message.hpp"
+#include "zarorv/messages/packet_forms.hpp"
 #include "zarorv/util/wire_bytes.hpp"
 
 namespace zarorv {
@@ -12,8 +13,6 @@ namespace {
 using EventType = APIEvent::Type;
 using NetID = Network::NetID;
 
-constexpr uint8_t commandLongForm = 0x0B;
-constexpr uint8_t networkLongForm = 0x0C;
 constexpr uint8_t main51Nibble = 0x0B;
 constexpr uint8_t orvixNibble = 0x00;
 constexpr size_t shortFormMaximum = 15;

@@ -2,16 +2,16 @@
 
 #include "zarorv/link/packetizer.hpp"
 #include "zarorv/messages/bus_record.hpp"
+#include "zarorv/messages/packet_forms.hpp"
 
 #include <algorithm>
 
 namespace zarorv {
 namespace {
 
-constexpr size_t dataMaximum = 4200;
+constexpr size_t klineDataMaximum = 4200;
 constexpr size_t firstPacketData = 9;
 constexpr size_t laterPacketData = 12;
-constexpr uint8_t networkLongForm = 0x0C;
 constexpr uint8_t firstCountBase = 6;
 constexpr uint8_t laterCountBase = 3;
 constexpr uint8_t firstFlagBase = 5;
@@ -60,7 +60,7 @@ bool writeKLine(const ISO9141Message& message, std::vector<uint8_t>& out, const 
 {
     const bool control = message.controlFlagA || message.controlFlagB;
     const size_t size = control ? 0 : message.data.size();
-    if (size > dataMaximum) {
+    if (size > klineDataMaximum) {
         report(APIEvent::Type::MessageTooLong, APIEvent::Severity::Error);
         return false;
     }

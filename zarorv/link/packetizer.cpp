@@ -14,7 +14,7 @@ constexpr uint8_t syncByte = 0xAA;
 constexpr uint8_t padByte = 0x41;
 constexpr size_t shortHeaderSize = 2;
 constexpr size_t longHeaderSize = 6;
-constexpr size_t extendedHeaderSize = 7;
+constexpr size_t extendedPacketHeaderSize = 7;
 // Bytes 2 to 4 of an extended header; byte 1 is the sync byte once more.
 constexpr uint8_t extendedMarker[] = {0xAA, 0x55, 0x55};
 
@@ -152,14 +152,14 @@ bool Packetizer::extendedHeader(RingView& bytes)
             return true;
         }
     }
-    if (bytes.size() < extendedHeaderSize)
+    if (bytes.size() < extendedPacketHeaderSize)
         return false;
     uint8_t scratch[2];
     const uint8_t* length = bytes.bytes(5, 2, scratch);
     setNetwork(Network::NetID::DISK_DATA, true);
     hasChecksum = false;
-    headerSize = extendedHeaderSize;
-    packetLength = wire::loadU16(length) + extendedHeaderSize;
+    headerSize = extendedPacketHeaderSize;
+    packetLength = wire::loadU16(length) + extendedPacketHeaderSize;
     state = State::Payload;
     return true;
 }

@@ -7,6 +7,9 @@
 
 namespace zarorv {
 
+// The characters of a device's serial number.
+inline constexpr size_t serialLength = 6;
+
 // Copies a serial number text into a fixed zero-terminated field, zero-filling the rest. A text
 // that does not fit whole, or holds a zero that would end it early, is refused (false, field
 // untouched): a cut serial would name another device.

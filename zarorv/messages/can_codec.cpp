@@ -98,12 +98,6 @@ bool readData(CANMessage& message, wire::Bytes record, size_t count)
     return true;
 }
 
-bool refuse(const ReportFunction& report, EventType type)
-{
-    report(type, APIEvent::Severity::Error);
-    return false;
-}
-
 } // namespace
 
 std::optional<uint8_t> canDlcBytes(uint8_t dlc, bool fd)
@@ -152,12 +146,12 @@ std::shared_ptr<RawMessage> readCAN(wire::Bytes record)
 bool writeCAN(const CANMessage& message, std::vector<uint8_t>& out, const ReportFunction& report)
 {
     if (message.canFd && message.remote)
-        return refuse(report, EventType::RTRNotSupported);
+        return refuseWith(report, EventType::RTRNotSupported);
     const auto dlc = chooseDlc(message);
     if (!dlc)
-        return refuse(report, EventType::MessageTooLong);
+        return refuseWith(report, EventType::MessageTooLong);
     if (!identifierFits(message))
-        return refuse(report, EventType::MessageFormattingError);
+        return refuseWith(report, EventType::MessageFormattingError);
     // A classic code above 8 still carries 8 bytes.
     const size_t padded = canDlcBytes(*dlc, message.canFd).value_or(classicMaximum);
 

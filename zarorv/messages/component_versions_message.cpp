@@ -4,10 +4,10 @@ namespace zarorv {
 namespace {
 
 constexpr size_t countOffset = 4;
-constexpr size_t entriesOffset = 6;
-constexpr size_t entrySize = 16;
+constexpr size_t componentEntriesOffset = 6;
+constexpr size_t componentEntrySize = 16;
 
-ComponentVersion readEntry(const uint8_t* entry)
+ComponentVersion readComponentEntry(const uint8_t* entry)
 {
     return {entry[0] != 0,
             entry[1],
@@ -22,14 +22,14 @@ ComponentVersion readEntry(const uint8_t* entry)
 std::shared_ptr<ComponentVersionsMessage> ComponentVersionsMessage::read(wire::Bytes payload)
 {
     auto message = std::make_shared<ComponentVersionsMessage>();
-    if (payload.size() < entriesOffset)
+    if (payload.size() < componentEntriesOffset)
         return message;
     const size_t count = wire::loadU16(&payload[countOffset]);
-    if (count == 0 || !wire::holds(payload, entriesOffset, entrySize * count))
+    if (count == 0 || !wire::holds(payload, componentEntriesOffset, componentEntrySize * count))
         return message;
     message->versions.reserve(count);
     for (size_t i = 0; i < count; ++i)
-        message->versions.push_back(readEntry(&payload[entriesOffset + entrySize * i]));
+        message->versions.push_back(readComponentEntry(&payload[componentEntriesOffset + componentEntrySize * i]));
     return message;
 }
 

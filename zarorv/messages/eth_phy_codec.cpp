@@ -5,9 +5,9 @@ namespace {
 
 using Severity = APIEvent::Severity;
 
-constexpr size_t headerSize = 4;
+constexpr size_t phyHeaderSize = 4;
 constexpr uint8_t bodyVersion = 1;
-constexpr uint8_t entrySize = 8;
+constexpr uint8_t phyEntrySize = 8;
 constexpr size_t maximumEntries = 128;
 constexpr uint8_t maximumAddress = 31;
 
@@ -17,7 +17,7 @@ constexpr uint16_t clause45Bit = 1u << 2;
 constexpr unsigned nibbleAShift = 8;
 constexpr unsigned nibbleBShift = 12;
 
-PhyMessage readEntry(const uint8_t* entry)
+PhyMessage readPhyEntry(const uint8_t* entry)
 {
     const uint16_t control = wire::loadU16(entry);
     PhyMessage phy;
@@ -55,17 +55,18 @@ bool inRange(const PhyMessage& phy)
 
 std::shared_ptr<EthPhyMessage> readEthPhy(wire::Bytes payload, const ReportFunction& report)
 {
-    if (payload.size() < headerSize) {
+    if (payload.size() < phyHeaderSize) {
         report(APIEvent::Type::RequiredParameterNull, Severity::Error);
         return nullptr;
     }
     auto message = std::make_shared<EthPhyMessage>();
     const size_t count = wire::loadU16(&payload[0]);
-    if (payload[2] != bodyVersion || payload[3] != entrySize || count > maximumEntries ||
-        payload.size() != headerSize + entrySize * count)
+    if (payload[2] != bodyVersion || payload[3] != phyEntrySize || count > maximumEntries ||
+        payload.size() != phyHeaderSize + phyEntrySize * count)
         return message;
     for (size_t i = 0; i < count; ++i)
-        message->messages.push_back(std::make_shared<PhyMessage>(readEntry(&payload[headerSize + entrySize * i])));
+        message->messages.push_back(
+            std::make_shared<PhyMessage>(readPhyEntry(&payload[phyHeaderSize + phyEntrySize * i])));
     return message;
 }
 
@@ -92,7 +93,7 @@ bool writeEthPhy(const EthPhyMessage& message, std::vector<uint8_t>& out, const 
     }
     wire::appendU16(out, static_cast<uint16_t>(entries.size()));
     out.push_back(bodyVersion);
-    out.push_back(entrySize);
+    out.push_back(phyEntrySize);
     for (const auto& phy : entries)
         appendEntry(out, *phy);
     return true;

@@ -17,7 +17,7 @@ constexpr uint8_t paddingFlag = 0x01;
 constexpr uint8_t fcsFlag = 0x04;
 constexpr uint8_t extraTagFlag = 0x08;
 
-void readStatus(EthernetMessage& message, wire::Bytes record, uint16_t word0, uint16_t word1)
+void readEthernetStatus(EthernetMessage& message, wire::Bytes record, uint16_t word0, uint16_t word1)
 {
     message.errorBit = bit(word0, 1);
     message.error = message.errorBit;
@@ -48,7 +48,7 @@ std::shared_ptr<RawMessage> readEthernet(wire::Bytes record)
     message->transmitted = bit(word1, 12);
     if (message->transmitted)
         message->description = description(record);
-    readStatus(*message, record, word0, word1);
+    readEthernetStatus(*message, record, word0, word1);
     message->timestamp = timestampWord(record) & timestampMask60;
     const auto data = record.subspan(dataOffset, length - fcs);
     message->data.assign(data.begin(), data.end());

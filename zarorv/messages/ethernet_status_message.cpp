@@ -5,7 +5,7 @@
 namespace zarorv {
 namespace {
 
-constexpr size_t minimumSize = 6;
+constexpr size_t ethernetStatusMinimumSize = 6;
 constexpr uint8_t unknownCode = 0xFF;
 
 std::optional<uint8_t> mapCode(uint8_t code, std::initializer_list<std::pair<uint8_t, uint8_t>> table)
@@ -35,7 +35,7 @@ std::optional<uint8_t> mapCodeB(uint8_t code, Network::Type type)
 
 std::shared_ptr<EthernetStatusMessage> EthernetStatusMessage::read(wire::Bytes data)
 {
-    if (data.size() < minimumSize)
+    if (data.size() < ethernetStatusMinimumSize)
         return nullptr;
     const auto netId = static_cast<Network::NetID>(wire::loadU16(&data[3]));
     const auto codeA = mapCodeA(data[1]);

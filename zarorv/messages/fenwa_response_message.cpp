@@ -13,20 +13,20 @@ constexpr uint16_t resultForm = 0x14;
 constexpr uint16_t textForm = 0x16;
 
 constexpr size_t recordsOffset = 10;
-constexpr size_t recordSize = std::tuple_size_v<ResponseMessage::Record>;
+constexpr size_t fenwaRecordSize = std::tuple_size_v<ResponseMessage::Record>;
 
 Reply readInfo(wire::Bytes payload)
 {
     if (payload.size() < recordsOffset)
         return nullptr;
     const size_t count = wire::loadU16(&payload[8]);
-    const size_t recordsEnd = recordsOffset + recordSize * count;
+    const size_t recordsEnd = recordsOffset + fenwaRecordSize * count;
     if (payload.size() < recordsEnd)
         return nullptr;
     ResponseMessage::Info info{payload[5], wire::loadU16(&payload[6]), {}, 0};
     info.entries.resize(count);
     for (size_t i = 0; i < count; ++i)
-        std::copy_n(payload.begin() + recordsOffset + recordSize * i, recordSize, info.entries[i].begin());
+        std::copy_n(payload.begin() + recordsOffset + fenwaRecordSize * i, fenwaRecordSize, info.entries[i].begin());
     // The tail byte counts only when a further byte follows it.
     if (payload.size() >= recordsEnd + 2)
         info.infoTail = payload[recordsEnd];
@@ -56,7 +56,7 @@ Reply readResult(wire::Bytes payload)
     return message;
 }
 
-Reply readText(wire::Bytes payload)
+Reply readFenwaText(wire::Bytes payload)
 {
     if (payload.size() < 22)
         return nullptr;
@@ -84,7 +84,7 @@ std::shared_ptr<ResponseMessage> ResponseMessage::read(wire::Bytes payload)
     case resultForm:
         return readResult(payload);
     case textForm:
-        return readText(payload);
+        return readFenwaText(payload);
     default:
         return nullptr;
     }

@@ -12,7 +12,7 @@ constexpr uint8_t writeRegisterOpcode = 2;
 constexpr uint8_t writeMessageBufferOpcode = 3;
 constexpr uint8_t statusOpcode = 4;
 constexpr uint8_t controllerCount = 2;
-constexpr size_t wordsOffset = 2;
+constexpr size_t controlWordsOffset = 2;
 constexpr size_t statusWords = 8;
 
 std::vector<uint8_t> request(uint8_t controller, uint8_t opcode, const std::vector<uint8_t>& arguments)
@@ -30,9 +30,9 @@ void appendRegister(std::vector<uint8_t>& arguments, uint32_t address)
     wire::appendU16(arguments, static_cast<uint16_t>(address >> 2));
 }
 
-void readStatus(FlexRayControlMessage& message, wire::Bytes payload)
+void readControlStatus(FlexRayControlMessage& message, wire::Bytes payload)
 {
-    const uint8_t* words = &payload[wordsOffset];
+    const uint8_t* words = &payload[controlWordsOffset];
     message.statusByte = words[0] & 0x3F;
     message.status16a = wire::loadU16(words + 16);
     message.status16b = wire::loadU16(words + 18);
@@ -70,21 +70,21 @@ std::vector<uint8_t> FlexRayControlMessage::buildWriteMessageBuffer(uint8_t cont
 
 std::shared_ptr<FlexRayControlMessage> FlexRayControlMessage::read(wire::Bytes payload)
 {
-    if (payload.size() < wordsOffset || payload[0] >= controllerCount)
+    if (payload.size() < controlWordsOffset || payload[0] >= controllerCount)
         return nullptr;
     const uint8_t opcode = payload[1];
     if (opcode != readRegisterOpcode && opcode != statusOpcode)
         return nullptr;
-    const size_t wordCount = (payload.size() - wordsOffset) / 4;
+    const size_t wordCount = (payload.size() - controlWordsOffset) / 4;
     if (opcode == statusOpcode && wordCount < statusWords)
         return nullptr;
     auto message = std::make_shared<FlexRayControlMessage>();
     message->controller = payload[0];
     message->opcode = opcode;
     for (size_t i = 0; i < wordCount; ++i)
-        message->words.push_back(wire::loadU32(&payload[wordsOffset + 4 * i]));
+        message->words.push_back(wire::loadU32(&payload[controlWordsOffset + 4 * i]));
     if (opcode == statusOpcode)
-        readStatus(*message, payload);
+        readControlStatus(*message, payload);
     message->decoded = true;
     return message;
 }

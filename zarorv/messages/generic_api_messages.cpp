@@ -3,7 +3,7 @@
 namespace zarorv {
 namespace {
 
-constexpr size_t dataOffset = 9;
+constexpr size_t genericDataOffset = 9;
 
 } // namespace
 
@@ -21,14 +21,14 @@ std::shared_ptr<GenericAPIStatusMessage> GenericAPIStatusMessage::read(wire::Byt
 
 std::shared_ptr<GenericAPIDataMessage> GenericAPIDataMessage::read(wire::Bytes payload)
 {
-    if (payload.size() < dataOffset)
+    if (payload.size() < genericDataOffset)
         return nullptr;
     const size_t length = wire::loadU16(&payload[4]);
-    if (!wire::holds(payload, dataOffset, length))
+    if (!wire::holds(payload, genericDataOffset, length))
         return nullptr;
     auto message = std::make_shared<GenericAPIDataMessage>();
     message->headerByte = payload[8];
-    const auto data = payload.subspan(dataOffset, length);
+    const auto data = payload.subspan(genericDataOffset, length);
     message->data.assign(data.begin(), data.end());
     return message;
 }

@@ -8,15 +8,9 @@ namespace {
 
 using namespace busrecord;
 
-constexpr size_t dataMaximum = 1024;
+constexpr size_t i2cDataMaximum = 1024;
 constexpr uint8_t tenBitFlag = 0x04;
 constexpr uint8_t readFlag = 0x10;
-
-bool refuse(const ReportFunction& report, APIEvent::Type type)
-{
-    report(type, APIEvent::Severity::Error);
-    return false;
-}
 
 } // namespace
 
@@ -28,7 +22,7 @@ std::shared_ptr<RawMessage> readI2C(wire::Bytes record)
     const uint16_t word0 = word(record, 0);
     const uint16_t word2 = word(record, 2);
     const size_t control = (word(record, 1) >> 1) & 0x7FF;
-    if (length == 0 || control > length || length - control > dataMaximum || record.size() != dataOffset + length)
+    if (length == 0 || control > length || length - control > i2cDataMaximum || record.size() != dataOffset + length)
         return nullptr;
 
     auto message = std::make_shared<I2CMessage>();
@@ -50,10 +44,10 @@ std::shared_ptr<RawMessage> readI2C(wire::Bytes record)
 
 bool writeI2C(const I2CMessage& message, std::vector<uint8_t>& out, const ReportFunction& report)
 {
-    if (message.dataBytes.size() > dataMaximum)
-        return refuse(report, APIEvent::Type::I2CMessageTooLong);
+    if (message.dataBytes.size() > i2cDataMaximum)
+        return refuseWith(report, APIEvent::Type::I2CMessageTooLong);
     if (message.controlBytes.empty() && message.dataBytes.empty())
-        return refuse(report, APIEvent::Type::RequiredParameterNull);
+        return refuseWith(report, APIEvent::Type::RequiredParameterNull);
     wire::appendU16(out, static_cast<uint16_t>(message.controlBytes.size()));
     wire::appendU16(out, static_cast<uint16_t>(message.dataBytes.size()));
     appendBigEndian(out, message.tag);

@@ -48,7 +48,7 @@ void readFlags(LINMessage& message, uint16_t word0, uint8_t byte3, uint16_t word
                           bit(word2, 5), bit(word2, 6), bit(word2, 8), bit(word2, 13)};
 }
 
-LINFrameKind kindOf(const LINMessage& message, LINFrameKind kind)
+LINFrameKind linFrameKindOf(const LINMessage& message, LINFrameKind kind)
 {
     const auto& status = message.statusBits;
     if (status[1] || status[2])
@@ -129,7 +129,7 @@ std::shared_ptr<RawMessage> readLIN(wire::Bytes record)
         checkReceivedChecksum(*message, size >= checksumInByte2From ? record[2] : record[inlineDataOffset + size]);
     }
     readFlags(*message, word0, record[3], word2);
-    message->frameKind = kindOf(*message, initialKind);
+    message->frameKind = linFrameKindOf(*message, initialKind);
     message->timestamp = timestampWord(record);
     return message;
 }

@@ -6,6 +6,9 @@
 
 namespace zarorv {
 
+// The live-data format every request carries and every reply must carry.
+inline constexpr uint32_t liveDataVersion = 1;
+
 enum class LiveDataCommand : uint32_t {
     Status = 0,
     Subscribe = 1,

@@ -1,5 +1,6 @@
 #include "zarorv/messages/live_data_replies.hpp"
 
+#include "zarorv/messages/live_data_message.hpp"
 #include "zarorv/util/wire_bytes.hpp"
 
 namespace zarorv {
@@ -7,13 +8,12 @@ namespace {
 
 using Severity = APIEvent::Severity;
 
-constexpr size_t headerSize = 16; // extended header, version, command, handle
-constexpr uint32_t liveDataVersion = 1;
+constexpr size_t liveDataHeaderSize = 16; // extended header, version, command, handle
 constexpr size_t statusSize = 24;
 constexpr size_t valuesOffset = 20;
-constexpr size_t valueSize = 12;
+constexpr size_t liveDataValueSize = 12;
 
-std::shared_ptr<LiveDataMessage> readStatus(wire::Bytes payload)
+std::shared_ptr<LiveDataMessage> readLiveDataStatus(wire::Bytes payload)
 {
     if (payload.size() < statusSize)
         return nullptr;
@@ -28,12 +28,12 @@ std::shared_ptr<LiveDataMessage> readValues(wire::Bytes payload)
     if (payload.size() < valuesOffset)
         return nullptr;
     const size_t count = wire::loadU32(&payload[16]);
-    if (!wire::holds(payload, valuesOffset, valueSize * count))
+    if (!wire::holds(payload, valuesOffset, liveDataValueSize * count))
         return nullptr;
     auto message = std::make_shared<LiveDataValueMessage>();
     message->values.reserve(count);
     for (size_t i = 0; i < count; ++i) {
-        const uint8_t* record = &payload[valuesOffset + valueSize * i];
+        const uint8_t* record = &payload[valuesOffset + liveDataValueSize * i];
         message->values.push_back({wire::loadU64(record), wire::loadU32(record + 8)});
     }
     return message;
@@ -43,7 +43,7 @@ std::shared_ptr<LiveDataMessage> readValues(wire::Bytes payload)
 
 std::shared_ptr<LiveDataMessage> readLiveData(wire::Bytes payload, const ReportFunction& report)
 {
-    if (payload.size() < headerSize) {
+    if (payload.size() < liveDataHeaderSize) {
         report(APIEvent::Type::RequiredParameterNull, Severity::Error);
         return nullptr;
     }
@@ -55,7 +55,7 @@ std::shared_ptr<LiveDataMessage> readLiveData(wire::Bytes payload, const ReportF
     const auto command = static_cast<LiveDataCommand>(wire::loadU32(&payload[8]));
     switch (command) {
     case LiveDataCommand::Status:
-        message = readStatus(payload);
+        message = readLiveDataStatus(payload);
         break;
     case LiveDataCommand::Values:
         message = readValues(payload);

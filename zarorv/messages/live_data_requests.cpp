@@ -1,6 +1,8 @@
 #include "zarorv/messages/live_data_requests.hpp"
 
 #include "zarorv/messages/live_data_handles.hpp"
+#include "zarorv/messages/live_data_message.hpp"
+#include "zarorv/messages/packet_forms.hpp"
 #include "zarorv/util/wire_bytes.hpp"
 
 namespace zarorv {
@@ -10,9 +12,7 @@ using Severity = APIEvent::Severity;
 using wire::appendU16;
 using wire::appendU32;
 
-constexpr uint32_t liveDataVersion = 1;
 constexpr uint8_t commandLongHeader = 0x0B;
-constexpr uint8_t extendedCommand = 0xF0;
 constexpr uint16_t liveDataId = 0x35;
 // The command long length field counts 10 bytes besides the body and is itself a u16.
 constexpr size_t packetOverhead = 10;
@@ -122,7 +122,7 @@ bool writeLiveData(const LiveDataMessage& message, std::vector<uint8_t>& out, co
         return false;
     out.push_back(commandLongHeader);
     appendU16(out, static_cast<uint16_t>(body.size() + packetOverhead));
-    out.push_back(extendedCommand);
+    out.push_back(extendedCommandByte);
     appendU16(out, liveDataId);
     appendU16(out, static_cast<uint16_t>(body.size()));
     out.insert(out.end(), body.begin(), body.end());

@@ -8,7 +8,7 @@ namespace {
 
 using namespace busrecord;
 
-constexpr size_t valueSize = 2;
+constexpr size_t mdioValueSize = 2;
 constexpr uint8_t readOpCode = 2;
 constexpr uint8_t writeOpCode = 1;
 constexpr uint8_t clause45Code = 0;
@@ -37,14 +37,14 @@ std::shared_ptr<RawMessage> readMDIO(wire::Bytes record)
                            bit(byte2, 3),  bit(byte2, 4), bit(byte2, 5), bit(byte2, 6)};
     message->description = description(record);
     message->timestamp = timestampWord(record) & timestampMask63;
-    const auto value = record.subspan(inlineDataOffset, valueSize);
+    const auto value = record.subspan(inlineDataOffset, mdioValueSize);
     message->data.assign(value.begin(), value.end());
     return message;
 }
 
 bool writeMDIO(const MDIOMessage& message, std::vector<uint8_t>& out, const ReportFunction& report)
 {
-    if (message.data.size() > valueSize) {
+    if (message.data.size() > mdioValueSize) {
         report(APIEvent::Type::MDIOMessageTooLong, APIEvent::Severity::Error);
         return false;
     }

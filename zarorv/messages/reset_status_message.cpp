@@ -3,7 +3,6 @@
 namespace zarorv {
 namespace {
 
-constexpr size_t minimumSize = 22;
 constexpr uint32_t scale = 25;
 constexpr size_t statusValuesOffset = 22;
 
@@ -11,7 +10,7 @@ constexpr size_t statusValuesOffset = 22;
 
 std::shared_ptr<ResetStatusMessage> ResetStatusMessage::read(wire::Bytes payload)
 {
-    if (payload.size() < minimumSize)
+    if (payload.size() < ResetStatusMessage::minimumSize)
         return nullptr;
     auto message = std::make_shared<ResetStatusMessage>();
     message->scaledValue1 = wire::loadU16(&payload[0]) * scale;

@@ -4,6 +4,7 @@
 #include "zarorv/util/wire_bytes.hpp"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -15,7 +16,9 @@ class ResetStatusMessage : public Message {
 public:
     ResetStatusMessage() : Message(Type::ResetStatus) {}
 
-    // At least 22 bytes.
+    static constexpr size_t minimumSize = 22;
+
+    // At least `minimumSize` bytes.
     static std::shared_ptr<ResetStatusMessage> read(wire::Bytes payload);
 
     uint32_t scaledValue1 = 0; // raw value × 25

@@ -1,6 +1,7 @@
 #include "zarorv/messages/spi_codec.hpp"
 
 #include "zarorv/messages/bus_record.hpp"
+#include "zarorv/messages/packet_forms.hpp"
 
 namespace zarorv {
 namespace {
@@ -8,10 +9,8 @@ namespace {
 using namespace busrecord;
 
 constexpr size_t spiHeaderSize = 5;
-constexpr size_t wordsOffset = dataOffset + spiHeaderSize;
+constexpr size_t spiWordsOffset = dataOffset + spiHeaderSize;
 constexpr size_t wordSize = 4;
-constexpr uint8_t commandLongForm = 0x0B;
-constexpr uint8_t extendedCommand = 0xF0;
 constexpr uint16_t spiTransferCommand = 0x28;
 constexpr size_t commandHeaderSize = 10; // counted by the length field besides the body
 constexpr size_t bodyBeyondWords = 36;
@@ -22,7 +21,7 @@ constexpr uint64_t recordFlag = uint64_t{1} << 63;
 
 std::shared_ptr<RawMessage> readSPI(wire::Bytes record)
 {
-    if (record.size() < wordsOffset || (record.size() - wordsOffset) % wordSize != 0)
+    if (record.size() < spiWordsOffset || (record.size() - spiWordsOffset) % wordSize != 0)
         return nullptr;
     auto message = std::make_shared<SPIMessage>();
     message->headerA = record[dataOffset];
@@ -30,8 +29,8 @@ std::shared_ptr<RawMessage> readSPI(wire::Bytes record)
     message->headerC = record[dataOffset + 3];
     message->tag = description(record);
     message->timestamp = timestampWord(record) & timestampMask60;
-    message->words.reserve((record.size() - wordsOffset) / wordSize);
-    for (size_t offset = wordsOffset; offset < record.size(); offset += wordSize)
+    message->words.reserve((record.size() - spiWordsOffset) / wordSize);
+    for (size_t offset = spiWordsOffset; offset < record.size(); offset += wordSize)
         message->words.push_back(wire::loadU32(record.data() + offset));
     return message;
 }
@@ -46,7 +45,7 @@ bool writeSPI(const SPIMessage& message, std::vector<uint8_t>& out, const Report
     const auto spiLength = static_cast<uint16_t>(wordSize * message.words.size() + spiHeaderSize);
     out.push_back(commandLongForm);
     wire::appendU16(out, static_cast<uint16_t>(bodyLength + commandHeaderSize));
-    out.push_back(extendedCommand);
+    out.push_back(extendedCommandByte);
     wire::appendU16(out, spiTransferCommand);
     wire::appendU16(out, static_cast<uint16_t>(bodyLength));
     wire::appendU16(out, 0);

@@ -5,12 +5,12 @@ namespace {
 
 constexpr uint8_t mainVersionsCommand = 0xA3;
 constexpr uint8_t furtherVersionCommand = 0xA9;
-constexpr size_t entrySize = 3; // present, major, minor
+constexpr size_t versionEntrySize = 3; // present, major, minor
 
 std::shared_ptr<VersionMessage> readMainVersions(wire::Bytes payload)
 {
     auto message = std::make_shared<VersionMessage>(true);
-    for (size_t offset = 1; wire::holds(payload, offset, entrySize); offset += entrySize) {
+    for (size_t offset = 1; wire::holds(payload, offset, versionEntrySize); offset += versionEntrySize) {
         if (payload[offset] == 0)
             message->versions.emplace_back();
         else
