@@ -16,7 +16,7 @@ using Type = APIEvent::Type;
 using Severity = APIEvent::Severity;
 
 constexpr auto settleTime = 10ms;
-constexpr auto requestTimeout = 50ms;
+constexpr auto openRequestTimeout = 50ms;
 constexpr int serialRequests = 8;
 
 // Settings that cannot be read do not stop an open: their errors arrive as warnings.
@@ -86,13 +86,13 @@ APIEvent::Type Device::beginCommunication()
 
     std::shared_ptr<SerialNumberMessage> serial;
     for (int request = 0; request < serialRequests && !serial; ++request)
-        serial = com->getSerialNumberSync(requestTimeout);
+        serial = com->getSerialNumberSync(openRequestTimeout);
     if (!serial)
         return getCommunicationNotEstablishedError();
     if (serial->serial != getSerial())
         return Type::IncorrectSerialNumber;
 
-    auto appVersions = com->getVersionsSync(requestTimeout);
+    auto appVersions = com->getVersionsSync(openRequestTimeout);
     if (!appVersions)
         return getCommunicationNotEstablishedError();
     versions = std::move(*appVersions);

@@ -1,5 +1,6 @@
 #include "zarorv/device/device.hpp"
 #include "zarorv/device/reconnect_clock.hpp"
+#include "zarorv/link/serial_field.hpp"
 #include "zarorv/util/clock_slot.hpp"
 
 #include <algorithm>
@@ -12,11 +13,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr size_t serialLength = 6;
 constexpr auto leaveGrace = 500ms;
 constexpr auto leavePoll = 10ms;
 
-ClockSlot& slot()
+ClockSlot& reconnectClockSlot()
 {
     static ClockSlot installed;
     return installed;
@@ -40,12 +40,12 @@ void awaitLeaving(Communication& com, Clock& clock)
 
 std::shared_ptr<Clock> reconnectClock()
 {
-    return slot().get();
+    return reconnectClockSlot().get();
 }
 
 void setReconnectClock(std::shared_ptr<Clock> clock)
 {
-    slot().set(std::move(clock));
+    reconnectClockSlot().set(std::move(clock));
 }
 
 bool Device::reconnect(std::chrono::milliseconds timeout, std::chrono::milliseconds interval)

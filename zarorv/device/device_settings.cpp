@@ -17,8 +17,8 @@ using namespace std::chrono_literals;
 using Type = APIEvent::Type;
 using Severity = APIEvent::Severity;
 
-constexpr auto readTimeout = 50ms;
-constexpr auto commandTimeout = 5000ms;
+constexpr auto settingsReadTimeout = 50ms;
+constexpr auto settingsCommandTimeout = 5000ms;
 constexpr auto settleAfterDefaults = 3ms;
 constexpr uint16_t structureVersion = 5;
 constexpr size_t replyHeaderSize = 6;
@@ -37,7 +37,7 @@ std::optional<std::vector<uint8_t>> writePayload(const std::vector<uint8_t>& blo
     return payload;
 }
 
-bool accepted(const std::shared_ptr<Message>& reply)
+bool settingsAccepted(const std::shared_ptr<Message>& reply)
 {
     const auto main51 = std::dynamic_pointer_cast<Main51Message>(reply);
     return main51 && !main51->data.empty() && main51->data[0] == 1;
@@ -74,7 +74,7 @@ bool IDeviceSettings::refresh()
     if (unavailable)
         return fail(Type::SettingsNotAvailable);
     std::vector<uint8_t> reply;
-    if (!device->com->getSettingsSync(reply, readTimeout) || reply.size() < replyHeaderSize)
+    if (!device->com->getSettingsSync(reply, settingsReadTimeout) || reply.size() < replyHeaderSize)
         return fail(Type::SettingsReadError);
     if (const auto version = static_cast<uint16_t>(reply[0] | (reply[1] << 8)); version != structureVersion)
         return fail(Type::SettingsVersionError);
@@ -119,7 +119,7 @@ bool IDeviceSettings::applyDefaults(bool temporary)
     std::shared_ptr<Message> lastReply;
     {
         const auto quiet = device->suppressDisconnects();
-        if (!accepted(exchange(static_cast<uint8_t>(Command::SetDefaultSettings), {})))
+        if (!settingsAccepted(exchange(static_cast<uint8_t>(Command::SetDefaultSettings), {})))
             return refused();
         std::this_thread::sleep_for(settleAfterDefaults);
         // Without the defaults read back, the old block would be written over them.
@@ -139,7 +139,7 @@ std::shared_ptr<Message> IDeviceSettings::exchange(uint8_t command, std::vector<
     deviceBlockUnknown = true;
     Communication& com = *device->com;
     return com.waitForMessageSync([&] { return com.sendCommand(command, std::move(payload)); },
-                                  std::make_shared<Main51MessageFilter>(command), commandTimeout);
+                                  std::make_shared<Main51MessageFilter>(command), settingsCommandTimeout);
 }
 
 bool IDeviceSettings::writeBlock(std::shared_ptr<Message>& reply)
@@ -148,7 +148,7 @@ bool IDeviceSettings::writeBlock(std::shared_ptr<Message>& reply)
     if (!payload)
         return fail(Type::SettingsChecksumError);
     reply = exchange(static_cast<uint8_t>(Command::SetSettings), std::move(*payload));
-    return accepted(reply) || refused();
+    return settingsAccepted(reply) || refused();
 }
 
 bool IDeviceSettings::refused()
@@ -161,7 +161,7 @@ bool IDeviceSettings::refused()
 bool IDeviceSettings::concluded(const std::shared_ptr<Message>& lastReply)
 {
     refresh();
-    return accepted(lastReply) || fail(Type::FailedToWrite);
+    return settingsAccepted(lastReply) || fail(Type::FailedToWrite);
 }
 
 bool IDeviceSettings::fail(APIEvent::Type type)

@@ -12,7 +12,7 @@ struct NamedType {
 };
 
 // Sorted by id for the binary search.
-constexpr NamedType names[] = {
+constexpr NamedType deviceTypeNames[] = {
     {Unknown, "Unknown"},
     {OrvixGARNO, "Orvix GARNO"},
     {OrvECUAVBTSN, "orvECU AVB/TSN"},
@@ -74,16 +74,16 @@ constexpr NamedType names[] = {
     {OrvOBD2SIM, "orvOBD2 SIM"},
 };
 
-static_assert(std::is_sorted(std::begin(names), std::end(names),
+static_assert(std::is_sorted(std::begin(deviceTypeNames), std::end(deviceTypeNames),
                              [](const NamedType& a, const NamedType& b) { return a.type < b.type; }));
 
 } // namespace
 
 const char* genericName(uint32_t type)
 {
-    const auto found = std::lower_bound(std::begin(names), std::end(names), type,
+    const auto found = std::lower_bound(std::begin(deviceTypeNames), std::end(deviceTypeNames), type,
                                         [](const NamedType& entry, uint32_t id) { return entry.type < id; });
-    return found != std::end(names) && found->type == type ? found->name : "Unknown Orvix";
+    return found != std::end(deviceTypeNames) && found->type == type ? found->name : "Unknown Orvix";
 }
 
 } // namespace zarorv::DeviceType

@@ -10,13 +10,13 @@ namespace {
 constexpr size_t enableMaskAt = 2;
 constexpr size_t fullFormatAt = 14;
 constexpr size_t entriesAt = 16;
-constexpr size_t entrySize = 14;
+constexpr size_t diskEntrySize = 14;
 constexpr uint16_t presentBit = 1;
 constexpr uint16_t initializedBit = 2;
 
 size_t entryAt(size_t disk)
 {
-    return entriesAt + entrySize * disk;
+    return entriesAt + diskEntrySize * disk;
 }
 
 void putAt(std::vector<uint8_t>& out, size_t at, const std::vector<uint8_t>& field)

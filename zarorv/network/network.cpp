@@ -7,74 +7,74 @@ namespace zarorv {
 namespace {
 
 using NetID = Network::NetID;
-using Type = Network::Type;
+using NetworkType = Network::Type;
 
 struct TypeRange {
     uint16_t first;
     uint16_t last;
-    Type type;
+    NetworkType type;
 };
 
 // Every id not covered here is Other.
 constexpr TypeRange typeRanges[] = {
-    {0, 0, Type::Internal},
-    {1, 2, Type::CAN},
-    {3, 3, Type::SWCAN},
-    {4, 4, Type::LSFTCAN},
-    {9, 9, Type::ISO9141},
-    {10, 12, Type::Internal},
-    {14, 14, Type::ISO9141},
-    {16, 16, Type::LIN},
-    {17, 19, Type::AutomotiveEthernet},
-    {21, 21, Type::Internal},
-    {23, 23, Type::Internal},
-    {25, 25, Type::Internal},
-    {37, 37, Type::Internal},
-    {40, 40, Type::Internal},
-    {41, 41, Type::ISO9141},
-    {42, 42, Type::CAN},
-    {44, 44, Type::CAN},
-    {45, 46, Type::AutomotiveEthernet},
-    {47, 47, Type::ISO9141},
-    {48, 50, Type::LIN},
-    {52, 52, Type::Internal},
-    {54, 54, Type::Internal},
-    {60, 60, Type::Internal},
-    {61, 62, Type::CAN},
-    {68, 68, Type::SWCAN},
-    {69, 69, Type::Ethernet},
-    {70, 70, Type::Internal},
-    {72, 72, Type::SPI},
-    {73, 73, Type::AutomotiveEthernet},
-    {75, 79, Type::AutomotiveEthernet},
-    {80, 83, Type::FlexRay},
-    {84, 84, Type::LIN},
-    {85, 86, Type::FlexRay},
-    {87, 87, Type::AutomotiveEthernet},
-    {88, 88, Type::I2C},
-    {90, 92, Type::MOST},
-    {93, 93, Type::Ethernet},
-    {96, 97, Type::CAN},
-    {98, 98, Type::LIN},
-    {99, 99, Type::LSFTCAN},
-    {187, 187, Type::Internal},
-    {221, 221, Type::Internal},
-    {224, 224, Type::Internal},
-    {239, 240, Type::Internal},
-    {242, 244, Type::Internal},
-    {513, 513, Type::Internal},
-    {517, 519, Type::I2C},
-    {520, 521, Type::Ethernet},
-    {522, 523, Type::A2B},
-    {524, 524, Type::Ethernet},
-    {534, 541, Type::CAN},
-    {542, 543, Type::LIN},
-    {544, 544, Type::SPI},
-    {545, 552, Type::MDIO},
-    {553, 556, Type::AutomotiveEthernet},
-    {557, 562, Type::SPI},
-    {563, 570, Type::LIN},
-    {0xFFFE, 0xFFFF, Type::Invalid},
+    {0, 0, NetworkType::Internal},
+    {1, 2, NetworkType::CAN},
+    {3, 3, NetworkType::SWCAN},
+    {4, 4, NetworkType::LSFTCAN},
+    {9, 9, NetworkType::ISO9141},
+    {10, 12, NetworkType::Internal},
+    {14, 14, NetworkType::ISO9141},
+    {16, 16, NetworkType::LIN},
+    {17, 19, NetworkType::AutomotiveEthernet},
+    {21, 21, NetworkType::Internal},
+    {23, 23, NetworkType::Internal},
+    {25, 25, NetworkType::Internal},
+    {37, 37, NetworkType::Internal},
+    {40, 40, NetworkType::Internal},
+    {41, 41, NetworkType::ISO9141},
+    {42, 42, NetworkType::CAN},
+    {44, 44, NetworkType::CAN},
+    {45, 46, NetworkType::AutomotiveEthernet},
+    {47, 47, NetworkType::ISO9141},
+    {48, 50, NetworkType::LIN},
+    {52, 52, NetworkType::Internal},
+    {54, 54, NetworkType::Internal},
+    {60, 60, NetworkType::Internal},
+    {61, 62, NetworkType::CAN},
+    {68, 68, NetworkType::SWCAN},
+    {69, 69, NetworkType::Ethernet},
+    {70, 70, NetworkType::Internal},
+    {72, 72, NetworkType::SPI},
+    {73, 73, NetworkType::AutomotiveEthernet},
+    {75, 79, NetworkType::AutomotiveEthernet},
+    {80, 83, NetworkType::FlexRay},
+    {84, 84, NetworkType::LIN},
+    {85, 86, NetworkType::FlexRay},
+    {87, 87, NetworkType::AutomotiveEthernet},
+    {88, 88, NetworkType::I2C},
+    {90, 92, NetworkType::MOST},
+    {93, 93, NetworkType::Ethernet},
+    {96, 97, NetworkType::CAN},
+    {98, 98, NetworkType::LIN},
+    {99, 99, NetworkType::LSFTCAN},
+    {187, 187, NetworkType::Internal},
+    {221, 221, NetworkType::Internal},
+    {224, 224, NetworkType::Internal},
+    {239, 240, NetworkType::Internal},
+    {242, 244, NetworkType::Internal},
+    {513, 513, NetworkType::Internal},
+    {517, 519, NetworkType::I2C},
+    {520, 521, NetworkType::Ethernet},
+    {522, 523, NetworkType::A2B},
+    {524, 524, NetworkType::Ethernet},
+    {534, 541, NetworkType::CAN},
+    {542, 543, NetworkType::LIN},
+    {544, 544, NetworkType::SPI},
+    {545, 552, NetworkType::MDIO},
+    {553, 556, NetworkType::AutomotiveEthernet},
+    {557, 562, NetworkType::SPI},
+    {563, 570, NetworkType::LIN},
+    {0xFFFE, 0xFFFF, NetworkType::Invalid},
 };
 
 // Old sub-device ids carry an index into this table instead of the network's own id.
@@ -120,7 +120,7 @@ Network::Type Network::typeOfNetId(NetID id, bool expand)
         if (value >= range.first && value <= range.last)
             return range.type;
     }
-    return Type::Other;
+    return NetworkType::Other;
 }
 
 std::pair<uint8_t, Network::NetID> Network::splitSubdeviceNetId(NetID id)

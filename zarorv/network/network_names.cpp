@@ -14,7 +14,7 @@ struct NetIDName {
 };
 
 // Sorted by id, so a lookup is a binary search.
-constexpr NetIDName names[] = {
+constexpr NetIDName netIdNames[] = {
     {NetID::ORVIX, "Orvix"},
     {NetID::DWCAN_01, "DW CAN 01"},
     {NetID::DWCAN_08, "DW CAN 08"},
@@ -172,15 +172,15 @@ constexpr NetIDName names[] = {
     {NetID::LIN_16, "LIN 16"},
 };
 
-static_assert(std::size(names) == 155);
-static_assert(std::ranges::is_sorted(names, {}, &NetIDName::id));
+static_assert(std::size(netIdNames) == 155);
+static_assert(std::ranges::is_sorted(netIdNames, {}, &NetIDName::id));
 
 } // namespace
 
 const char* Network::getNetIDString(NetID id)
 {
-    const auto* found = std::ranges::lower_bound(names, id, {}, &NetIDName::id);
-    if (found == std::end(names) || found->id != id)
+    const auto* found = std::ranges::lower_bound(netIdNames, id, {}, &NetIDName::id);
+    if (found == std::end(netIdNames) || found->id != id)
         return "Invalid Network";
     return found->text;
 }

@@ -4,6 +4,7 @@
 #include "zarorv/events/event_manager.hpp"
 #include "zarorv/link/serial_field.hpp"
 #include "zarorv/transports/platform/serial_port.hpp"
+#include "zarorv/transports/transport_error.hpp"
 #include "zarorv/transports/usb_vendor_id.hpp"
 
 #include <algorithm>
@@ -17,14 +18,9 @@ namespace {
 
 using Type = APIEvent::Type;
 
-constexpr size_t readChunk = 0x80000;
+constexpr size_t cdcacmReadChunk = 0x80000;
 // How long a reader facing a full receive buffer sleeps before it looks for room again.
 constexpr std::chrono::milliseconds roomPoll{1};
-
-void addError(Type type)
-{
-    EventManager::GetInstance().add(type, APIEvent::Severity::Error);
-}
 
 std::mutex searchPathsLock;
 SerialSearchPaths& currentSearchPaths()
@@ -51,7 +47,7 @@ void CDCACM::Find(std::vector<FoundDevice>& found)
 {
     const auto ports = findUsbTtyPorts(searchPaths(), makerUsbVendorId);
     if (!ports) {
-        addError(Type::SyscallError);
+        addTransportError(Type::SyscallError);
         return;
     }
     for (const auto& port : *ports) {
@@ -76,12 +72,12 @@ CDCACM::~CDCACM()
 bool CDCACM::open()
 {
     if (isOpen()) {
-        addError(Type::DeviceCurrentlyOpen);
+        addTransportError(Type::DeviceCurrentlyOpen);
         return false;
     }
     UniqueFd port = openSerialPort(portPath);
     if (!port || !wake.create()) {
-        addError(Type::SyscallError);
+        addTransportError(Type::SyscallError);
         return false;
     }
     disconnected = false;
@@ -119,13 +115,13 @@ void CDCACM::dropQueuedWrites()
 void CDCACM::lose(Type type)
 {
     if (!disconnected.exchange(true))
-        addError(type);
+        addTransportError(type);
 }
 
 void CDCACM::readLoop()
 {
     const ErrorDowngradeScope downgrade;
-    std::vector<uint8_t> chunk(readChunk);
+    std::vector<uint8_t> chunk(cdcacmReadChunk);
     while (!disconnected && !closing) {
         const size_t room = readBuffer.capacity() - readBuffer.size();
         if (room == 0) {

@@ -17,8 +17,7 @@ namespace {
 using Type = APIEvent::Type;
 using Severity = APIEvent::Severity;
 
-constexpr size_t readChunk = 0x80000;
-constexpr size_t serialLength = 6;
+constexpr size_t dxxReadChunk = 0x80000;
 
 constexpr dxx_filter maker(uint32_t kind, uint16_t pid)
 {
@@ -153,7 +152,7 @@ void DXX::lose(int code)
 void DXX::readLoop()
 {
     const ErrorDowngradeScope downgrade;
-    std::vector<uint8_t> chunk(readChunk);
+    std::vector<uint8_t> chunk(dxxReadChunk);
     while (!stopping()) {
         size_t size = chunk.size();
         const int code = dxx_read(chip, chunk.data(), &size, 0);

@@ -13,8 +13,8 @@ using namespace std::chrono_literals;
 using Type = APIEvent::Type;
 using Severity = APIEvent::Severity;
 
-constexpr int snapshotLength = 65536;
-constexpr auto readTimeout = 50ms;
+constexpr int captureSnapshotLength = 65536;
+constexpr auto captureReadTimeout = 50ms;
 constexpr size_t maxFrameSize = 1518;
 // Room kept in a batch for each further write taken at once: three full frames.
 constexpr size_t roomPerWrite = 3 * maxFrameSize;
@@ -54,7 +54,7 @@ bool PCAP::open()
         report(Type::DeviceCurrentlyOpen, Severity::Error);
         return false;
     }
-    capture = openCapture(adapter.captureName, snapshotLength, readTimeout);
+    capture = openCapture(adapter.captureName, captureSnapshotLength, captureReadTimeout);
     if (!capture) {
         report(Type::DriverFailedToOpen, Severity::Error);
         return false;

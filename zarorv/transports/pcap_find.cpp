@@ -14,8 +14,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int snapshotLength = 1518;
-constexpr auto readTimeout = 1ms;
+constexpr int probeSnapshotLength = 1518;
+constexpr auto probeReadTimeout = 1ms;
 // Answers later than this after the request are not waited for.
 constexpr auto listeningWindow = 250ms;
 
@@ -48,7 +48,7 @@ void addFound(std::vector<FoundDevice>& found, size_t adapterIndex, const Discov
 
 void search(size_t adapterIndex, const PcapAdapter& adapter, std::vector<FoundDevice>& found)
 {
-    const auto capture = openCapture(adapter.captureName, snapshotLength, readTimeout);
+    const auto capture = openCapture(adapter.captureName, probeSnapshotLength, probeReadTimeout);
     if (!capture || !injectFrame(capture.get(), discoveryRequest(adapter.mac)))
         return;
     const auto end = std::chrono::steady_clock::now() + listeningWindow;

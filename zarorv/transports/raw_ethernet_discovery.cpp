@@ -5,6 +5,7 @@
 #include "zarorv/link/encoder.hpp"
 #include "zarorv/link/packetizer.hpp"
 #include "zarorv/link/ring_buffer.hpp"
+#include "zarorv/link/serial_field.hpp"
 #include "zarorv/messages/serial_number_message.hpp"
 #include "zarorv/transports/raw_ethernet_framer.hpp"
 
@@ -12,7 +13,6 @@ namespace zarorv {
 namespace {
 
 constexpr size_t receiveBufferSize = 4096;
-constexpr size_t serialLength = 6;
 
 // Discovery's codec reports nothing: whatever else is on the wire is none of its business.
 void quiet(APIEvent::Type, APIEvent::Severity) {}

@@ -15,7 +15,7 @@ constexpr unsigned char outEndpoint = 0x02;
 constexpr unsigned char inEndpoint = 0x82;
 // libusb cannot end a synchronous transfer from another thread: each waits this long at a time and
 // then looks whether it was woken.
-constexpr unsigned int wakeCheckMs = 100;
+constexpr unsigned int fifoWakeCheckMs = 100;
 
 class FifoChipChannel : public DxxChannel {
 public:
@@ -45,7 +45,7 @@ private:
             if (woken)
                 return dxx_aborted;
             int moved = 0;
-            const int result = libusb_bulk_transfer(device, endpoint, buffer, length, &moved, wakeCheckMs);
+            const int result = libusb_bulk_transfer(device, endpoint, buffer, length, &moved, fifoWakeCheckMs);
             if (result == LIBUSB_SUCCESS || (result == LIBUSB_ERROR_TIMEOUT && moved > 0)) {
                 size = static_cast<size_t>(moved);
                 return dxx_ok;

@@ -8,7 +8,7 @@ namespace {
 
 // hidapi cannot end a waiting read from another thread: each waits this long at a time and then
 // looks whether it was woken.
-constexpr int wakeCheckMs = 100;
+constexpr int hidWakeCheckMs = 100;
 
 bool hidReady()
 {
@@ -51,7 +51,7 @@ public:
         for (;;) {
             if (woken)
                 return dxx_aborted;
-            const int got = hid_read_timeout(device, buffer, size, wakeCheckMs);
+            const int got = hid_read_timeout(device, buffer, size, hidWakeCheckMs);
             if (got < 0)
                 return dxx_system_error;
             if (got > 0) {

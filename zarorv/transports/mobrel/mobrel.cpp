@@ -5,6 +5,7 @@
 #include "zarorv/transports/mobrel/mobrel_text.hpp"
 #include "zarorv/transports/platform/udp_exchange.hpp"
 #include "zarorv/transports/platform/udp_socket.hpp"
+#include "zarorv/transports/transport_error.hpp"
 
 #include <algorithm>
 #include <arpa/inet.h>
@@ -22,19 +23,14 @@ namespace {
 using Type = APIEvent::Type;
 using namespace std::chrono_literals;
 
-constexpr auto requestTimeout = 5000ms;
+constexpr auto serviceRequestTimeout = 5000ms;
 constexpr size_t openReplySize = 512;
-constexpr size_t ignoredReplySize = 1;
+constexpr size_t closeReplySize = 1;
 constexpr int streamBufferSize = 0x400000;
 constexpr size_t receiveChunk = 0x200000;
 // A consumer that pops the ring without telling the driver still lets a full ring fill again
 // after this long.
 constexpr int roomBackstopMs = 100;
-
-void addError(Type type)
-{
-    EventManager::GetInstance().add(type, APIEvent::Severity::Error);
-}
 
 bool setOption(int socket, int level, int option, int value)
 {
@@ -66,43 +62,43 @@ Mobrel::~Mobrel()
 
 bool Mobrel::request(const std::string& command, std::string& reply, size_t largestReply)
 {
-    return udpExchange(requestSocket.get(), protocolVersionText + command, reply, largestReply, requestTimeout);
+    return udpExchange(requestSocket.get(), protocolVersionText + command, reply, largestReply, serviceRequestTimeout);
 }
 
 bool Mobrel::open()
 {
     if (streamOpen) {
-        addError(Type::DeviceCurrentlyOpen);
+        addTransportError(Type::DeviceCurrentlyOpen);
         return false;
     }
     std::string reply;
     if (!request(" open", reply, openReplySize)) {
-        addError(Type::MobrelIOError);
+        addTransportError(Type::MobrelIOError);
         return false;
     }
     const auto words = mobrel::splitText(reply, ' ');
     if (words.size() == 1 && words[0] == "0") {
-        addError(Type::DeviceDisconnected);
+        addTransportError(Type::DeviceDisconnected);
         return false;
     }
     if (words.size() != 2) {
-        addError(Type::MobrelUnexpectedResponse);
+        addTransportError(Type::MobrelUnexpectedResponse);
         return false;
     }
     streamSocket.reset(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!streamSocket || !setOption(streamSocket.get(), SOL_SOCKET, SO_RCVBUF, streamBufferSize) ||
         !setOption(streamSocket.get(), SOL_SOCKET, SO_SNDBUF, streamBufferSize)) {
-        addError(Type::SyscallError);
+        addTransportError(Type::SyscallError);
         return false;
     }
     const auto port = mobrel::readPort(words[1]);
     const auto stream = port ? Endpoint::onLoopback(std::string(words[0]), *port) : std::nullopt;
     if (!stream) {
-        addError(Type::MobrelUnexpectedResponse);
+        addTransportError(Type::MobrelUnexpectedResponse);
         return false;
     }
     if (!connectStream(*stream) || !makeEvents()) {
-        addError(Type::SyscallError);
+        addTransportError(Type::SyscallError);
         return false;
     }
     disconnected = false;
@@ -148,7 +144,7 @@ bool Mobrel::close()
         std::string reply;
         // A service that is gone or hangs must not keep the device open here: the local side goes
         // all the same, and the next open asks the service afresh.
-        if (!localEnd || !request(" close " + *localEnd, reply, ignoredReplySize))
+        if (!localEnd || !request(" close " + *localEnd, reply, closeReplySize))
             EventManager::GetInstance().add(Type::MobrelIOError, APIEvent::Severity::Warning);
     }
     {
@@ -177,7 +173,7 @@ void Mobrel::lose(Type type)
     {
         // Reported as the stream's own thread reports it, whichever thread met the loss.
         const ErrorDowngradeScope downgrade;
-        addError(type);
+        addTransportError(type);
     }
     wakeRxWaiters();
     wakeBlockedWriters();

@@ -1,6 +1,7 @@
 #include "zarorv/events/event_manager.hpp"
 #include "zarorv/transports/mobrel.hpp"
 #include "zarorv/transports/mobrel/mobrel_text.hpp"
+#include "zarorv/transports/transport_error.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -15,14 +16,9 @@ using namespace std::chrono_literals;
 
 constexpr size_t lockReplySize = 1;
 constexpr size_t countReplySize = 20;
-constexpr size_t ignoredReplySize = 1;
+constexpr size_t comIgnoredReplySize = 1;
 constexpr auto lockPatience = 1000ms;
 constexpr auto lockRetryPause = 100ms;
-
-void addError(Type type)
-{
-    EventManager::GetInstance().add(type, APIEvent::Severity::Error);
-}
 
 } // namespace
 
@@ -33,9 +29,9 @@ bool Mobrel::enableCommunication(bool enable, bool& sendCommand)
     const bool updated = updateComCount(enable, sendCommand);
     std::string reply;
     // Also after a failed update, so the other clients need not wait for the lock to expire.
-    if (!request(" unlock com", reply, ignoredReplySize)) {
+    if (!request(" unlock com", reply, comIgnoredReplySize)) {
         if (updated)
-            addError(Type::MobrelSendError);
+            addTransportError(Type::MobrelSendError);
         return false;
     }
     return updated;
@@ -52,7 +48,7 @@ bool Mobrel::lockCom()
             return true;
         std::this_thread::sleep_for(lockRetryPause);
         if (std::chrono::steady_clock::now() - start >= lockPatience) {
-            addError(Type::MobrelMutexError);
+            addTransportError(Type::MobrelMutexError);
             return false;
         }
     }
@@ -62,12 +58,12 @@ bool Mobrel::updateComCount(bool enable, bool& sendCommand)
 {
     std::string reply;
     if (!request(" load com", reply, countReplySize)) {
-        addError(Type::MobrelIOError);
+        addTransportError(Type::MobrelIOError);
         return false;
     }
     const std::optional<long long> count = reply.empty() ? 0LL : mobrel::readDecimal(reply);
     if (!count) {
-        addError(Type::MobrelUnexpectedResponse);
+        addTransportError(Type::MobrelUnexpectedResponse);
         return false;
     }
     const long long clients = *count;
@@ -75,8 +71,8 @@ bool Mobrel::updateComCount(bool enable, bool& sendCommand)
     if (enable != enabledByThisClient) {
         // A count that went wrong elsewhere is never stored below zero.
         const long long stored = enable ? clients + 1 : std::max(clients - 1, 0LL);
-        if (!request(" store com " + std::to_string(stored), reply, ignoredReplySize)) {
-            addError(Type::MobrelSendError);
+        if (!request(" store com " + std::to_string(stored), reply, comIgnoredReplySize)) {
+            addTransportError(Type::MobrelSendError);
             return false;
         }
     }

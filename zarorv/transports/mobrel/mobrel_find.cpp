@@ -4,6 +4,7 @@
 #include "zarorv/transports/mobrel/mobrel_text.hpp"
 #include "zarorv/transports/platform/udp_exchange.hpp"
 #include "zarorv/transports/platform/udp_socket.hpp"
+#include "zarorv/transports/transport_error.hpp"
 
 #include <chrono>
 #include <cstdlib>
@@ -23,11 +24,6 @@ constexpr size_t serialField = 0;
 constexpr size_t addressField = 1;
 constexpr size_t portField = 2;
 
-void addError(Type type)
-{
-    EventManager::GetInstance().add(type, APIEvent::Severity::Error);
-}
-
 bool askService(int socket, const char* command, std::string& reply)
 {
     return udpExchange(socket, std::string(Mobrel::protocolVersionText) + command, reply, findReplySize, findTimeout);
@@ -38,16 +34,16 @@ bool versionAccepted(int socket)
 {
     std::string reply;
     if (!askService(socket, " version", reply)) {
-        addError(Type::MobrelUnreachable);
+        addTransportError(Type::MobrelUnreachable);
         return false;
     }
     const auto version = mobrel::readDecimal(reply);
     if (!version) {
-        addError(Type::MobrelUnexpectedResponse);
+        addTransportError(Type::MobrelUnexpectedResponse);
         return false;
     }
     if (*version < clientVersion) {
-        addError(Type::MobrelVersionTooLow);
+        addTransportError(Type::MobrelVersionTooLow);
         return false;
     }
     return true;
@@ -82,7 +78,7 @@ void readDeviceList(std::string_view reply, std::vector<FoundDevice>& found)
         if (readDeviceLine(line, device))
             found.push_back(std::move(device));
         else
-            addError(Type::MobrelUnexpectedResponse);
+            addTransportError(Type::MobrelUnexpectedResponse);
     }
 }
 
@@ -103,14 +99,14 @@ void Mobrel::findAt(const Endpoint& service, std::vector<FoundDevice>& found)
 {
     const UniqueFd socket = connectedUdpSocket(service.socketAddress);
     if (!socket) {
-        addError(Type::MobrelNonBlockingError);
+        addTransportError(Type::MobrelNonBlockingError);
         return;
     }
     if (!versionAccepted(socket.get()))
         return;
     std::string reply;
     if (!askService(socket.get(), " find", reply)) {
-        addError(Type::MobrelIOError);
+        addTransportError(Type::MobrelIOError);
         return;
     }
     readDeviceList(reply, found);

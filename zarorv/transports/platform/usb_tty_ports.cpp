@@ -1,5 +1,6 @@
 #include "zarorv/transports/platform/usb_tty_ports.hpp"
 
+#include "zarorv/link/serial_field.hpp"
 #include "zarorv/transports/platform/usb_sysfs.hpp"
 
 #include <algorithm>
@@ -8,8 +9,6 @@ namespace zarorv {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr size_t serialLength = 6;
 
 // The tty's interface lies below its USB device: the first folder upwards with a vendor id.
 std::optional<fs::path> usbDeviceOf(const fs::path& ttyEntry, const fs::path& sysfsRoot)
