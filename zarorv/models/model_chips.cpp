@@ -21,7 +21,7 @@ ChipInfo archive(uint8_t id, const char* name, const char* image, size_t version
 }
 
 // The three TOVEN 3 generation chips, followed by the model's own.
-std::vector<ChipInfo> toven3Family(std::vector<ChipInfo> own)
+std::vector<ChipInfo> toven3FamilyChips(std::vector<ChipInfo> own)
 {
     std::vector<ChipInfo> list = {
         ief(0x52, "ZCHIP", "toven3_zchip_ief", 0),
@@ -85,13 +85,13 @@ const std::vector<ChipInfo>& orvixTOVEN2(int32_t variant)
 
 const std::vector<ChipInfo>& orvixTOVEN3()
 {
-    static const auto list = toven3Family({ief(0x6F, "PALK-01-Z", "palk_01_8dw_zchip_ief", 3)});
+    static const auto list = toven3FamilyChips({ief(0x6F, "PALK-01-Z", "palk_01_8dw_zchip_ief", 3)});
     return list;
 }
 
 const std::vector<ChipInfo>& orvixTOVEN3FlexRay()
 {
-    static const auto list = toven3Family({
+    static const auto list = toven3FamilyChips({
         ief(0x73, "PALK-02-Z", "palk_02_fr_zchip_ief", 3),
         ief(0x76, "PALK-02-F", "palk_02_fr_fchip_ief", 4),
     });
@@ -100,13 +100,13 @@ const std::vector<ChipInfo>& orvixTOVEN3FlexRay()
 
 const std::vector<ChipInfo>& orvixTOVEN3T1SLIN()
 {
-    static const auto list = toven3Family({ief(0x81, "PALK-04-Z", "palk_04_t1s_lin_zchip_ief", 3)});
+    static const auto list = toven3FamilyChips({ief(0x81, "PALK-04-Z", "palk_04_t1s_lin_zchip_ief", 3)});
     return list;
 }
 
 const std::vector<ChipInfo>& orvixSALK2()
 {
-    static const auto list = toven3Family({});
+    static const auto list = toven3FamilyChips({});
     return list;
 }
 

@@ -10,7 +10,7 @@
 namespace zarorv {
 namespace {
 
-constexpr PartnerName partnerNames[] = {{'A', "Halvard QK-300"}, {'B', "Halvard QK-300"}};
+constexpr PartnerName brelo42PartnerNames[] = {{'A', "Halvard QK-300"}, {'B', "Halvard QK-300"}};
 
 } // namespace
 
@@ -22,7 +22,7 @@ Brelo4_2::Brelo4_2(const FoundDevice& record) : WithModelTraits(makeOrvdevice(re
 
 std::string Brelo4_2::getProductName() const
 {
-    return brandedName(getSerial(), partnerNames, Device::getProductName());
+    return brandedName(getSerial(), brelo42PartnerNames, Device::getProductName());
 }
 
 void Brelo4_2::fillRxNetworks(std::vector<Network>& networks)

@@ -10,7 +10,7 @@
 namespace zarorv {
 namespace {
 
-constexpr PartnerName partnerNames[] = {
+constexpr PartnerName brelo42elPartnerNames[] = {
     {'A', "Halvard QK-400-D26"},
     {'B', "Halvard QK-400-MUL"},
     {'C', "Halvard QK-400-OBD"},
@@ -26,7 +26,7 @@ Brelo4_2EL::Brelo4_2EL(const FoundDevice& record) : WithModelTraits(makeOrvdevic
 
 std::string Brelo4_2EL::getProductName() const
 {
-    return brandedName(getSerial(), partnerNames, Device::getProductName());
+    return brandedName(getSerial(), brelo42elPartnerNames, Device::getProductName());
 }
 
 void Brelo4_2EL::fillRxNetworks(std::vector<Network>& networks)

@@ -10,7 +10,7 @@
 namespace zarorv {
 namespace {
 
-constexpr PartnerName partnerNames[] = {
+constexpr PartnerName brelo44PartnerNames[] = {
     {'A', "Halvard QK-410-D26"},
     {'B', "Halvard QK-410-DB9"},
     {'C', "Halvard QK-410-OBD"},
@@ -26,7 +26,7 @@ Brelo4_4::Brelo4_4(const FoundDevice& record) : WithModelTraits(makeOrvdevice(re
 
 std::string Brelo4_4::getProductName() const
 {
-    return brandedName(getSerial(), partnerNames, Device::getProductName());
+    return brandedName(getSerial(), brelo44PartnerNames, Device::getProductName());
 }
 
 void Brelo4_4::fillRxNetworks(std::vector<Network>& networks)

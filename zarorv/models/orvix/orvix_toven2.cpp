@@ -16,8 +16,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr PartnerName partnerNames[] = {{'A', "Halvard QK-100"}};
-constexpr int32_t undetected = 2;
+constexpr PartnerName toven2PartnerNames[] = {{'A', "Halvard QK-100"}};
+constexpr int32_t toven2Undetected = 2;
 constexpr uint8_t newBoardMajor = 5;
 constexpr auto hardwareInfoTimeout = 1000ms;
 
@@ -31,7 +31,7 @@ OrvixTOVEN2::OrvixTOVEN2(const FoundDevice& record) : WithModelTraits(makeOrvdev
 
 std::string OrvixTOVEN2::getProductName() const
 {
-    return brandedName(getSerial(), partnerNames, Device::getProductName());
+    return brandedName(getSerial(), toven2PartnerNames, Device::getProductName());
 }
 
 const std::vector<ChipInfo>& OrvixTOVEN2::getChipInfo() const
@@ -52,7 +52,7 @@ bool OrvixTOVEN2::meetsHardwareRevision() const
 
 std::vector<VersionReport> OrvixTOVEN2::getComponentVersions(bool refresh)
 {
-    if (variant == undetected) {
+    if (variant == toven2Undetected) {
         if (!hardwareRevision) {
             if (const auto info = getHardwareInfo(hardwareInfoTimeout))
                 hardwareRevision = HardwareRevision{info->hardwareRevision.major, info->hardwareRevision.minor};

@@ -10,7 +10,7 @@
 namespace zarorv {
 namespace {
 
-constexpr PartnerName partnerNames[] = {{'A', "Halvard QK-210"}};
+constexpr PartnerName brannockPartnerNames[] = {{'A', "Halvard QK-210"}};
 
 } // namespace
 
@@ -22,7 +22,7 @@ TeskBrannock::TeskBrannock(const FoundDevice& record) : WithModelTraits(makeOrvd
 
 std::string TeskBrannock::getProductName() const
 {
-    return brandedName(getSerial(), partnerNames, Device::getProductName());
+    return brandedName(getSerial(), brannockPartnerNames, Device::getProductName());
 }
 
 void TeskBrannock::fillRxNetworks(std::vector<Network>& networks)

@@ -7,20 +7,20 @@
 namespace zarorv {
 namespace {
 
-constexpr PartnerName partnerNames[] = {
+constexpr PartnerName lusk2PartnerNames[] = {
     {'A', "Halvard QK-200"},
     {'B', "Halvard QK-200"},
     {'C', "Halvard QK-200-CLK"},
     {'D', "Halvard QK-200-CLK"},
 };
 
-constexpr uint8_t onlineState = 16;
+constexpr uint8_t lusk2OnlineState = 16;
 
 } // namespace
 
 std::string TeskLusk2Base::getProductName() const
 {
-    return brandedName(getSerial(), partnerNames, Device::getProductName());
+    return brandedName(getSerial(), lusk2PartnerNames, Device::getProductName());
 }
 
 void TeskLusk2Base::fillRxNetworks(std::vector<Network>& networks)
@@ -32,7 +32,7 @@ bool TeskLusk2Base::goOnline()
 {
     if (!com->sendCommandByte(static_cast<uint8_t>(Command::EnableNetworkCommunication), 1))
         return false;
-    setDeviceState(onlineState);
+    setDeviceState(lusk2OnlineState);
     online = true;
     return true;
 }

@@ -13,8 +13,8 @@ namespace zarorv {
 
 namespace {
 
-constexpr uint8_t mainChip = 0x83;
-constexpr int32_t undetected = 2;
+constexpr uint8_t morvane2MainChip = 0x83;
+constexpr int32_t morvane2Undetected = 2;
 
 } // namespace
 
@@ -36,14 +36,15 @@ BootloaderPipeline TeskMorvane2::getBootloader()
 
 std::vector<VersionReport> TeskMorvane2::getComponentVersions(bool refresh)
 {
-    if (variant == undetected && supportsComponentVersions()) {
+    if (variant == morvane2Undetected && supportsComponentVersions()) {
         refreshComponentVersions();
-        const auto zchip = std::find_if(componentVersions.begin(), componentVersions.end(),
-                                        [](const ComponentVersion& c) { return c.valid && c.identifier == mainChip; });
-        if (zchip != componentVersions.end() && zchip->variant <= undetected)
+        const auto zchip =
+            std::find_if(componentVersions.begin(), componentVersions.end(),
+                         [](const ComponentVersion& c) { return c.valid && c.identifier == morvane2MainChip; });
+        if (zchip != componentVersions.end() && zchip->variant <= morvane2Undetected)
             variant = zchip->variant;
     }
-    return MorvaneVersions::report(*this, refresh, mainChip);
+    return MorvaneVersions::report(*this, refresh, morvane2MainChip);
 }
 
 void TeskMorvane2::fillRxNetworks(std::vector<Network>& networks)

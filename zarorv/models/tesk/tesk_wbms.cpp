@@ -13,7 +13,7 @@ namespace zarorv {
 namespace {
 
 constexpr uint32_t radioChip = 0x77;
-constexpr int32_t undetected = 0;
+constexpr int32_t wbmsUndetected = 0;
 
 bool isKnownRadio(uint32_t version)
 {
@@ -35,7 +35,7 @@ const std::vector<ChipInfo>& TeskwBMS::getChipInfo() const
 
 std::vector<VersionReport> TeskwBMS::getComponentVersions(bool refresh)
 {
-    if (variant == undetected && supportsComponentVersions()) {
+    if (variant == wbmsUndetected && supportsComponentVersions()) {
         refreshComponentVersions();
         const auto radio = std::find_if(componentVersions.begin(), componentVersions.end(),
                                         [](const ComponentVersion& c) { return c.valid && c.identifier == radioChip; });
