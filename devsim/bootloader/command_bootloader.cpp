@@ -1,18 +1,18 @@
 #include "devsim/bootloader/command_bootloader.hpp"
 
 #include "devsim/bootloader/challenge_responder.hpp"
+#include "devsim/bootloader/sim_xtea.hpp"
 
 namespace zar::devsim {
 namespace {
 
-constexpr std::uint8_t start_application = 0x01;
+constexpr std::uint8_t start_application_command = 0x01;
 constexpr std::uint8_t enter_bootloader = 0x02;
-constexpr std::uint8_t accepted = 0x77;
-constexpr std::uint8_t refused = 0x78;
+constexpr std::uint8_t accepted_code = 0x77;
+constexpr std::uint8_t refused_code = 0x78;
 constexpr std::uint8_t application_mode = 0xAF;
 constexpr std::uint8_t bootloader_mode = 0xFE;
 constexpr std::size_t head_size = 7 + 1024;
-constexpr std::size_t block_size = 8;
 
 class command_responder {
 public:
@@ -63,7 +63,7 @@ private:
         out[0] = command;
         out[1] = 1;
         if (status)
-            out[2] = accepted;
+            out[2] = accepted_code;
         return out;
     }
 
@@ -81,7 +81,7 @@ private:
                 out[1] = 0;
                 break;
             case chip_link_fault::refused:
-                out[2] = refused;
+                out[2] = refused_code;
                 break;
             default:
                 break;
@@ -115,9 +115,9 @@ private:
         chip.sector_head.reset();
         whole.insert(whole.end(), data.begin(), data.end());
         const auto key = memory.keys.serial_key(key_value);
-        for (std::size_t at = 7; at < head_size; at += block_size)
+        for (std::size_t at = 7; at < head_size; at += xtea_block_size)
             xtea_decipher_bytes(whole.data() + at, key);
-        for (std::size_t at = head_size; at + block_size <= whole.size(); at += block_size)
+        for (std::size_t at = head_size; at + xtea_block_size <= whole.size(); at += xtea_block_size)
             xtea_decipher_bytes(whole.data() + at, key);
         chip.sectors[get_u32(whole, 3)] = byte_vector(whole.begin() + 7, whole.end());
         return spoiled(0x14, reply(0x14, 3, true));
@@ -140,11 +140,11 @@ std::optional<std::vector<delivery>> answer_chip_command(bootloader_device& devi
         if (!memory.command)
             return std::nullopt;
         memory.chip_requests.emplace_back(arguments.begin(), arguments.end());
-        if (command == start_application || command == enter_bootloader)
+        if (command == start_application_command || command == enter_bootloader)
             return std::vector<delivery>{};
         return command_responder(memory, chip_id).answer(command, arguments.subspan(2));
     });
-    if (!answered || !answered->empty() || (command != start_application && command != enter_bootloader))
+    if (!answered || !answered->empty() || (command != start_application_command && command != enter_bootloader))
         return answered;
     const bool stuck = command == enter_bootloader && device.with([](const bootloader_memory& memory) {
         return memory.chip_faults.stuck_in_application;

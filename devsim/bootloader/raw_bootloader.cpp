@@ -13,8 +13,8 @@ constexpr std::array<std::uint8_t, 2> wake_up_again{0x1B, 0xA0};
 constexpr std::array<std::uint8_t, 4> extended_sync{0xAA, 0xAA, 0x55, 0x55};
 constexpr std::size_t extended_head = extended_sync.size() + 2;
 constexpr std::uint8_t handshake_request = 0;
-constexpr std::uint8_t start_application = 2;
-constexpr std::size_t info_size = 24;
+constexpr std::uint8_t start_application_request = 2;
+constexpr std::size_t chip_info_size = 24;
 constexpr std::size_t check_size = 4;
 
 bool equal(byte_view bytes, byte_view expected)
@@ -112,7 +112,7 @@ private:
 
     std::vector<delivery> info()
     {
-        byte_vector data(info_size);
+        byte_vector data(chip_info_size);
         data.back() = script.chip_id;
         return reply(1, 1, std::move(data));
     }
@@ -222,7 +222,7 @@ std::optional<std::vector<delivery>> raw_bootloader::request(byte_view write)
     }
     const std::uint8_t command = write[head];
     const auto data = write.subspan(head + 1);
-    if (command == start_application) {
+    if (command == start_application_request) {
         device.with([&](bootloader_memory& memory) { memory.chip_requests.emplace_back(write.begin(), write.end()); });
         device.restart(device_mode::application);
         return std::vector<delivery>{};

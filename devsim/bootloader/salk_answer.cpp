@@ -3,7 +3,6 @@
 namespace zar::devsim {
 namespace {
 
-constexpr std::uint8_t sync_byte = 0xAA;
 constexpr std::uint8_t parity_byte = 0x55;
 constexpr std::size_t split_pieces = 3;
 
@@ -11,7 +10,7 @@ constexpr std::size_t split_pieces = 3;
 
 byte_vector salk_answer(std::uint8_t code, byte_view data)
 {
-    byte_vector out{sync_byte, code};
+    byte_vector out{salk_sync_byte, code};
     put_u16(out, static_cast<std::uint16_t>(data.size()));
     put_bytes(out, data);
     return out;

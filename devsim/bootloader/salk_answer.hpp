@@ -10,6 +10,8 @@
 
 namespace zar::devsim {
 
+// The byte a SALK frame and answer start with.
+inline constexpr std::uint8_t salk_sync_byte = 0xAA;
 inline constexpr std::uint8_t salk_accepted = 0x77;
 inline constexpr std::uint8_t salk_refused = 0x7F;
 

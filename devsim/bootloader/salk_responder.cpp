@@ -13,18 +13,17 @@ constexpr std::uint8_t info_command = 0x12;
 constexpr std::uint8_t unlock_command = 0x13;
 constexpr std::uint8_t sector_command = 0x14;
 constexpr std::uint8_t end_command = 0x16;
-constexpr std::uint8_t start_command = 0x20;
+constexpr std::uint8_t start_transfer_command = 0x20;
 constexpr std::uint8_t application_command = 0x21;
 constexpr std::uint8_t version_command = 0x27;
 
-constexpr std::size_t info_size = 24;
+constexpr std::size_t info_answer_size = 24;
 constexpr std::size_t unlock_size = 11;
 constexpr std::uint8_t unlock_kind = 0x09;
 constexpr std::size_t version_size = 4;
 // The sector header: three zero bytes and the target, behind a flag byte unless enciphered.
 constexpr std::size_t enciphered_header = 7;
 constexpr std::size_t plain_header = 8;
-constexpr std::size_t block_size = 8;
 
 struct request {
     bootloader_memory& memory;
@@ -36,12 +35,12 @@ struct request {
     bool start_application = false;
 };
 
-byte_vector refused()
+byte_vector refusal()
 {
     return salk_answer(salk_refused);
 }
 
-byte_vector accepted(byte_view data = {})
+byte_vector acceptance(byte_view data = {})
 {
     return salk_answer(salk_accepted, data);
 }
@@ -49,7 +48,7 @@ byte_vector accepted(byte_view data = {})
 byte_vector malformed(request& r)
 {
     ++r.chip.malformed;
-    return refused();
+    return refusal();
 }
 
 std::optional<byte_view> data_of(const request& r, std::size_t size)
@@ -61,13 +60,13 @@ byte_vector info(request& r)
 {
     if (!data_of(r, 0))
         return malformed(r);
-    byte_vector data(info_size);
+    byte_vector data(info_answer_size);
     data[0] = r.chip.hardware_revision.major;
     data[1] = r.chip.hardware_revision.minor;
     set_u16(data, 7, r.chip.max_sector_size);
     set_u64(data, 13, r.chip.serial.value_or(r.serial));
     data.resize(r.memory.salk.info_size);
-    return accepted(data);
+    return acceptance(data);
 }
 
 std::optional<byte_vector> unlock(request& r)
@@ -79,7 +78,7 @@ std::optional<byte_vector> unlock(request& r)
         return std::nullopt;
     const auto& keys = r.memory.keys;
     if (!keys.model_key || !keys.data_words)
-        return refused();
+        return refusal();
     std::array<std::uint32_t, 2> nonce{get_u32(*data, 3), get_u32(*data, 7)};
     xtea_decipher(nonce, keys.serial_key(r.serial));
     xtea_decipher(nonce, *keys.model_key);
@@ -90,7 +89,7 @@ std::optional<byte_vector> unlock(request& r)
     put_u32(answer, nonce[0]);
     put_u32(answer, nonce[1]);
     answer.resize(r.memory.salk.unlock_answer_size);
-    return accepted(answer);
+    return acceptance(answer);
 }
 
 // The header's flag byte (plain sectors only) tells a target with bit 31 set; the rest is zero.
@@ -113,15 +112,15 @@ byte_vector sector(request& r)
     const auto target = get_u32(*data, header - 4);
     if (!header_fits(data->first(header), target))
         return malformed(r);
-    if (!r.chip.started || (enciphered && (!r.memory.keys.data_words || r.chip.max_sector_size % block_size != 0)))
-        return refused();
+    if (!r.chip.started || (enciphered && (!r.memory.keys.data_words || r.chip.max_sector_size % xtea_block_size != 0)))
+        return refusal();
     byte_vector bytes(data->begin() + static_cast<std::ptrdiff_t>(header), data->end());
     if (enciphered) {
-        for (std::size_t offset = 0; offset < bytes.size(); offset += block_size)
+        for (std::size_t offset = 0; offset < bytes.size(); offset += xtea_block_size)
             xtea_decipher_bytes(bytes.data() + offset, r.memory.keys.serial_key(r.serial));
     }
     r.chip.sectors[target] = std::move(bytes);
-    return accepted();
+    return acceptance();
 }
 
 byte_vector start(request& r)
@@ -131,7 +130,7 @@ byte_vector start(request& r)
     r.chip.sectors.clear();
     r.chip.started = true;
     r.chip.ended = false;
-    return accepted();
+    return acceptance();
 }
 
 byte_vector end(request& r)
@@ -139,10 +138,10 @@ byte_vector end(request& r)
     if (!data_of(r, 0))
         return malformed(r);
     if (!r.chip.started)
-        return refused();
+        return refusal();
     r.chip.started = false;
     r.chip.ended = true;
-    return accepted();
+    return acceptance();
 }
 
 byte_vector application(request& r)
@@ -151,7 +150,7 @@ byte_vector application(request& r)
         return malformed(r);
     ++r.chip.application_starts;
     r.start_application = true;
-    return accepted();
+    return acceptance();
 }
 
 byte_vector version(request& r)
@@ -160,7 +159,7 @@ byte_vector version(request& r)
     if (!data)
         return malformed(r);
     r.chip.package_version = std::array<std::uint8_t, 4>{(*data)[0], (*data)[1], (*data)[2], (*data)[3]};
-    return accepted();
+    return acceptance();
 }
 
 std::optional<byte_vector> answer_direct(request& r)
@@ -174,14 +173,14 @@ std::optional<byte_vector> answer_direct(request& r)
         return sector(r);
     case end_command:
         return end(r);
-    case start_command:
+    case start_transfer_command:
         return start(r);
     case application_command:
         return application(r);
     case version_command:
         return version(r);
     default:
-        return refused();
+        return refusal();
     }
 }
 
@@ -198,14 +197,14 @@ salk_outcome answer_salk_frame(bootloader_memory& memory, std::uint32_t serial, 
                                         : (frame.body.empty() ? std::nullopt : std::optional(frame.body[0]));
     if (!command) {
         ++chip.malformed;
-        return {salk_deliveries(memory.salk, refused())};
+        return {salk_deliveries(memory.salk, refusal())};
     }
     chip.commands.push_back(*command);
     switch (salk_fault_on(memory.salk, *command, chip.count(*command) - 1)) {
     case salk_fault_hit::stall:
         return {};
     case salk_fault_hit::refuse:
-        return {salk_deliveries(memory.salk, refused())};
+        return {salk_deliveries(memory.salk, refusal())};
     case salk_fault_hit::none:
         break;
     }

@@ -1,18 +1,19 @@
 #include "devsim/bootloader/salk_stream.hpp"
 
+#include "devsim/bootloader/salk_answer.hpp"
+
 #include <algorithm>
 
 namespace zar::devsim {
 namespace {
 
-constexpr std::uint8_t sync_byte = 0xAA;
 constexpr std::size_t frame_head = 5; // sync, chip, 0x00, u16 body length
 
 } // namespace
 
 salk_stream::start salk_stream::classify(byte_view rest, const sinks& to) const
 {
-    if (rest[0] != sync_byte || !to.packets_idle())
+    if (rest[0] != salk_sync_byte || !to.packets_idle())
         return start::packet;
     // A packet is at least four bytes long, so holding back two never delays one.
     if (rest.size() < 2)
@@ -45,7 +46,7 @@ void salk_stream::feed(byte_view bytes, const sinks& to)
             continue;
         }
         // Up to the next sync byte, where a frame may start.
-        const auto next = std::find(rest.begin() + 1, rest.end(), sync_byte);
+        const auto next = std::find(rest.begin() + 1, rest.end(), salk_sync_byte);
         const auto count = static_cast<std::size_t>(next - rest.begin());
         to.packet_bytes(rest.first(count));
         position += count;

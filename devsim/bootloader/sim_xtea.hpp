@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // The simulated bootloaders' own XTEA, kept apart from the library's so a fault in one is not
@@ -8,6 +9,9 @@
 namespace zar::devsim {
 
 using xtea_key = std::array<uint32_t, 4>;
+
+// The bytes of one enciphered block.
+inline constexpr std::size_t xtea_block_size = 8;
 
 void xtea_encipher(std::array<uint32_t, 2>& block, const xtea_key& key);
 void xtea_decipher(std::array<uint32_t, 2>& block, const xtea_key& key);

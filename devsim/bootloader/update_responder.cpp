@@ -1,5 +1,6 @@
 #include "devsim/bootloader/update_responder.hpp"
 
+#include "devsim/bootloader/sim_xtea.hpp"
 #include "devsim/sim/network_mutex.hpp"
 #include "devsim/wire/device_packet.hpp"
 
@@ -17,7 +18,6 @@ constexpr std::uint16_t wrong_header_length = 12;
 constexpr std::size_t short_answer_size = 4 + 10;
 constexpr std::size_t package_version_size = 4;
 constexpr std::size_t firmware_version_size = 2;
-constexpr std::size_t block_size = 8;
 // No chip has more flash; a write beyond it is refused rather than grown into.
 constexpr std::size_t flash_size = std::size_t{64} << 20;
 constexpr std::uint8_t erased = 0xFF;
@@ -156,10 +156,10 @@ private:
 
     bool decipher(byte_vector& data) const
     {
-        if (!memory.keys.data_words || data.size() % block_size != 0)
+        if (!memory.keys.data_words || data.size() % xtea_block_size != 0)
             return false;
         const auto key = memory.keys.serial_key(serial);
-        for (std::size_t at = 0; at < data.size(); at += block_size)
+        for (std::size_t at = 0; at < data.size(); at += xtea_block_size)
             xtea_decipher_bytes(data.data() + at, key);
         return true;
     }

@@ -1,12 +1,13 @@
 #include "devsim/ethernet/raw_socket.hpp"
 
+#include "devsim/net/errno_failure.hpp"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <linux/if_packet.h>
 #include <net/if.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <system_error>
 #include <unistd.h>
 
 namespace zar::devsim {
@@ -14,21 +15,16 @@ namespace {
 
 constexpr std::size_t max_frame = 65536;
 
-[[noreturn]] void fail(const char* what)
-{
-    throw std::system_error(errno, std::generic_category(), what);
-}
-
 } // namespace
 
 raw_socket::raw_socket(const std::string& interface_name, std::uint16_t ethertype)
 {
     const unsigned index = if_nametoindex(interface_name.c_str());
     if (index == 0)
-        fail("raw socket: no such interface");
+        throw_errno("raw socket: no such interface");
     fd = socket(AF_PACKET, SOCK_RAW | SOCK_CLOEXEC, htons(ethertype));
     if (fd < 0)
-        fail("raw socket");
+        throw_errno("raw socket");
     sockaddr_ll address{};
     address.sll_family = AF_PACKET;
     address.sll_protocol = htons(ethertype);
@@ -37,7 +33,7 @@ raw_socket::raw_socket(const std::string& interface_name, std::uint16_t ethertyp
         const int error = errno;
         ::close(fd);
         errno = error;
-        fail("raw socket: bind");
+        throw_errno("raw socket: bind");
     }
 }
 
@@ -49,7 +45,7 @@ raw_socket::~raw_socket()
 void raw_socket::send(byte_view frame)
 {
     if (::send(fd, frame.data(), frame.size(), 0) != static_cast<ssize_t>(frame.size()))
-        fail("raw socket: send");
+        throw_errno("raw socket: send");
 }
 
 std::optional<byte_vector> raw_socket::receive(int wake_fd, std::chrono::milliseconds timeout)

@@ -19,7 +19,7 @@ std::vector<std::string_view> words_of(std::string_view text)
 }
 
 template <typename Number>
-std::optional<Number> number_of(std::string_view text)
+std::optional<Number> whole_number(std::string_view text)
 {
     Number value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -30,7 +30,7 @@ std::optional<Number> number_of(std::string_view text)
 
 std::optional<service_request> numbered(request_kind kind, std::string_view text)
 {
-    const auto number = number_of<std::int64_t>(text);
+    const auto number = whole_number<std::int64_t>(text);
     if (!number)
         return std::nullopt;
     return service_request{kind, *number};
@@ -38,7 +38,7 @@ std::optional<service_request> numbered(request_kind kind, std::string_view text
 
 std::optional<service_request> close_request(std::string_view address, std::string_view port)
 {
-    const auto number = number_of<std::uint16_t>(port);
+    const auto number = whole_number<std::uint16_t>(port);
     if (!number)
         return std::nullopt;
     return service_request{std::string(address), *number};
@@ -63,7 +63,7 @@ std::optional<service_request> com_request(const std::vector<std::string_view>& 
 std::optional<service_request> parse_request(std::string_view text)
 {
     const auto words = words_of(text);
-    if (words.size() < 2 || !number_of<unsigned>(words[0]))
+    if (words.size() < 2 || !whole_number<unsigned>(words[0]))
         return std::nullopt;
     const std::string_view command = words[1];
     if (words.size() == 2 && command == "version")

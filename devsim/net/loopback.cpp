@@ -1,34 +1,29 @@
 #include "devsim/net/loopback.hpp"
 
+#include "devsim/net/errno_failure.hpp"
+
 #include <arpa/inet.h>
-#include <cerrno>
 #include <sys/socket.h>
-#include <system_error>
 
 namespace zar::devsim {
 namespace {
-
-[[noreturn]] void fail(const char* what)
-{
-    throw std::system_error(errno, std::generic_category(), what);
-}
 
 socket_handle bound_socket(int type, std::uint16_t port)
 {
     socket_handle socket(::socket(AF_INET, type | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (!socket)
-        fail("socket");
+        throw_errno("socket");
     // A listener may take a port whose old connections still linger; a UDP socket must not share
     // its port, which SO_REUSEADDR would allow there.
     const int reuse = 1;
     if (type == SOCK_STREAM && ::setsockopt(socket.get(), SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse) != 0)
-        fail("setsockopt");
+        throw_errno("setsockopt");
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (::bind(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-        fail("bind");
+        throw_errno("bind");
     return socket;
 }
 
@@ -43,7 +38,7 @@ socket_handle listen_loopback_tcp(std::uint16_t port)
 {
     socket_handle socket = bound_socket(SOCK_STREAM, port);
     if (::listen(socket.get(), SOMAXCONN) != 0)
-        fail("listen");
+        throw_errno("listen");
     return socket;
 }
 
@@ -52,7 +47,7 @@ std::uint16_t local_port(int socket)
     sockaddr_in address{};
     socklen_t length = sizeof address;
     if (::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        fail("getsockname");
+        throw_errno("getsockname");
     return ntohs(address.sin_port);
 }
 

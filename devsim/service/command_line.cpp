@@ -10,7 +10,7 @@
 namespace zar::devsim {
 namespace {
 
-[[noreturn]] void refuse(const std::string& message)
+[[noreturn]] void refuse_arguments(const std::string& message)
 {
     throw std::invalid_argument(message);
 }
@@ -19,18 +19,18 @@ device_choice device_of(std::string_view value)
 {
     const auto colon = value.find(':');
     if (colon == std::string_view::npos || colon == 0 || colon + 1 == value.size())
-        refuse("--device takes model:serial, not '" + std::string(value) + "'");
+        refuse_arguments("--device takes model:serial, not '" + std::string(value) + "'");
     return {std::string(value.substr(0, colon)), std::string(value.substr(colon + 1))};
 }
 
 // The whole of `value` as a number from 0 to `most`.
-std::uint32_t number_of(std::string_view option, std::string_view value, std::uint32_t most)
+std::uint32_t option_number(std::string_view option, std::string_view value, std::uint32_t most)
 {
     std::uint32_t number = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
     if (value.empty() || error != std::errc() || end != value.data() + value.size() || number > most)
-        refuse(std::string(option) + " takes a number from 0 to " + std::to_string(most) + ", not '" +
-               std::string(value) + "'");
+        refuse_arguments(std::string(option) + " takes a number from 0 to " + std::to_string(most) + ", not '" +
+                         std::string(value) + "'");
     return number;
 }
 
@@ -42,7 +42,7 @@ bool take_value(std::string_view name, const std::vector<std::string_view>& argu
     const std::string_view argument = arguments[at];
     if (argument == name) {
         if (at + 1 == arguments.size())
-            refuse(std::string(name) + " needs a value");
+            refuse_arguments(std::string(name) + " needs a value");
         value = arguments[++at];
         return true;
     }
@@ -68,16 +68,16 @@ bool take_fault(const std::vector<std::string_view>& arguments, std::size_t& at,
     std::string_view value;
     for (const auto& rate : rates) {
         if (take_value(rate.name, arguments, at, value)) {
-            parsed.faults.*rate.rate = number_of(rate.name, value, per_mille);
+            parsed.faults.*rate.rate = option_number(rate.name, value, per_mille);
             return true;
         }
     }
     if (take_value("--seed", arguments, at, value)) {
-        parsed.faults.seed = number_of("--seed", value, std::numeric_limits<std::uint32_t>::max());
+        parsed.faults.seed = option_number("--seed", value, std::numeric_limits<std::uint32_t>::max());
         return true;
     }
     if (take_value("--byte-by-byte", arguments, at, value)) {
-        parsed.byte_by_byte = std::chrono::milliseconds(number_of("--byte-by-byte", value, 60000));
+        parsed.byte_by_byte = std::chrono::milliseconds(option_number("--byte-by-byte", value, 60000));
         return true;
     }
     return false;
@@ -95,12 +95,12 @@ command_line parse_command_line(const std::vector<std::string_view>& arguments)
         else if (take_value("--device", arguments, at, value))
             parsed.devices.push_back(device_of(value));
         else if (take_value("--port", arguments, at, value))
-            parsed.port = static_cast<std::uint16_t>(number_of("--port", value, 65535));
+            parsed.port = static_cast<std::uint16_t>(option_number("--port", value, 65535));
         else if (!take_fault(arguments, at, parsed))
-            refuse("unknown argument '" + std::string(arguments[at]) + "'");
+            refuse_arguments("unknown argument '" + std::string(arguments[at]) + "'");
     }
     if (parsed.devices.empty() && !parsed.help)
-        refuse("no device asked for: give at least one --device model:serial");
+        refuse_arguments("no device asked for: give at least one --device model:serial");
     return parsed;
 }
 

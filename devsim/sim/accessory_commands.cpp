@@ -8,13 +8,12 @@
 namespace zar::devsim {
 namespace {
 
-constexpr std::size_t header_size = 16;
-constexpr std::size_t write_size = header_size + 2048;
+constexpr std::size_t request_header_size = 16;
+constexpr std::size_t write_size = request_header_size + 2048;
 constexpr std::uint32_t first_kind = 7;
 constexpr std::uint32_t last_kind = 16;
 // Kinds 13 and 14 are the device's data records and file chunks, not the accessory's.
 constexpr std::uint32_t data_record_kind = 13;
-constexpr std::uint32_t file_chunk_kind = 14;
 
 bool listed(const std::vector<std::uint32_t>& kinds, std::uint32_t kind)
 {
@@ -70,7 +69,8 @@ bool take_write(std::uint32_t kind, byte_view request, device_state& state)
     const std::size_t size = get_u32(request, 12);
     if (kind == 11) {
         accessory.image.resize(std::max(accessory.image.size(), offset + size));
-        std::copy_n(request.begin() + header_size, size, accessory.image.begin() + static_cast<std::ptrdiff_t>(offset));
+        std::copy_n(request.begin() + request_header_size, size,
+                    accessory.image.begin() + static_cast<std::ptrdiff_t>(offset));
         state.busy_reads = accessory.silent_reads_after_write;
     }
     return true;
@@ -80,7 +80,7 @@ bool take_write(std::uint32_t kind, byte_view request, device_state& state)
 
 bool is_accessory_kind(byte_view request)
 {
-    if (request.size() < header_size)
+    if (request.size() < request_header_size)
         return false;
     const std::uint32_t kind = get_u32(request, 0);
     return kind >= first_kind && kind <= last_kind && kind != data_record_kind && kind != file_chunk_kind;
@@ -94,13 +94,13 @@ std::optional<byte_vector> accessory_reply(byte_view request, device_state& stat
     const std::size_t size = get_u32(request, 12);
     const bool write = kind == 7 || kind == 9 || kind == 11 || kind == 12;
     if (listed(state.accessory->unanswered, kind) ||
-        (write ? request.size() != write_size || size > 2048 : request.size() != header_size))
+        (write ? request.size() != write_size || size > 2048 : request.size() != request_header_size))
         return std::nullopt;
     if (kind == 16 && state.busy_reads > 0) {
         --state.busy_reads;
         return std::nullopt;
     }
-    byte_vector reply(request.begin(), request.begin() + header_size);
+    byte_vector reply(request.begin(), request.begin() + request_header_size);
     if (write) {
         reply.push_back(take_write(kind, request, state) ? 1 : 0);
     } else {

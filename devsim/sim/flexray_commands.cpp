@@ -5,7 +5,7 @@
 namespace zar::devsim {
 namespace {
 
-constexpr std::size_t header_size = 4;
+constexpr std::size_t eray_header_size = 4;
 constexpr std::uint8_t read_register = 1;
 constexpr std::uint8_t write_register = 2;
 constexpr std::uint8_t write_message_buffer = 3;
@@ -37,10 +37,11 @@ void write_buffer(byte_view arguments, eray_controller& controller)
 
 std::optional<byte_vector> flexray_control_reply(byte_view request, device_state& state)
 {
-    if (request.size() < header_size || request[0] >= state.eray.size() || get_u16(request, 1) != request.size() - 3)
+    if (request.size() < eray_header_size || request[0] >= state.eray.size() ||
+        get_u16(request, 1) != request.size() - 3)
         return std::nullopt;
     auto& controller = state.eray[request[0]];
-    const auto arguments = request.subspan(header_size);
+    const auto arguments = request.subspan(eray_header_size);
     switch (request[3]) {
     case read_register:
         return read_reply(request[0], arguments, controller);

@@ -6,7 +6,7 @@ namespace zar::devsim {
 namespace {
 
 constexpr std::uint16_t device_network = 0;
-constexpr std::uint8_t start_command = 0x43;
+constexpr std::uint8_t script_start_command = 0x43;
 constexpr std::size_t status_size = 66;
 constexpr std::uint32_t running_bit = 1u << 2;
 
@@ -14,7 +14,7 @@ constexpr std::uint32_t running_bit = 1u << 2;
 
 byte_vector script_run_reply(std::uint8_t command, device_state& state)
 {
-    state.script_running = command == start_command;
+    state.script_running = command == script_start_command;
     return device_packet(device_network, byte_vector{command});
 }
 

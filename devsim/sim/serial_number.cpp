@@ -32,7 +32,7 @@ std::uint64_t read_base(std::string_view text, std::uint64_t base)
     return value;
 }
 
-[[noreturn]] void refuse(std::string_view text)
+[[noreturn]] void refuse_serial(std::string_view text)
 {
     throw std::invalid_argument("not a device serial: " + std::string(text));
 }
@@ -44,12 +44,12 @@ std::uint32_t serial_number_of(std::string_view text)
     if (!text.empty() && text.size() <= 8 && std::all_of(text.begin(), text.end(), is_digit)) {
         const auto value = read_base(text, 10);
         if (value == 0 || value >= first_base36 || text[0] == '0')
-            refuse(text);
+            refuse_serial(text);
         return static_cast<std::uint32_t>(value);
     }
     const bool base36 = std::all_of(text.begin(), text.end(), [](char c) { return base36_digit(c) >= 0; });
     if (text.size() != base36_length || !base36 || read_base(text, 36) < first_base36)
-        refuse(text);
+        refuse_serial(text);
     return static_cast<std::uint32_t>(read_base(text, 36));
 }
 

@@ -15,7 +15,6 @@ constexpr std::uint16_t live_data_id = 0x35;
 constexpr std::size_t spi_key_record_size = 20;
 constexpr std::size_t file_header_size = 16;
 constexpr std::size_t file_chunk_room = 2048;
-constexpr std::uint32_t file_chunk_kind = 14;
 // A simulated device keeps files up to this size.
 constexpr std::uint64_t file_limit = 16 << 20;
 constexpr std::uint32_t live_data_version = 1;

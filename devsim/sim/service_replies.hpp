@@ -13,6 +13,8 @@
 namespace zar::devsim {
 
 inline constexpr std::uint16_t extended_data_network = 242;
+// The kind of a record that carries a chunk of one of the device's files.
+inline constexpr std::uint32_t file_chunk_kind = 14;
 
 // 0xB7: B7, a reserved byte, day, month, u16 year, board major and minor, a reserved byte,
 // bootloader major and minor; on MAIN51.

@@ -11,7 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void write_attribute(const fs::path& file, const std::optional<std::string>& text)
+void write_present_attribute(const fs::path& file, const std::optional<std::string>& text)
 {
     if (text)
         std::ofstream(file) << *text << '\n';
@@ -39,8 +39,8 @@ void fake_usb_sysfs::add_port(const std::string& name, const usb_attributes& att
     const fs::path device_dir = sysfs() / "devices" / "usb1" / usb_device;
     const fs::path tty_dir = device_dir / interface / "tty" / name;
     fs::create_directories(tty_dir);
-    write_attribute(device_dir / "idVendor", attributes.id_vendor);
-    write_attribute(device_dir / "serial", attributes.serial);
+    write_present_attribute(device_dir / "idVendor", attributes.id_vendor);
+    write_present_attribute(device_dir / "serial", attributes.serial);
     fs::create_directory_symlink(fs::path("../../..") / interface, tty_dir / "device");
     fs::create_directory_symlink(fs::path("../../devices/usb1") / usb_device / interface / "tty" / name,
                                  sysfs() / "class" / "tty" / name);

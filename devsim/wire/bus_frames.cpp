@@ -6,17 +6,17 @@
 namespace zar::devsim {
 namespace {
 
-constexpr std::size_t header_size = 24;
+constexpr std::size_t record_header_size = 24;
 constexpr std::size_t data_offset = 28;
 constexpr std::size_t inline_size = 8;
 constexpr std::uint64_t timestamp_bits = 0x0FFF'FFFF'FFFF'FFFF;
 constexpr std::uint64_t fd_record = std::uint64_t{1} << 63;
 
-byte_vector record_header(std::uint16_t word0, std::uint16_t word1, std::uint16_t word2, std::uint16_t description,
-                          std::uint64_t timestamp)
+byte_vector bus_record_header(std::uint16_t word0, std::uint16_t word1, std::uint16_t word2, std::uint16_t description,
+                              std::uint64_t timestamp)
 {
     byte_vector out;
-    out.reserve(header_size);
+    out.reserve(record_header_size);
     put_u16(out, word0);
     put_u16(out, word1);
     put_u16(out, word2);
@@ -55,7 +55,7 @@ byte_vector can_record(const can_bus_frame& frame)
     }
     word0 |= flag(frame.fd, 13) | flag(frame.fd && frame.bit_rate_switch, 14);
     const std::uint64_t timestamp = (frame.timestamp & timestamp_bits) | (frame.fd ? fd_record : 0);
-    auto out = record_header(word0, word1, word2, frame.description, timestamp);
+    auto out = bus_record_header(word0, word1, word2, frame.description, timestamp);
 
     const byte_view data = frame.remote ? byte_view{} : byte_view{frame.data};
     const auto inline_data = data.first(std::min(data.size(), inline_size));
@@ -70,8 +70,8 @@ byte_vector can_record(const can_bus_frame& frame)
 byte_vector ethernet_record(const ethernet_bus_frame& frame)
 {
     const bool fcs = frame.fcs.has_value();
-    auto out = record_header(flag(fcs, 0), flag(frame.transmitted, 12), 0, frame.description,
-                             frame.timestamp & timestamp_bits);
+    auto out = bus_record_header(flag(fcs, 0), flag(frame.transmitted, 12), 0, frame.description,
+                                 frame.timestamp & timestamp_bits);
     out.resize(data_offset - 2);
     put_u16(out, static_cast<std::uint16_t>(frame.data.size() + (fcs ? 4 : 0)));
     put_bytes(out, frame.data);

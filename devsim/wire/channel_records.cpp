@@ -6,7 +6,7 @@
 namespace zar::devsim {
 namespace {
 
-constexpr std::size_t record_header = 3;
+constexpr std::size_t channel_record_head = 3;
 constexpr std::size_t record_payload_max = 0xFFFF;
 
 } // namespace
@@ -33,13 +33,13 @@ byte_vector host_record_reader::feed(byte_view bytes)
             ++at;
             continue;
         }
-        if (pending.size() - at < record_header)
+        if (pending.size() - at < channel_record_head)
             break;
         const std::size_t length = get_u16(pending, at + 1);
-        if (pending.size() - at - record_header < length)
+        if (pending.size() - at - channel_record_head < length)
             break;
-        put_bytes(payloads, byte_view(pending).subspan(at + record_header, length));
-        at += record_header + length;
+        put_bytes(payloads, byte_view(pending).subspan(at + channel_record_head, length));
+        at += channel_record_head + length;
     }
     pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(at));
     return payloads;

@@ -1,13 +1,13 @@
 #include "devsim/wire/device_packet.hpp"
 
 #include "devsim/wire/checksum.hpp"
+#include "devsim/wire/packet_sync.hpp"
 
 #include <stdexcept>
 
 namespace zar::devsim {
 namespace {
 
-constexpr std::uint8_t sync_byte = 0xAA;
 constexpr std::uint8_t extended_pad = 0x41;
 
 bool fits_short(std::uint16_t net_id, std::size_t size)
@@ -28,7 +28,7 @@ byte_vector short_packet(std::uint16_t net_id, byte_view payload)
 {
     if (!fits_short(net_id, payload.size()))
         throw std::invalid_argument("payload or network does not fit a short packet");
-    byte_vector out{sync_byte, static_cast<std::uint8_t>(payload.size() << 4 | net_id)};
+    byte_vector out{packet_sync_byte, static_cast<std::uint8_t>(payload.size() << 4 | net_id)};
     append(out, payload);
     out.push_back(checksum_of(payload));
     return out;
@@ -38,7 +38,7 @@ byte_vector long_packet(std::uint16_t net_id, byte_view payload)
 {
     if (payload.size() > long_payload_max)
         throw std::invalid_argument("payload too long for a long packet");
-    byte_vector out{sync_byte, 0x00};
+    byte_vector out{packet_sync_byte, 0x00};
     put_u16(out, static_cast<std::uint16_t>(payload.size() + 6));
     put_u16(out, net_id);
     append(out, payload);
@@ -49,7 +49,7 @@ byte_vector extended_packet(byte_view payload)
 {
     if (payload.size() > extended_payload_max)
         throw std::invalid_argument("payload too long for an extended packet");
-    byte_vector out{sync_byte, 0xAA, 0xAA, 0x55, 0x55};
+    byte_vector out{packet_sync_byte, 0xAA, 0xAA, 0x55, 0x55};
     put_u16(out, static_cast<std::uint16_t>(payload.size()));
     append(out, payload);
     if (payload.size() % 2 == 0)

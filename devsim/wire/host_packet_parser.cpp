@@ -1,13 +1,13 @@
 #include "devsim/wire/host_packet_parser.hpp"
 
 #include "devsim/wire/checksum.hpp"
+#include "devsim/wire/packet_sync.hpp"
 
 #include <utility>
 
 namespace zar::devsim {
 namespace {
 
-constexpr std::uint8_t sync_byte = 0xAA;
 constexpr std::uint8_t pad_byte = 0x41;
 constexpr std::uint8_t command_long_header = 0x0B;
 constexpr std::uint8_t network_long_header = 0x0C;
@@ -42,7 +42,7 @@ bool host_packet_parser::step()
         return false;
     if (raw_sd_reads && pending[0] == raw_sd_read_byte)
         return step_raw_read();
-    if (pending[0] != sync_byte) {
+    if (pending[0] != packet_sync_byte) {
         ++(pad_may_follow && pending[0] == pad_byte ? pads : strays);
         pad_may_follow = false;
         drop_front(1);
