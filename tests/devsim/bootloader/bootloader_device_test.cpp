@@ -10,7 +10,7 @@ namespace {
 using namespace test;
 
 const byte_vector ask_components{0xAA, 0x0B, 0x0A, 0x00, 0xF0, 0x1A, 0x00, 0x00, 0x00, 0x41};
-const byte_vector ask_versions{0xAA, 0x1B, 0xA3, 0x42};
+const byte_vector ask_app_versions{0xAA, 0x1B, 0xA3, 0x42};
 
 class bootloader_restart : public testing::Test {
 protected:
@@ -42,7 +42,7 @@ TEST_F(bootloader_restart, enter_bootloader_restarts_the_device_and_its_link_goe
     EXPECT_TRUE(device.restarted());
     EXPECT_EQ(bootloader->snapshot().mode, device_mode::bootloader);
     EXPECT_EQ(bootloader->restarts(), 1u);
-    EXPECT_TRUE(device.receive(ask_versions).empty());
+    EXPECT_TRUE(device.receive(ask_app_versions).empty());
 }
 
 TEST_F(bootloader_restart, a_device_found_again_holds_what_was_flashed_and_starts_its_application)
@@ -57,7 +57,7 @@ TEST_F(bootloader_restart, a_device_found_again_holds_what_was_flashed_and_start
     EXPECT_EQ(bootloader->snapshot().mode, device_mode::application);
 
     simulated_device again(profile());
-    EXPECT_FALSE(again.receive(ask_versions).empty());
+    EXPECT_FALSE(again.receive(ask_app_versions).empty());
     const auto memory = bootloader->snapshot();
     EXPECT_EQ(memory.chips.at(0x61).image, (byte_vector{7, 8}));
     EXPECT_FALSE(memory.chips.at(0x61).transfer);
@@ -108,14 +108,14 @@ TEST_F(bootloader_restart, in_its_bootloader_a_silent_device_answers_only_its_bo
         memory.silent_in_bootloader = true;
     });
     simulated_device device(profile());
-    EXPECT_TRUE(device.receive(ask_versions).empty());
+    EXPECT_TRUE(device.receive(ask_app_versions).empty());
     EXPECT_FALSE(device.receive(command_packet(0xBC)).empty());
     EXPECT_EQ(device.receive(update_packet({0x61, update_code::start, 0, 0, 2})), update_return_packet(0));
     EXPECT_EQ(device.commands().size(), 3u);
 
     device.receive(extended_packet_of(start_application_id));
     simulated_device again(profile());
-    EXPECT_FALSE(again.receive(ask_versions).empty());
+    EXPECT_FALSE(again.receive(ask_app_versions).empty());
 }
 
 TEST_F(bootloader_restart, reports_a_chips_new_version_once_its_flash_was_validated)

@@ -6,8 +6,8 @@
 namespace zar::devsim {
 namespace {
 
-const mac_address host{0x02, 0x11, 0x22, 0x33, 0x44, 0x55};
-const mac_address device{0x02, 0x00, 0x5A, 0x01, 0x02, 0x03};
+const mac_address host_address{0x02, 0x11, 0x22, 0x33, 0x44, 0x55};
+const mac_address device_address{0x02, 0x00, 0x5A, 0x01, 0x02, 0x03};
 
 byte_vector counting(std::size_t size)
 {
@@ -30,7 +30,7 @@ TEST(ethernet_stream, sends_in_pieces_of_1490_bytes_under_one_packet_number)
 {
     ethernet_stream stream;
     const auto bytes = counting(3000);
-    const auto frames = stream.send(bytes, device, host);
+    const auto frames = stream.send(bytes, device_address, host_address);
     ASSERT_EQ(frames.size(), 3u);
     EXPECT_EQ(frames[0].payload.size(), 1490u);
     EXPECT_EQ(frames[1].payload.size(), 1490u);
@@ -40,12 +40,12 @@ TEST(ethernet_stream, sends_in_pieces_of_1490_bytes_under_one_packet_number)
         EXPECT_EQ(frames[i].sequence, 0);
         EXPECT_EQ(frames[i].first, i == 0);
         EXPECT_EQ(frames[i].last, i == 2);
-        EXPECT_EQ(frames[i].source, device);
-        EXPECT_EQ(frames[i].destination, host);
+        EXPECT_EQ(frames[i].source, device_address);
+        EXPECT_EQ(frames[i].destination, host_address);
         joined.insert(joined.end(), frames[i].payload.begin(), frames[i].payload.end());
     }
     EXPECT_EQ(joined, bytes);
-    EXPECT_EQ(stream.send(counting(5), device, host).at(0).sequence, 1);
+    EXPECT_EQ(stream.send(counting(5), device_address, host_address).at(0).sequence, 1);
 }
 
 TEST(ethernet_stream, joins_the_pieces_of_a_host_packet)

@@ -8,7 +8,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-device_profile profile()
+device_profile versioned_profile()
 {
     device_profile p;
     p.serial = "TV1234";
@@ -31,13 +31,13 @@ byte_vector both_requests()
 
 TEST(faulty_device, without_faults_each_reply_is_one_piece)
 {
-    faulty_device device(profile());
+    faulty_device device(versioned_profile());
     EXPECT_EQ(device.receive(both_requests()), (std::vector<delivery>{{0ms, versions}, {0ms, further}}));
 }
 
 TEST(faulty_device, drops_and_delays_replies_by_their_count)
 {
-    faulty_device device(profile());
+    faulty_device device(versioned_profile());
     device.faults.drop = {0};
     device.faults.delay = {{1, 30ms}, {2, 40ms}};
     EXPECT_EQ(device.receive(both_requests()), (std::vector<delivery>{{30ms, further}}));
@@ -48,14 +48,14 @@ TEST(faulty_device, drops_and_delays_replies_by_their_count)
 
 TEST(faulty_device, silence_sends_nothing)
 {
-    faulty_device device(profile());
+    faulty_device device(versioned_profile());
     device.faults.silent = true;
     EXPECT_TRUE(device.receive(both_requests()).empty());
 }
 
 TEST(faulty_device, spoils_a_short_packets_checksum)
 {
-    faulty_device device(profile());
+    faulty_device device(versioned_profile());
     device.faults.bad_checksum = {1};
     auto spoiled = further;
     spoiled.back() = 0x4E;
@@ -64,15 +64,15 @@ TEST(faulty_device, spoils_a_short_packets_checksum)
 
 TEST(faulty_device, leaves_a_long_packet_whole)
 {
-    faulty_device device(profile());
+    faulty_device device(versioned_profile());
     device.faults.bad_checksum = {0};
-    const auto clean = faulty_device(profile()).receive(byte_vector{0xAA, 0x1B, 0xA1, 0x44});
+    const auto clean = faulty_device(versioned_profile()).receive(byte_vector{0xAA, 0x1B, 0xA1, 0x44});
     EXPECT_EQ(device.receive(byte_vector{0xAA, 0x1B, 0xA1, 0x44}), clean);
 }
 
 TEST(faulty_device, puts_garbage_before_every_reply)
 {
-    faulty_device device(profile());
+    faulty_device device(versioned_profile());
     device.faults.garbage = {0x00, 0xAA};
     const byte_vector first{0x00, 0xAA, 0xAA, 0x4B, 0xA3, 0x01, 0x04, 0x02, 0x56};
     const byte_vector second{0x00, 0xAA, 0xAA, 0x3B, 0xA9, 0x03, 0x07, 0x4D};
@@ -81,7 +81,7 @@ TEST(faulty_device, puts_garbage_before_every_reply)
 
 TEST(faulty_device, sends_byte_by_byte_after_the_replys_delay)
 {
-    faulty_device device(profile());
+    faulty_device device(versioned_profile());
     device.faults.byte_by_byte = 5ms;
     device.faults.delay = {{0, 20ms}};
     std::vector<delivery> expected;
@@ -94,7 +94,7 @@ TEST(faulty_device, sends_byte_by_byte_after_the_replys_delay)
 TEST(faulty_device, chance_faults_that_always_strike)
 {
     const auto spoiled = [](chance_faults rates) {
-        faulty_device device(profile());
+        faulty_device device(versioned_profile());
         device.strike_by_chance(rates);
         return device.receive(ask_versions);
     };
@@ -122,7 +122,7 @@ TEST(faulty_device, chance_faults_repeat_for_a_seed_and_are_counted)
 {
     const chance_faults rates{.drop = 300, .delay = 300, .garbage = 300, .frame_burst = 300, .seed = 7};
     const auto run = [&rates] {
-        faulty_device device(profile());
+        faulty_device device(versioned_profile());
         device.strike_by_chance(rates);
         std::vector<delivery> all;
         for (int i = 0; i < 50; ++i) {

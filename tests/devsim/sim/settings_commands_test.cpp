@@ -5,7 +5,7 @@
 namespace zar::devsim {
 namespace {
 
-device_profile profile()
+device_profile settings_profile()
 {
     device_profile p;
     p.settings = {0x10, 0x20, 0x30, 0x40};
@@ -30,7 +30,7 @@ constexpr std::uint16_t new_block_checksum = 0x5B25;
 
 TEST(settings_commands, a_well_formed_write_replaces_the_block)
 {
-    auto p = profile();
+    auto p = settings_profile();
     EXPECT_EQ(settings_command_reply(write_of(5, 4, new_block_checksum, new_block), p), (byte_vector{0xA4, 1}));
     EXPECT_EQ(p.settings, new_block);
 }
@@ -57,15 +57,15 @@ TEST(settings_commands, a_malformed_write_is_refused_and_changes_nothing)
          }()},
     };
     for (const auto& c : cases) {
-        auto p = profile();
+        auto p = settings_profile();
         EXPECT_EQ(settings_command_reply(c.command, p), (byte_vector{0xA4, 0})) << c.what;
-        EXPECT_EQ(p.settings, profile().settings) << c.what;
+        EXPECT_EQ(p.settings, settings_profile().settings) << c.what;
     }
 }
 
 TEST(settings_commands, restoring_defaults_puts_them_in_use)
 {
-    auto p = profile();
+    auto p = settings_profile();
     EXPECT_EQ(settings_command_reply({0xA8, {}}, p), (byte_vector{0xA8, 1}));
     EXPECT_EQ(p.settings, p.default_settings);
     EXPECT_EQ(settings_command_reply({0xA6, {}}, p), (byte_vector{0xA6, 1}));
@@ -73,14 +73,14 @@ TEST(settings_commands, restoring_defaults_puts_them_in_use)
 
 TEST(settings_commands, a_device_may_refuse_or_ignore_each_command)
 {
-    auto p = profile();
+    auto p = settings_profile();
     p.settings_write = command_answer::refuse;
     p.settings_save = command_answer::ignore;
     p.settings_restore = command_answer::refuse;
     EXPECT_EQ(settings_command_reply(write_of(5, 4, new_block_checksum, new_block), p), (byte_vector{0xA4, 0}));
     EXPECT_EQ(settings_command_reply({0xA6, {}}, p), std::nullopt);
     EXPECT_EQ(settings_command_reply({0xA8, {}}, p), (byte_vector{0xA8, 0}));
-    EXPECT_EQ(p.settings, profile().settings);
+    EXPECT_EQ(p.settings, settings_profile().settings);
 }
 
 } // namespace

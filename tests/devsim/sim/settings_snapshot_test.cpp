@@ -10,7 +10,7 @@ namespace {
 // The 0xA8 packet: restore the default settings.
 const byte_vector restore_defaults{0xAA, 0x1B, 0xA8, 0x3D};
 
-device_profile profile()
+device_profile snapshot_profile()
 {
     device_profile p;
     p.settings = byte_vector(64, 0x11);
@@ -20,14 +20,14 @@ device_profile profile()
 
 TEST(settings_snapshot, another_thread_reads_whole_blocks_while_the_device_changes_them)
 {
-    simulated_device device(profile());
-    EXPECT_EQ(device.settings_snapshot(), profile().settings);
+    simulated_device device(snapshot_profile());
+    EXPECT_EQ(device.settings_snapshot(), snapshot_profile().settings);
     std::atomic<bool> done = false;
     std::atomic<int> torn = 0;
     std::thread reader([&] {
         while (!done) {
             const byte_vector seen = device.settings_snapshot();
-            if (seen != profile().settings && seen != profile().default_settings)
+            if (seen != snapshot_profile().settings && seen != snapshot_profile().default_settings)
                 ++torn;
         }
     });
@@ -35,7 +35,7 @@ TEST(settings_snapshot, another_thread_reads_whole_blocks_while_the_device_chang
     done = true;
     reader.join();
     EXPECT_EQ(torn, 0);
-    EXPECT_EQ(device.settings_snapshot(), profile().default_settings);
+    EXPECT_EQ(device.settings_snapshot(), snapshot_profile().default_settings);
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 namespace zar::devsim {
 namespace {
 
-device_profile profile()
+device_profile described_profile()
 {
     device_profile p;
     p.serial = "TV1234";
@@ -29,7 +29,7 @@ byte_vector concat(std::initializer_list<byte_vector> parts)
 
 TEST(simulated_device, answers_the_serial_request_in_a_long_packet)
 {
-    simulated_device device(profile());
+    simulated_device device(described_profile());
     const auto reply = device.receive(byte_vector{0xAA, 0x1B, 0xA1, 0x44});
     const std::string pcb = "PCB-0042";
     const auto expected = concat({
@@ -44,7 +44,7 @@ TEST(simulated_device, answers_the_serial_request_in_a_long_packet)
 
 TEST(simulated_device, answers_versions_in_short_packets)
 {
-    simulated_device device(profile());
+    simulated_device device(described_profile());
     EXPECT_EQ(device.receive(byte_vector{0xAA, 0x1B, 0xA3, 0x42}),
               (byte_vector{0xAA, 0x7B, 0xA3, 0x01, 0x04, 0x02, 0x00, 0x00, 0x00, 0x56}));
     EXPECT_EQ(device.receive(byte_vector{0xAA, 0x1B, 0xA9, 0x3C}), (byte_vector{0xAA, 0x3B, 0xA9, 0x03, 0x07, 0x4D}));
@@ -52,7 +52,7 @@ TEST(simulated_device, answers_versions_in_short_packets)
 
 TEST(simulated_device, answers_component_versions_on_the_extended_network)
 {
-    simulated_device device(profile());
+    simulated_device device(described_profile());
     const auto reply = device.receive(byte_vector{0xAA, 0x0B, 0x0A, 0x00, 0xF0, 0x1A, 0x00, 0x00, 0x00, 0x41});
     const byte_vector expected{
         0xAA, 0x00, 28,   0x00, 0xF0, 0x00,             // long header on network 240
@@ -65,7 +65,7 @@ TEST(simulated_device, answers_component_versions_on_the_extended_network)
 
 TEST(simulated_device, leaves_unknown_and_unsupported_commands_unanswered)
 {
-    auto p = profile();
+    auto p = described_profile();
     p.further_version.reset();
     p.components.clear();
     simulated_device device(p);
@@ -78,7 +78,7 @@ TEST(simulated_device, leaves_unknown_and_unsupported_commands_unanswered)
 
 TEST(simulated_device, answers_each_request_of_a_stream_in_order)
 {
-    simulated_device device(profile());
+    simulated_device device(described_profile());
     const byte_vector stream{0x00, 0xAA, 0x1B, 0xA9, 0x3C, 0xAA, 0x1B, 0xA9, 0x3C};
     byte_vector replies;
     for (auto b : stream) {
@@ -91,10 +91,10 @@ TEST(simulated_device, answers_each_request_of_a_stream_in_order)
 TEST(simulated_device, ignores_a_request_with_a_bad_checksum_unless_the_model_skips_the_check)
 {
     const byte_vector bad{0xAA, 0x1B, 0xA9, 0x00};
-    simulated_device checking(profile());
+    simulated_device checking(described_profile());
     EXPECT_TRUE(checking.receive(bad).empty());
 
-    auto p = profile();
+    auto p = described_profile();
     p.verifies_checksum = false;
     simulated_device lenient(p);
     EXPECT_FALSE(lenient.receive(bad).empty());

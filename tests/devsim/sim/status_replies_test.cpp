@@ -5,7 +5,7 @@
 namespace zar::devsim {
 namespace {
 
-device_profile profile()
+device_profile status_profile()
 {
     device_profile p;
     p.serial = "TV1234";
@@ -29,7 +29,7 @@ byte_vector command(byte_vector payload)
 TEST(status_replies, settings_reply_carries_response_length_version_and_block)
 {
     for (const std::uint8_t response : {0, 7, 3}) {
-        auto p = profile();
+        auto p = status_profile();
         p.settings_response = response;
         simulated_device device(p);
         const byte_vector expected{
@@ -43,7 +43,7 @@ TEST(status_replies, settings_reply_carries_response_length_version_and_block)
 
 TEST(status_replies, logical_disk_reply_on_its_network)
 {
-    simulated_device device(profile());
+    simulated_device device(status_profile());
     const byte_vector expected{
         0xAA, 0x00, 20, 0x00, 187, 0x00, 0x01, 0x00, 0x04, 0x03, 0x02, 0x01, 5, 0, 0, 0, 6, 0, 0, 0,
     };
@@ -52,7 +52,7 @@ TEST(status_replies, logical_disk_reply_on_its_network)
 
 TEST(status_replies, no_disk_leaves_the_request_unanswered)
 {
-    auto p = profile();
+    auto p = status_profile();
     p.disk.reset();
     simulated_device device(p);
     EXPECT_TRUE(device.receive(command({0xBB})).empty());
@@ -61,7 +61,7 @@ TEST(status_replies, no_disk_leaves_the_request_unanswered)
 
 TEST(status_replies, every_heartbeat_gets_a_reset_status)
 {
-    simulated_device device(profile());
+    simulated_device device(status_profile());
     byte_vector expected{0xAA, 0x00, 32, 0x00, 54, 0x00};
     expected.resize(expected.size() + 26);
     EXPECT_EQ(device.receive(command({0xBC})), expected);
@@ -70,7 +70,7 @@ TEST(status_replies, every_heartbeat_gets_a_reset_status)
 
 TEST(status_replies, replies_come_one_per_packet)
 {
-    simulated_device device(profile());
+    simulated_device device(status_profile());
     auto both = command({0xBC});
     const auto settings = command({0xC7, 0, 0, 0, 1, 0, 1});
     both.insert(both.end(), settings.begin(), settings.end());
@@ -114,13 +114,13 @@ TEST(status_replies, the_update_flag_follows_the_hosts_update_state)
         {command({0x07, 0, 0, 0, 0}), 2}, //
         {device_state(0x04), 0},          // falls
     };
-    simulated_device device(profile());
+    simulated_device device(status_profile());
     for (size_t i = 0; i < steps.size(); ++i) {
         EXPECT_TRUE(device.receive(steps[i].packet).empty()) << i;
         EXPECT_EQ(status_flags(device), steps[i].flags) << i;
     }
 
-    auto fixed = profile();
+    auto fixed = status_profile();
     fixed.follows_update_state = false;
     simulated_device still(fixed);
     still.receive(command({0x07, 1}));
