@@ -42,12 +42,13 @@ constexpr int split_terminations = 2;
 const std::vector<cm_net> termination_set_1 = {cm_net::dwcan_01, cm_net::dwcan_03, cm_net::dwcan_05, cm_net::dwcan_07};
 const std::vector<cm_net> termination_set_2 = {cm_net::dwcan_02, cm_net::dwcan_04, cm_net::dwcan_06, cm_net::dwcan_08};
 
-const std::vector<cm_net> time_sync_networks = {cm_net::dwcan_01, cm_net::dwcan_02, cm_net::dwcan_03, cm_net::dwcan_04,
-                                                cm_net::dwcan_05, cm_net::dwcan_06, cm_net::dwcan_07, cm_net::dwcan_08};
+const std::vector<cm_net> toven2_time_sync_networks = {cm_net::dwcan_01, cm_net::dwcan_02, cm_net::dwcan_03,
+                                                       cm_net::dwcan_04, cm_net::dwcan_05, cm_net::dwcan_06,
+                                                       cm_net::dwcan_07, cm_net::dwcan_08};
 
 // The networks that can carry the text API.
-const std::vector<cm_net> text_api_networks = {cm_net::uart_01,  cm_net::uart_02,  cm_net::dwcan_01,
-                                               cm_net::dwcan_02, cm_net::dwcan_03, cm_net::dwcan_08};
+const std::vector<cm_net> toven2_text_api_networks = {cm_net::uart_01,  cm_net::uart_02,  cm_net::dwcan_01,
+                                                      cm_net::dwcan_02, cm_net::dwcan_03, cm_net::dwcan_08};
 
 } // namespace
 
@@ -89,7 +90,7 @@ toven2_settings::toven2_settings(core::device* device) : device_settings(device)
     add_terminations();
 
     if (core::value* text = value("text_api"))
-        add<text_api>(text_api_networks, text);
+        add<text_api>(toven2_text_api_networks, text);
 
     add_storage_disk();
 
@@ -98,7 +99,7 @@ toven2_settings::toven2_settings(core::device* device) : device_settings(device)
         .latency = find_path(root, {"flags", "enable_latency_test"}),
     });
 
-    add<time_sync_settings>(time_sync_networks, value("time_sync"));
+    add<time_sync_settings>(toven2_time_sync_networks, value("time_sync"));
 
     add_misc_io();
 }

@@ -8,7 +8,7 @@ namespace {
 
 constexpr std::uint32_t uart_clock = 40'000'000;
 
-void store(core::value* record, const char* field, std::uint64_t number)
+void store_rate_field(core::value* record, const char* field, std::uint64_t number)
 {
     if (core::value* node = record->find(field))
         *node = number;
@@ -32,8 +32,8 @@ void add_bit_rate_rule(generic_setting* baud_rate, core::value* record)
         const auto rate = static_cast<std::uint32_t>(table.value_of(chosen.get_string()));
         if (rate == 0)
             return;
-        store(record, "spbrg", spbrg_of(rate));
-        store(record, "brgh", std::uint64_t{0});
+        store_rate_field(record, "spbrg", spbrg_of(rate));
+        store_rate_field(record, "brgh", std::uint64_t{0});
     });
 }
 

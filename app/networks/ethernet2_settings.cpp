@@ -12,6 +12,7 @@
 #include "app/forms/form_row.hpp"
 #include "app/networks/ethernet_link_speed_setting.hpp"
 #include "app/networks/link_mode_setting.hpp"
+#include "app/networks/network_form.hpp"
 #include "app/pages/settings_page.hpp"
 
 #include <QLabel>
@@ -20,7 +21,6 @@
 namespace zar::zel {
 namespace {
 
-constexpr int note_point_size = 10;
 constexpr std::uint8_t pcp_threshold_max = 7;
 
 const QStringList& default_link_speeds()

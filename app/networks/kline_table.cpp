@@ -37,7 +37,7 @@ std::uint64_t member(const core::value& step, const char* name)
     return found != nullptr && core::is_uint64_convertible(*found) ? core::to_uint64(*found) : 0;
 }
 
-void store(core::value& step, const char* name, std::uint64_t number)
+void store_step_field(core::value& step, const char* name, std::uint64_t number)
 {
     if (core::value* found = step.is_object() ? step.find(name) : nullptr)
         *found = number;
@@ -182,11 +182,11 @@ void kline_table::item_changed(QStandardItem* item)
         return;
     core::value& entry = value->get_array()[row];
     if (item->column() == time_column)
-        store(entry, "time_ms", static_cast<std::uint64_t>(text.toDouble() * 2));
+        store_step_field(entry, "time_ms", static_cast<std::uint64_t>(text.toDouble() * 2));
     else if (item->column() == k_column)
-        store(entry, "k", text == high ? 1 : 0);
+        store_step_field(entry, "k", text == high ? 1 : 0);
     else if (item->column() == l_column_index)
-        store(entry, "l", text == high ? 1 : 0);
+        store_step_field(entry, "l", text == high ? 1 : 0);
 }
 
 void kline_table::add_row()

@@ -11,7 +11,6 @@
 namespace zar::zel {
 namespace {
 
-constexpr int note_point_size = 10;
 const char* const baud_rate_timing = "Baud Rate";
 const char* const tq_timing_mode = "TQ Timing";
 

@@ -12,6 +12,9 @@ class form;
 class generic_setting;
 class network_settings;
 
+// The size of the notes a network form shows between its rows.
+inline constexpr int note_point_size = 10;
+
 // The card of a network form: plain inside another page, card-styled on a page of its own.
 form* network_card(bool embedded, QWidget* parent);
 
