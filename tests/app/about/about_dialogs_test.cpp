@@ -39,7 +39,7 @@ QStringList list_lines(const QListWidget& list)
     return lines;
 }
 
-QString label_text(const QWidget& dialog, const char* name)
+QString named_label_text(const QWidget& dialog, const char* name)
 {
     const auto* label = dialog.findChild<QLabel*>(name);
     return label != nullptr ? label->text() : QString("<missing %1>").arg(name);
@@ -124,11 +124,12 @@ private slots:
         QVERIFY(dialog.findChild<QVBoxLayout*>("verticalLayout_2") != nullptr);
         QCOMPARE(row_of(dialog, "horizontalLayout"), QString("versionLabel 20, versionNumber 80"));
         QCOMPARE(row_of(dialog, "horizontalLayout_2"), QString("copyrightLabel 20, copyrightInfo 80"));
-        QCOMPARE(label_text(dialog, "versionLabel"), QString("Version:"));
-        QCOMPARE(label_text(dialog, "copyrightLabel"), QString("Copyright:"));
-        QVERIFY(
-            QRegularExpression("^\\d+\\.\\d+\\.\\d+\\.\\d+$").match(label_text(dialog, "versionNumber")).hasMatch());
-        QCOMPARE(label_text(dialog, "copyrightInfo").split('\n').size(), 2);
+        QCOMPARE(named_label_text(dialog, "versionLabel"), QString("Version:"));
+        QCOMPARE(named_label_text(dialog, "copyrightLabel"), QString("Copyright:"));
+        QVERIFY(QRegularExpression("^\\d+\\.\\d+\\.\\d+\\.\\d+$")
+                    .match(named_label_text(dialog, "versionNumber"))
+                    .hasMatch());
+        QCOMPARE(named_label_text(dialog, "copyrightInfo").split('\n').size(), 2);
         for (const QLabel* label : dialog.findChildren<QLabel*>())
             QCOMPARE(label->textFormat(), Qt::PlainText);
     }

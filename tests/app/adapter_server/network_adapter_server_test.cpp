@@ -89,7 +89,7 @@ zar::zel::adapter_server_box* tools_box(const zar::zel::main_window& window)
 }
 
 // A user's click on the box's text, which toggles it when it is enabled.
-void click(zar::zel::adapter_server_box& box)
+void click_centre(zar::zel::adapter_server_box& box)
 {
     box.adjustSize();
     QTest::mouseClick(&box, Qt::LeftButton, {}, box.rect().center());
@@ -127,7 +127,7 @@ private slots:
         QVERIFY(!parts.control->stop());
         zar::zel::adapter_server_box box(parts.control, nullptr);
         QVERIFY(!box.isEnabled());
-        click(box);
+        click_centre(box);
         QVERIFY(!box.isChecked());
         QCOMPARE(parts.server->launches + parts.server->stop_requests, 0);
         QCOMPARE(parts.clock->elapsed(), 0ns);
@@ -186,7 +186,7 @@ private slots:
         parts.server->is_running = true;
         parts.server->stop_delay = 200ms;
         zar::zel::adapter_server_box box(parts.control, nullptr);
-        click(box);
+        click_centre(box);
         QCOMPARE(parts.server->stop_requests, 1);
         QCOMPARE(parts.server->launches, 0);
         QVERIFY(!parts.server->is_running);
@@ -200,7 +200,7 @@ private slots:
         parts.server->is_running = true;
         parts.server->stop_delay.reset();
         zar::zel::adapter_server_box box(parts.control, nullptr);
-        click(box);
+        click_centre(box);
         QCOMPARE(parts.server->stop_requests, 1);
         QVERIFY(box.isChecked());
         QCOMPARE(parts.clock->elapsed(), std::chrono::steady_clock::duration(5s));
@@ -216,7 +216,7 @@ private slots:
         zar::zel::adapter_server_box* box = tools_box(window);
         QVERIFY(box->isEnabled());
         QVERIFY(!box->isChecked());
-        click(*box);
+        click_centre(*box);
         QCOMPARE(parts.server->launches, 1);
         QVERIFY(box->isChecked());
         QCOMPARE(parts.clock->elapsed(), std::chrono::steady_clock::duration(1s));

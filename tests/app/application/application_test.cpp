@@ -43,7 +43,7 @@ QStringList log_texts(const zar::zel::main_window& window)
     return texts;
 }
 
-QStringList rows_of(const zar::zel::main_window& window)
+QStringList tray_rows_of(const zar::zel::main_window& window)
 {
     QStringList rows;
     QTableWidget* table = window.tray()->table();
@@ -148,7 +148,7 @@ private slots:
         const user_folder user;
         run_with([](zar::zel::main_window& window) {
             std::thread([] { log("settings read slowly", event_level::warning); }).join();
-            QTRY_COMPARE(rows_of(window), QStringList{"Warning|settings read slowly"});
+            QTRY_COMPARE(tray_rows_of(window), QStringList{"Warning|settings read slowly"});
             QVERIFY(!window.tray()->isVisible());
             QVERIFY(!log_texts(window).contains("settings read slowly"));
         });
@@ -159,7 +159,7 @@ private slots:
         const user_folder user;
         run_with([](zar::zel::main_window& window) {
             std::thread([] { log("Failed to update firmware", event_level::error); }).join();
-            QTRY_COMPARE(rows_of(window), QStringList{"Error|Failed to update firmware"});
+            QTRY_COMPARE(tray_rows_of(window), QStringList{"Error|Failed to update firmware"});
             QVERIFY(window.tray()->isVisible());
             QCOMPARE(log_texts(window).last(), QString("Failed to update firmware"));
         });

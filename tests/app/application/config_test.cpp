@@ -7,7 +7,12 @@
 #include <QSettings>
 #include <QTest>
 
-using namespace zar::zel;
+using zar::zel::built_in_fw_dist_repo_url;
+using zar::zel::config_file_path;
+using zar::zel::read_config;
+using zar::zel::theme_from_text;
+using zar::zel::theme_text;
+using zar::zel::write_theme;
 
 class config_test : public QObject {
     Q_OBJECT
@@ -55,7 +60,7 @@ private slots:
     void missing_file_gives_the_defaults_and_writes_nothing()
     {
         const zar::test_support::temp_folder folder;
-        const config read = read_config(ini_in(folder));
+        const zar::zel::config read = read_config(ini_in(folder));
         QCOMPARE(read.fw_dist_repo_url, std::string(built_in_fw_dist_repo_url));
         QCOMPARE(read.theme, 0);
         QVERIFY(!QFile::exists(ini_in(folder)));
@@ -73,7 +78,7 @@ private slots:
         const zar::test_support::temp_folder folder;
         std::filesystem::create_directories(folder.path() / "config");
         write_ini(ini_in(folder), "[General]\nFwDistRepo=https://firmware.example.test/zel/\nTheme=Light\n");
-        const config read = read_config(ini_in(folder));
+        const zar::zel::config read = read_config(ini_in(folder));
         QCOMPARE(read.fw_dist_repo_url, std::string("https://firmware.example.test/zel/"));
         QCOMPARE(read.theme, 2);
     }

@@ -20,7 +20,7 @@ using zar::zel::main_window;
 
 namespace {
 
-const QString toven = "Orvix TOVEN 2 X60001";
+const QString viewed_toven = "Orvix TOVEN 2 X60001";
 
 // A window listing one TOVEN 2, being connected, whose settings reads answer `read_result` and whose
 // hardware rows pass `gate`.
@@ -30,7 +30,7 @@ struct connected_view {
         reads->read_result = read_result;
         setup.discovery = [this] {
             zar::zel::device_list found;
-            found.push_back(zar::test_support::fake_device(toven.toStdString(), script));
+            found.push_back(zar::test_support::fake_device(viewed_toven.toStdString(), script));
             zar::test_support::add_fake_settings(*found.back(), reads);
             found.back()->add_component(std::make_unique<zar::test_support::fake_hardware_info>(gate));
             return found;
@@ -53,8 +53,6 @@ struct connected_view {
     zar::test_support::answer_gate gate;
     std::unique_ptr<main_window> window;
 };
-
-} // namespace
 
 class device_view_test : public QObject {
     Q_OBJECT
@@ -108,12 +106,12 @@ private slots:
         made.script->unplug();
         QCoreApplication::processEvents();
         QVERIFY(dialogs.seen.isEmpty());
-        QVERIFY(application::instance().devices().contains(toven));
+        QVERIFY(application::instance().devices().contains(viewed_toven));
 
         made.gate.open();
         QVERIFY(zar::test_support::settled(*made.window));
         QCOMPARE(dialogs.seen.size(), 1);
-        QCOMPARE(dialogs.seen[0].text, toven + " can no longer be found");
+        QCOMPARE(dialogs.seen[0].text, viewed_toven + " can no longer be found");
     }
 
     void a_rebuild_asked_for_during_a_rebuild_joins_it()
@@ -129,6 +127,8 @@ private slots:
         QVERIFY(made.view()->built());
     }
 };
+
+} // namespace
 
 ZAR_QTEST(device_view_test)
 #include "device_view_test.moc"

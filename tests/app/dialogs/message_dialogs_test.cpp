@@ -52,7 +52,7 @@ void answer_next_box(seen_box& seen, const QIcon& icon, std::function<void(QMess
     poll->start(10);
 }
 
-void click(QMessageBox& box, QMessageBox::StandardButton which)
+void click_button(QMessageBox& box, QMessageBox::StandardButton which)
 {
     box.button(which)->click();
 }
@@ -110,10 +110,10 @@ private slots:
         QTest::addColumn<std::function<void(QMessageBox&)>>("answer");
         QTest::addColumn<bool>("result");
         QTest::newRow("Continue") << std::function<void(QMessageBox&)>([](QMessageBox& box) {
-            click(box, QMessageBox::Ok);
+            click_button(box, QMessageBox::Ok);
         }) << true;
         QTest::newRow("Cancel") << std::function<void(QMessageBox&)>([](QMessageBox& box) {
-            click(box, QMessageBox::Cancel);
+            click_button(box, QMessageBox::Cancel);
         }) << false;
         QTest::newRow("Escape") << std::function<void(QMessageBox&)>([](QMessageBox& box) {
             QTest::keyClick(&box, Qt::Key_Escape);
@@ -141,7 +141,7 @@ private slots:
     {
         QWidget owner;
         seen_box seen;
-        answer_next_box(seen, QIcon(), [](QMessageBox& box) { click(box, QMessageBox::Ok); });
+        answer_next_box(seen, QIcon(), [](QMessageBox& box) { click_button(box, QMessageBox::Ok); });
         zar::zel::qt_dialogs real;
         real.critical(&owner, "Error", "Serial <img src=\"file:///etc/hostname\"> failed");
         QCOMPARE(seen.title, QString("Error"));

@@ -66,7 +66,7 @@ QLineEdit* line_edit_of(QWidget* w)
 }
 
 // What the widget shows, in one text for every kind.
-QString shown(QWidget* w)
+QString shown_text(QWidget* w)
 {
     if (auto* box = qobject_cast<QComboBox*>(w))
         return box->currentIndex() < 0 ? "<none>" : box->currentText();
@@ -92,7 +92,7 @@ action choose(int index)
     return [index](QWidget* w) { static_cast<QComboBox*>(w)->setCurrentIndex(index); };
 }
 
-action click()
+action click_check_box()
 {
     return [](QWidget* w) { static_cast<QCheckBox*>(w)->click(); };
 }
@@ -138,9 +138,9 @@ private slots:
         QTest::newRow("list writes the label") << list << value("Slow") << choose(1) << value("Fast");
         QTest::newRow("enum writes the label, not the number")
             << baud_rate << value("500000") << choose(0) << value("20000");
-        QTest::newRow("check box writes a bool") << check_box << u(0) << click() << value(true);
+        QTest::newRow("check box writes a bool") << check_box << u(0) << click_check_box() << value(true);
         QTest::newRow("inverted check box writes the negation")
-            << inverted_check_box << value(true) << click() << value(false);
+            << inverted_check_box << value(true) << click_check_box() << value(false);
         QTest::newRow("u8 field writes an unsigned number") << u8_field << u(3) << type_text("7") << u(7);
         QTest::newRow("empty field writes a signed 0") << u8_field << u(3) << type_text("") << s(0);
         QTest::newRow("u16 field") << u16_field << u(0) << type_text("65535") << u(65535);
@@ -206,7 +206,7 @@ private slots:
         const value before = bound.tree;
 
         bound.setting->refresh();
-        QCOMPARE(shown(bound.widget()), display);
+        QCOMPARE(shown_text(bound.widget()), display);
         QVERIFY(same_value(bound.tree, before));
         QCOMPARE(bound.notified, 0);
         QVERIFY(warnings.lines.empty());
@@ -245,11 +245,11 @@ private slots:
         const warning_log warnings;
         bound_setting bound(make, good);
         bound.setting->refresh();
-        QVERIFY(shown(bound.widget()) != neutral);
+        QVERIFY(shown_text(bound.widget()) != neutral);
         bound.tree.at("field") = wrong;
 
         bound.setting->refresh();
-        QCOMPARE(shown(bound.widget()), neutral);
+        QCOMPARE(shown_text(bound.widget()), neutral);
         QVERIFY(same_value(bound.field(), wrong));
         QCOMPARE(bound.notified, 0);
         QCOMPARE(warnings.lines.size(), std::size_t{1});

@@ -51,12 +51,12 @@ QCheckBox* page_box(shown_settings& shown, cm_net net)
     return nullptr;
 }
 
-bool bit(shown_settings& shown, cm_net net)
+bool enable_bit(shown_settings& shown, cm_net net)
 {
     return shown.root->net_enables()->get(net);
 }
 
-network_settings* form(shown_settings& shown, const char* id)
+network_settings* form_named(shown_settings& shown, const char* id)
 {
     return static_cast<network_settings*>(shown.root->find(id));
 }
@@ -93,14 +93,14 @@ private slots:
         QCOMPARE(dialogs.seen[0].text, QString("Enabling ISO9141 02 will disable LIN 02\n\nThese networks share a "
                                                "physical pin and cannot be active simultaneously. Do you want to "
                                                "continue?"));
-        QCOMPARE(bit(shown, cm_net::iso9141_02), yes);
-        QCOMPARE(bit(shown, cm_net::lin_02), !yes);
+        QCOMPARE(enable_bit(shown, cm_net::iso9141_02), yes);
+        QCOMPARE(enable_bit(shown, cm_net::lin_02), !yes);
         QCOMPARE(page_box(shown, cm_net::iso9141_02)->isChecked(), yes);
         QCOMPARE(page_box(shown, cm_net::lin_02)->isChecked(), !yes);
-        auto* lin_enable = static_cast<QCheckBox*>(form(shown, "LIN 02")->network_enable->widget);
+        auto* lin_enable = static_cast<QCheckBox*>(form_named(shown, "LIN 02")->network_enable->widget);
         QCOMPARE(lin_enable->isChecked(), !yes);
-        QCOMPARE(form(shown, "LIN 02")->is_enabled(), !yes);
-        QCOMPARE(form(shown, "ISO9141/KeyWord 2000/K-Line 02")->is_enabled(), yes);
+        QCOMPARE(form_named(shown, "LIN 02")->is_enabled(), !yes);
+        QCOMPARE(form_named(shown, "ISO9141/KeyWord 2000/K-Line 02")->is_enabled(), yes);
     }
 
     void enabling_a_lin_on_its_form_switches_its_kline_off_without_asking()
@@ -109,18 +109,18 @@ private slots:
         scripted_dialogs dialogs;
         shown.show("Network Enables");
         shown.show("ISO9141/KeyWord 2000/K-Line 02");
-        QVERIFY(form(shown, "ISO9141/KeyWord 2000/K-Line 02")->is_enabled());
+        QVERIFY(form_named(shown, "ISO9141/KeyWord 2000/K-Line 02")->is_enabled());
         shown.show("LIN 02");
-        QVERIFY(!form(shown, "LIN 02")->is_enabled());
+        QVERIFY(!form_named(shown, "LIN 02")->is_enabled());
 
-        static_cast<QCheckBox*>(form(shown, "LIN 02")->network_enable->widget)->setChecked(true);
+        static_cast<QCheckBox*>(form_named(shown, "LIN 02")->network_enable->widget)->setChecked(true);
 
         QVERIFY(dialogs.seen.isEmpty());
-        QVERIFY(bit(shown, cm_net::lin_02));
-        QVERIFY(!bit(shown, cm_net::iso9141_02));
+        QVERIFY(enable_bit(shown, cm_net::lin_02));
+        QVERIFY(!enable_bit(shown, cm_net::iso9141_02));
         QVERIFY(!page_box(shown, cm_net::iso9141_02)->isChecked());
-        QVERIFY(form(shown, "LIN 02")->is_enabled());
-        QVERIFY(!form(shown, "ISO9141/KeyWord 2000/K-Line 02")->is_enabled());
+        QVERIFY(form_named(shown, "LIN 02")->is_enabled());
+        QVERIFY(!form_named(shown, "ISO9141/KeyWord 2000/K-Line 02")->is_enabled());
         shown.show("Network Enables");
         QVERIFY(page_box(shown, cm_net::lin_02)->isChecked());
         QVERIFY(dialogs.seen.isEmpty());
@@ -135,9 +135,9 @@ private slots:
         page_box(shown, cm_net::dwcan_05)->setChecked(true);
         page_box(shown, cm_net::lin_03)->setChecked(false);
         QVERIFY(dialogs.seen.isEmpty());
-        QVERIFY(bit(shown, cm_net::iso9141_02));
-        QVERIFY(bit(shown, cm_net::dwcan_05));
-        QVERIFY(!bit(shown, cm_net::lin_03));
+        QVERIFY(enable_bit(shown, cm_net::iso9141_02));
+        QVERIFY(enable_bit(shown, cm_net::dwcan_05));
+        QVERIFY(!enable_bit(shown, cm_net::lin_03));
     }
 
     void kline_and_lin_forms_name_their_pin_partner()
@@ -146,7 +146,8 @@ private slots:
         shown.show("ISO9141/KeyWord 2000/K-Line 01");
         shown.show("LIN 02");
         QStringList notes;
-        for (auto* page : {form(shown, "ISO9141/KeyWord 2000/K-Line 01")->widget, form(shown, "LIN 02")->widget}) {
+        for (auto* page :
+             {form_named(shown, "ISO9141/KeyWord 2000/K-Line 01")->widget, form_named(shown, "LIN 02")->widget}) {
             for (QLabel* label : page->findChildren<QLabel*>()) {
                 if (label->text().startsWith("NOTE"))
                     notes << label->text();
@@ -186,7 +187,7 @@ private slots:
             without_words.get_object().erase(word);
         shown_settings no_words(std::move(without_words));
         QVERIFY(no_words.root->find("Network Enables") == nullptr);
-        QVERIFY(form(no_words, "DW CAN 01")->network_enable == nullptr);
+        QVERIFY(form_named(no_words, "DW CAN 01")->network_enable == nullptr);
         QVERIFY(!no_words.viewer.pages().contains("Network Enables"));
     }
 };

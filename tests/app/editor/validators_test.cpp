@@ -12,7 +12,7 @@ Q_DECLARE_METATYPE(QValidator::State)
 
 namespace {
 
-QValidator::State check(const QValidator& validator, const QString& text)
+QValidator::State check_text(const QValidator& validator, const QString& text)
 {
     QString input = text;
     int pos = static_cast<int>(input.size());
@@ -61,7 +61,7 @@ private slots:
         QFETCH(QString, input);
         QFETCH(QValidator::State, state);
         const numeric_validator<unsigned char> validator(0, 255);
-        QCOMPARE(check(validator, input), state);
+        QCOMPARE(check_text(validator, input), state);
     }
 
     void signed_field_admits_a_leading_minus_data()
@@ -81,13 +81,13 @@ private slots:
         QFETCH(QString, input);
         QFETCH(QValidator::State, state);
         const numeric_validator<short> validator(-1563, 1563);
-        QCOMPARE(check(validator, input), state);
+        QCOMPARE(check_text(validator, input), state);
     }
 
     void minus_is_refused_where_the_minimum_is_not_negative()
     {
         const numeric_validator<short> validator(0, 100);
-        QCOMPARE(check(validator, "-"), invalid);
+        QCOMPARE(check_text(validator, "-"), invalid);
     }
 
     void double_field_with_a_positive_minimum_data()
@@ -113,7 +113,7 @@ private slots:
         QFETCH(QValidator::State, state);
         const numeric_validator<double> validator(std::numeric_limits<double>::min(),
                                                   std::numeric_limits<double>::max());
-        QCOMPARE(check(validator, input), state);
+        QCOMPARE(check_text(validator, input), state);
     }
 
     void ipv4_field_admits_dotted_bytes_data()
@@ -136,7 +136,7 @@ private slots:
         QFETCH(QString, input);
         QFETCH(QValidator::State, state);
         const zar::zel::ipv4_validator validator;
-        QCOMPARE(check(validator, input), state);
+        QCOMPARE(check_text(validator, input), state);
     }
 
     void mac_field_admits_hex_bytes_data()
@@ -158,16 +158,16 @@ private slots:
         QFETCH(QString, input);
         QFETCH(QValidator::State, state);
         const zar::zel::mac_address_validator validator;
-        QCOMPARE(check(validator, input), state);
+        QCOMPARE(check_text(validator, input), state);
     }
 
     void mac_field_of_eight_octets()
     {
         zar::zel::mac_address_validator validator;
         validator.octets = 8;
-        QCOMPARE(check(validator, "aa:bb:cc:dd:ee:ff"), intermediate);
-        QCOMPARE(check(validator, "aa:bb:cc:dd:ee:ff:00:11"), acceptable);
-        QCOMPARE(check(validator, "aa:bb:cc:dd:ee:ff:00:11:22"), invalid);
+        QCOMPARE(check_text(validator, "aa:bb:cc:dd:ee:ff"), intermediate);
+        QCOMPARE(check_text(validator, "aa:bb:cc:dd:ee:ff:00:11"), acceptable);
+        QCOMPARE(check_text(validator, "aa:bb:cc:dd:ee:ff:00:11:22"), invalid);
     }
 };
 

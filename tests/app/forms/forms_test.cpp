@@ -78,7 +78,7 @@ QString value_text(QWidget* w)
     return "?";
 }
 
-QString label_text(QLayoutItem* item)
+QString item_label_text(QLayoutItem* item)
 {
     auto* text = item != nullptr ? qobject_cast<QLabel*>(item->widget()) : nullptr;
     return text != nullptr ? text->text() : QString();
@@ -93,7 +93,7 @@ QStringList describe(const form& card)
     for (int i = 0; i < layout->rowCount(); ++i) {
         QLayoutItem* spanning = layout->itemAt(i, QFormLayout::SpanningRole);
         if (spanning == nullptr) {
-            lines << label_text(layout->itemAt(i, QFormLayout::LabelRole)) + " = " +
+            lines << item_label_text(layout->itemAt(i, QFormLayout::LabelRole)) + " = " +
                          value_text(layout->itemAt(i, QFormLayout::FieldRole)->widget());
             continue;
         }

@@ -20,8 +20,6 @@ using zar::test_support::shown_settings;
 
 namespace {
 
-constexpr int light = 2;
-
 // The factory tree with K-Line 01 in use in place of LIN 01, which shares its pin, and a fast
 // initialisation in its table, so its page shows something.
 value kline_in_use()
@@ -57,7 +55,7 @@ class settings_pages_screenshot_test : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { zar::test_support::use_theme_look(light); }
+    void initTestCase() { zar::test_support::use_theme_look(zar::test_support::light_theme); }
     void cleanupTestCase() { zar::test_support::drop_theme_look(); }
 
     void pages_data()

@@ -41,9 +41,9 @@ void save(QWidget& widget, const QString& name)
 }
 
 // A ready-made page with one plain card, as the info page has.
-class info_page : public zar::zel::margined_page {
+class sample_info_page : public zar::zel::margined_page {
 public:
-    info_page() : margined_page("Info", nullptr)
+    sample_info_page() : margined_page("Info", nullptr)
     {
         section* slot = add_section();
         auto* box = new QGroupBox("Device", slot);
@@ -99,7 +99,7 @@ struct device_pages {
         logger->add<list_setting>("Sleep Mode", std::vector<std::string>{"Disabled", "Instant Wakeup"},
                                   logger->value("sleep_mode"));
         viewer.set_root_setting(&root);
-        viewer.add_page(new info_page);
+        viewer.add_page(new sample_info_page);
         viewer.build_nav();
     }
 

@@ -12,7 +12,7 @@
 #include <QTest>
 #include <chrono>
 
-using namespace std::chrono;
+using namespace std::chrono_literals;
 using zar::core::fw_version;
 using zar::test_support::firmware_component;
 using zar::test_support::info_device;

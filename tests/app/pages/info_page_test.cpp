@@ -3,6 +3,7 @@
 #include "tests/app/pages/info_fixtures.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/scripted_dialogs.hpp"
+#include "tests/app/support/settle.hpp"
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,13 +21,12 @@
 
 using zar::core::fw_version;
 using zar::core::hardware_info;
+using zar::test_support::answer_wait_ms;
 using zar::test_support::firmware_component;
 using zar::test_support::info_device;
 using zar::zel::info_page;
 
 namespace {
-
-constexpr int answer_wait_ms = 30000;
 
 const hardware_info::sections toven_rows{
     {"Device", {{"Product", "Orvix TOVEN 2"}, {"Serial", "X60001"}}},
@@ -43,13 +43,13 @@ info_device::parts with_updater()
 }
 
 // Waits until the page and its clock have their answers.
-bool settled(const info_page& page)
+bool page_settled(const info_page& page)
 {
     return !page.busy() && (page.clock() == nullptr || !page.clock()->busy());
 }
 
 // Texts of a form's rows in order, "label|value" or the full-width text alone.
-QStringList rows_of(const QGroupBox* box)
+QStringList form_rows_of(const QGroupBox* box)
 {
     const auto* form = qobject_cast<const QFormLayout*>(box->layout());
     QStringList rows;
@@ -106,11 +106,11 @@ private slots:
         device.info->set_rows(toven_rows);
         info_page page(device.device.get(), nullptr);
         page.load();
-        QTRY_VERIFY_WITH_TIMEOUT(settled(page), answer_wait_ms);
+        QTRY_VERIFY_WITH_TIMEOUT(page_settled(page), answer_wait_ms);
         QCOMPARE(section_titles(page), (QStringList{"Device", "Empty", "Network"}));
-        QCOMPARE(rows_of(page.section_box("Device")), (QStringList{"Product:|Orvix TOVEN 2", "Serial:|X60001"}));
-        QCOMPARE(rows_of(page.section_box("Empty")), QStringList{"No associated properties were found."});
-        QCOMPARE(rows_of(page.section_box("Network")), QStringList{"MAC:|02:00:5A:00:00:01"});
+        QCOMPARE(form_rows_of(page.section_box("Device")), (QStringList{"Product:|Orvix TOVEN 2", "Serial:|X60001"}));
+        QCOMPARE(form_rows_of(page.section_box("Empty")), QStringList{"No associated properties were found."});
+        QCOMPARE(form_rows_of(page.section_box("Network")), QStringList{"MAC:|02:00:5A:00:00:01"});
     }
 
     void copies_the_rows_read_again_and_the_firmware_exactly()
@@ -119,7 +119,7 @@ private slots:
         device.info->set_rows({{"Device", {{"Serial", "X60001"}}}});
         info_page page(device.device.get(), nullptr);
         page.load();
-        QTRY_VERIFY_WITH_TIMEOUT(settled(page), answer_wait_ms);
+        QTRY_VERIFY_WITH_TIMEOUT(page_settled(page), answer_wait_ms);
         device.info->set_rows(toven_rows);
         page.copy_button()->click();
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::clipboard()->text(QClipboard::Clipboard),
@@ -137,9 +137,9 @@ private slots:
         info_device device(with_updater());
         info_page page(device.device.get(), nullptr);
         page.load();
-        QTRY_VERIFY_WITH_TIMEOUT(settled(page), answer_wait_ms);
+        QTRY_VERIFY_WITH_TIMEOUT(page_settled(page), answer_wait_ms);
         QCOMPARE(page.firmware_box()->title(), QString("Firmware"));
-        QCOMPARE(rows_of(page.firmware_box()), (QStringList{"Main:|4.2", "PALK-02-F:|1.2.3"}));
+        QCOMPARE(form_rows_of(page.firmware_box()), (QStringList{"Main:|4.2", "PALK-02-F:|1.2.3"}));
     }
 
     void shows_firmware_and_clock_only_for_devices_that_have_them_data()
@@ -160,7 +160,7 @@ private slots:
         device.info->set_rows({{"Device", {{"Serial", "X60001"}}}});
         info_page page(device.device.get(), nullptr);
         page.load();
-        QTRY_VERIFY_WITH_TIMEOUT(settled(page), answer_wait_ms);
+        QTRY_VERIFY_WITH_TIMEOUT(page_settled(page), answer_wait_ms);
         QCOMPARE(page.firmware_box() != nullptr, updater);
         QCOMPARE(has_box_titled(page, "Firmware"), updater);
         QCOMPARE(page.clock() != nullptr, clock);
@@ -179,22 +179,22 @@ private slots:
         device.info->set_rows(all);
         info_page page(device.device.get(), nullptr);
         page.load();
-        QTRY_VERIFY_WITH_TIMEOUT(settled(page), answer_wait_ms);
+        QTRY_VERIFY_WITH_TIMEOUT(page_settled(page), answer_wait_ms);
         QPointer<QGroupBox> b = page.section_box("B");
 
         device.info->set_rows({{"A", {{"x", "1"}}}, {"C", {{"z", "4"}}}});
         page.refresh_button()->click();
-        QTRY_VERIFY_WITH_TIMEOUT(settled(page), answer_wait_ms);
+        QTRY_VERIFY_WITH_TIMEOUT(page_settled(page), answer_wait_ms);
         QCOMPARE(section_titles(page), (QStringList{"A", "C"}));
         QVERIFY(page.section_box("B") == nullptr);
         QTRY_VERIFY(b.isNull());
-        QCOMPARE(rows_of(page.section_box("C")), QStringList{"z:|4"});
+        QCOMPARE(form_rows_of(page.section_box("C")), QStringList{"z:|4"});
 
         device.info->set_rows(all);
         page.refresh();
-        QTRY_VERIFY_WITH_TIMEOUT(settled(page), answer_wait_ms);
+        QTRY_VERIFY_WITH_TIMEOUT(page_settled(page), answer_wait_ms);
         QCOMPARE(section_titles(page), (QStringList{"A", "C", "B"}));
-        QCOMPARE(rows_of(page.section_box("B")), QStringList{"y:|2"});
+        QCOMPARE(form_rows_of(page.section_box("B")), QStringList{"y:|2"});
     }
 
     void a_section_that_empties_keeps_its_place()
@@ -203,12 +203,12 @@ private slots:
         device.info->set_rows({{"A", {{"x", "1"}}}, {"B", {{"y", "2"}}}});
         info_page page(device.device.get(), nullptr);
         page.load();
-        QTRY_VERIFY_WITH_TIMEOUT(settled(page), answer_wait_ms);
+        QTRY_VERIFY_WITH_TIMEOUT(page_settled(page), answer_wait_ms);
         device.info->set_rows({{"A", {}}, {"B", {{"y", "2"}}}});
         page.refresh();
-        QTRY_VERIFY_WITH_TIMEOUT(settled(page), answer_wait_ms);
+        QTRY_VERIFY_WITH_TIMEOUT(page_settled(page), answer_wait_ms);
         QCOMPARE(section_titles(page), (QStringList{"A", "B"}));
-        QCOMPARE(rows_of(page.section_box("A")), QStringList{"No associated properties were found."});
+        QCOMPARE(form_rows_of(page.section_box("A")), QStringList{"No associated properties were found."});
     }
 
     void markup_from_the_device_shows_literally()
@@ -220,10 +220,10 @@ private slots:
         device.info->set_rows({{"<h1>Device</h1>", {{"<u>Serial</u>", markup.toStdString()}}}});
         info_page page(device.device.get(), nullptr);
         page.load();
-        QTRY_VERIFY_WITH_TIMEOUT(settled(page), answer_wait_ms);
+        QTRY_VERIFY_WITH_TIMEOUT(page_settled(page), answer_wait_ms);
         QCOMPARE(section_titles(page), QStringList{"<h1>Device</h1>"});
-        QCOMPARE(rows_of(page.section_box("<h1>Device</h1>")), QStringList{"<u>Serial</u>:|" + markup});
-        QCOMPARE(rows_of(page.firmware_box()), QStringList{"<i>Main</i>:|1.0"});
+        QCOMPARE(form_rows_of(page.section_box("<h1>Device</h1>")), QStringList{"<u>Serial</u>:|" + markup});
+        QCOMPARE(form_rows_of(page.firmware_box()), QStringList{"<i>Main</i>:|1.0"});
         for (const QLabel* label : page.findChildren<QLabel*>())
             QCOMPARE(label->textFormat(), Qt::PlainText);
         page.copy_info();
@@ -237,7 +237,7 @@ private slots:
         device.info->set_rows({{"Device", {{"Serial", "X60001"}}}});
         info_page page(device.device.get(), nullptr);
         page.load();
-        QTRY_VERIFY_WITH_TIMEOUT(settled(page), answer_wait_ms);
+        QTRY_VERIFY_WITH_TIMEOUT(page_settled(page), answer_wait_ms);
         const auto* form = qobject_cast<const QFormLayout*>(page.section_box("Device")->layout());
         const auto* value = qobject_cast<const QLabel*>(form->itemAt(0, QFormLayout::FieldRole)->widget());
         QCOMPARE(value->textInteractionFlags(), Qt::TextSelectableByMouse);
@@ -265,7 +265,7 @@ private slots:
         QVERIFY(page.busy());
 
         device.gate.open();
-        QTRY_VERIFY_WITH_TIMEOUT(settled(page), answer_wait_ms);
+        QTRY_VERIFY_WITH_TIMEOUT(page_settled(page), answer_wait_ms);
         QVERIFY(!page.busy_bar()->isVisibleTo(&page));
         QVERIFY(page.refresh_button()->isEnabled());
         QVERIFY(page.copy_button()->isEnabled());
@@ -283,7 +283,7 @@ private slots:
         page.refresh();
         page.copy_info();
         device.gate.open();
-        QTRY_VERIFY_WITH_TIMEOUT(settled(page), answer_wait_ms);
+        QTRY_VERIFY_WITH_TIMEOUT(page_settled(page), answer_wait_ms);
         QCOMPARE(device.info->reads(), 1);
         QVERIFY(QApplication::clipboard()->text().startsWith("Device: Orvix TOVEN 2 X60001\n\n[Device]\n"));
     }

@@ -2,6 +2,7 @@
 #include "tests/app/pages/info_fixtures.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/scripted_dialogs.hpp"
+#include "tests/app/support/settle.hpp"
 #include "tests/support/scoped_env.hpp"
 
 #include <QLabel>
@@ -10,13 +11,16 @@
 #include <chrono>
 #include <ctime>
 
-using namespace std::chrono;
+using namespace std::chrono_literals;
+using std::chrono::nanoseconds;
+using std::chrono::sys_days;
+using std::chrono::system_clock;
+using std::chrono::year;
+using zar::test_support::answer_wait_ms;
 using zar::test_support::info_device;
 using zar::zel::rtc_section;
 
 namespace {
-
-constexpr int answer_wait_ms = 30000;
 
 // 2026-12-15 06:30:45 UTC, the computer's time in these tests.
 const system_clock::time_point host_now = sys_days{year{2026} / 12 / 15} + 6h + 30min + 45s;

@@ -110,7 +110,7 @@ bool connect_now(main_window& window, const QString& description)
     return settled(window) && window.stack()->currentWidget() == view_widget(description);
 }
 
-QStringList texts_of(const zar::test_support::scripted_dialogs& dialogs)
+QStringList dialog_texts(const zar::test_support::scripted_dialogs& dialogs)
 {
     QStringList texts;
     for (const auto& shown : dialogs.seen)
@@ -234,7 +234,7 @@ private slots:
         QVERIFY(eventually_gui([&] { return application::instance().devices().empty(); }));
         QVERIFY(settled(window));
 
-        QCOMPARE(texts_of(listed.dialogs), QStringList{toven + " can no longer be found"});
+        QCOMPARE(dialog_texts(listed.dialogs), QStringList{toven + " can no longer be found"});
         QCOMPARE(window.stack()->currentWidget(), static_cast<QWidget*>(window.home()));
         QCOMPARE(window.stack()->count(), 1);
         QVERIFY(window.connected().isEmpty());
@@ -252,7 +252,7 @@ private slots:
         listed.devices.remove(toven);
         window.refresh_devices();
 
-        QCOMPARE(texts_of(listed.dialogs), QStringList{toven + " can no longer be found"});
+        QCOMPARE(dialog_texts(listed.dialogs), QStringList{toven + " can no longer be found"});
         QCOMPARE(window.selector()->count(), 1);
         QCOMPARE(window.selector()->currentText(), brelo);
         QCOMPARE(window.stack()->count(), 2);
@@ -290,7 +290,7 @@ private slots:
         window.toggle_connect();
         QVERIFY(settled(window));
 
-        QCOMPARE(texts_of(listed.dialogs), QStringList{connect_failed});
+        QCOMPARE(dialog_texts(listed.dialogs), QStringList{connect_failed});
         QCOMPARE(listed.dialogs.seen[0].title, QString("Error"));
         QCOMPARE(listed.devices.discoveries, 2);
         QCOMPARE(lines_saying(window, "Found 1 device."), 2);
@@ -343,7 +343,7 @@ private slots:
 
         script->hold_open = false;
         QVERIFY(settled(window));
-        QCOMPARE(texts_of(listed.dialogs), QStringList{toven + " can no longer be found"});
+        QCOMPARE(dialog_texts(listed.dialogs), QStringList{toven + " can no longer be found"});
     }
 
     void a_reflash_during_connect_drives_the_firmware_loader()
@@ -391,7 +391,7 @@ private slots:
         window.toggle_connect();
         QVERIFY(settled(window));
 
-        QCOMPARE(texts_of(listed.dialogs), QStringList({connect_failed, toven + " can no longer be found"}));
+        QCOMPARE(dialog_texts(listed.dialogs), QStringList({connect_failed, toven + " can no longer be found"}));
         QCOMPARE(script->closes.load(), 1);
         QVERIFY(window.isEnabled());
         QVERIFY(!window.fw_loader()->isVisible());
@@ -411,7 +411,7 @@ private slots:
         QVERIFY(settled(window));
 
         QCOMPARE(script->closes.load(), 1);
-        QCOMPARE(texts_of(listed.dialogs), QStringList{toven + " can no longer be found"});
+        QCOMPARE(dialog_texts(listed.dialogs), QStringList{toven + " can no longer be found"});
         // Detached and listed anew, closed.
         QCOMPARE(window.stack()->currentWidget(), static_cast<QWidget*>(window.home()));
         QVERIFY(!window.current_device()->is_open());

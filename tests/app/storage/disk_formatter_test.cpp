@@ -7,6 +7,7 @@
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/scripted_dialogs.hpp"
 #include "tests/app/support/settings_device.hpp"
+#include "tests/app/support/settle.hpp"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,24 +25,22 @@
 
 using zar::core::disk_details;
 using zar::core::value;
+using zar::test_support::absent_disk;
+using zar::test_support::answer_wait_ms;
 using zar::test_support::event_log;
 using zar::test_support::fake_disk_formatter;
+using zar::test_support::one_tb_sectors;
 using zar::test_support::ready_disk;
 using zar::test_support::scripted_dialogs;
 using level = zar::core::event_level;
 
 namespace {
 
-constexpr int answer_wait_ms = 30000;
-constexpr std::uint64_t one_tb_sectors = 1953525168;
-
 const QString config_confirm =
     "You are about to change the disk configuration of your device without formatting. Incorrectly forcing the disk "
     "configuration may cause existing disk data to become inaccessible.\n\nAre you sure you want to proceed?";
 const QString format_confirm = "You are about to format the disk. Formatting will erase all data stored on the disk. "
                                "\n\nAre you sure you want to proceed?";
-
-const disk_details::disk absent{};
 
 disk_details two_disks()
 {
@@ -146,7 +145,7 @@ private slots:
 
     void shows_the_disks_and_their_boxes()
     {
-        disk_page shown({0, 0, {ready_disk(one_tb_sectors), absent}});
+        disk_page shown({0, 0, {ready_disk(one_tb_sectors), absent_disk}});
         QCOMPARE(shown.lines(),
                  QStringList({"Disk 1: 931.51 GB", "Disk 2: unavailable", "", "Logical Disk: 931.51 GB"}));
         const auto& boxes = shown.page->disk_boxes();
@@ -207,7 +206,7 @@ private slots:
 
     void without_a_present_disk_the_controls_are_disabled()
     {
-        disk_page shown({0, 0, {absent, absent}});
+        disk_page shown({0, 0, {absent_disk, absent_disk}});
         QVERIFY(!shown.page->format_button()->isEnabled());
         QVERIFY(!shown.page->update_button()->isEnabled());
         QVERIFY(shown.page->refresh_button()->isEnabled());
@@ -268,7 +267,7 @@ private slots:
     void an_unselected_absent_disk_does_not_stop_a_format()
     {
         scripted_dialogs dialogs;
-        disk_page shown({0, 0, {ready_disk(one_tb_sectors), absent}});
+        disk_page shown({0, 0, {ready_disk(one_tb_sectors), absent_disk}});
         shown.fake->on_format = [](const disk_details&, const auto& progress) { return progress(10, 10); };
         dialogs.answers = {true};
         emit shown.page->format_button()->clicked();

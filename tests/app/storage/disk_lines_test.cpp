@@ -6,16 +6,16 @@
 #include <vector>
 
 using zar::core::disk_details;
+using zar::test_support::absent_disk;
+using zar::test_support::one_tb_sectors;
 using zar::test_support::ready_disk;
 
 namespace {
 
-constexpr std::uint64_t one_tb_sectors = 1953525168; // 931.51 GiB of 512-byte sectors
 constexpr std::uint64_t half_tb_sectors = 976773168; // 465.76 GiB
 
 const disk_details::disk uninitialized{
     .present = true, .initialized = false, .enabled = true, .sectors = 0, .bytes_per_sector = 512};
-const disk_details::disk absent{};
 
 struct case_row {
     const char* name;
@@ -33,7 +33,7 @@ const std::vector<case_row>& cases()
          {0, 0, {ready_disk(one_tb_sectors), ready_disk(half_tb_sectors)}},
          {"Disk 1: 931.51 GB", "Disk 2: 465.76 GB", "", "Logical Disk: 1397.28 GB"}},
         {"uninitialized and absent disks",
-         {0, 0, {uninitialized, absent}},
+         {0, 0, {uninitialized, absent_disk}},
          {"Disk 1: available, uninitialized", "Disk 2: unavailable", "", "Logical Disk: 0 GB"}},
         {"RAID0 stripes over the smallest selected disk",
          {1, 0, {ready_disk(one_tb_sectors), ready_disk(half_tb_sectors)}},
@@ -44,7 +44,7 @@ const std::vector<case_row>& cases()
          {"Disk 1: 931.51 GB, (usable 931.51 GB)", "Disk 2: 465.76 GB, (usable 931.51 GB)", "",
           "Logical Disk: 1863.03 GB"}},
         {"RAID0 with an absent disk shows no usable size",
-         {1, 0, {ready_disk(one_tb_sectors), ready_disk(half_tb_sectors), absent}},
+         {1, 0, {ready_disk(one_tb_sectors), ready_disk(half_tb_sectors), absent_disk}},
          {"Disk 1: 931.51 GB", "Disk 2: 465.76 GB", "Disk 3: unavailable", "", "Logical Disk: 1397.28 GB"}},
         {"RAID0 with an uninitialized disk shows no usable size",
          {1, 0, {ready_disk(one_tb_sectors), uninitialized}},

@@ -14,17 +14,13 @@ using zar::test_support::fake_disk_formatter;
 using zar::test_support::ready_disk;
 using zar::test_support::save_screenshot;
 
-namespace {
-
-constexpr int light = 2;
-
-} // namespace
+namespace {} // namespace
 
 class storage_disk_screenshot_test : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { zar::test_support::use_theme_look(light); }
+    void initTestCase() { zar::test_support::use_theme_look(zar::test_support::light_theme); }
     void cleanupTestCase() { zar::test_support::drop_theme_look(); }
 
     void storage_disk_page()

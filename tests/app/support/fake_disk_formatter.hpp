@@ -42,6 +42,11 @@ private:
     bool updated_once_ = false;
 };
 
+// The 512-byte sectors of a 1 TB disk, 931.51 GiB.
+inline constexpr std::uint64_t one_tb_sectors = 1953525168;
+// A disk slot with no disk in it.
+inline const zar::core::disk_details::disk absent_disk{};
+
 // A disk of `sectors` 512-byte sectors that is present and initialised.
 zar::core::disk_details::disk ready_disk(std::uint64_t sectors, bool enabled = true);
 

@@ -6,6 +6,10 @@ class QWidget;
 
 namespace zar::test_support {
 
+// The effective themes a look is put in force for.
+inline constexpr int dark_theme = 1;
+inline constexpr int light_theme = 2;
+
 // Writes a picture of the widget into the build tree's screenshot folder for people checking the
 // look; nothing is compared. Fails the running test when the file cannot be written.
 void save_screenshot(QWidget& widget, const QString& name);

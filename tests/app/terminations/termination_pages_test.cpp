@@ -33,7 +33,7 @@ struct termination_word {
     zar::core::net_enables set;
 };
 
-std::uint64_t bit(cm_net net)
+std::uint64_t net_bit(cm_net net)
 {
     return std::uint64_t{1} << static_cast<int>(net);
 }
@@ -42,14 +42,14 @@ const std::vector<cm_net> odd_set = {cm_net::dwcan_01, cm_net::dwcan_03, cm_net:
 const std::vector<cm_net> even_set = {cm_net::dwcan_02, cm_net::dwcan_04, cm_net::dwcan_06, cm_net::dwcan_08};
 
 template <typename T>
-std::unique_ptr<zar::zel::settings_page> shown(T& page)
+std::unique_ptr<zar::zel::settings_page> shown_page(T& page)
 {
     std::unique_ptr<zar::zel::settings_page> made(static_cast<zar::zel::settings_page*>(page.init(nullptr)));
     made->refresh();
     return made;
 }
 
-QStringList texts_of(const QList<QAbstractButton*>& buttons)
+QStringList button_texts(const QList<QAbstractButton*>& buttons)
 {
     QStringList found;
     for (const QAbstractButton* b : buttons)
@@ -80,7 +80,7 @@ bool checkable(const QListWidget* list, int row)
     return (list->item(row)->flags() & Qt::ItemIsUserCheckable) != 0;
 }
 
-void check(QListWidget* list, int row, bool on)
+void set_checked(QListWidget* list, int row, bool on)
 {
     list->item(row)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
 }
@@ -107,7 +107,7 @@ private slots:
         QFETCH(QStringList, names);
         termination_word word;
         zar::zel::can_terminations page(&word.set, count);
-        auto made = shown(page);
+        auto made = shown_page(page);
         QCOMPARE(made->title(), std::string("CAN Terminations"));
         QStringList labels;
         for (const QLabel* label : made->findChildren<QLabel*>())
@@ -122,27 +122,27 @@ private slots:
 
     void a_box_switches_its_network_bit()
     {
-        termination_word word(bit(cm_net::dwcan_08) | bit(cm_net::dwcan_03));
+        termination_word word(net_bit(cm_net::dwcan_08) | net_bit(cm_net::dwcan_03));
         zar::zel::can_terminations page(&word.set, 8);
-        auto made = shown(page);
+        auto made = shown_page(page);
         QVERIFY(!page.boxes[0]->isChecked());
         QVERIFY(page.boxes[2]->isChecked());
         QVERIFY(page.boxes[7]->isChecked());
-        QCOMPARE(word.node, u(bit(cm_net::dwcan_08) | bit(cm_net::dwcan_03)));
+        QCOMPARE(word.node, u(net_bit(cm_net::dwcan_08) | net_bit(cm_net::dwcan_03)));
         page.boxes[5]->setChecked(true);
         page.boxes[7]->setChecked(false);
-        QCOMPARE(word.node, u(bit(cm_net::dwcan_03) | bit(cm_net::dwcan_06)));
+        QCOMPARE(word.node, u(net_bit(cm_net::dwcan_03) | net_bit(cm_net::dwcan_06)));
     }
 
     void a_dual_set_offers_disabled_then_its_networks()
     {
         termination_word word;
         zar::zel::dual_set_terminations page(&word.set, odd_set, even_set);
-        auto made = shown(page);
+        auto made = shown_page(page);
         QCOMPARE(set_titles(*made), QStringList({"Terminations Set 1", "Terminations Set 2"}));
-        QCOMPARE(texts_of(page.group_1->buttons()),
+        QCOMPARE(button_texts(page.group_1->buttons()),
                  QStringList({"Disabled", "DW CAN 01", "DW CAN 03", "DW CAN 05", "DW CAN 07"}));
-        QCOMPARE(texts_of(page.group_2->buttons()),
+        QCOMPARE(button_texts(page.group_2->buttons()),
                  QStringList({"Disabled", "DW CAN 02", "DW CAN 04", "DW CAN 06", "DW CAN 08"}));
         QCOMPARE(page.group_1->checkedId(), zar::zel::dual_set_terminations::disabled_id);
         QCOMPARE(page.group_1->id(page.group_1->buttons()[2]), static_cast<int>(cm_net::dwcan_03));
@@ -152,21 +152,21 @@ private slots:
     {
         QTest::addColumn<QString>("pressed");
         QTest::addColumn<quint64>("expected");
-        const std::uint64_t other_set = bit(cm_net::dwcan_02) | bit(cm_net::dwcan_08);
-        QTest::newRow("DW CAN 03") << "DW CAN 03" << quint64{bit(cm_net::dwcan_03) | other_set};
+        const std::uint64_t other_set = net_bit(cm_net::dwcan_02) | net_bit(cm_net::dwcan_08);
+        QTest::newRow("DW CAN 03") << "DW CAN 03" << quint64{net_bit(cm_net::dwcan_03) | other_set};
         QTest::newRow("Disabled") << "Disabled" << quint64{other_set};
-        QTest::newRow("DW CAN 07") << "DW CAN 07" << quint64{bit(cm_net::dwcan_07) | other_set};
+        QTest::newRow("DW CAN 07") << "DW CAN 07" << quint64{net_bit(cm_net::dwcan_07) | other_set};
     }
 
     void pressing_a_network_terminates_only_it_in_its_set()
     {
         QFETCH(QString, pressed);
         QFETCH(quint64, expected);
-        const std::uint64_t set_1_bits =
-            bit(cm_net::dwcan_01) | bit(cm_net::dwcan_05) | bit(cm_net::dwcan_07) | bit(cm_net::dwcan_03);
-        termination_word word(set_1_bits | bit(cm_net::dwcan_02) | bit(cm_net::dwcan_08));
+        const std::uint64_t set_1_bits = net_bit(cm_net::dwcan_01) | net_bit(cm_net::dwcan_05) |
+                                         net_bit(cm_net::dwcan_07) | net_bit(cm_net::dwcan_03);
+        termination_word word(set_1_bits | net_bit(cm_net::dwcan_02) | net_bit(cm_net::dwcan_08));
         zar::zel::dual_set_terminations page(&word.set, odd_set, even_set);
-        auto made = shown(page);
+        auto made = shown_page(page);
         for (QAbstractButton* b : page.group_1->buttons()) {
             if (b->text() == pressed)
                 b->click();
@@ -176,23 +176,23 @@ private slots:
 
     void a_dual_set_shows_the_first_terminated_network_of_each_set()
     {
-        termination_word word(bit(cm_net::dwcan_07) | bit(cm_net::dwcan_03));
+        termination_word word(net_bit(cm_net::dwcan_07) | net_bit(cm_net::dwcan_03));
         zar::zel::dual_set_terminations page(&word.set, odd_set, even_set);
-        auto made = shown(page);
+        auto made = shown_page(page);
         QCOMPARE(page.group_1->checkedButton()->text(), QString("DW CAN 03"));
         QCOMPARE(page.group_2->checkedButton()->text(), QString("Disabled"));
-        QCOMPARE(word.node, u(bit(cm_net::dwcan_07) | bit(cm_net::dwcan_03)));
+        QCOMPARE(word.node, u(net_bit(cm_net::dwcan_07) | net_bit(cm_net::dwcan_03)));
     }
 
     void an_empty_set_draws_no_group()
     {
         termination_word word;
         zar::zel::dual_set_terminations radios(&word.set, {}, even_set);
-        auto radio_page = shown(radios);
+        auto radio_page = shown_page(radios);
         QCOMPARE(set_titles(*radio_page), QStringList({"Terminations Set 2"}));
         QVERIFY(radios.group_1 == nullptr);
         zar::zel::dual_multiset_terminations lists(&word.set, odd_set, {}, 2);
-        auto list_page = shown(lists);
+        auto list_page = shown_page(lists);
         QCOMPARE(set_titles(*list_page), QStringList({"Terminations Set 1"}));
         QVERIFY(lists.list_2 == nullptr);
     }
@@ -201,7 +201,7 @@ private slots:
     {
         termination_word word;
         zar::zel::dual_multiset_terminations page(&word.set, odd_set, even_set, 2);
-        auto made = shown(page);
+        auto made = shown_page(page);
         QCOMPARE(items_of(page.list_1), QStringList({"DW CAN 01", "DW CAN 03", "DW CAN 05", "DW CAN 07"}));
         QCOMPARE(items_of(page.list_2), QStringList({"DW CAN 02", "DW CAN 04", "DW CAN 06", "DW CAN 08"}));
         QCOMPARE(page.list_2->item(3)->type(), 1000 + static_cast<int>(cm_net::dwcan_08));
@@ -215,35 +215,35 @@ private slots:
     {
         termination_word word;
         zar::zel::dual_multiset_terminations page(&word.set, odd_set, even_set, 2);
-        auto made = shown(page);
-        check(page.list_1, 0, true);
+        auto made = shown_page(page);
+        set_checked(page.list_1, 0, true);
         QVERIFY(checkable(page.list_1, 1));
-        check(page.list_1, 2, true);
-        QCOMPARE(word.node, u(bit(cm_net::dwcan_01) | bit(cm_net::dwcan_05)));
+        set_checked(page.list_1, 2, true);
+        QCOMPARE(word.node, u(net_bit(cm_net::dwcan_01) | net_bit(cm_net::dwcan_05)));
         QVERIFY(!checkable(page.list_1, 1));
         QVERIFY(!checkable(page.list_1, 3));
         QVERIFY(checkable(page.list_1, 0));
         QVERIFY(checkable(page.list_2, 0));
-        check(page.list_1, 0, false);
-        QCOMPARE(word.node, u(bit(cm_net::dwcan_05)));
+        set_checked(page.list_1, 0, false);
+        QCOMPARE(word.node, u(net_bit(cm_net::dwcan_05)));
         for (int row = 0; row < 4; ++row)
             QVERIFY(checkable(page.list_1, row));
     }
 
     void three_stored_terminations_show_and_can_be_cleared()
     {
-        const std::uint64_t three = bit(cm_net::dwcan_02) | bit(cm_net::dwcan_04) | bit(cm_net::dwcan_08);
+        const std::uint64_t three = net_bit(cm_net::dwcan_02) | net_bit(cm_net::dwcan_04) | net_bit(cm_net::dwcan_08);
         termination_word word(three);
         zar::zel::dual_multiset_terminations page(&word.set, odd_set, even_set, 2);
-        auto made = shown(page);
+        auto made = shown_page(page);
         QCOMPARE(word.node, u(three));
         for (int row : {0, 1, 3})
             QCOMPARE(page.list_2->item(row)->checkState(), Qt::Checked);
         QVERIFY(!checkable(page.list_2, 2));
-        check(page.list_2, 0, false);
+        set_checked(page.list_2, 0, false);
         QVERIFY(!checkable(page.list_2, 2));
-        check(page.list_2, 1, false);
-        QCOMPARE(word.node, u(bit(cm_net::dwcan_08)));
+        set_checked(page.list_2, 1, false);
+        QCOMPARE(word.node, u(net_bit(cm_net::dwcan_08)));
         QVERIFY(checkable(page.list_2, 2));
     }
 };

@@ -16,13 +16,12 @@
 #include <QStyleFactory>
 #include <QTest>
 
+using zar::test_support::dark_theme;
+using zar::test_support::light_theme;
 using zar::test_support::save_screenshot;
 using zar::zel::main_window;
 
 namespace {
-
-constexpr int dark = 1;
-constexpr int light = 2;
 
 zar::zel::main_window_setup one_open_device()
 {
@@ -62,8 +61,8 @@ private slots:
     {
         QTest::addColumn<int>("effective");
         QTest::addColumn<QString>("name");
-        QTest::newRow("light") << light << "main_window_light";
-        QTest::newRow("dark") << dark << "main_window_dark";
+        QTest::newRow("light") << light_theme << "main_window_light";
+        QTest::newRow("dark") << dark_theme << "main_window_dark";
     }
     void main_window_in_each_theme()
     {
@@ -80,7 +79,7 @@ private slots:
 
     void a_stack_of_toasts()
     {
-        zar::test_support::use_theme_look(dark);
+        zar::test_support::use_theme_look(dark_theme);
         main_window window(nullptr, one_open_device());
         window.resize(1200, 760);
         window.refresh_devices();
@@ -93,7 +92,7 @@ private slots:
 
     void about_dialog()
     {
-        zar::test_support::use_theme_look(light);
+        zar::test_support::use_theme_look(light_theme);
         zar::zel::about_dialog dialog;
         shoot(dialog, "about_dialog");
     }

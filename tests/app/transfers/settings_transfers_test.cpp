@@ -70,8 +70,6 @@ struct transfer_bench {
     std::unique_ptr<settings_transfers> transfers;
 };
 
-} // namespace
-
 class settings_transfers_test : public QObject {
     Q_OBJECT
 
@@ -165,6 +163,8 @@ private slots:
         QVERIFY(toast_texts().isEmpty());
     }
 };
+
+} // namespace
 
 ZAR_QTEST(settings_transfers_test)
 #include "settings_transfers_test.moc"
