@@ -38,7 +38,7 @@ using zar::zel::main_window;
 
 namespace {
 
-const QString toven = "Orvix TOVEN 2 X60001";
+const QString sliced_toven = "Orvix TOVEN 2 X60001";
 constexpr std::uint8_t save_settings = 0xA6;
 
 // A TOVEN 2 that can be told to leave its settings saves unanswered, while it answers everything
@@ -120,8 +120,6 @@ QString last_box(const zar::test_support::scripted_dialogs& dialogs)
     return dialogs.seen.isEmpty() ? QString() : dialogs.seen.last().text;
 }
 
-} // namespace
-
 class settings_slice_end_to_end_test : public QObject {
     Q_OBJECT
 
@@ -143,8 +141,8 @@ private slots:
 
         const int code = zar::test_support::run_with([&](main_window& window) {
             // 1. Listed and connected.
-            QCOMPARE(window.selector()->itemText(0), toven);
-            window.selector()->setCurrentText(toven);
+            QCOMPARE(window.selector()->itemText(0), sliced_toven);
+            window.selector()->setCurrentText(sliced_toven);
             button(window, "ConnectButton")->click();
             QVERIFY(settled(window));
             QVERIFY(window.current_device() != nullptr && window.current_device()->is_open());
@@ -198,7 +196,7 @@ private slots:
             // 5. A write the device does not save fails, says so, and keeps the user's edit.
             toven2.ignore_saves = true;
             can_rate(window)->setCurrentText("1000000");
-            const QString written = "Settings have been written to " + toven + ".";
+            const QString written = "Settings have been written to " + sliced_toven + ".";
             const auto successes = [&window, &written] {
                 return window.tray()->log_view()->toPlainText().count(written);
             };
@@ -206,7 +204,8 @@ private slots:
             button(window, "WriteSettingsButton")->click();
             QVERIFY(settled(window));
             toven2.ignore_saves = false;
-            QVERIFY(window.tray()->log_view()->toPlainText().contains("Failed to write settings to " + toven + "."));
+            QVERIFY(
+                window.tray()->log_view()->toPlainText().contains("Failed to write settings to " + sliced_toven + "."));
             QCOMPARE(successes(), before);
             QCOMPARE(can_rate(window)->currentText(), QString("1000000"));
             QVERIFY(window.current_device() != nullptr && window.current_device()->is_open());
@@ -228,6 +227,8 @@ private slots:
         QCOMPARE(code, 0);
     }
 };
+
+} // namespace
 
 ZAR_QTEST(settings_slice_end_to_end_test)
 #include "settings_slice_end_to_end_test.moc"
