@@ -2,7 +2,6 @@
 
 #include "core/value/value_conversions.hpp"
 
-#include <cmath>
 #include <string>
 #include <utility>
 
@@ -12,11 +11,6 @@ namespace {
 bool is_number(const value& v)
 {
     return v.is_integer() || v.is_unsigned() || v.is_f64();
-}
-
-bool is_nan(const value& v)
-{
-    return v.is_f64() && std::isnan(v.get_f64());
 }
 
 // What the tree's scalar needs of the file's scalar, as the settings converters read it; null when

@@ -120,4 +120,9 @@ bool is_uint64_convertible(const value& v) noexcept
     return false;
 }
 
+bool is_nan(const value& v) noexcept
+{
+    return v.is_f64() && std::isnan(v.get_f64());
+}
+
 } // namespace zar::core

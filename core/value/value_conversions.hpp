@@ -24,4 +24,7 @@ std::string to_string(const value& v);
 // Whether to_uint64 succeeds; false for NaN, which to_uint64 still turns into 2^63.
 bool is_uint64_convertible(const value& v) noexcept;
 
+// Whether the value is a real that is NaN, which has no integer reading.
+bool is_nan(const value& v) noexcept;
+
 } // namespace zar::core

@@ -10,8 +10,6 @@
 namespace zar::core {
 namespace {
 
-const std::string string_tag = "!str";
-
 // Whether `parse` (strtoll or strtod) takes the whole text. A number out of range still counts:
 // yaml-cpp reads such a text as some number, so the string must be tagged all the same.
 template <typename Parse>
@@ -81,7 +79,7 @@ YAML::Node value::to_yaml() const
     case kind::string: {
         YAML::Node node;
         if (looks_like_number(*payload_.string))
-            node.SetTag(string_tag);
+            node.SetTag(std::string(yaml_string_tag));
         node = *payload_.string;
         return node;
     }

@@ -26,22 +26,6 @@ public:
     }
 };
 
-// A parser event inside an anchored node, kept so that an alias can replay it.
-struct kept_event {
-    enum class type : std::uint8_t { null, alias, scalar, sequence_start, map_start, end };
-    type kind;
-    YAML::Mark mark;
-    YAML::anchor_t anchor = YAML::NullAnchor;
-    std::string tag;
-    std::string text;
-};
-
-// Where an anchored node's events lie among the kept ones.
-struct anchored_node {
-    std::size_t begin = 0;
-    std::size_t end = 0;
-};
-
 } // namespace
 
 // Builds the tree as the node walk of from_yaml does, visit for visit: an alias replays the
@@ -101,6 +85,22 @@ public:
     void OnMapEnd() override { closed(); }
 
 private:
+    // A parser event inside an anchored node, kept so that an alias can replay it.
+    struct kept_event {
+        enum class type : std::uint8_t { null, alias, scalar, sequence_start, map_start, end };
+        type kind;
+        YAML::Mark mark;
+        YAML::anchor_t anchor = YAML::NullAnchor;
+        std::string tag;
+        std::string text;
+    };
+
+    // Where an anchored node's events lie among the kept ones.
+    struct anchored_node {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+    };
+
     struct frame {
         value* container;
         // The anchor of the container, for the cycle test; NullAnchor when it has none.

@@ -15,8 +15,6 @@
 namespace zar::core {
 namespace {
 
-constexpr std::string_view string_tag = "!str";
-
 // What `std::ws` skips in the classic locale.
 bool stream_space(char c)
 {
@@ -165,7 +163,7 @@ std::optional<bool> flag_word(std::string_view text)
 
 value yaml_scalar(std::string_view tag, std::string_view text)
 {
-    if (tag == string_tag)
+    if (tag == yaml_string_tag)
         return value(std::string(text));
     if (const auto integer = stream_integer(text)) {
         if (!integer->negative)

@@ -6,6 +6,9 @@
 
 namespace zar::core {
 
+// The tag that keeps a scalar a text whatever it reads as.
+inline constexpr std::string_view yaml_string_tag = "!str";
+
 // The value of a YAML scalar with its tag: the text itself under the "!str" tag, else the first of
 // unsigned, signed, real and flag that yaml-cpp's conversions take the text as, else the text.
 // Read once, with the conversions' rules: stream syntax (a base from "0x" or "0", white space after,

@@ -2,17 +2,10 @@
 
 #include "core/value/value_conversions.hpp"
 
-#include <cmath>
 #include <concepts>
 
 namespace zar::core {
 namespace {
-
-// NaN has no integer reading; every other real is truncated and saturated by the value conversions.
-bool is_nan(const value& v)
-{
-    return v.is_f64() && std::isnan(v.get_f64());
-}
 
 template <std::unsigned_integral U>
 bool unsigned_from_value(const value& v, U* out, event_manager* events)
