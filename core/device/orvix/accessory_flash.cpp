@@ -17,7 +17,7 @@ constexpr std::uint32_t erase_kind = 9;
 constexpr std::uint32_t read_back_kind = 10;
 constexpr std::uint32_t write_kind = 11;
 constexpr std::uint32_t end_kind = 12;
-constexpr std::uint32_t version_kind = 15;
+constexpr std::uint32_t flash_version_kind = 15;
 constexpr std::uint32_t capabilities_kind = 16;
 
 constexpr std::uint32_t erase_first = 1U << 0;
@@ -117,7 +117,7 @@ bool accessory_flash::verify_version()
 {
     std::uint8_t word[4];
     stage("Verifying accessory version");
-    if (!read(version_kind, word, sizeof word))
+    if (!read(flash_version_kind, word, sizeof word))
         return fail("Failed to verify accessory version");
     stage_done("Verifying accessory version");
     return true;

@@ -3,7 +3,7 @@
 namespace zar::core {
 namespace {
 
-constexpr std::uint32_t version_kind = 8;
+constexpr std::uint32_t accessory_version_kind = 8;
 
 } // namespace
 
@@ -26,7 +26,7 @@ orvix_communication& communication_of(const device& owner)
 
 bool read_accessory_version(const device& owner, std::uint32_t id, std::uint8_t (&bytes)[4])
 {
-    return communication_of(owner).read_extended_data(version_kind, id, bytes, sizeof bytes);
+    return communication_of(owner).read_extended_data(accessory_version_kind, id, bytes, sizeof bytes);
 }
 
 } // namespace zar::core

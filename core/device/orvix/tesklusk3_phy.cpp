@@ -10,7 +10,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr accessory_refusals refusals{"Could not find PHY ID", "Invalid PHY firmware binary size"};
+constexpr accessory_refusals phy_refusals{"Could not find PHY ID", "Invalid PHY firmware binary size"};
 constexpr auto hardware_info_timeout = 100ms;
 // Boards from revision 2.2 carry the newer T1 PHY.
 constexpr unsigned newer_t1_revision = 0x0202;
@@ -25,7 +25,7 @@ tesklusk3_phy::tesklusk3_phy(const std::shared_ptr<zarorv::Device>& library_devi
 
 bool tesklusk3_phy::flash(std::uint32_t id, const std::vector<std::uint8_t>& image, status_callback status)
 {
-    if (!accessory_accepted(device, accessories(), id, image.size(), refusals))
+    if (!accessory_accepted(device, accessories(), id, image.size(), phy_refusals))
         return false;
     return communication_of(*device).flash_accessory_firmware(static_cast<std::uint8_t>(id), image, status, false);
 }

@@ -9,7 +9,7 @@ namespace zar::core {
 namespace {
 
 constexpr std::uint32_t no_limit = std::numeric_limits<std::uint32_t>::max();
-constexpr accessory_refusals refusals{"Could not find accessory ID", "Invalid accessory firmware binary size"};
+constexpr accessory_refusals norrel_refusals{"Could not find accessory ID", "Invalid accessory firmware binary size"};
 
 bool is_phy(std::uint32_t id)
 {
@@ -41,7 +41,7 @@ tesknorrel_accessory::tesknorrel_accessory(const std::shared_ptr<zarorv::Device>
 
 bool tesknorrel_accessory::flash(std::uint32_t id, const std::vector<std::uint8_t>& image, status_callback status)
 {
-    if (!accessory_accepted(device, accessories(), id, image.size(), refusals))
+    if (!accessory_accepted(device, accessories(), id, image.size(), norrel_refusals))
         return false;
     const auto quiet = library_device_->suppressDisconnects();
     return communication_of(*device).flash_accessory_firmware(static_cast<std::uint8_t>(id), image, status, is_phy(id));
