@@ -75,7 +75,7 @@ TEST(enum_converters, every_label_of_every_table_round_trips_in_its_width)
 using codec_read = value (*)(const std::uint8_t*, event_manager*);
 using codec_write = bool (*)(const value&, std::uint8_t*, event_manager*);
 
-struct read_case {
+struct enum_read_case {
     std::string name;
     codec_read read;
     bytes field;
@@ -85,7 +85,7 @@ struct read_case {
 
 TEST(enum_converters, read_gives_the_label_or_na_with_the_stored_number)
 {
-    const std::vector<read_case> cases = {
+    const std::vector<enum_read_case> cases = {
         {"can_mode 3", &field_codec<can_mode>::read, {0x03}, "Listen Only", ""},
         {"can_mode 1", &field_codec<can_mode>::read, {0x01}, "N/A", "Invalid option: 1"},
         {"can_baud_rate 11", &field_codec<can_baud_rate>::read, {0x0B}, "666667", ""},
@@ -126,7 +126,7 @@ value object_value()
     return value(value::object_type{{"label", value("Normal")}});
 }
 
-struct write_case {
+struct enum_write_case {
     std::string name;
     codec_write write;
     bytes before;
@@ -137,7 +137,7 @@ struct write_case {
 
 TEST(enum_converters, write_takes_a_label_or_its_text_and_refuses_the_rest)
 {
-    const std::vector<write_case> cases = {
+    const std::vector<enum_write_case> cases = {
         {"label", &field_codec<can_mode>::write, {0x00}, value("Listen Only"), {0x03}, ""},
         {"label in other case",
          &field_codec<can_mode>::write,

@@ -10,13 +10,13 @@
 namespace zar::core {
 namespace {
 
-struct code_case {
+struct factory_code_case {
     settings_code code;
     std::uint32_t layout_size; // 0: the code has no layout
 };
 
 // Every code with the size of its layout's block.
-const std::vector<code_case> code_table{
+const std::vector<factory_code_case> code_table{
     {0, 936},  {1, 1722}, {2, 918},  {3, 416},   {4, 1026},  {5, 2400}, {6, 742},  {7, 918},  {8, 0},
     {9, 170},  {10, 68},  {11, 160}, {12, 776},  {13, 1210}, {14, 422}, {15, 148}, {16, 148}, {17, 342},
     {18, 342}, {19, 228}, {20, 632}, {21, 1372}, {22, 1594}, {23, 400}, {24, 400}, {25, 348}, {26, 64},

@@ -1,5 +1,6 @@
 #include "core/settings/settings_serializer.hpp"
 #include "tests/core/settings/fixtures.hpp"
+#include "tests/support/core/settings/value_builders.hpp"
 
 #include <array>
 #include <cstdint>
@@ -15,37 +16,19 @@ using fixtures::log_recorder;
 using fixtures::network;
 using fixtures::table;
 using fixtures::tail;
+using test_support::list;
+using test_support::object;
+using test_support::s;
+using test_support::u;
 
 using bytes = std::vector<std::uint8_t>;
-
-value object(value::object_type members)
-{
-    return value(std::move(members));
-}
-
-value list(value::array_type items)
-{
-    value v;
-    v = std::move(items);
-    return v;
-}
-
-value u(std::uint64_t number)
-{
-    return value(number);
-}
-
-value s(std::int64_t number)
-{
-    return value(number);
-}
 
 // id 0x11, enabled, rate 0x1234, reserved AA BB, dwcan_1 {8, 3, 800}, offset_mv -2, ids 1 2 3,
 // trim -1, last_word 0xBEEF.
 const bytes sample_block{0x11, 0x01, 0x34, 0x12, 0xAA, 0xBB, 0x08, 0x03, 0x20,
                          0x03, 0xFE, 0xFF, 0x01, 0x02, 0x03, 0xFF, 0xEF, 0xBE};
 
-value sample_tree()
+value serializer_sample_tree()
 {
     return object({{"id", u(0x11)},
                    {"enabled", value(true)},
@@ -79,7 +62,7 @@ TEST(settings_serializer, reads_every_member_kind_and_skips_reserved_bytes)
     event_manager events;
     log_recorder log(events);
     settings_serializer<block> serializer(&events);
-    EXPECT_EQ(serializer.get(sample_block.data(), 18), sample_tree());
+    EXPECT_EQ(serializer.get(sample_block.data(), 18), serializer_sample_tree());
     EXPECT_TRUE(log.entries.empty());
     EXPECT_EQ(probe_format(events), plain_format);
 }
@@ -90,7 +73,7 @@ TEST(settings_serializer, writes_a_tree_back_to_the_same_bytes_but_never_reserve
     log_recorder log(events);
     settings_serializer<block> serializer(&events);
     bytes buf(18, 0x00);
-    EXPECT_TRUE(serializer.set(sample_tree(), buf.data(), 18));
+    EXPECT_TRUE(serializer.set(serializer_sample_tree(), buf.data(), 18));
     bytes expected = sample_block;
     expected[4] = expected[5] = 0x00;
     EXPECT_EQ(buf, expected);
@@ -150,7 +133,7 @@ TEST(settings_serializer, writes_nothing_at_or_past_the_block_size)
     for (const std::uint32_t size : {0u, 1u, 7u, 17u, 18u}) {
         SCOPED_TRACE("size " + std::to_string(size));
         bytes buf(22, 0x5A); // 4 guard bytes past the struct
-        EXPECT_TRUE(serializer.set(sample_tree(), buf.data(), size));
+        EXPECT_TRUE(serializer.set(serializer_sample_tree(), buf.data(), size));
         bytes expected(22, 0x5A);
         for (std::uint32_t i = 0; i < size; ++i)
             expected[i] = (i == 4 || i == 5) ? 0x5A : sample_block[i];
@@ -164,7 +147,7 @@ TEST(settings_serializer, a_longer_block_keeps_its_tail)
     settings_serializer<block> serializer(&events);
     bytes buf = sample_block;
     buf.insert(buf.end(), {0xC1, 0xC2});
-    EXPECT_EQ(serializer.get(buf.data(), 20), sample_tree());
+    EXPECT_EQ(serializer.get(buf.data(), 20), serializer_sample_tree());
     EXPECT_TRUE(serializer.set(object({{"last_word", u(0x0102)}}), buf.data(), 20));
     EXPECT_EQ(bytes(buf.end() - 4, buf.end()), (bytes{0x02, 0x01, 0xC1, 0xC2}));
 }
@@ -189,7 +172,7 @@ TEST(settings_serializer, first_failing_field_stops_the_write_with_its_path_in_t
     log_recorder log(events);
     settings_serializer<block> serializer(&events);
     bytes buf(18, 0x00);
-    value tree = sample_tree();
+    value tree = serializer_sample_tree();
     tree.at("rate") = "fast";
     EXPECT_FALSE(serializer.set(tree, buf.data(), 18));
     EXPECT_EQ(buf, (bytes{0x11, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));

@@ -1,4 +1,5 @@
 #include "core/settings/bits/bit_io.hpp"
+#include "tests/support/core/settings/block_edits.hpp"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -8,9 +9,10 @@
 namespace zar::core {
 namespace {
 
+using test_support::bit_at;
 using bytes = std::vector<std::uint8_t>;
 
-struct read_case {
+struct bit_read_case {
     bytes data;
     std::uint8_t bit;
     std::uint64_t byte;
@@ -22,7 +24,7 @@ struct read_case {
 
 TEST(read_bits, takes_runs_within_and_across_bytes_and_moves_the_cursor)
 {
-    const std::vector<read_case> cases = {
+    const std::vector<bit_read_case> cases = {
         {{0xA5}, 0, 0, 3, 5, 3, 0},
         {{0xA5}, 4, 0, 4, 10, 0, 1},
         {{0xFF, 0x03}, 5, 0, 10, 0x1F, 7, 1},
@@ -47,7 +49,7 @@ TEST(read_bits, takes_runs_within_and_across_bytes_and_moves_the_cursor)
     }
 }
 
-struct write_case {
+struct bit_write_case {
     bytes before;
     std::uint8_t bit;
     std::uint64_t byte;
@@ -60,7 +62,7 @@ struct write_case {
 
 TEST(write_bits, changes_only_the_run_and_moves_the_cursor)
 {
-    const std::vector<write_case> cases = {
+    const std::vector<bit_write_case> cases = {
         {{0xFF, 0xFF}, 4, 0, 6, 0, {0x0F, 0xFC}, 2, 1},
         {{0x00}, 0, 0, 3, 5, {0x05}, 3, 0},
         // Only the low width bits of the value are stored.
@@ -84,11 +86,6 @@ TEST(write_bits, changes_only_the_run_and_moves_the_cursor)
         EXPECT_EQ(bit, c.end_bit);
         EXPECT_EQ(byte, c.end_byte);
     }
-}
-
-bool bit_at(const bytes& data, unsigned index)
-{
-    return (data[index / 8] >> (index % 8)) & 1u;
 }
 
 // Every start bit and width over a patterned block: the run reads back what was written and no

@@ -5,6 +5,8 @@
 #include "core/settings/bits/bit_pack_serializer.hpp"
 #include "core/settings/settings_serializer.hpp"
 #include "tests/core/settings/fixtures.hpp"
+#include "tests/support/core/settings/block_edits.hpp"
+#include "tests/support/core/settings/value_builders.hpp"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -16,6 +18,9 @@ namespace zar::core {
 namespace {
 
 using fixtures::log_recorder;
+using test_support::bit_at;
+using test_support::object;
+using test_support::u;
 using bytes = std::vector<std::uint8_t>;
 
 #pragma pack(push, 2)
@@ -31,7 +36,7 @@ ZAR_SETTINGS_FIELDS(can_flags, 4, (inner_frame_delay25us)(reserved_0)(disable_re
 
 // Two bytes: enumerated members, one across the byte boundary, a one-bit number, and a last member
 // too wide for the bits left, so bits 14 and 15 belong to no member.
-struct port_flags {
+struct packed_port_flags {
     bit_field<bool, 1> enabled;          // bit 0
     bit_field<can_mode, 2> mode;         // bits 1-2
     reserved_bits<2> reserved_0;         // bits 3-4
@@ -40,12 +45,12 @@ struct port_flags {
     bit_field<std::uint16_t, 4> level;   // bits 10-13
     bit_field<std::uint8_t, 8> too_wide; // would be bits 14-21
 };
-ZAR_SETTINGS_FIELDS(port_flags, 8, (enabled)(mode)(reserved_0)(sfp_port_id)(verbose)(level)(too_wide));
+ZAR_SETTINGS_FIELDS(packed_port_flags, 8, (enabled)(mode)(reserved_0)(sfp_port_id)(verbose)(level)(too_wide));
 
 struct flagged {
     std::uint8_t before;
     bit_pack<can_flags, 1> flags;
-    bit_pack<port_flags, 2> port;
+    bit_pack<packed_port_flags, 2> port;
     std::uint8_t after;
 };
 ZAR_SETTINGS_FIELDS(flagged, 5, (before)(flags)(port)(after));
@@ -54,19 +59,9 @@ ZAR_SETTINGS_FIELDS(flagged, 5, (before)(flags)(port)(after));
 
 // flags 0xA5: delay 5, reserved bit 0, retransmission off, clock 2.
 // port 0xEAAF: enabled, Listen Only, reserved 01, KM-C (5), verbose 1, level 10, unowned bits 11.
-const bytes sample{0x11, 0xA5, 0xAF, 0xEA, 0x22};
+const bytes pack_sample{0x11, 0xA5, 0xAF, 0xEA, 0x22};
 
-value object(value::object_type members)
-{
-    return value(std::move(members));
-}
-
-value u(std::uint64_t number)
-{
-    return value(number);
-}
-
-value sample_tree()
+value pack_sample_tree()
 {
     return object(
         {{"before", u(0x11)},
@@ -84,14 +79,14 @@ TEST(bit_pack, reads_members_from_their_bits_as_bools_numbers_and_labels)
 {
     event_manager events;
     log_recorder log(events);
-    EXPECT_EQ(settings_serializer<flagged>(&events).get(sample.data(), 5), sample_tree());
+    EXPECT_EQ(settings_serializer<flagged>(&events).get(pack_sample.data(), 5), pack_sample_tree());
     EXPECT_TRUE(log.entries.empty());
 }
 
 TEST(bit_pack, reads_the_missing_bytes_of_a_short_block_as_zero)
 {
     event_manager events;
-    const value tree = settings_serializer<flagged>(&events).get(sample.data(), 3);
+    const value tree = settings_serializer<flagged>(&events).get(pack_sample.data(), 3);
     EXPECT_EQ(tree.at("port"), object({{"enabled", value(true)},
                                        {"mode", value("Listen Only")},
                                        {"sfp_port_id", value("KM-C")},
@@ -104,7 +99,7 @@ TEST(bit_pack, an_enumerated_member_without_a_label_reads_na_with_its_number)
 {
     event_manager events;
     log_recorder log(events);
-    bytes block = sample;
+    bytes block = pack_sample;
     block[2] = 0xAB; // mode bits 01
     const value tree = settings_serializer<flagged>(&events).get(block.data(), 5);
     EXPECT_EQ(tree.at("port").at("mode"), value("N/A"));
@@ -118,7 +113,7 @@ TEST(bit_pack, serializer_size_is_the_description_not_the_pack_bytes)
 {
     event_manager events;
     EXPECT_EQ((settings_serializer<bit_pack<can_flags, 1>>(&events).size()), 4u);
-    EXPECT_EQ((settings_serializer<bit_pack<port_flags, 2>>(&events).size()), 8u);
+    EXPECT_EQ((settings_serializer<bit_pack<packed_port_flags, 2>>(&events).size()), 8u);
 }
 
 struct set_case {
@@ -128,7 +123,7 @@ struct set_case {
     std::string message; // empty: true without a message
 };
 
-value list_of_one()
+value list_of_one_u()
 {
     value v;
     v = value::array_type{u(1)};
@@ -171,7 +166,7 @@ TEST(bit_pack, writes_each_given_member_to_its_own_bits_only)
         SCOPED_TRACE(c.name);
         event_manager events;
         log_recorder log(events);
-        bytes block = sample;
+        bytes block = pack_sample;
         EXPECT_TRUE(settings_serializer<flagged>(&events).set(c.tree, block.data(), 5));
         EXPECT_EQ(block, c.after);
         EXPECT_TRUE(log.entries.empty());
@@ -197,7 +192,7 @@ TEST(bit_pack, a_refused_member_finishes_the_pack_then_fails_the_write)
          "\nWriting port: \n  Writing mode: \n    Invalid option: Listen only"},
         {"list into a number",
          object({{"before", u(0x99)},
-                 {"flags", object({{"inner_frame_delay25us", list_of_one()}, {"can_clk", u(0)}})},
+                 {"flags", object({{"inner_frame_delay25us", list_of_one_u()}, {"can_clk", u(0)}})},
                  {"port", object({{"enabled", value(false)}})}}),
          {0x99, 0x25, 0xAF, 0xEA, 0x22},
          "\nWriting flags: \n  Writing inner_frame_delay25us: \n    Expected unsigned integer"},
@@ -210,7 +205,7 @@ TEST(bit_pack, a_refused_member_finishes_the_pack_then_fails_the_write)
         SCOPED_TRACE(c.name);
         event_manager events;
         log_recorder log(events);
-        bytes block = sample;
+        bytes block = pack_sample;
         bool written = true;
         EXPECT_NO_THROW(written = settings_serializer<flagged>(&events).set(c.tree, block.data(), 5));
         EXPECT_FALSE(written);
@@ -228,7 +223,7 @@ TEST(bit_pack, a_refused_member_finishes_the_pack_then_fails_the_write)
 TEST(bit_pack, a_short_block_keeps_the_pack_bytes_past_its_end)
 {
     event_manager events;
-    bytes block = sample;
+    bytes block = pack_sample;
     const value tree =
         object({{"port", object({{"mode", value("Normal")}, {"sfp_port_id", value("KM-A")}, {"level", u(3)}})}});
     EXPECT_TRUE(settings_serializer<flagged>(&events).set(tree, block.data(), 3));
@@ -255,11 +250,6 @@ const std::vector<owned_bits> owners = {
     {"port", "level", 26, 4},
     {nullptr, "after", 32, 8},
 };
-
-bool bit_at(const bytes& data, unsigned index)
-{
-    return (data[index / 8] >> (index % 8)) & 1u;
-}
 
 // The member whose value, written from `tree`, decides bit `index`; nullptr when the bit keeps what
 // the target held (reserved and unowned bits, and members read as "N/A").

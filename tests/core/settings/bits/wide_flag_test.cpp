@@ -31,7 +31,7 @@ struct flag_block {
 };
 ZAR_SETTINGS_FIELDS(flag_block, 2, (flags));
 
-value flags(bool first, bool wide, bool narrow, bool last)
+value flag_run_tree(bool first, bool wide, bool narrow, bool last)
 {
     return object({{"first", value(first)}, {"wide", value(wide)}, {"narrow", value(narrow)}, {"last", value(last)}});
 }
@@ -46,7 +46,7 @@ protected:
     settings_serializer<flag_block> serializer{&events};
 };
 
-struct read_case {
+struct wide_read_case {
     bytes block;
     value shown;
 };
@@ -54,10 +54,13 @@ struct read_case {
 // The wide flag shows its low eight bits (1 to 8); bits 9 and 10 do not count.
 TEST_F(wide_flags, show_set_when_any_of_their_low_eight_bits_is)
 {
-    const std::vector<read_case> cases{
-        {{0x00, 0x00}, flags(false, false, false, false)}, {{0x02, 0x00}, flags(false, true, false, false)},
-        {{0x00, 0x01}, flags(false, true, false, false)},  {{0x01, 0x06}, flags(true, false, false, false)},
-        {{0x00, 0x20}, flags(false, false, true, false)},  {{0x00, 0x40}, flags(false, false, false, true)},
+    const std::vector<wide_read_case> cases{
+        {{0x00, 0x00}, flag_run_tree(false, false, false, false)},
+        {{0x02, 0x00}, flag_run_tree(false, true, false, false)},
+        {{0x00, 0x01}, flag_run_tree(false, true, false, false)},
+        {{0x01, 0x06}, flag_run_tree(true, false, false, false)},
+        {{0x00, 0x20}, flag_run_tree(false, false, true, false)},
+        {{0x00, 0x40}, flag_run_tree(false, false, false, true)},
     };
     for (const auto& [block, shown] : cases) {
         SCOPED_TRACE(testing::PrintToString(block));
@@ -65,7 +68,7 @@ TEST_F(wide_flags, show_set_when_any_of_their_low_eight_bits_is)
     }
 }
 
-struct write_case {
+struct wide_write_case {
     const char* what;
     bytes before;
     value written;
@@ -74,14 +77,14 @@ struct write_case {
 
 TEST_F(wide_flags, keep_their_bits_unless_the_flag_changes)
 {
-    const std::vector<write_case> cases{
+    const std::vector<wide_write_case> cases{
         {"set kept", {0xFE, 0x07}, object({{"wide", value(true)}}), {0xFE, 0x07}},
         {"clear kept beside bits 9 and 10", {0x00, 0x06}, object({{"wide", value(false)}}), {0x00, 0x06}},
         {"set from clear stores 1", {0x00, 0x06}, object({{"wide", value(true)}}), {0x02, 0x00}},
         {"cleared across both bytes", {0xFF, 0x7F}, object({{"wide", value(false)}}), {0x01, 0x78}},
         {"narrow cleared", {0x00, 0x38}, object({{"narrow", value(false)}}), {0x00, 0x00}},
         {"narrow set stores 1", {0x00, 0x00}, object({{"narrow", value(true)}}), {0x00, 0x08}},
-        {"read back unchanged", {0x5A, 0x35}, flags(false, true, true, false), {0x5A, 0x35}},
+        {"read back unchanged", {0x5A, 0x35}, flag_run_tree(false, true, true, false), {0x5A, 0x35}},
     };
     for (const auto& [what, before, written, after] : cases) {
         SCOPED_TRACE(what);

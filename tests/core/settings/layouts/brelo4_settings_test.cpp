@@ -17,6 +17,7 @@
 namespace zar::core {
 namespace {
 
+using test_support::all_ones;
 using namespace zar::test_support;
 using namespace layout_checks;
 
@@ -107,7 +108,7 @@ TEST(brelo4_settings, layouts_conform)
     }
 }
 
-struct code_case {
+struct brelo4_code_case {
     settings_code code;
     std::uint32_t size;
     bytes sample;
@@ -116,7 +117,7 @@ struct code_case {
 
 TEST(brelo4_settings, codes_build_their_layouts)
 {
-    const std::vector<code_case> cases{
+    const std::vector<brelo4_code_case> cases{
         {settings_codes::brelo4_1, 148, readable_sample<brelo4_2_settings>(), read_as<brelo4_2_settings>},
         {settings_codes::brelo4_2, 148, readable_sample<brelo4_2_settings>(), read_as<brelo4_2_settings>},
         {settings_codes::brelo4_4, 342, readable_sample<brelo4_4_settings>(), read_as<brelo4_4_settings>},
@@ -141,8 +142,6 @@ TEST(brelo4_settings, a_short_block_reads_the_keys_that_start_inside_it)
     expect_keys_by_length<brelo4_4_settings>(brelo4_4_members, {{342, 18}, {318, 14}, {111, 10}});
     expect_keys_by_length<brelo4_industrial_settings>(industrial_members, {{228, 16}, {200, 13}, {100, 5}});
 }
-
-const bytes all_ones{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 TEST(brelo4_settings, fields_read_and_write_at_their_offsets)
 {
@@ -253,7 +252,7 @@ TEST(brelo4_settings, a_failing_field_stops_the_write_there)
 
 // The readable sample with a negative offset, which a file must show plainly.
 template <class T>
-bytes golden_block(std::size_t iso15765_offset)
+bytes brelo4_golden_block(std::size_t iso15765_offset)
 {
     bytes block = readable_sample<T>();
     put(block, iso15765_offset, {0xFE, 0xFF});
@@ -262,11 +261,11 @@ bytes golden_block(std::size_t iso15765_offset)
 
 TEST(brelo4_settings, golden_blocks_export_and_import_as_the_reviewed_yaml)
 {
-    expect_golden_round_trip<brelo4_2_settings>(golden_block<brelo4_2_settings>(70),
+    expect_golden_round_trip<brelo4_2_settings>(brelo4_golden_block<brelo4_2_settings>(70),
                                                 golden_path("brelo4_2_settings.golden.yml"));
-    expect_golden_round_trip<brelo4_4_settings>(golden_block<brelo4_4_settings>(106),
+    expect_golden_round_trip<brelo4_4_settings>(brelo4_golden_block<brelo4_4_settings>(106),
                                                 golden_path("brelo4_4_settings.golden.yml"));
-    expect_golden_round_trip<brelo4_industrial_settings>(golden_block<brelo4_industrial_settings>(188),
+    expect_golden_round_trip<brelo4_industrial_settings>(brelo4_golden_block<brelo4_industrial_settings>(188),
                                                          golden_path("brelo4_industrial_settings.golden.yml"));
 }
 

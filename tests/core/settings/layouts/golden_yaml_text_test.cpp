@@ -1,5 +1,6 @@
 #include "core/value/value_yaml.hpp"
 #include "core/value/yaml_text.hpp"
+#include "tests/support/core/settings/golden_yaml.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -11,11 +12,7 @@
 namespace zar::core {
 namespace {
 
-std::string read_text(const std::filesystem::path& path)
-{
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test_support::read_text;
 
 // Every reviewed layout export, read back and written again straight from its tree, gives its bytes.
 TEST(golden_yaml_text, every_golden_file_is_written_again_byte_for_byte)

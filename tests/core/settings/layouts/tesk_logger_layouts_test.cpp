@@ -4,6 +4,7 @@
 #include "core/settings/layouts/tesksennet_settings.hpp"
 #include "core/settings/serializer_factory.hpp"
 #include "tests/core/settings/layouts/layout_checks.hpp"
+#include "tests/support/core/settings/block_edits.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,9 +18,8 @@
 namespace zar::core {
 namespace {
 
+using test_support::all_ones;
 using namespace layout_checks;
-
-const bytes all_ones{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 // Bytes put over a layout's readable sample; `unnamed` ones read "N/A", which a write keeps.
 struct placed {
@@ -38,7 +38,7 @@ struct logger_model {
     const char* golden_file;
 };
 
-const std::vector<logger_model> models{
+const std::vector<logger_model> logger_models{
     {"Sennet",
      settings_codes::tesksennet,
      776,
@@ -88,7 +88,7 @@ const std::vector<logger_model> models{
      "teskmorvane2_settings.golden.yml"},
 };
 
-bytes golden_block(const logger_model& model)
+bytes logger_golden_block(const logger_model& model)
 {
     bytes block = model.sample();
     for (const placed& p : model.golden_bytes)
@@ -99,7 +99,7 @@ bytes golden_block(const logger_model& model)
 TEST(tesk_logger_layouts, codes_build_their_layouts)
 {
     event_manager events;
-    for (const logger_model& model : models) {
+    for (const logger_model& model : logger_models) {
         SCOPED_TRACE(model.name);
         const auto serializer = create_settings_serializer(model.code, &events);
         ASSERT_NE(serializer, nullptr);
@@ -112,9 +112,9 @@ TEST(tesk_logger_layouts, codes_build_their_layouts)
 TEST(tesk_logger_layouts, golden_blocks_export_as_the_reviewed_yaml)
 {
     event_manager events;
-    for (const logger_model& model : models) {
+    for (const logger_model& model : logger_models) {
         SCOPED_TRACE(model.name);
-        expect_golden_yaml(model.read(&events, golden_block(model)), golden_path(model.golden_file));
+        expect_golden_yaml(model.read(&events, logger_golden_block(model)), golden_path(model.golden_file));
     }
 }
 
@@ -122,12 +122,12 @@ TEST(tesk_logger_layouts, golden_blocks_export_as_the_reviewed_yaml)
 // unnamed numbers are set first, since "N/A" keeps what the block holds.
 TEST(tesk_logger_layouts, reviewed_yaml_imports_as_the_golden_blocks)
 {
-    for (const logger_model& model : models) {
+    for (const logger_model& model : logger_models) {
         SCOPED_TRACE(model.name);
         event_manager events;
         fixtures::log_recorder log(events);
         const auto serializer = create_settings_serializer(model.code, &events);
-        const bytes golden = golden_block(model);
+        const bytes golden = logger_golden_block(model);
         bytes block = complement(golden);
         for (const placed& p : model.golden_bytes)
             if (p.unnamed)

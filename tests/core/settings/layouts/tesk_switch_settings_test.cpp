@@ -7,6 +7,7 @@
 #include "tests/support/core/settings/documented_layout.hpp"
 #include "tests/support/core/settings/field_list_layout.hpp"
 #include "tests/support/core/settings/layout_conformance.hpp"
+#include "tests/support/core/settings/value_builders.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +23,7 @@
 namespace zar::core {
 namespace {
 
+using test_support::repeated;
 using namespace zar::test_support;
 using namespace zar::test_support::tesk_switch;
 using namespace layout_checks;
@@ -47,7 +49,7 @@ const switch_model norrel_xl{"NorrelXL", settings_codes::tesknorrel_xl, 400,
 const switch_model hadrel{"Hadrel", settings_codes::teskhadrel, 348,
                           [](std::string_view key) { return offset_of(hadrel_members, key); },
                           readable_sample<teskhadrel_settings>};
-const switch_model* const models[]{&norrel, &norrel_xl, &hadrel};
+const switch_model* const switch_models[]{&norrel, &norrel_xl, &hadrel};
 
 // A serializer of one model with the messages it logs.
 struct switch_block {
@@ -81,7 +83,7 @@ TEST(tesk_switch_settings, layouts_conform)
 TEST(tesk_switch_settings, codes_build_their_layouts)
 {
     event_manager events;
-    for (const switch_model* model : models) {
+    for (const switch_model* model : switch_models) {
         SCOPED_TRACE(model->name);
         switch_block serializer(*model);
         ASSERT_NE(serializer.serializer, nullptr);
@@ -190,7 +192,7 @@ TEST(tesk_switch_settings, flag_bits_read_and_write_at_their_places)
 // The offset is signed on both models; the power mode counts both of its bytes.
 TEST(tesk_switch_settings, shared_fields_read_and_write_at_their_offsets)
 {
-    for (const switch_model* model : models) {
+    for (const switch_model* model : switch_models) {
         SCOPED_TRACE(model->name);
         switch_block serializer(*model);
         const std::vector<probe> probes{
@@ -216,7 +218,7 @@ TEST(tesk_switch_settings, shared_fields_read_and_write_at_their_offsets)
 
 TEST(tesk_switch_settings, values_convert_by_the_fields_width_and_kind)
 {
-    for (const switch_model* model : models) {
+    for (const switch_model* model : switch_models) {
         SCOPED_TRACE(model->name);
         switch_block serializer(*model);
         bytes block(model->size, 0);
@@ -233,7 +235,7 @@ TEST(tesk_switch_settings, values_convert_by_the_fields_width_and_kind)
 
 TEST(tesk_switch_settings, unnamed_options_read_na_and_are_kept)
 {
-    for (const switch_model* model : models) {
+    for (const switch_model* model : switch_models) {
         SCOPED_TRACE(model->name);
         const std::vector<std::pair<std::size_t, std::string>> cases{
             {76, "\nReading pwr_man_enable: \n  Invalid option: 3"},
@@ -280,7 +282,7 @@ TEST(tesk_switch_settings, a_failing_field_stops_the_write_there)
         {"a scalar for the switch", [](value& tree) { tree.at("switch_settings") = u(1); }, 288,
          "\nWriting switch_settings: \n  zar::core::value error: Attempted to get non object value"},
     };
-    for (const switch_model* model : models) {
+    for (const switch_model* model : switch_models) {
         for (const auto& [what, change, untouched_from, message] : cases) {
             SCOPED_TRACE(std::string(model->name) + " " + what);
             switch_block serializer(*model);
@@ -300,11 +302,6 @@ TEST(tesk_switch_settings, a_failing_field_stops_the_write_there)
             EXPECT_EQ(written.at("lin_1"), tree.at("lin_1"));
         }
     }
-}
-
-value repeated(const value& element, std::size_t count)
-{
-    return list(value::array_type(count, element));
 }
 
 // A switch list of the wrong length is left with a warning and the write goes on to the next key.
@@ -396,7 +393,7 @@ TEST(tesk_switch_settings, norrel_switch_fields_lie_at_their_block_offsets)
 
 // The samples with what a file must show plainly: a negative offset, an unnamed power mode, a
 // spoofing address and negative gPTP intervals on the Hadrel.
-bytes golden_block(const switch_model& model)
+bytes switch_golden_block(const switch_model& model)
 {
     bytes block = model.sample();
     put(block, 80, {0xFE, 0xFF});
@@ -420,7 +417,7 @@ TEST(tesk_switch_settings, golden_blocks_export_and_import_as_the_reviewed_yaml)
                                       golden_case{&hadrel, "teskhadrel_settings.golden.yml"}}) {
         SCOPED_TRACE(file);
         switch_block serializer(*model);
-        const bytes golden = golden_block(*model);
+        const bytes golden = switch_golden_block(*model);
         expect_golden_yaml(serializer.get(golden), golden_path(file));
         bytes block = complement(golden);
         put(block, 76, {0x03, 0x00}); // "N/A" keeps what the block holds

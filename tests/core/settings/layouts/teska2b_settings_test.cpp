@@ -97,7 +97,7 @@ TEST_F(teska2b, a_short_block_reads_the_keys_that_start_inside_it)
     EXPECT_TRUE(log.entries.empty());
 }
 
-struct probe {
+struct a2b_probe {
     const char* key;
     std::size_t offset;
     bytes stored;
@@ -108,7 +108,7 @@ struct probe {
 // into one. Bit 0 of the flags is the latency test here, bit 1 the USB check.
 TEST_F(teska2b, fields_read_and_write_at_their_offsets)
 {
-    const std::vector<probe> probes{
+    const std::vector<a2b_probe> probes{
         {"flags",
          2,
          {0x01},
@@ -150,7 +150,7 @@ TEST_F(teska2b, flag_and_logger_members_keep_the_bits_around_them)
     EXPECT_EQ(tree.at("flags").at("enable_latency_test"), value(false));
 }
 
-value streams(std::size_t count, const value& stream)
+value a2b_streams(std::size_t count, const value& stream)
 {
     return list(value::array_type(count, stream));
 }
@@ -162,13 +162,13 @@ TEST_F(teska2b, the_stream_table_takes_exactly_3_streams)
     const bytes flipped = complement(sample);
 
     bytes block = flipped;
-    EXPECT_TRUE(set(object({{"cmp_stream_data", streams(3, stream)}}), block));
+    EXPECT_TRUE(set(object({{"cmp_stream_data", a2b_streams(3, stream)}}), block));
     EXPECT_TRUE(log.entries.empty());
-    EXPECT_EQ(get(block).at("cmp_stream_data"), streams(3, stream));
+    EXPECT_EQ(get(block).at("cmp_stream_data"), a2b_streams(3, stream));
     log.entries.clear();
 
     block = flipped;
-    EXPECT_TRUE(set(object({{"cmp_stream_data", streams(10, stream)}}), block));
+    EXPECT_TRUE(set(object({{"cmp_stream_data", a2b_streams(10, stream)}}), block));
     EXPECT_EQ(block, flipped);
     ASSERT_EQ(log.entries.size(), 1u);
     EXPECT_EQ(log.entries[0].first,
@@ -197,7 +197,7 @@ TEST_F(teska2b, a_failure_stops_the_write_at_its_field)
     EXPECT_EQ(slice(block, 257, 416), slice(flipped, 257, 416));
 }
 
-struct scalar_case {
+struct a2b_scalar_case {
     const char* key;
     const char* message;
 };
@@ -206,7 +206,7 @@ struct scalar_case {
 // is thrown, and the fields after it keep their bytes.
 TEST_F(teska2b, a_scalar_in_place_of_a_section_fails_the_write)
 {
-    const std::vector<scalar_case> cases{
+    const std::vector<a2b_scalar_case> cases{
         {"monitor", "\nWriting monitor: \n  zar::core::value error: Attempted to get non object value"},
         {"reporting", "\nWriting reporting: \n  zar::core::value error: Attempted to get non object value"},
         {"logger", "\nWriting logger: \n  zar::core::value error: Attempted to get non object value"},
@@ -228,7 +228,7 @@ TEST_F(teska2b, a_scalar_in_place_of_a_section_fails_the_write)
 
 // The sample with what a file must show plainly: a negative offset, an unnamed TDM mode, a logger
 // timeout among unnamed bytes and a stream's address.
-bytes golden_block()
+bytes a2b_golden_block()
 {
     bytes block = readable_sample<teska2b_settings>();
     put(block, 232, {0x38, 0xFF});
@@ -238,22 +238,22 @@ bytes golden_block()
     return block;
 }
 
-std::filesystem::path golden_path()
+std::filesystem::path a2b_golden_path()
 {
     return std::filesystem::path(__FILE__).parent_path() / "teska2b_settings.golden.yml";
 }
 
 TEST_F(teska2b, golden_block_exports_as_the_reviewed_yaml)
 {
-    expect_golden_yaml(get(golden_block()), golden_path());
+    expect_golden_yaml(get(a2b_golden_block()), a2b_golden_path());
 }
 
 TEST_F(teska2b, reviewed_yaml_imports_as_the_golden_block)
 {
-    const bytes golden = golden_block();
+    const bytes golden = a2b_golden_block();
     bytes block = complement(golden);
     block[254] = 9; // "N/A" keeps what the block holds
-    EXPECT_TRUE(set(load_golden_yaml(golden_path()), block));
+    EXPECT_TRUE(set(load_golden_yaml(a2b_golden_path()), block));
     EXPECT_EQ(get(block), get(golden));
 }
 

@@ -54,7 +54,7 @@ const kelder_model kelder3{"Kelder 3",
                            [](std::string_view key) { return offset_of(kelder3_members, key); },
                            readable_sample<teskkelder3_settings>,
                            "teskkelder3_settings.golden.yml"};
-const kelder_model* const models[]{&kelder2, &kelder3};
+const kelder_model* const kelder_models[]{&kelder2, &kelder3};
 
 // A serializer of one model with the messages it logs.
 struct kelder_block {
@@ -92,7 +92,7 @@ TEST(teskkelder_settings, codes_6_and_7_build_their_layouts)
     EXPECT_EQ(kelder_block(kelder3).serializer->size(), 918u);
 }
 
-struct probe {
+struct kelder_probe {
     const char* key;
     bytes stored;
     value shown;
@@ -102,7 +102,7 @@ struct probe {
 // from a zero block and written into one. Bit 0 of the flags is the latency test, bit 1 the USB check.
 TEST(teskkelder_settings, fields_read_and_write_at_each_blocks_offsets)
 {
-    const std::vector<probe> probes{
+    const std::vector<kelder_probe> probes{
         {"ecu_id", {0x78, 0x56, 0x34, 0x12}, u(0x12345678)},
         {"flags", {0x01}, object({{"enable_latency_test", value(true)}, {"disable_usb_check_on_boot", value(false)}})},
         {"flags", {0x02}, object({{"enable_latency_test", value(false)}, {"disable_usb_check_on_boot", value(true)}})},
@@ -112,7 +112,7 @@ TEST(teskkelder_settings, fields_read_and_write_at_each_blocks_offsets)
         {"iso15765_offset", {0xFE, 0xFF}, s(-2)},
         {"pwr_man_enable", {0x02, 0x00}, "Instant Wakeup"},
     };
-    for (const kelder_model* model : models) {
+    for (const kelder_model* model : kelder_models) {
         kelder_block serializer(*model);
         for (const auto& [key, stored, shown] : probes) {
             SCOPED_TRACE(std::string(model->name) + " " + key);
@@ -129,7 +129,7 @@ TEST(teskkelder_settings, fields_read_and_write_at_each_blocks_offsets)
 
 TEST(teskkelder_settings, an_unnamed_power_mode_reads_na_and_writes_back_unchanged)
 {
-    for (const kelder_model* model : models) {
+    for (const kelder_model* model : kelder_models) {
         SCOPED_TRACE(model->name);
         kelder_block serializer(*model);
         bytes block = model->sample();
@@ -148,7 +148,7 @@ TEST(teskkelder_settings, an_unnamed_power_mode_reads_na_and_writes_back_unchang
 // the port's later fields and every later key keep their bytes.
 TEST(teskkelder_settings, a_bad_port_mode_stops_the_write_at_the_port)
 {
-    for (const kelder_model* model : models) {
+    for (const kelder_model* model : kelder_models) {
         SCOPED_TRACE(model->name);
         kelder_block serializer(*model);
         const bytes sample = model->sample();
@@ -167,7 +167,7 @@ TEST(teskkelder_settings, a_bad_port_mode_stops_the_write_at_the_port)
 
 TEST(teskkelder_settings, a_stream_list_of_another_length_is_left_with_a_warning)
 {
-    for (const kelder_model* model : models) {
+    for (const kelder_model* model : kelder_models) {
         SCOPED_TRACE(model->name);
         kelder_block serializer(*model);
         const bytes sample = model->sample();
@@ -213,7 +213,7 @@ TEST(teskkelder_settings, bytes_180_to_187_are_terminations_in_one_block_and_ena
 
 // The sample with what a file must show plainly: a negative offset, an unnamed power mode and the
 // port's spoofing address.
-bytes golden_block(const kelder_model& model)
+bytes kelder_golden_block(const kelder_model& model)
 {
     bytes block = model.sample();
     put(block, model.offset("iso15765_offset"), {0xFE, 0xFF});
@@ -222,28 +222,28 @@ bytes golden_block(const kelder_model& model)
     return block;
 }
 
-std::filesystem::path golden_path(const kelder_model& model)
+std::filesystem::path kelder_golden_path(const kelder_model& model)
 {
     return std::filesystem::path(__FILE__).parent_path() / model.golden_file;
 }
 
 TEST(teskkelder_settings, golden_blocks_export_as_the_reviewed_yaml)
 {
-    for (const kelder_model* model : models) {
+    for (const kelder_model* model : kelder_models) {
         SCOPED_TRACE(model->name);
-        expect_golden_yaml(kelder_block(*model).get(golden_block(*model)), golden_path(*model));
+        expect_golden_yaml(kelder_block(*model).get(kelder_golden_block(*model)), kelder_golden_path(*model));
     }
 }
 
 TEST(teskkelder_settings, reviewed_yaml_imports_as_the_golden_blocks)
 {
-    for (const kelder_model* model : models) {
+    for (const kelder_model* model : kelder_models) {
         SCOPED_TRACE(model->name);
         kelder_block serializer(*model);
-        const bytes golden = golden_block(*model);
+        const bytes golden = kelder_golden_block(*model);
         bytes block = complement(golden);
         put(block, model->offset("pwr_man_enable"), {0x03, 0x00}); // "N/A" keeps what the block holds
-        EXPECT_TRUE(serializer.set(load_golden_yaml(golden_path(*model)), block));
+        EXPECT_TRUE(serializer.set(load_golden_yaml(kelder_golden_path(*model)), block));
         EXPECT_EQ(serializer.get(block), serializer.get(golden));
     }
 }

@@ -17,6 +17,7 @@
 namespace zar::core {
 namespace {
 
+using test_support::all_ones;
 using namespace zar::test_support;
 using namespace layout_checks;
 
@@ -77,7 +78,7 @@ TEST(tesklusk_settings, layouts_conform)
     }
 }
 
-struct code_case {
+struct lusk_code_case {
     settings_code code;
     std::uint32_t size;
     bytes sample;
@@ -86,7 +87,7 @@ struct code_case {
 
 TEST(tesklusk_settings, codes_build_their_layouts)
 {
-    const std::vector<code_case> cases{
+    const std::vector<lusk_code_case> cases{
         {settings_codes::tesklusk2, 170, readable_sample<tesklusk2_settings>(), read_as<tesklusk2_settings>},
         {settings_codes::teskluskt1s, 160, readable_sample<teskluskt1s_settings>(), read_as<teskluskt1s_settings>},
     };
@@ -105,8 +106,6 @@ TEST(tesklusk_settings, a_short_block_reads_the_keys_that_start_inside_it)
     expect_keys_by_length<tesklusk2_settings>(lusk2_members, {{170, 13}, {126, 11}, {39, 4}, {1, 1}, {0, 0}});
     expect_keys_by_length<teskluskt1s_settings>(lusk_t1s_members, {{160, 14}, {124, 13}, {100, 12}, {3, 2}, {0, 0}});
 }
-
-const bytes all_ones{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 // The Lusk 2 carries `latency_test` as a number; the Lusk T1S keeps the latency test as flag bit 0.
 TEST(tesklusk_settings, fields_read_and_write_at_their_offsets)

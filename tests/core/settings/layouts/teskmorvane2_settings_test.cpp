@@ -1,6 +1,7 @@
 #include "core/settings/layouts/teskmorvane2_settings.hpp"
 #include "tests/core/settings/layouts/layout_checks.hpp"
 #include "tests/core/settings/layouts/morvane_members.hpp"
+#include "tests/support/core/settings/block_edits.hpp"
 #include "tests/support/core/settings/documented_layout.hpp"
 
 #include <cstddef>
@@ -13,6 +14,7 @@
 namespace zar::core {
 namespace {
 
+using test_support::all_ones;
 using namespace layout_checks;
 using zar::test_support::morvane::morvane2_members;
 
@@ -45,8 +47,6 @@ TEST(teskmorvane2_settings, a_k_line_cut_by_the_end_reads_zeros)
     put(block, 1000, bytes(1400, 0));
     EXPECT_EQ(cut.at("kline_8"), h.get(block).at("kline_8"));
 }
-
-const bytes all_ones{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 // The 64-bit words start at offsets that are not multiples of 8.
 TEST(teskmorvane2_settings, words_read_and_write_at_their_offsets)

@@ -1,6 +1,7 @@
 #include "core/settings/layouts/teskmorvane_settings.hpp"
 #include "tests/core/settings/layouts/layout_checks.hpp"
 #include "tests/core/settings/layouts/morvane_members.hpp"
+#include "tests/support/core/settings/block_edits.hpp"
 #include "tests/support/core/settings/documented_layout.hpp"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 namespace zar::core {
 namespace {
 
+using test_support::all_ones;
 using namespace layout_checks;
 using zar::test_support::morvane::morvane_members;
 
@@ -51,8 +53,6 @@ TEST(teskmorvane_settings, members_cut_by_the_end_read_zeros)
     EXPECT_EQ(h.get(block, 2).at("ecu_id"), u(0x1234));
     EXPECT_EQ(h.get(block, 1011).at("sfp_t1l_1"), object({{"tx_mode", u(2)}}));
 }
-
-const bytes all_ones{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 TEST(teskmorvane_settings, fields_read_and_write_at_their_offsets)
 {

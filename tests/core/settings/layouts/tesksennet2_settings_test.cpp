@@ -1,6 +1,7 @@
 #include "core/settings/layouts/tesksennet2_settings.hpp"
 #include "tests/core/settings/layouts/layout_checks.hpp"
 #include "tests/core/settings/layouts/sennet_members.hpp"
+#include "tests/support/core/settings/block_edits.hpp"
 #include "tests/support/core/settings/documented_layout.hpp"
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 namespace zar::core {
 namespace {
 
+using test_support::all_ones;
 using namespace layout_checks;
 using zar::test_support::sennet::sennet2_members;
 
@@ -54,8 +56,6 @@ TEST(tesksennet2_settings, sections_cut_by_the_end_read_zeros)
     put(block, 1000, bytes(210, 0));
     EXPECT_EQ(cut.at("cmp_stream_data"), h.get(block).at("cmp_stream_data"));
 }
-
-const bytes all_ones{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 TEST(tesksennet2_settings, fields_read_and_write_at_their_offsets)
 {

@@ -1,6 +1,7 @@
 #include "core/settings/layouts/tesksennet_settings.hpp"
 #include "tests/core/settings/layouts/layout_checks.hpp"
 #include "tests/core/settings/layouts/sennet_members.hpp"
+#include "tests/support/core/settings/block_edits.hpp"
 #include "tests/support/core/settings/documented_layout.hpp"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 namespace zar::core {
 namespace {
 
+using test_support::all_ones;
 using namespace layout_checks;
 using zar::test_support::sennet::sennet_members;
 
@@ -38,8 +40,6 @@ TEST(tesksennet_settings, a_section_cut_by_the_end_reads_zeros)
     EXPECT_EQ(cut.at("ethernet_1"), h.get(block).at("ethernet_1"));
     EXPECT_EQ(cut.at("ethernet_1").at("ip"), value("0.0.0.0"));
 }
-
-const bytes all_ones{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 // The offset is unsigned here, unlike in the other logger blocks.
 TEST(tesksennet_settings, fields_read_and_write_at_their_offsets)

@@ -5,6 +5,7 @@
 #include "tests/support/core/settings/block_edits.hpp"
 #include "tests/support/core/settings/documented_layout.hpp"
 #include "tests/support/core/settings/field_list_layout.hpp"
+#include "tests/support/core/settings/golden_yaml.hpp"
 #include "tests/support/core/settings/layout_conformance.hpp"
 #include "tests/support/core/settings/value_builders.hpp"
 
@@ -24,6 +25,7 @@
 namespace zar::core {
 namespace {
 
+using test_support::read_text;
 using namespace zar::test_support;
 using fixtures::log_recorder;
 
@@ -116,7 +118,7 @@ value zero_record()
     return settings_serializer<T>(&events).get(zeros.data(), sizeof(T));
 }
 
-value flags_of(bool on)
+value toven2_flags_of(bool on)
 {
     return object({{"disable_usb_check_on_boot", value(on)},
                    {"enable_latency_test", value(on)},
@@ -159,7 +161,7 @@ value zero_tree()
     keys["can_switch_mode"] = "DW CAN";
     for (const char* name : {"iso_parity_1", "iso_parity_2", "iso_parity_3", "iso_parity_4"})
         keys[name] = "None";
-    keys["flags"] = flags_of(false);
+    keys["flags"] = toven2_flags_of(false);
     for (const char* name : {"dwcan_1", "dwcan_2", "dwcan_3", "dwcan_4", "dwcan_5", "dwcan_6", "dwcan_7", "dwcan_8"})
         keys[name] = zero_record<dwcan_settings>();
     for (const char* name : {"swcan_1", "swcan_2"})
@@ -271,9 +273,9 @@ TEST_F(toven2, flags_take_the_low_six_bits_of_their_area)
 {
     bytes block = sample;
     std::fill_n(block.begin() + 894, 4, 0xFF);
-    EXPECT_EQ(get(block).at("flags"), flags_of(true));
+    EXPECT_EQ(get(block).at("flags"), toven2_flags_of(true));
 
-    EXPECT_TRUE(set(object({{"flags", flags_of(false)}}), block));
+    EXPECT_TRUE(set(object({{"flags", toven2_flags_of(false)}}), block));
     EXPECT_EQ(slice(block, 894, 898), (bytes{0xC0, 0xFF, 0xFF, 0xFF}));
     block[894] = 0x01 | 0x20;
     EXPECT_EQ(get(block).at("flags"), object({{"disable_usb_check_on_boot", value(true)},
@@ -329,7 +331,7 @@ TEST_F(toven2, unknown_switch_mode_label_stops_the_write_at_that_field)
 TEST_F(toven2, refused_flag_fails_the_write_after_the_flags)
 {
     value tree = get(sample);
-    tree.at("flags") = flags_of(true);
+    tree.at("flags") = toven2_flags_of(true);
     tree.at("flags").at("enable_latency_test") = "yes";
     tree.at("digital_io_threshold_ticks") = u(0x5151);
 
@@ -352,15 +354,9 @@ TEST_F(toven2, absent_key_keeps_its_bytes_and_the_rest_is_written)
     EXPECT_EQ(without(get(block), "ethernet"), tree);
 }
 
-std::filesystem::path golden_path()
+std::filesystem::path toven2_golden_path()
 {
     return std::filesystem::path(__FILE__).parent_path() / "toven2_settings.golden.yml";
-}
-
-std::string read_text(const std::filesystem::path& path)
-{
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Key names and value kinds are the settings files' format: a change here breaks users' files.
@@ -370,10 +366,10 @@ TEST_F(toven2, sample_exports_as_the_reviewed_yaml)
     std::ostringstream out;
     out << get(sample).to_yaml() << '\n';
     if (const char* update = std::getenv("ZAR_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-        std::ofstream(golden_path()) << out.str();
-        GTEST_SKIP() << "rewrote " << golden_path();
+        std::ofstream(toven2_golden_path()) << out.str();
+        GTEST_SKIP() << "rewrote " << toven2_golden_path();
     }
-    EXPECT_EQ(out.str(), read_text(golden_path()));
+    EXPECT_EQ(out.str(), read_text(toven2_golden_path()));
 
     value imported;
     imported.from_yaml(YAML::Load(out.str()));

@@ -1,6 +1,7 @@
 #include "core/diagnostics/event_manager.hpp"
 #include "core/settings/serializer_factory.hpp"
 #include "devsim/models/toven2_defaults.hpp"
+#include "tests/support/core/settings/value_builders.hpp"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -11,18 +12,12 @@
 namespace zar::core {
 namespace {
 
+using test_support::at_path;
+
 struct chosen {
     std::vector<std::string> path;
     value expected;
 };
-
-const value& at_path(const value& tree, const std::vector<std::string>& path)
-{
-    const value* node = &tree;
-    for (const auto& key : path)
-        node = &node->at(key);
-    return *node;
-}
 
 TEST(Toven2SimulatedDefaults, DecodeToTheChosenFactorySettings)
 {

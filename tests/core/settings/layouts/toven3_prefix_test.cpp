@@ -33,7 +33,7 @@ std::map<std::size_t, std::string> keys_by_offset()
 }
 
 template <settings_struct T>
-value read_as(const bytes& block)
+value prefix_read_as(const bytes& block)
 {
     event_manager events;
     return settings_serializer<T>(&events).get(block.data(), sizeof(T));
@@ -42,13 +42,13 @@ value read_as(const bytes& block)
 class toven3_prefix : public ::testing::Test {
 protected:
     const bytes block = readable_sample<toven3_settings>();
-    const value toven3 = read_as<toven3_settings>(block);
+    const value toven3 = prefix_read_as<toven3_settings>(block);
 };
 
 TEST_F(toven3_prefix, salk2_and_flexray_read_the_prefix_as_toven3_does)
 {
-    const value salk2 = read_as<salk2_settings>(block);
-    const value flexray = read_as<toven3_flexray_settings>(block);
+    const value salk2 = prefix_read_as<salk2_settings>(block);
+    const value flexray = prefix_read_as<toven3_flexray_settings>(block);
     std::size_t shared = 0;
     for (const auto& [offset, key] : keys_by_offset<toven3_settings>()) {
         SCOPED_TRACE(key);
@@ -66,7 +66,7 @@ TEST_F(toven3_prefix, salk2_and_flexray_read_the_prefix_as_toven3_does)
 // Here the eight CAN sections stand in numeric order, so each key holds the bytes of another one.
 TEST_F(toven3_prefix, t1s_lin_reads_the_prefix_with_its_can_keys_in_numeric_order)
 {
-    const value t1s_lin = read_as<toven3_t1s_lin_settings>(block);
+    const value t1s_lin = prefix_read_as<toven3_t1s_lin_settings>(block);
     const auto toven3_keys = keys_by_offset<toven3_settings>();
     for (const auto& [offset, key] : keys_by_offset<toven3_t1s_lin_settings>()) {
         if (offset >= toven3_prefix_size)
@@ -104,9 +104,9 @@ TEST_F(toven3_prefix, writing_prefix_keys_changes_the_same_bytes_in_each_layout)
 // The same offset holds a different field past the prefix.
 TEST_F(toven3_prefix, the_models_own_fields_start_at_668)
 {
-    const value salk2 = read_as<salk2_settings>(block);
-    const value flexray = read_as<toven3_flexray_settings>(block);
-    const value t1s_lin = read_as<toven3_t1s_lin_settings>(block);
+    const value salk2 = prefix_read_as<salk2_settings>(block);
+    const value flexray = prefix_read_as<toven3_flexray_settings>(block);
+    const value t1s_lin = prefix_read_as<toven3_t1s_lin_settings>(block);
     event_manager events;
     EXPECT_EQ(salk2.at("iso_tester_pullup_enable"), value(std::uint64_t{load_le<std::uint16_t>(block.data() + 668)}));
     EXPECT_EQ(flexray.at("dwcan_9"), settings_serializer<dwcan_settings>(&events).get(block.data() + 668, 22));
@@ -116,7 +116,7 @@ TEST_F(toven3_prefix, the_models_own_fields_start_at_668)
 // The Tramel shares only the first 16 bytes; from there its own order moves every field.
 TEST_F(toven3_prefix, tramel_shares_only_the_head)
 {
-    const value tramel = read_as<orvix_tramel_settings>(block);
+    const value tramel = prefix_read_as<orvix_tramel_settings>(block);
     for (const auto& [offset, key] : keys_by_offset<orvix_tramel_settings>()) {
         SCOPED_TRACE(key);
         if (offset < 16) {

@@ -5,8 +5,10 @@
 #include "tests/support/core/settings/block_edits.hpp"
 #include "tests/support/core/settings/documented_layout.hpp"
 #include "tests/support/core/settings/field_list_layout.hpp"
+#include "tests/support/core/settings/golden_yaml.hpp"
 #include "tests/support/core/settings/layout_conformance.hpp"
 #include "tests/support/core/settings/value_builders.hpp"
+#include "tests/support/core/value/special_numbers.hpp"
 
 #include <algorithm>
 #include <array>
@@ -16,7 +18,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -26,6 +27,9 @@
 namespace zar::core {
 namespace {
 
+using test_support::all_ones;
+using test_support::read_text;
+using test_support::u64_max;
 using namespace zar::test_support;
 using fixtures::log_recorder;
 
@@ -147,14 +151,15 @@ TEST(toven3_settings, code_1_builds_the_layout)
               settings_serializer<toven3_settings>(&events).get(block.data(), 1722));
 }
 
-struct length_case {
+struct toven3_length_case {
     std::uint32_t size;
     std::size_t keys;
 };
 
 TEST_F(toven3, a_short_block_reads_the_keys_that_start_inside_it)
 {
-    const std::vector<length_case> cases{{0, 0}, {1, 1}, {240, 20}, {1478, 68}, {1479, 69}, {1720, 70}, {1722, 70}};
+    const std::vector<toven3_length_case> cases{{0, 0},     {1, 1},     {240, 20}, {1478, 68},
+                                                {1479, 69}, {1720, 70}, {1722, 70}};
     for (const auto& [size, count] : cases) {
         SCOPED_TRACE(size);
         const value tree = get(sample, size);
@@ -192,7 +197,7 @@ TEST_F(toven3, bytes_past_the_layout_are_neither_read_nor_written)
     EXPECT_EQ(slice(longer, 1722, 1800), tail);
 }
 
-struct probe {
+struct toven3_probe {
     const char* key;
     std::size_t offset;
     bytes stored;
@@ -209,12 +214,9 @@ value flags_with_upload_only()
                    {"enable_default_upload", value(true)}});
 }
 
-constexpr auto u64_max = std::numeric_limits<std::uint64_t>::max();
-const bytes all_ones{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
-
 // Fields whose width, sign or kind is particular to this layout, read from a zero block and written
 // into one.
-const std::vector<probe> probes{
+const std::vector<toven3_probe> toven3_probes{
     {"enable_network_on_boot", 2, {0x01}, value(true)},
     {"pwr_man_enable", 6, {0x01, 0x00}, "Power Management"},
     {"iso15765_offset", 8, {0xFF, 0xFF}, s(-1)},
@@ -236,7 +238,7 @@ const std::vector<probe> probes{
 
 TEST_F(toven3, fields_read_and_write_at_their_offsets)
 {
-    for (const auto& [key, offset, stored, shown] : probes) {
+    for (const auto& [key, offset, stored, shown] : toven3_probes) {
         SCOPED_TRACE(key);
         bytes expected(1722, 0);
         put(expected, offset, stored);
@@ -250,7 +252,7 @@ TEST_F(toven3, fields_read_and_write_at_their_offsets)
     }
 }
 
-struct write_case {
+struct toven3_write_case {
     const char* key;
     value given;
     bytes after;         // the field's bytes, which start as zeros; empty: as before
@@ -260,7 +262,7 @@ struct write_case {
 // Writes into a zero block of one key alone.
 TEST_F(toven3, values_convert_by_the_fields_kind)
 {
-    const std::vector<write_case> cases{
+    const std::vector<toven3_write_case> cases{
         {"iso15765_offset", value(1.9), {0x01, 0x00}, ""},
         {"flags", object({{"enable_latency_test", value(true)}}), {0x02}, ""},
         {"iso15765_offset", "5", {}, "\nWriting iso15765_offset: \n  Expected signed integer"},
@@ -290,7 +292,7 @@ TEST_F(toven3, values_convert_by_the_fields_kind)
     }
 }
 
-struct unnamed_case {
+struct toven3_unnamed_case {
     const char* key;
     std::size_t offset;
     bytes stored;
@@ -301,7 +303,7 @@ struct unnamed_case {
 // unchanged.
 TEST_F(toven3, unnamed_numbers_read_na_and_write_back_unchanged)
 {
-    const std::vector<unnamed_case> cases{
+    const std::vector<toven3_unnamed_case> cases{
         {"selectable_network_1", 1452, {0x07, 0x00}, "\nReading selectable_network_1: \n  Invalid option: 7"},
         {"pwr_man_enable", 6, {0x03, 0x00}, "\nReading pwr_man_enable: \n  Invalid option: 3"},
         {"network_time_sync", 1718, {0x04, 0x00, 0x00, 0x00}, "\nReading network_time_sync: \n  Invalid option: 4"},
@@ -375,14 +377,14 @@ TEST_F(toven3, a_write_into_a_short_block_stops_at_its_end)
     EXPECT_EQ(slice(block, 1000, 1722), slice(flipped, 1000, 1722));
 }
 
-value streams(std::size_t count, const value& stream)
+value toven3_streams(std::size_t count, const value& stream)
 {
     return list(value::array_type(count, stream));
 }
 
 TEST_F(toven3, a_stream_list_of_another_length_is_left_with_a_warning)
 {
-    const value tree = object({{"cmp_stream_data", streams(9, get(sample).at("cmp_stream_data").get_array()[0])},
+    const value tree = object({{"cmp_stream_data", toven3_streams(9, get(sample).at("cmp_stream_data").get_array()[0])},
                                {"network_time_sync", "Auto"}});
     bytes block = complement(sample);
     EXPECT_TRUE(set(tree, block));
@@ -415,7 +417,7 @@ TEST_F(toven3, streams_are_written_in_order_until_one_fails)
     EXPECT_EQ(slice(block, stream_id_4, 1722), slice(flipped, stream_id_4, 1722));
 }
 
-struct scalar_case {
+struct toven3_scalar_case {
     const char* what;
     void (*replace)(value& tree);
     const char* message;
@@ -425,7 +427,7 @@ struct scalar_case {
 // is thrown, and the fields after it keep their bytes.
 TEST_F(toven3, a_scalar_in_place_of_a_section_fails_the_write)
 {
-    const std::vector<scalar_case> cases{
+    const std::vector<toven3_scalar_case> cases{
         {"section", [](value& tree) { tree.at("dwcan_5") = u(3); },
          "\nWriting dwcan_5: \n  zar::core::value error: Attempted to get non object value"},
         {"flag pack", [](value& tree) { tree.at("flags") = value(true); },
@@ -467,7 +469,7 @@ TEST_F(toven3, an_absent_key_keeps_its_bytes_and_an_unknown_one_is_ignored)
 
 // The sample with what a file must show plainly: the largest 64-bit word, a negative offset, an
 // unnamed choice, a fixed MAC address and a stream's output interface among unnamed bits.
-bytes golden_block()
+bytes toven3_golden_block()
 {
     bytes block = readable_sample<toven3_settings>();
     put(block, 24, all_ones);
@@ -477,15 +479,9 @@ bytes golden_block()
     return block;
 }
 
-std::filesystem::path golden_path()
+std::filesystem::path toven3_golden_path()
 {
     return std::filesystem::path(__FILE__).parent_path() / "toven3_settings.golden.yml";
-}
-
-std::string read_text(const std::filesystem::path& path)
-{
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Key names and value kinds are the settings files' format, and the model pages bind by these keys:
@@ -493,21 +489,21 @@ std::string read_text(const std::filesystem::path& path)
 // is committed.
 TEST_F(toven3, golden_block_exports_as_the_reviewed_yaml)
 {
-    const bytes golden = golden_block();
+    const bytes golden = toven3_golden_block();
     std::ostringstream out;
     out << get(golden).to_yaml() << '\n';
     if (const char* update = std::getenv("ZAR_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-        std::ofstream(golden_path()) << out.str();
-        GTEST_SKIP() << "rewrote " << golden_path();
+        std::ofstream(toven3_golden_path()) << out.str();
+        GTEST_SKIP() << "rewrote " << toven3_golden_path();
     }
-    EXPECT_EQ(out.str(), read_text(golden_path()));
+    EXPECT_EQ(out.str(), read_text(toven3_golden_path()));
 }
 
 TEST_F(toven3, reviewed_yaml_imports_as_the_golden_block)
 {
     value imported;
-    imported.from_yaml(YAML::LoadFile(golden_path().string()));
-    const bytes golden = golden_block();
+    imported.from_yaml(YAML::LoadFile(toven3_golden_path().string()));
+    const bytes golden = toven3_golden_block();
     bytes block = complement(golden);
     put(block, 1454, {0x07, 0x00}); // "N/A" keeps what the block holds
     EXPECT_TRUE(set(imported, block));

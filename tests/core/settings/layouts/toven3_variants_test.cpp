@@ -5,8 +5,10 @@
 #include "tests/support/core/settings/block_edits.hpp"
 #include "tests/support/core/settings/documented_layout.hpp"
 #include "tests/support/core/settings/field_list_layout.hpp"
+#include "tests/support/core/settings/golden_yaml.hpp"
 #include "tests/support/core/settings/layout_conformance.hpp"
 #include "tests/support/core/settings/value_builders.hpp"
+#include "tests/support/core/value/special_numbers.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -15,7 +17,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <limits>
 #include <memory>
 #include <span>
 #include <sstream>
@@ -26,21 +27,24 @@
 namespace zar::core {
 namespace {
 
+using test_support::all_ones;
+using test_support::read_text;
+using test_support::u64_max;
 using namespace zar::test_support;
 using fixtures::log_recorder;
 
-struct patch {
+struct variant_patch {
     std::size_t offset;
     bytes stored;
     bool reads_na = false; // kept by a write of "N/A", so an import leaves it as the block held it
 };
 
-void put(bytes& block, const patch& p)
+void put_patch(bytes& block, const variant_patch& p)
 {
     std::copy(p.stored.begin(), p.stored.end(), block.begin() + static_cast<std::ptrdiff_t>(p.offset));
 }
 
-struct length_case {
+struct variant_length_case {
     std::uint32_t size;
     std::size_t keys;
 };
@@ -54,15 +58,15 @@ struct variant {
     layout_table table;
     bytes sample;
     std::unique_ptr<isettings_serializer> (*make)(event_manager*);
-    std::vector<length_case> lengths;
-    std::vector<patch> golden_patches; // on the sample: what a file must show plainly
+    std::vector<variant_length_case> lengths;
+    std::vector<variant_patch> golden_patches; // on the sample: what a file must show plainly
     std::string golden_file;
 };
 
 template <settings_struct T>
 variant variant_of(std::string name, settings_code code, std::span<const documented_member> members,
-                   std::vector<reserved_mask> unnamed_bits, std::vector<length_case> lengths,
-                   std::vector<patch> golden_patches, std::string golden_file)
+                   std::vector<reserved_mask> unnamed_bits, std::vector<variant_length_case> lengths,
+                   std::vector<variant_patch> golden_patches, std::string golden_file)
 {
     return {std::move(name),
             code,
@@ -82,7 +86,6 @@ std::vector<reserved_mask> flag_bits_at(std::size_t offset)
     return {{offset, 0xC0}, {offset + 1, 0xFF}, {offset + 2, 0xFF}, {offset + 3, 0xFF}};
 }
 
-const bytes all_ones{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 const bytes high_and_low{0x01, 0, 0, 0, 0, 0, 0, 0x80};
 // A stream with a fixed MAC address and its output interface among unnamed bits.
 const bytes stream_head{0xF5, 0x2A, 0x02, 0xAB, 0xCD, 0x00, 0x00, 0x01};
@@ -203,23 +206,17 @@ TEST_P(toven3_variant, a_stream_list_of_another_length_is_left_with_a_warning)
     EXPECT_EQ(log.entries[0].second, event_level::warning);
 }
 
-bytes golden_block(const variant& layout)
+bytes variant_golden_block(const variant& layout)
 {
     bytes block = layout.sample;
-    for (const patch& p : layout.golden_patches)
-        put(block, p);
+    for (const variant_patch& p : layout.golden_patches)
+        put_patch(block, p);
     return block;
 }
 
-std::filesystem::path golden_path(const variant& layout)
+std::filesystem::path variant_golden_path(const variant& layout)
 {
     return std::filesystem::path(__FILE__).parent_path() / layout.golden_file;
-}
-
-std::string read_text(const std::filesystem::path& path)
-{
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Key names and value kinds are the settings files' format, and the shared TOVEN 3 page binds by these
@@ -228,26 +225,26 @@ std::string read_text(const std::filesystem::path& path)
 TEST_P(toven3_variant, golden_block_exports_as_the_reviewed_yaml)
 {
     std::ostringstream out;
-    out << get(golden_block(layout)).to_yaml() << '\n';
+    out << get(variant_golden_block(layout)).to_yaml() << '\n';
     if (const char* update = std::getenv("ZAR_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-        std::ofstream(golden_path(layout)) << out.str();
-        GTEST_SKIP() << "rewrote " << golden_path(layout);
+        std::ofstream(variant_golden_path(layout)) << out.str();
+        GTEST_SKIP() << "rewrote " << variant_golden_path(layout);
     }
-    EXPECT_EQ(out.str(), read_text(golden_path(layout)));
+    EXPECT_EQ(out.str(), read_text(variant_golden_path(layout)));
 }
 
 TEST_P(toven3_variant, reviewed_yaml_imports_as_the_golden_block)
 {
     value imported;
-    imported.from_yaml(YAML::LoadFile(golden_path(layout).string()));
-    const bytes golden = golden_block(layout);
+    imported.from_yaml(YAML::LoadFile(variant_golden_path(layout).string()));
+    const bytes golden = variant_golden_block(layout);
     bytes block = complement(golden);
-    for (const patch& p : layout.golden_patches)
+    for (const variant_patch& p : layout.golden_patches)
         if (p.reads_na)
-            put(block, p);
+            put_patch(block, p);
     EXPECT_TRUE(set(imported, block));
     EXPECT_EQ(get(block), get(golden));
-    for (const patch& p : layout.golden_patches) {
+    for (const variant_patch& p : layout.golden_patches) {
         if (p.reads_na) {
             EXPECT_EQ(slice(block, p.offset, p.offset + p.stored.size()), p.stored) << "at " << p.offset;
         }
@@ -258,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(layouts, toven3_variant,
                          ::testing::Values("salk2", "toven3_flexray", "toven3_t1s_lin", "orvix_tramel"),
                          [](const auto& info) { return info.param; });
 
-struct probe {
+struct variant_probe {
     const char* layout;
     const char* key;
     std::size_t offset;
@@ -266,7 +263,7 @@ struct probe {
     value shown;
 };
 
-value flags_of(bool usb_check_off, bool default_upload)
+value variant_flags_of(bool usb_check_off, bool default_upload)
 {
     return object({{"disable_usb_check_on_boot", value(usb_check_off)},
                    {"enable_latency_test", value(false)},
@@ -276,11 +273,9 @@ value flags_of(bool usb_check_off, bool default_upload)
                    {"enable_default_upload", value(default_upload)}});
 }
 
-constexpr auto u64_max = std::numeric_limits<std::uint64_t>::max();
-
 // Fields whose place, width or kind is particular to one layout, read from a zero block and written
 // into one.
-const std::vector<probe> probes{
+const std::vector<variant_probe> variant_probes{
     {"salk2", "iso_tester_pullup_enable", 668, {0x02, 0x00}, u(2)},
     {"salk2", "can_terminations_1", 16, all_ones, u(u64_max)},
     {"salk2", "network_time_sync", 914, {0x02, 0x00, 0x00, 0x00}, "NTP Only"},
@@ -301,7 +296,7 @@ const std::vector<probe> probes{
     {"orvix_tramel", "net_enables_1", 16, high_and_low, u(0x8000000000000001)},
     {"orvix_tramel", "pwr_man_enable", 6, {0x01, 0x00}, "Power Management"},
     {"orvix_tramel", "iso15765_offset", 8, {0xFF, 0xFF}, s(-1)},
-    {"orvix_tramel", "flags", 624, {0x21, 0x00, 0x00, 0x00}, flags_of(true, true)},
+    {"orvix_tramel", "flags", 624, {0x21, 0x00, 0x00, 0x00}, variant_flags_of(true, true)},
     {"orvix_tramel",
      "time_sync",
      628,
@@ -314,13 +309,13 @@ const std::vector<probe> probes{
 
 TEST(toven3_variants, fields_read_and_write_at_their_offsets)
 {
-    for (const auto& [name, key, offset, stored, shown] : probes) {
+    for (const auto& [name, key, offset, stored, shown] : variant_probes) {
         SCOPED_TRACE(std::string(name) + " " + key);
         const variant& layout = variant_named(name);
         event_manager events;
         const auto serializer = layout.make(&events);
         bytes expected(layout.size, 0);
-        put(expected, {offset, stored});
+        put_patch(expected, {offset, stored});
         const value tree = serializer->get(expected.data(), layout.size);
         EXPECT_EQ(tree.at(key), shown);
         EXPECT_EQ(tree.at(key).is_unsigned(), shown.is_unsigned());
@@ -331,7 +326,7 @@ TEST(toven3_variants, fields_read_and_write_at_their_offsets)
     }
 }
 
-struct failure_case {
+struct variant_failure_case {
     const char* layout;
     const char* key;
     value given;
@@ -342,7 +337,7 @@ struct failure_case {
 // after it keep their bytes.
 TEST(toven3_variants, a_failing_field_stops_the_write)
 {
-    const std::vector<failure_case> cases{
+    const std::vector<variant_failure_case> cases{
         {"salk2", "pwr_man_enable", "Sleep", "\nWriting pwr_man_enable: \n  Invalid option: Sleep"},
         {"toven3_flexray", "flex_mode", u(2), "\nWriting flex_mode: \n  Invalid option: 2"},
         {"toven3_t1s_lin", "slave_vnet_a", "abc", "\nWriting slave_vnet_a: \n  Expected unsigned integer"},

@@ -106,7 +106,7 @@ TEST_F(a2b_node, channel_size_touches_bit_0_only)
     }
 }
 
-struct failure_case {
+struct a2b_failure_case {
     value tree;
     bytes head; // bytes 0 to 4 after the write over 00 01 02 00 01
     const char* message;
@@ -115,7 +115,7 @@ struct failure_case {
 // The first field that fails stops the write: the fields before it are written, those after kept.
 TEST_F(a2b_node, a_refused_field_stops_the_section)
 {
-    const std::vector<failure_case> cases{
+    const std::vector<a2b_failure_case> cases{
         {object({{"tdm", "tdm12"}, {"upstream_channel_offset", u(9)}}),
          {0x00, 0x01, 0x02, 0x00, 0x01},
          "\nWriting tdm: \n  Invalid option: tdm12"},

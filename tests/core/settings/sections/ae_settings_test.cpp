@@ -31,14 +31,14 @@ const layout_table general_layout{{{"mode", 0, 1},
                                   {{16, 0xF0}, {17, 0xFF}, {18, 0xFF}, {19, 0xFF}}};
 
 // Bits 14 and 15 of the flags belong to no key.
-const layout_table port_layout{
+const layout_table ae_port_layout{
     {{"mode", 0, 1}, {"preemption_en", 1, 1}, {"original_addr", 2, 6}, {"spoof_addr", 8, 6}, {"flags", 14, 2}},
     {{15, 0xC0}}};
 
 TEST(ae_settings, conform_to_their_layouts)
 {
     expect_layout_conforms<ae_general_settings>(general_layout, readable_sample<ae_general_settings>());
-    expect_layout_conforms<ae_settings>(port_layout, readable_sample<ae_settings>());
+    expect_layout_conforms<ae_settings>(ae_port_layout, readable_sample<ae_settings>());
     event_manager events;
     EXPECT_EQ(settings_serializer<ae_general_settings>(&events).size(), 20u);
     EXPECT_EQ(settings_serializer<ae_settings>(&events).size(), 16u);
@@ -234,7 +234,7 @@ TEST_F(ae_port, flag_members_write_only_their_own_bits)
     }
 }
 
-struct address_case {
+struct ae_address_case {
     const char* what;
     value given;
     const char* message; // empty: written
@@ -244,7 +244,7 @@ struct address_case {
 // keep theirs.
 TEST_F(ae_port, addresses_take_colon_separated_hex_only)
 {
-    const std::vector<address_case> cases{
+    const std::vector<ae_address_case> cases{
         {"upper case", "0A:1B:2C:3D:4E:5F", ""},
         {"dashes", "0a-1b-2c-3d-4e-5f", "\nWriting spoof_addr: \n  Invalid MAC address: 0a-1b-2c-3d-4e-5f"},
         {"one digit", "a:1b:2c:3d:4e:5f", "\nWriting spoof_addr: \n  Invalid MAC address: a:1b:2c:3d:4e:5f"},

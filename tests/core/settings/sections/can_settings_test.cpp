@@ -72,7 +72,7 @@ value timing(std::uint64_t seg1, std::uint64_t seg2, std::uint64_t prop, std::ui
         {{"segment_1", u(seg1)}, {"segment_2", u(seg2)}, {"prop", u(prop)}, {"sync", u(sync)}, {"brp_1", u(brp)}});
 }
 
-value flags(std::uint64_t delay, bool no_retransmission, std::uint64_t clock)
+value can_flags_tree(std::uint64_t delay, bool no_retransmission, std::uint64_t clock)
 {
     return object({{"inner_frame_delay25us", u(delay)},
                    {"disable_retransmission", value(no_retransmission)},
@@ -110,7 +110,7 @@ TEST(dwcan_settings, the_sample_reads_as_its_labels_and_numbers)
                                                                {"transceiver_mode", u(0x5A)},
                                                                {"tq_timing", timing(13, 4, 2, 1, 298)},
                                                                {"auto_baud", u(0x77)},
-                                                               {"flags", flags(5, true, 3)},
+                                                               {"flags", can_flags_tree(5, true, 3)},
                                                                {"fd_mode", "Enabled BRS"},
                                                                {"fd_baud_rate", "4000000"},
                                                                {"fd_tq_timing", timing(7, 3, 1, 1, 3)},
@@ -130,7 +130,7 @@ TEST(dwcan_settings, zeros_read_with_fd_baud_rate_unnamed_and_write_back)
                             {"transceiver_mode", u(0)},
                             {"tq_timing", timing(0, 0, 0, 0, 0)},
                             {"auto_baud", u(0)},
-                            {"flags", flags(0, false, 0)},
+                            {"flags", can_flags_tree(0, false, 0)},
                             {"fd_mode", "None"},
                             {"fd_baud_rate", "N/A"},
                             {"fd_tq_timing", timing(0, 0, 0, 0, 0)},
@@ -144,7 +144,7 @@ TEST(dwcan_settings, zeros_read_with_fd_baud_rate_unnamed_and_write_back)
     EXPECT_EQ(log.entries.size(), 1u);
 }
 
-struct flags_case {
+struct can_flags_case {
     const char* name;
     std::uint8_t before;
     value written;
@@ -153,11 +153,11 @@ struct flags_case {
 
 TEST(dwcan_settings, flags_keep_bit_4_and_narrow_their_numbers)
 {
-    const std::vector<flags_case> cases{
-        {"all members into 0x10", 0x10, flags(3, true, 2), 0xB3},
+    const std::vector<can_flags_case> cases{
+        {"all members into 0x10", 0x10, can_flags_tree(3, true, 2), 0xB3},
         {"clock 5 keeps its low two bits", 0x00, object({{"can_clk", u(5)}}), 0x40},
         {"delay 20 keeps its low four bits", 0x00, object({{"inner_frame_delay25us", u(20)}}), 0x04},
-        {"zeros leave bit 4", 0xFF, flags(0, false, 0), 0x10},
+        {"zeros leave bit 4", 0xFF, can_flags_tree(0, false, 0), 0x10},
     };
     event_manager events;
     log_recorder log(events);
@@ -175,7 +175,7 @@ TEST(dwcan_settings, flags_keep_bit_4_and_narrow_their_numbers)
 
     bytes all_set(22, 0);
     all_set[11] = 0xFF;
-    EXPECT_EQ(serializer.get(all_set.data(), 22).at("flags"), flags(15, true, 3));
+    EXPECT_EQ(serializer.get(all_set.data(), 22).at("flags"), can_flags_tree(15, true, 3));
 }
 
 struct auto_switch_case {

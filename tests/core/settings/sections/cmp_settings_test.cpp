@@ -71,7 +71,7 @@ TEST_F(cmp_stream, stream_reads_flags_address_and_network_sets)
                                   {"net_enables_2", u(1)}}));
 }
 
-struct flags_case {
+struct cmp_flags_case {
     const char* what;
     std::uint8_t before;
     value written;
@@ -81,7 +81,7 @@ struct flags_case {
 // Each member keeps its own bits; bits 4 to 7 are never touched.
 TEST_F(cmp_stream, flag_members_write_only_their_own_bits)
 {
-    const std::vector<flags_case> cases{
+    const std::vector<cmp_flags_case> cases{
         {"control alone", 0x00, object({{"bcontrol_enabled", value(true)}}), 0x08},
         {"module alone", 0x09, object({{"eth_module", u(3)}}), 0x0F},
         {"module cut to two bits", 0x00, object({{"eth_module", u(5)}}), 0x02},
@@ -116,7 +116,7 @@ TEST_F(cmp_stream, refused_module_keeps_its_bits_and_fails_the_stream)
     EXPECT_EQ(log.entries[0].first, "\nWriting flags: \n  Writing eth_module: \n    Expected unsigned integer");
 }
 
-struct address_case {
+struct cmp_address_case {
     const char* what;
     value given;
     const char* message; // empty: written
@@ -125,7 +125,7 @@ struct address_case {
 // A malformed address is refused and its bytes kept, never stored as zeros.
 TEST_F(cmp_stream, destination_takes_colon_separated_hex_only)
 {
-    const std::vector<address_case> cases{
+    const std::vector<cmp_address_case> cases{
         {"upper case", "02:AB:CD:00:00:01", ""},
         {"dashes", "02-ab-cd-00-00-01", "\nWriting dest_addr: \n  Invalid MAC address: 02-ab-cd-00-00-01"},
         {"one digit", "2:ab:cd:00:00:01", "\nWriting dest_addr: \n  Invalid MAC address: 2:ab:cd:00:00:01"},

@@ -22,7 +22,7 @@ using namespace zar::test_support;
 using fixtures::log_recorder;
 
 // Every bit of the flag word has a key; bytes 17 to 23 have none.
-const layout_table port_layout{
+const layout_table port10g_layout{
     {{"flags", 0, 4}, {"ip", 4, 4}, {"net_mask", 8, 4}, {"gateway", 12, 4}, {"link_speed", 16, 1}}};
 
 // Flags 0x800D9A4B (bits 20 to 30 clear), 192.168.7.20/255.255.255.0 via 192.168.7.1, 10Gbps.
@@ -83,8 +83,8 @@ protected:
 
 TEST(ethernet10g_settings, conforms_to_its_layout)
 {
-    expect_layout_conforms<ethernet10g_settings>(port_layout, port_sample);
-    expect_layout_conforms<ethernet10g_settings>(port_layout, readable_sample<ethernet10g_settings>());
+    expect_layout_conforms<ethernet10g_settings>(port10g_layout, port_sample);
+    expect_layout_conforms<ethernet10g_settings>(port10g_layout, readable_sample<ethernet10g_settings>());
     event_manager events;
     EXPECT_EQ(settings_serializer<ethernet10g_settings>(&events).size(), 24u);
     EXPECT_EQ(settings_serializer<decltype(ethernet10g_settings::flags)>(&events).size(), 22u);
@@ -209,7 +209,7 @@ TEST_F(port_10g, any_word_reads_and_writes_back_unchanged)
     }
 }
 
-struct failure_case {
+struct port10g_failure_case {
     const char* what;
     value tree;
     bytes after; // from the sample's complement
@@ -227,7 +227,7 @@ TEST_F(port_10g, refused_values_keep_their_bytes_and_fail_the_write)
             block[offset] = stored;
         return block;
     };
-    const std::vector<failure_case> cases{
+    const std::vector<port10g_failure_case> cases{
         {"rsvd as text",
          object({{"flags", object({{"rsvd", "yes"}, {"full_duplex", value(true)}})}, {"ip", "10.0.0.1"}}),
          changed({{0, 0xB5}}), "\nWriting flags: \n  Writing rsvd: \n    Expected bool"},

@@ -17,20 +17,20 @@ using namespace zar::test_support;
 using fixtures::log_recorder;
 
 // Bytes 8 to 11, bit 7 of the flags and bits 4 to 7 of the priority byte belong to no key.
-const layout_table port_layout{{{"max_burst_count", 0, 1},
-                                {"burst_timer", 1, 1},
-                                {"max_num_nodes", 2, 1},
-                                {"local_id", 3, 1},
-                                {"to_timer", 4, 1},
-                                {"flags", 5, 1},
-                                {"local_id_alternate", 6, 1},
-                                {"vlan_cos", 7, 1}},
-                               {{5, 0x80}, {7, 0xF0}}};
+const layout_table t1s_port_layout{{{"max_burst_count", 0, 1},
+                                    {"burst_timer", 1, 1},
+                                    {"max_num_nodes", 2, 1},
+                                    {"local_id", 3, 1},
+                                    {"to_timer", 4, 1},
+                                    {"flags", 5, 1},
+                                    {"local_id_alternate", 6, 1},
+                                    {"vlan_cos", 7, 1}},
+                                   {{5, 0x80}, {7, 0xF0}}};
 
 // Bytes 8 to 15 belong to no key.
 const layout_table extension_layout{{{"enable_multi_id", 0, 1}, {"multi_id", 1, 7}}};
 
-value port_flags(bool plca, bool beacons, bool csma)
+value t1s_port_flags(bool plca, bool beacons, bool csma)
 {
     return object({{"enable_plca", value(plca)},
                    {"enable_termination", value(false)},
@@ -59,7 +59,7 @@ protected:
 
 TEST(ethernet10t1s_settings, conform_to_their_layouts)
 {
-    expect_layout_conforms<ethernet10t1s_settings>(port_layout, readable_sample<ethernet10t1s_settings>());
+    expect_layout_conforms<ethernet10t1s_settings>(t1s_port_layout, readable_sample<ethernet10t1s_settings>());
     expect_layout_conforms<ethernet10t1s_settings_ext>(extension_layout, readable_sample<ethernet10t1s_settings_ext>());
     event_manager events;
     EXPECT_EQ(settings_serializer<ethernet10t1s_settings>(&events).size(), 12u);
@@ -76,7 +76,7 @@ TEST_F(t1s_port, device_bytes_read_and_write_back)
                                {"max_num_nodes", u(8)},
                                {"local_id", u(1)},
                                {"to_timer", u(32)},
-                               {"flags", port_flags(true, false, true)},
+                               {"flags", t1s_port_flags(true, false, true)},
                                {"local_id_alternate", u(0)},
                                {"vlan_cos", vlan_cos(5, true)}});
     EXPECT_EQ(get(stored), tree);
@@ -85,7 +85,7 @@ TEST_F(t1s_port, device_bytes_read_and_write_back)
     EXPECT_EQ(block, stored);
 
     const bytes zeros(12, 0);
-    EXPECT_EQ(get(zeros).at("flags"), port_flags(false, false, false));
+    EXPECT_EQ(get(zeros).at("flags"), t1s_port_flags(false, false, false));
     EXPECT_EQ(get(zeros).at("vlan_cos"), vlan_cos(0, false));
 }
 
@@ -102,7 +102,7 @@ TEST_F(t1s_port, pack_members_write_only_their_bits)
 {
     const std::vector<bits_case> cases{
         {"beacons alone", 5, 0x00, object({{"show_beacons", value(true)}}), 0x04},
-        {"flags read back over bit 7", 5, 0x85, port_flags(true, true, false), 0x85},
+        {"flags read back over bit 7", 5, 0x85, t1s_port_flags(true, true, false), 0x85},
         {"threshold cut to three bits", 7, 0x08, object({{"pcp_threshold", u(9)}}), 0x09},
         {"priority over unnamed bits", 7, 0xF0, vlan_cos(0, false), 0xF0},
         {"priority from the device", 7, 0x00, vlan_cos(5, true), 0x0D},
@@ -119,7 +119,7 @@ TEST_F(t1s_port, pack_members_write_only_their_bits)
     }
     bytes block(12, 0);
     block[5] = 0x85;
-    EXPECT_EQ(get(block).at("flags"), port_flags(true, true, false));
+    EXPECT_EQ(get(block).at("flags"), t1s_port_flags(true, true, false));
     block[7] = 0xF0;
     EXPECT_EQ(get(block).at("vlan_cos"), vlan_cos(0, false));
 }

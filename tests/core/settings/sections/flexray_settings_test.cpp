@@ -41,14 +41,14 @@ TEST(flexray_terminations, conform_to_their_layout)
     EXPECT_EQ(settings_serializer<channel_pack>(nullptr).size(), 4u);
 }
 
-struct read_case {
+struct flexray_read_case {
     bytes stored;
     value shown;
 };
 
 TEST_F(flexray_termination, each_nibble_reads_as_its_channels_label)
 {
-    const std::vector<read_case> cases{
+    const std::vector<flexray_read_case> cases{
         {{0x21, 0x02}, channels("100 Ohm", "2.6 kOhm", "2.6 kOhm")},
         {{0x00, 0xF2}, channels("Disabled", "Disabled", "2.6 kOhm")},
         {{0x10, 0x01}, channels("Disabled", "100 Ohm", "100 Ohm")},
@@ -71,7 +71,7 @@ TEST_F(flexray_termination, an_unnamed_nibble_reads_na_and_is_written_back_uncha
     EXPECT_EQ(block, (bytes{0x31, 0xA0}));
 }
 
-struct write_case {
+struct flexray_write_case {
     const char* what;
     value given;
     bytes before;
@@ -81,7 +81,7 @@ struct write_case {
 // Each channel has its own nibble; the unnamed one keeps what the device sent.
 TEST_F(flexray_termination, a_channel_writes_only_its_own_nibble)
 {
-    const std::vector<write_case> cases{
+    const std::vector<flexray_write_case> cases{
         {"2A alone", object({{"channels", object({{"channel_2a", "100 Ohm"}})}}), {0x00, 0x00}, {0x00, 0x01}},
         {"all three over a set high nibble", channels("2.6 kOhm", "Disabled", "100 Ohm"), {0x00, 0xF2}, {0x02, 0xF1}},
         {"N/A keeps the nibble", channels("N/A", "100 Ohm", "N/A"), {0x3F, 0xEE}, {0x1F, 0xEE}},

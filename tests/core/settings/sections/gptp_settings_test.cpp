@@ -157,7 +157,7 @@ TEST_F(gptp, unnamed_port_reads_na_and_writes_back_unchanged)
     EXPECT_EQ(block[19], 20);
 }
 
-std::size_t offset_of(std::string_view name)
+std::size_t gptp_offset_of(std::string_view name)
 {
     for (const auto& key : gptp_layout.keys)
         if (key.name == name)
@@ -165,7 +165,7 @@ std::size_t offset_of(std::string_view name)
     return 36;
 }
 
-struct refusal_case {
+struct gptp_refusal_case {
     const char* name;
     value given;
     const char* message;
@@ -175,7 +175,7 @@ struct refusal_case {
 // it keep their bytes.
 TEST_F(gptp, a_refused_field_stops_the_section)
 {
-    const std::vector<refusal_case> cases{
+    const std::vector<gptp_refusal_case> cases{
         {"port", "AE 17", "\nWriting port: \n  Invalid option: AE 17"},
         {"role", u(3), "\nWriting role: \n  Invalid option: 3"},
         {"priority_1", s(-1), "\nWriting priority_1: \n  Expected unsigned integer"},
@@ -198,7 +198,7 @@ TEST_F(gptp, a_refused_field_stops_the_section)
         ASSERT_EQ(log.entries.size(), 1u);
         EXPECT_EQ(log.entries[0].first, message);
 
-        const std::size_t at = offset_of(name);
+        const std::size_t at = gptp_offset_of(name);
         EXPECT_EQ(bytes(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(at)),
                   bytes(sample.begin(), sample.begin() + static_cast<std::ptrdiff_t>(at)));
         EXPECT_EQ(bytes(block.begin() + static_cast<std::ptrdiff_t>(at), block.end()),

@@ -114,7 +114,7 @@ TEST_F(kline_channel, unnamed_baud_rate_is_reported_unsigned_and_kept)
     EXPECT_EQ(bytes(block.begin(), block.begin() + 4), (bytes{0xFF, 0xFF, 0xFF, 0xFF}));
 }
 
-struct write_case {
+struct channel_write_case {
     const char* what;
     value tree;
     bool written;
@@ -125,7 +125,7 @@ struct write_case {
 
 TEST_F(kline_channel, channel_fields_convert_by_their_kind)
 {
-    const std::vector<write_case> cases{
+    const std::vector<channel_write_case> cases{
         {"parity label", object({{"parity", "Even"}}), true, 114, {0x01, 0x00}, ""},
         {"parity in lower case",
          object({{"parity", "even"}}),

@@ -41,14 +41,14 @@ bytes kline_sample()
     return block;
 }
 
-value step(std::uint64_t time_ms, std::uint64_t k, std::uint64_t l)
+value kline_step(std::uint64_t time_ms, std::uint64_t k, std::uint64_t l)
 {
     return object({{"time_ms", u(time_ms)}, {"k", u(k)}, {"l", u(l)}});
 }
 
 value steps(std::size_t count)
 {
-    return list(value::array_type(count, step(1, 1, 1)));
+    return list(value::array_type(count, kline_step(1, 1, 1)));
 }
 
 // Stores step `index` of init_table as the device lays it out.
@@ -92,9 +92,9 @@ TEST(kline_settings, init_table_reads_as_sixteen_steps)
 {
     event_manager events;
     settings_serializer<iso9141_kwp_settings_condensed> serializer(&events);
-    value::array_type table(16, step(0, 0, 0));
-    table[0] = step(50, 0, 0);
-    table[1] = step(50, 1, 1);
+    value::array_type table(16, kline_step(0, 0, 0));
+    table[0] = kline_step(50, 0, 0);
+    table[1] = kline_step(50, 1, 1);
     EXPECT_EQ(serializer.get(two_step_record().data(), 114), object({{"baud_rate", "10400"},
                                                                      {"spbrg", u(0)},
                                                                      {"brgh", u(0)},
@@ -106,14 +106,14 @@ TEST(kline_settings, init_table_reads_as_sixteen_steps)
                                                                      {"enable_checksum", value(false)}}));
 }
 
-struct length_case {
+struct kline_length_case {
     std::size_t count;
     const char* warning;
 };
 
 TEST(kline_settings, an_init_table_of_another_length_is_left_alone_with_a_warning)
 {
-    const std::vector<length_case> cases{
+    const std::vector<kline_length_case> cases{
         {15, "\nWriting init_table: \n  Expected array of 16 elements, got 15: left unchanged"},
         {17, "\nWriting init_table: \n  Expected array of 16 elements, got 17: left unchanged"},
     };
@@ -152,7 +152,7 @@ TEST(kline_settings, steps_are_written_in_place_until_one_fails)
     log_recorder log(events);
     settings_serializer<iso9141_kwp_settings_condensed> serializer(&events);
 
-    value::array_type table(16, step(7, 0, 1));
+    value::array_type table(16, kline_step(7, 0, 1));
     table[1] = object({{"time_ms", u(9)}, {"l", u(0)}}); // no k: its bytes stay
     bytes block = two_step_record();
     ASSERT_TRUE(serializer.set(object({{"init_table", list(table)}, {"init_step_count", u(20)}}), block.data(), 114));
@@ -167,7 +167,7 @@ TEST(kline_settings, steps_are_written_in_place_until_one_fails)
 
     for (const value& bad : {value("50"), s(-1)}) {
         log.entries.clear();
-        value::array_type failing(16, step(3, 3, 3));
+        value::array_type failing(16, kline_step(3, 3, 3));
         failing[3].at("time_ms") = bad;
         bytes written = two_step_record();
         EXPECT_FALSE(

@@ -95,7 +95,7 @@ TEST(lin_settings, interval_members_keep_their_low_bits)
     EXPECT_TRUE(log.entries.empty());
 }
 
-struct unnamed_case {
+struct lin_unnamed_case {
     std::size_t offset;
     std::uint8_t byte;
     const char* key;
@@ -104,7 +104,7 @@ struct unnamed_case {
 
 TEST(lin_settings, unnamed_numbers_read_as_na_and_the_rest_still_reads)
 {
-    const std::vector<unnamed_case> cases{
+    const std::vector<lin_unnamed_case> cases{
         {9, 0x04, "mode", "\nReading mode: \n  Invalid option: 4"},
         {1, 0x00, "baud_rate", "\nReading baud_rate: \n  Invalid option: 0"},
     };

@@ -60,7 +60,7 @@ TEST_F(linux_section, unnamed_port_reads_na_and_writes_back_unchanged)
     EXPECT_EQ(block[2], 7);
 }
 
-struct write_case {
+struct linux_write_case {
     const char* what;
     value tree;
     bool written;
@@ -72,7 +72,7 @@ struct write_case {
 TEST_F(linux_section, enumerations_take_their_labels_only)
 {
     const bytes before{0x00, 0x00, 0x00, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5};
-    const std::vector<write_case> cases{
+    const std::vector<linux_write_case> cases{
         {"config port label",
          object({{"ethernet_config_port", "Ethernet 01"}}),
          true,

@@ -46,7 +46,7 @@ TEST(logger_settings, conforms_to_its_layout)
     expect_layout_conforms<logger_block>(logger_layout, readable_sample<logger_block>());
 }
 
-struct read_case {
+struct logger_read_case {
     bytes block;
     std::uint64_t timeout;
     bool disabled;
@@ -54,7 +54,7 @@ struct read_case {
 
 TEST_F(logger_area, timeout_takes_7_bits_and_the_flag_bit_7)
 {
-    const std::vector<read_case> cases{
+    const std::vector<logger_read_case> cases{
         {{0x85, 0x00, 0x00, 0x00}, 5, true},
         {{0x7F, 0x00, 0x00, 0x00}, 127, false},
         {{0xFF, 0xAA, 0xBB, 0xCC}, 127, true},
@@ -65,7 +65,7 @@ TEST_F(logger_area, timeout_takes_7_bits_and_the_flag_bit_7)
     }
 }
 
-struct write_case {
+struct logger_write_case {
     const char* what;
     bytes before;
     value tree;
@@ -75,7 +75,7 @@ struct write_case {
 
 TEST_F(logger_area, members_write_their_own_bits_and_never_bytes_1_to_3)
 {
-    const std::vector<write_case> cases{
+    const std::vector<logger_write_case> cases{
         {"both", {0xFF, 0xAA, 0xBB, 0xCC}, logger(u(10), value(false)), {0x0A, 0xAA, 0xBB, 0xCC}, ""},
         {"flag alone",
          {0x05, 0x00, 0x00, 0x00},

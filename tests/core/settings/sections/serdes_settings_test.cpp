@@ -98,7 +98,7 @@ TEST_F(serdes_sections, samples_read_as_numbers_and_labels)
     EXPECT_TRUE(log.entries.empty());
 }
 
-struct flags_case {
+struct serdes_flags_case {
     const char* what;
     std::uint8_t before;
     value written;
@@ -115,7 +115,7 @@ TEST_F(serdes_sections, camera_flags_skip_bit_3_and_keep_the_unnamed_bits)
     EXPECT_EQ(camera.get(bytes{0xC0, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0}.data(), 8).at("flags"),
               camera_flags(false, false, false, false, false));
 
-    const std::vector<flags_case> cases{
+    const std::vector<serdes_flags_case> cases{
         {"port 1 alone", 0x00, object({{"tx_port_1", value(true)}}), 0x10},
         {"all false over all set", 0xFF, camera_flags(false, false, false, false, false), 0xC8},
         {"all true over none", 0x00, camera_flags(true, true, true, true, true), 0x37},

@@ -17,10 +17,11 @@
 namespace zar::core {
 namespace {
 
+using test_support::repeated;
 using namespace zar::test_support;
 using namespace layout_checks;
 
-constexpr std::array<documented_member, 10> switch_members{{
+constexpr std::array<documented_member, 10> hadrel_switch_members{{
     {"phy_mode", 0, 8},
     {"phy_enable", 8, 8},
     {"port7_select", 16, 1},
@@ -32,7 +33,7 @@ constexpr std::array<documented_member, 10> switch_members{{
     {"", 27, 1},
     {"ptp_params", 28, 16},
 }};
-static_assert(field_list_matches<teskhadrel_switch_settings>(switch_members));
+static_assert(field_list_matches<teskhadrel_switch_settings>(hadrel_switch_members));
 
 constexpr std::array<documented_member, 6> ptp_members{{
     {"neighbor_prop_delay", 0, 4},
@@ -44,15 +45,11 @@ constexpr std::array<documented_member, 6> ptp_members{{
 }};
 static_assert(field_list_matches<teskhadrel_ptp_params>(ptp_members));
 
-value repeated(const value& element, std::size_t count)
-{
-    return list(value::array_type(count, element));
-}
-
 TEST(teskhadrel_switch_settings, conform_to_their_layouts)
 {
-    expect_layout_conforms<teskhadrel_switch_settings>(documented_layout<teskhadrel_switch_settings>(switch_members),
-                                                       readable_sample<teskhadrel_switch_settings>());
+    expect_layout_conforms<teskhadrel_switch_settings>(
+        documented_layout<teskhadrel_switch_settings>(hadrel_switch_members),
+        readable_sample<teskhadrel_switch_settings>());
     expect_layout_conforms<teskhadrel_ptp_params>(documented_layout<teskhadrel_ptp_params>(ptp_members),
                                                   readable_sample<teskhadrel_ptp_params>());
     event_manager events;
@@ -82,7 +79,8 @@ TEST(teskhadrel_switch_settings, zero_bytes_read_the_first_label_of_every_port)
 
 TEST(teskhadrel_switch_settings, a_short_block_reads_the_keys_that_start_inside_it)
 {
-    expect_keys_by_length<teskhadrel_switch_settings>(switch_members, {{44, 9}, {28, 8}, {25, 8}, {20, 6}, {0, 0}});
+    expect_keys_by_length<teskhadrel_switch_settings>(hadrel_switch_members,
+                                                      {{44, 9}, {28, 8}, {25, 8}, {20, 6}, {0, 0}});
     expect_keys_by_length<teskhadrel_ptp_params>(ptp_members, {{16, 6}, {8, 5}, {1, 1}});
     // An address cut by the end takes its last bytes from the zero fill.
     harness<teskhadrel_switch_settings> h;

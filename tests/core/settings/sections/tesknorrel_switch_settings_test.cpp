@@ -17,10 +17,11 @@
 namespace zar::core {
 namespace {
 
+using test_support::repeated;
 using namespace zar::test_support;
 using namespace layout_checks;
 
-constexpr std::array<documented_member, 7> switch_members{{
+constexpr std::array<documented_member, 7> norrel_switch_members{{
     {"phy_mode", 0, 18},
     {"phy_enable", 18, 18},
     {"phy_speed", 36, 18},
@@ -29,17 +30,13 @@ constexpr std::array<documented_member, 7> switch_members{{
     {"spoof_enable", 78, 1},
     {"", 79, 1},
 }};
-static_assert(field_list_matches<tesknorrel_switch_settings>(switch_members));
-
-value repeated(const value& element, std::size_t count)
-{
-    return list(value::array_type(count, element));
-}
+static_assert(field_list_matches<tesknorrel_switch_settings>(norrel_switch_members));
 
 TEST(tesknorrel_switch_settings, conforms_to_its_layout)
 {
-    expect_layout_conforms<tesknorrel_switch_settings>(documented_layout<tesknorrel_switch_settings>(switch_members),
-                                                       readable_sample<tesknorrel_switch_settings>());
+    expect_layout_conforms<tesknorrel_switch_settings>(
+        documented_layout<tesknorrel_switch_settings>(norrel_switch_members),
+        readable_sample<tesknorrel_switch_settings>());
     event_manager events;
     EXPECT_EQ(settings_serializer<tesknorrel_switch_settings>(&events).size(), 80u);
 }
@@ -58,7 +55,8 @@ TEST(tesknorrel_switch_settings, zero_bytes_read_the_first_label_of_every_port)
 
 TEST(tesknorrel_switch_settings, a_short_block_reads_the_arrays_that_start_inside_it)
 {
-    expect_keys_by_length<tesknorrel_switch_settings>(switch_members, {{80, 6}, {73, 5}, {40, 3}, {1, 1}, {0, 0}});
+    expect_keys_by_length<tesknorrel_switch_settings>(norrel_switch_members,
+                                                      {{80, 6}, {73, 5}, {40, 3}, {1, 1}, {0, 0}});
     harness<tesknorrel_switch_settings> h;
     bytes block(40, 0x01);
     const value speeds = h.get(block, 40).at("phy_speed");

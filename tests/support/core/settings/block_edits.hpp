@@ -9,6 +9,15 @@
 // Edits of raw blocks that layout tests compare byte ranges with.
 namespace zar::test_support {
 
+// Eight set bytes, to put over any field and read back what its layout makes of them.
+inline const bytes all_ones{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// Bit `index` of a block, counted from the low bit of its first byte.
+inline bool bit_at(const bytes& data, unsigned index)
+{
+    return (data[index / 8] >> (index % 8)) & 1u;
+}
+
 inline bytes complement(const bytes& block)
 {
     bytes flipped(block.size());

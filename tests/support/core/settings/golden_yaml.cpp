@@ -13,12 +13,6 @@
 namespace zar::test_support {
 namespace {
 
-std::string read_text(const std::filesystem::path& path)
-{
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 bool updating()
 {
     const char* update = std::getenv("ZAR_UPDATE_GOLDEN");
@@ -26,6 +20,12 @@ bool updating()
 }
 
 } // namespace
+
+std::string read_text(const std::filesystem::path& path)
+{
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 void expect_golden_yaml(const core::value& tree, const std::filesystem::path& golden)
 {

@@ -2,6 +2,7 @@
 
 #include "core/value/value.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -33,6 +34,30 @@ inline core::value u(std::uint64_t number)
 inline core::value s(std::int64_t number)
 {
     return core::value(number);
+}
+
+// A list of `count` copies of one element.
+inline core::value repeated(const core::value& element, std::size_t count)
+{
+    return list(core::value::array_type(count, element));
+}
+
+// Members in the order given; a later one of the same key replaces the earlier.
+inline core::value object_of(std::vector<std::pair<std::string, core::value>> members)
+{
+    core::value::object_type map;
+    for (auto& [key, member] : members)
+        map[key] = std::move(member);
+    return core::value(std::move(map));
+}
+
+// The node that a path of keys leads to from the root.
+inline const core::value& at_path(const core::value& tree, const std::vector<std::string>& path)
+{
+    const core::value* node = &tree;
+    for (const std::string& key : path)
+        node = &node->at(key);
+    return *node;
 }
 
 inline std::set<std::string> keys_of(const core::value& tree)
