@@ -1,5 +1,6 @@
 #include "core/value/value_check.hpp"
 #include "tests/support/core/settings/value_builders.hpp"
+#include "tests/support/core/value/yaml_conversions.hpp"
 
 #include <cctype>
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 namespace zar::core {
 namespace {
 
+using test_support::from_text;
 using test_support::list;
 using test_support::object;
 using test_support::s;
@@ -31,13 +33,6 @@ value device_tree()
         {"iso15765_offset", s(-3)},
         {"ratio", value(0.5)},
     });
-}
-
-value from_text(const std::string& text)
-{
-    value v;
-    v.from_yaml(YAML::Load(text));
-    return v;
 }
 
 struct check_case {

@@ -1,4 +1,5 @@
 #include "core/value/value_conversions.hpp"
+#include "tests/support/core/value/special_numbers.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -13,8 +14,9 @@
 namespace zar::core {
 namespace {
 
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr double inf = std::numeric_limits<double>::infinity();
+using test_support::inf;
+using test_support::nan;
+
 constexpr std::int64_t int64_min = std::numeric_limits<std::int64_t>::min();
 constexpr std::uint64_t two_pow_63 = std::uint64_t{1} << 63;
 

@@ -1,4 +1,5 @@
 #include "core/value/value.hpp"
+#include "tests/support/core/settings/value_builders.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -13,6 +14,7 @@
 namespace zar::core {
 namespace {
 
+using test_support::object_of;
 using object_type = value::object_type;
 using array_type = value::array_type;
 
@@ -42,14 +44,6 @@ std::string error_text(const std::function<void()>& action)
 }
 
 const std::string non_object = "zar::core::value error: Attempted to get non object value";
-
-value object_of(std::vector<std::pair<std::string, value>> members)
-{
-    object_type map;
-    for (auto& [key, member] : members)
-        map[key] = std::move(member);
-    return value(std::move(map));
-}
 
 value array_of(std::vector<value> elements)
 {

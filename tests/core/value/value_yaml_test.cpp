@@ -1,4 +1,8 @@
 #include "core/value/value_yaml.hpp"
+#include "tests/support/core/settings/value_builders.hpp"
+#include "tests/support/core/value/hostile_yaml.hpp"
+#include "tests/support/core/value/special_numbers.hpp"
+#include "tests/support/core/value/yaml_conversions.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -11,16 +15,11 @@
 namespace zar::core {
 namespace {
 
-using object_type = value::object_type;
-
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-
-value from_text(const std::string& text)
-{
-    value v;
-    v.from_yaml(YAML::Load(text));
-    return v;
-}
+using test_support::alias_expansion;
+using test_support::from_text;
+using test_support::nan;
+using test_support::object_of;
+using test_support::repeated_text;
 
 // The text the settings export writes: the node through the default emitter.
 std::string emit(const value& v)
@@ -33,14 +32,6 @@ std::string emit(const value& v)
 value null_value()
 {
     return from_text("~");
-}
-
-value object_of(std::vector<std::pair<std::string, value>> members)
-{
-    object_type map;
-    for (auto& [key, member] : members)
-        map[key] = std::move(member);
-    return value(std::move(map));
 }
 
 // Equal, or both NaN f64 values.
@@ -280,29 +271,6 @@ TEST(value_yaml, export_writes_keys_bytewise_and_round_trips_a_tree)
               "dwcan_1:\n  baud_rate: !<!str> 500000\n  enabled: true\nlist:\n  - x\n  - 2\n  - ~\nname: TOVEN 2");
 }
 
-// Nine levels, each naming the level below nine times: 9^10 leaves from a few hundred bytes.
-std::string alias_expansion()
-{
-    std::string text = "a0: &a0 [x,x,x,x,x,x,x,x,x]\n";
-    for (int level = 1; level <= 9; ++level) {
-        const std::string below = "*a" + std::to_string(level - 1);
-        text += "a" + std::to_string(level) + ": &a" + std::to_string(level) + " [";
-        for (int i = 0; i < 9; ++i)
-            text += (i == 0 ? "" : ", ") + below;
-        text += "]\n";
-    }
-    return text;
-}
-
-std::string repeated(const std::string& part, std::size_t count)
-{
-    std::string text;
-    text.reserve(part.size() * count);
-    for (std::size_t i = 0; i < count; ++i)
-        text += part;
-    return text;
-}
-
 // The import loads and converts; each of these must end in a YAML::Exception with a message.
 TEST(value_yaml, hostile_texts_are_refused_with_a_yaml_exception)
 {
@@ -314,11 +282,11 @@ TEST(value_yaml, hostile_texts_are_refused_with_a_yaml_exception)
         {"cycle in a map", "a: &a {b: *a}"},
         {"cycle two levels down", "a: &a {b: [1, {c: *a}]}"},
         {"nine-level alias expansion", alias_expansion()},
-        {"100000-deep nesting", repeated("[", 100000) + repeated("]", 100000)},
-        {"deep nesting within the parser's own bound", repeated("[", 200) + repeated("]", 200)},
+        {"100000-deep nesting", repeated_text("[", 100000) + repeated_text("]", 100000)},
+        {"deep nesting within the parser's own bound", repeated_text("[", 200) + repeated_text("]", 200)},
         // yaml-cpp itself spends most of a minute loading a 10 MB list; past the budget the
         // conversion stops whatever the size.
-        {"flat list past the node budget", "[" + repeated("x,", yaml_node_limit) + "x]"},
+        {"flat list past the node budget", "[" + repeated_text("x,", yaml_node_limit) + "x]"},
     };
     for (const auto& c : cases) {
         try {
@@ -337,7 +305,7 @@ TEST(value_yaml, shared_aliases_within_the_bounds_still_import)
     EXPECT_EQ(v.at("can1").at("rate"), value(std::uint64_t{500000}));
     EXPECT_EQ(v.at("can2"), v.at("base"));
 
-    const value deep = from_text(repeated("[", yaml_depth_limit) + repeated("]", yaml_depth_limit));
+    const value deep = from_text(repeated_text("[", yaml_depth_limit) + repeated_text("]", yaml_depth_limit));
     EXPECT_TRUE(deep.is_array());
 }
 

@@ -1,4 +1,5 @@
 #include "core/value/value_yaml.hpp"
+#include "tests/support/core/value/hostile_yaml.hpp"
 #include "tests/support/core/value/same_tree.hpp"
 
 #include <filesystem>
@@ -12,6 +13,9 @@
 
 namespace zar::core {
 namespace {
+
+using test_support::alias_expansion;
+using test_support::repeated_text;
 
 // What an import leaves behind: the target, and the refusal's type and text when there is one.
 struct outcome {
@@ -59,24 +63,6 @@ void expect_same_import(const std::string& name, const std::string& text)
     EXPECT_TRUE(test_support::same_tree(events.target, nodes.target)) << name;
 }
 
-std::string repeated(const std::string& part, std::size_t count)
-{
-    std::string text;
-    for (std::size_t i = 0; i < count; ++i)
-        text += part;
-    return text;
-}
-
-// Nine levels, each naming the level below nine times.
-std::string alias_expansion()
-{
-    std::string text = "a0: &a0 [x,x,x,x,x,x,x,x,x]\n";
-    for (int level = 1; level <= 9; ++level)
-        text += "a" + std::to_string(level) + ": &a" + std::to_string(level) + " [" +
-                repeated("*a" + std::to_string(level - 1) + ", ", 8) + "*a" + std::to_string(level - 1) + "]\n";
-    return text;
-}
-
 TEST(yaml_events, reads_every_text_as_the_node_walk_does)
 {
     const struct {
@@ -119,12 +105,12 @@ TEST(yaml_events, reads_every_text_as_the_node_walk_does)
         {"cycle within a list element", "- [1, 2]\n- &a [3, {x: *a}]\n- 4\n"},
         {"nine-level alias expansion", alias_expansion()},
         {"budget spent inside a replay",
-         "a: &a [" + repeated("x, ", 999) + "x]\nb: [" + repeated("*a, ", 99) + "*a]\n"},
-        {"flat list past the node budget", "[" + repeated("x,", yaml_node_limit) + "x]"},
-        {"deep nesting within the parser's own bound", repeated("[", 200) + repeated("]", 200)},
-        {"nesting at the depth limit", repeated("[", yaml_depth_limit) + repeated("]", yaml_depth_limit)},
-        {"deep maps in a list", "[" + repeated("{a: ", 70) + "1" + repeated("}", 70) + "]"},
-        {"100000-deep nesting", repeated("[", 100000) + repeated("]", 100000)},
+         "a: &a [" + repeated_text("x, ", 999) + "x]\nb: [" + repeated_text("*a, ", 99) + "*a]\n"},
+        {"flat list past the node budget", "[" + repeated_text("x,", yaml_node_limit) + "x]"},
+        {"deep nesting within the parser's own bound", repeated_text("[", 200) + repeated_text("]", 200)},
+        {"nesting at the depth limit", repeated_text("[", yaml_depth_limit) + repeated_text("]", yaml_depth_limit)},
+        {"deep maps in a list", "[" + repeated_text("{a: ", 70) + "1" + repeated_text("}", 70) + "]"},
+        {"100000-deep nesting", repeated_text("[", 100000) + repeated_text("]", 100000)},
         {"an undefined alias", "a: *nope\n"},
         {"a syntax error after a refusal", "a: &a [*a]\nb: [\n"},
         {"a syntax error", "a: [1, 2\nb: 3\n"},
@@ -143,8 +129,9 @@ TEST(yaml_events, refusals_name_the_node_and_the_bound)
         const char* refusal;
     } cases[] = {
         {"a: &a {b: *a}", "yaml-cpp: error at line 1, column 4: an alias refers to a node that contains it"},
-        {repeated("[", 70) + repeated("]", 70), "yaml-cpp: error at line 1, column 65: nested deeper than 64 levels"},
-        {"[" + repeated("x,", yaml_node_limit) + "x]",
+        {repeated_text("[", 70) + repeated_text("]", 70),
+         "yaml-cpp: error at line 1, column 65: nested deeper than 64 levels"},
+        {"[" + repeated_text("x,", yaml_node_limit) + "x]",
          "yaml-cpp: error at line 1, column 200000: more than 100000 nodes"},
         {"a: 1\n? [x]\n: 2\n", "yaml-cpp: error at line 2, column 3: bad conversion"},
     };

@@ -11,7 +11,7 @@
 namespace zar::core {
 namespace {
 
-value by_conversions(const std::string& text)
+value text_by_conversions(const std::string& text)
 {
     return test_support::by_conversions(YAML::Node(text));
 }
@@ -27,7 +27,7 @@ TEST(yaml_scalar, every_short_text_reads_as_the_conversions_read_it)
     for (int length = 0; length <= 4; ++length) {
         std::vector<std::string> longer;
         for (const std::string& text : texts) {
-            if (!test_support::same_tree(yaml_scalar("?", text), by_conversions(text)) && ++differences < 20)
+            if (!test_support::same_tree(yaml_scalar("?", text), text_by_conversions(text)) && ++differences < 20)
                 ADD_FAILURE() << "'" << text << "'";
             if (length < 4)
                 for (const std::string& piece : pieces)
@@ -125,7 +125,7 @@ TEST(yaml_scalar, edges_read_as_the_conversions_read_them)
                                             std::string("1\0", 2),
                                             std::string("\0", 1)};
     for (const std::string& text : texts)
-        EXPECT_TRUE(test_support::same_tree(yaml_scalar("?", text), by_conversions(text))) << "'" << text << "'";
+        EXPECT_TRUE(test_support::same_tree(yaml_scalar("?", text), text_by_conversions(text))) << "'" << text << "'";
 }
 
 TEST(yaml_scalar, the_string_tag_keeps_the_text)

@@ -1,5 +1,6 @@
 #include "core/value/value_yaml.hpp"
 #include "core/value/yaml_text.hpp"
+#include "tests/support/core/settings/value_builders.hpp"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -12,20 +13,14 @@
 namespace zar::core {
 namespace {
 
+using test_support::object_of;
+
 // The text the emitter writes for the node tree: what the direct writer must match byte for byte.
 std::string emitted(const value& v)
 {
     std::ostringstream out;
     out << v.to_yaml();
     return out.str();
-}
-
-value object_of(std::vector<std::pair<std::string, value>> members)
-{
-    value::object_type map;
-    for (auto& [key, member] : members)
-        map[key] = std::move(member);
-    return value(std::move(map));
 }
 
 value list_of(value::array_type elements)

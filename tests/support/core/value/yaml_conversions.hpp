@@ -26,4 +26,12 @@ inline core::value by_conversions(const YAML::Node& node)
     return core::value(std::string(node.Scalar()));
 }
 
+// The tree of a YAML text, read through yaml-cpp's node loader.
+inline core::value from_text(const std::string& text)
+{
+    core::value v;
+    v.from_yaml(YAML::Load(text));
+    return v;
+}
+
 } // namespace zar::test_support
