@@ -16,6 +16,7 @@
 namespace zar::core {
 namespace {
 
+using test_support::at_path;
 using zarorv::IDeviceSettings;
 using zarorv::Network;
 using LinkMode = IDeviceSettings::LinkMode;
@@ -39,24 +40,16 @@ struct toven3_block {
     zarorv::OrvixTOVEN3Settings settings{device};
 };
 
-struct library_write_case {
+struct toven3_library_write_case {
     const char* what;
     std::function<bool(IDeviceSettings&)> change;
     std::vector<std::string> path;
     value shown;
 };
 
-const value& at_path(const value& tree, const std::vector<std::string>& path)
-{
-    const value* node = &tree;
-    for (const std::string& key : path)
-        node = &node->at(key);
-    return *node;
-}
-
 TEST(toven3_accessors, a_library_change_shows_under_the_layouts_key)
 {
-    const std::vector<library_write_case> cases{
+    const std::vector<toven3_library_write_case> cases{
         {"CAN 9 rate",
          [](IDeviceSettings& s) { return s.setBaudrateFor(Network(Network::NetID::DWCAN_09), 500000); },
          {"dwcan_9", "baud_rate"},

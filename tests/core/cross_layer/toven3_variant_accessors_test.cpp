@@ -19,32 +19,35 @@
 namespace zar::core {
 namespace {
 
+using test_support::at_path;
 using zarorv::IDeviceSettings;
 using zarorv::Network;
 using NetID = Network::NetID;
 using LinkMode = IDeviceSettings::LinkMode;
 using namespace zar::test_support;
 
-struct model {
+struct variant_model {
     const char* name;
     settings_code code;
     std::unique_ptr<IDeviceSettings> (*make_library)(zarorv::Device&);
 };
 
 template <class LibrarySettings>
-std::unique_ptr<IDeviceSettings> make(zarorv::Device& device)
+std::unique_ptr<IDeviceSettings> make_library_settings(zarorv::Device& device)
 {
     return std::make_unique<LibrarySettings>(device);
 }
 
-const model salk2{"SALK 2", settings_codes::salk2, make<zarorv::OrvixSALK2Settings>};
-const model flexray{"TOVEN 3 FlexRay", settings_codes::toven3_flexray, make<zarorv::OrvixTOVEN3FlexRaySettings>};
-const model t1s_lin{"TOVEN 3 T1S/LIN", settings_codes::toven3_t1s_lin, make<zarorv::OrvixTOVEN3T1SLINSettings>};
-const model tramel{"Tramel", settings_codes::orvix_tramel, make<zarorv::OrvixTramelSettings>};
+const variant_model salk2{"SALK 2", settings_codes::salk2, make_library_settings<zarorv::OrvixSALK2Settings>};
+const variant_model flexray{"TOVEN 3 FlexRay", settings_codes::toven3_flexray,
+                            make_library_settings<zarorv::OrvixTOVEN3FlexRaySettings>};
+const variant_model t1s_lin{"TOVEN 3 T1S/LIN", settings_codes::toven3_t1s_lin,
+                            make_library_settings<zarorv::OrvixTOVEN3T1SLINSettings>};
+const variant_model tramel{"Tramel", settings_codes::orvix_tramel, make_library_settings<zarorv::OrvixTramelSettings>};
 
 // A zero block of the core layout's size, seen by both sides.
 struct shared_block {
-    explicit shared_block(const model& m)
+    explicit shared_block(const variant_model& m)
         : serializer(create_settings_serializer(m.code, &events)), settings(m.make_library(device))
     {
         zarorv::test::loadBlock(*settings, std::vector<std::uint8_t>(serializer->size(), 0));
@@ -66,16 +69,8 @@ struct shared_block {
     std::unique_ptr<IDeviceSettings> settings;
 };
 
-const value& at_path(const value& tree, const std::vector<std::string>& path)
-{
-    const value* node = &tree;
-    for (const std::string& key : path)
-        node = &node->at(key);
-    return *node;
-}
-
-struct library_write_case {
-    const model& layout;
+struct variant_library_write_case {
+    const variant_model& layout;
     const char* what;
     std::function<bool(IDeviceSettings&)> change;
     std::vector<std::string> path;
@@ -89,7 +84,7 @@ Network net(NetID id)
 
 TEST(toven3_variant_accessors, a_library_change_shows_under_the_layouts_key)
 {
-    const std::vector<library_write_case> cases{
+    const std::vector<variant_library_write_case> cases{
         {salk2,
          "CAN 8 rate",
          [](IDeviceSettings& s) { return s.setBaudrateFor(net(NetID::DWCAN_08), 125000); },

@@ -1,4 +1,5 @@
 #include "core/device/orvix/orvix_communication.hpp"
+#include "tests/core/device/accessory_with.hpp"
 #include "tests/core/device/library_device_test.hpp"
 #include "tests/support/device/model_sim.hpp"
 #include "tests/support/device/test_device.hpp"
@@ -14,6 +15,7 @@
 namespace zar::core {
 namespace {
 
+using device_tests::accessory_with;
 using namespace std::chrono_literals;
 using kind = zarorv::Device::OpenStatusType;
 using bytes = std::vector<std::uint8_t>;
@@ -32,14 +34,14 @@ std::ostream& operator<<(std::ostream& out, const request& r)
     return out << "{" << r.kind << ", " << r.index << ", " << r.offset << ", " << r.size << ", " << r.length << "}";
 }
 
-struct status_line {
+struct flash_status_line {
     kind type;
     std::string text;
     std::optional<double> progress;
-    bool operator==(const status_line&) const = default;
+    bool operator==(const flash_status_line&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const status_line& s)
+std::ostream& operator<<(std::ostream& out, const flash_status_line& s)
 {
     out << "{" << static_cast<int>(s.type) << ", \"" << s.text << "\", ";
     return s.progress ? out << *s.progress << "}" : out << "none}";
@@ -56,14 +58,6 @@ bytes pattern(std::size_t size)
     for (std::size_t i = 0; i < size; ++i)
         image[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
     return image;
-}
-
-devsim::accessory_memory accessory_with(std::uint32_t capabilities)
-{
-    devsim::accessory_memory accessory;
-    accessory.capabilities = capabilities;
-    accessory.version = {1, 2, 3, 4};
-    return accessory;
 }
 
 class AccessoryFlash : public device_tests::library_device_test {
@@ -133,7 +127,7 @@ protected:
     std::chrono::steady_clock::duration clock_step = 1ms;
     std::vector<std::chrono::milliseconds> sleeps;
     std::function<void()> on_sleep;
-    std::vector<status_line> lines;
+    std::vector<flash_status_line> lines;
 };
 
 TEST_F(AccessoryFlash, TransfersGoInChunksOfAtMost2048Bytes)
@@ -202,22 +196,22 @@ TEST_F(AccessoryFlash, UnansweredRefusedOrShortAnswersFailTheTransfer)
 struct sequence_case {
     std::uint32_t capabilities;
     std::vector<request> requests;
-    std::vector<status_line> lines;
+    std::vector<flash_status_line> lines;
 };
 
 TEST_F(AccessoryFlash, TheSequenceFollowsTheCapabilityBits)
 {
     const auto step = [](const char* text) {
-        return std::vector<status_line>{{kind::Progress, text, std::nullopt}, {kind::Progress, text, 1.0}};
+        return std::vector<flash_status_line>{{kind::Progress, text, std::nullopt}, {kind::Progress, text, 1.0}};
     };
-    const auto join = [](std::initializer_list<std::vector<status_line>> parts) {
-        std::vector<status_line> all;
+    const auto join = [](std::initializer_list<std::vector<flash_status_line>> parts) {
+        std::vector<flash_status_line> all;
         for (const auto& part : parts)
             all.insert(all.end(), part.begin(), part.end());
         return all;
     };
-    const std::vector<status_line> erase{{kind::Progress, "Erasing accessory firmware", 1.0},
-                                         {kind::Progress, "Erasing accessory firmware", 1.0}};
+    const std::vector<flash_status_line> erase{{kind::Progress, "Erasing accessory firmware", 1.0},
+                                               {kind::Progress, "Erasing accessory firmware", 1.0}};
     const request caps{16, 2, 0, 4, 16};
     const request begin{7, 2, 0, 4, 2064};
     const request end{12, 2, 0, 4, 2064};
@@ -308,7 +302,7 @@ TEST_F(AccessoryFlash, AFailureAfterTheBeginStillEndsTheFlashing)
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back().kind, 12u);
     EXPECT_EQ(sent.size(), 4u);
-    const status_line failure{kind::Finished, "Failed to erase accessory firmware", std::nullopt};
+    const flash_status_line failure{kind::Finished, "Failed to erase accessory firmware", std::nullopt};
     EXPECT_EQ(lines.at(lines.size() - 3), failure);
     EXPECT_EQ(log.all(), (std::vector<std::pair<std::string, event_level>>{
                              {"Failed to erase accessory firmware", event_level::info}}));
@@ -320,10 +314,10 @@ TEST_F(AccessoryFlash, AFailedEndIsReportedWithoutChangingTheResult)
     refusing.refused = {12};
     auto& link = attach(refusing);
     EXPECT_TRUE(link.flash_accessory_firmware(1, pattern(10), recorder(), false));
-    const std::vector<status_line> tail{{kind::Progress, "De-initializing accessory flash", std::nullopt},
-                                        {kind::Finished, "Failed to de-initialize accessory flash", std::nullopt},
-                                        {kind::Progress, "De-initializing accessory flash", 1.0}};
-    EXPECT_EQ(std::vector<status_line>(lines.end() - 3, lines.end()), tail);
+    const std::vector<flash_status_line> tail{{kind::Progress, "De-initializing accessory flash", std::nullopt},
+                                              {kind::Finished, "Failed to de-initialize accessory flash", std::nullopt},
+                                              {kind::Progress, "De-initializing accessory flash", 1.0}};
+    EXPECT_EQ(std::vector<flash_status_line>(lines.end() - 3, lines.end()), tail);
 }
 
 TEST_F(AccessoryFlash, ASlowWriteWaitsUntilTheAccessoryAnswersAgain)
@@ -334,7 +328,7 @@ TEST_F(AccessoryFlash, ASlowWriteWaitsUntilTheAccessoryAnswersAgain)
     EXPECT_TRUE(link.flash_accessory_firmware(0, pattern(100), recorder(), true));
     EXPECT_EQ(sleeps, (std::vector<std::chrono::milliseconds>{3000ms, 100ms, 100ms}));
     const std::string text = "Writing accessory firmware. This may take several minutes";
-    EXPECT_NE(std::find(lines.begin(), lines.end(), status_line{kind::Progress, text, 1.0}), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), flash_status_line{kind::Progress, text, 1.0}), lines.end());
 }
 
 TEST_F(AccessoryFlash, ASlowWriteGivesUpAfter180SecondsAndStillEnds)
@@ -385,9 +379,9 @@ TEST_F(AccessoryFlash, TheNorrelReadBackSkipsItsOwn512Bytes)
         lines.clear();
         auto& link = attach_norrel(accessory);
         EXPECT_EQ(link.flash_accessory_firmware(0, pattern(c.size), recorder(), false), c.matches);
-        const bool reported =
-            std::find(lines.begin(), lines.end(),
-                      status_line{kind::Finished, "Accessory firmware did not match", std::nullopt}) != lines.end();
+        const bool reported = std::find(lines.begin(), lines.end(),
+                                        flash_status_line{kind::Finished, "Accessory firmware did not match",
+                                                          std::nullopt}) != lines.end();
         EXPECT_EQ(reported, !c.matches);
     }
 }

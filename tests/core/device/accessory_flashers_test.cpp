@@ -1,6 +1,7 @@
 #include "core/device/orvix/orvix_communication.hpp"
 #include "core/device/orvix/tesklusk3_phy.hpp"
 #include "core/device/orvix/tesknorrel_accessory.hpp"
+#include "tests/core/device/accessory_with.hpp"
 #include "tests/core/device/library_device_test.hpp"
 #include "tests/support/device/model_sim.hpp"
 #include "zarorv/models/model_classes.hpp"
@@ -15,23 +16,16 @@
 namespace zar::core {
 namespace {
 
+using device_tests::accessory_with;
 using kind = zarorv::Device::OpenStatusType;
 using bytes = std::vector<std::uint8_t>;
 
-enum class model { norrel, norrel_xl, lusk3 };
-
-devsim::accessory_memory accessory_with(std::uint32_t capabilities)
-{
-    devsim::accessory_memory accessory;
-    accessory.capabilities = capabilities;
-    accessory.version = {1, 2, 3, 4};
-    return accessory;
-}
+enum class accessory_model { norrel, norrel_xl, lusk3 };
 
 class AccessoryFlashers : public device_tests::library_device_test {
 protected:
     // An opened device of `which` with its accessory flasher; the board revision is major.minor.
-    accessory_flasher& attach(model which, const devsim::accessory_memory& accessory,
+    accessory_flasher& attach(accessory_model which, const devsim::accessory_memory& accessory,
                               std::optional<std::pair<int, int>> revision = std::pair{2, 2})
     {
         const auto adjust = [&](devsim::device_profile& p) {
@@ -46,13 +40,14 @@ protected:
         };
         std::shared_ptr<zarorv::Device> library;
         std::unique_ptr<accessory_flasher> flasher;
-        if (which == model::lusk3) {
+        if (which == accessory_model::lusk3) {
             library = test_support::simulatedModel<zarorv::TeskLusk3>("U71234", adjust);
             flasher = std::make_unique<tesklusk3_phy>(library);
         } else {
-            library = which == model::norrel ? std::shared_ptr<zarorv::Device>(
-                                                   test_support::simulatedModel<zarorv::TeskNorrel>("K81234", adjust))
-                                             : test_support::simulatedModel<zarorv::TeskNorrelXL>("K91234", adjust);
+            library = which == accessory_model::norrel
+                          ? std::shared_ptr<zarorv::Device>(
+                                test_support::simulatedModel<zarorv::TeskNorrel>("K81234", adjust))
+                          : test_support::simulatedModel<zarorv::TeskNorrelXL>("K91234", adjust);
             flasher = std::make_unique<tesknorrel_accessory>(library);
         }
         d = wrap(library);
@@ -82,8 +77,8 @@ protected:
     std::vector<std::string> lines;
 };
 
-struct refusal_case {
-    model which;
+struct flasher_refusal_case {
+    accessory_model which;
     std::uint32_t id;
     std::size_t size;
     std::string logged; // empty: accepted
@@ -91,14 +86,14 @@ struct refusal_case {
 
 TEST_F(AccessoryFlashers, RefuseUnknownIdsAndOversizedImagesBeforeSendingAnything)
 {
-    const std::vector<refusal_case> cases{
-        {model::norrel, 3, 10, "Could not find accessory ID"},
-        {model::norrel_xl, 4, 10, "Could not find accessory ID"},
-        {model::lusk3, 2, 10, "Could not find PHY ID"},
-        {model::lusk3, 0, 0x80001, "Invalid PHY firmware binary size"},
-        {model::lusk3, 0, 0x80000, ""},
-        {model::lusk3, 1, 0x100001, "Invalid PHY firmware binary size"},
-        {model::norrel_xl, 3, 10, ""},
+    const std::vector<flasher_refusal_case> cases{
+        {accessory_model::norrel, 3, 10, "Could not find accessory ID"},
+        {accessory_model::norrel_xl, 4, 10, "Could not find accessory ID"},
+        {accessory_model::lusk3, 2, 10, "Could not find PHY ID"},
+        {accessory_model::lusk3, 0, 0x80001, "Invalid PHY firmware binary size"},
+        {accessory_model::lusk3, 0, 0x80000, ""},
+        {accessory_model::lusk3, 1, 0x100001, "Invalid PHY firmware binary size"},
+        {accessory_model::norrel_xl, 3, 10, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.logged + " " + std::to_string(c.id));
@@ -120,7 +115,7 @@ TEST_F(AccessoryFlashers, RefuseUnknownIdsAndOversizedImagesBeforeSendingAnythin
 }
 
 struct slow_case {
-    model which;
+    accessory_model which;
     std::uint32_t id;
     bool slow;
 };
@@ -128,8 +123,10 @@ struct slow_case {
 TEST_F(AccessoryFlashers, OnlyTheNorrelPhysWriteSlowly)
 {
     const std::vector<slow_case> cases{
-        {model::norrel, 0, true},     {model::norrel, 1, true}, {model::norrel, 2, false}, {model::norrel_xl, 1, true},
-        {model::norrel_xl, 3, false}, {model::lusk3, 0, false}, {model::lusk3, 1, false},
+        {accessory_model::norrel, 0, true},     {accessory_model::norrel, 1, true},
+        {accessory_model::norrel, 2, false},    {accessory_model::norrel_xl, 1, true},
+        {accessory_model::norrel_xl, 3, false}, {accessory_model::lusk3, 0, false},
+        {accessory_model::lusk3, 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.which)) + "/" + std::to_string(c.id));
@@ -144,17 +141,17 @@ TEST_F(AccessoryFlashers, OnlyTheNorrelPhysWriteSlowly)
 
 TEST_F(AccessoryFlashers, VersionsReadTheirBytesInTheModelsOrder)
 {
-    EXPECT_EQ(attach(model::norrel, accessory_with(0)).version(0), "4.3.2.1");
-    EXPECT_EQ(attach(model::norrel_xl, accessory_with(0)).version(1), "4.3.2.1");
-    auto& norrel = attach(model::norrel, accessory_with(0));
+    EXPECT_EQ(attach(accessory_model::norrel, accessory_with(0)).version(0), "4.3.2.1");
+    EXPECT_EQ(attach(accessory_model::norrel_xl, accessory_with(0)).version(1), "4.3.2.1");
+    auto& norrel = attach(accessory_model::norrel, accessory_with(0));
     EXPECT_EQ(norrel.version(2), "");
     EXPECT_EQ(requests_of(0xF2), 0u);
-    EXPECT_EQ(attach(model::lusk3, accessory_with(0)).version(1), "1.2.3.4");
+    EXPECT_EQ(attach(accessory_model::lusk3, accessory_with(0)).version(1), "1.2.3.4");
 
     auto silent = accessory_with(0);
     silent.unanswered = {8};
-    EXPECT_EQ(attach(model::norrel, silent).version(0), "");
-    EXPECT_EQ(attach(model::lusk3, silent).version(0), "0.0.0.0");
+    EXPECT_EQ(attach(accessory_model::norrel, silent).version(0), "");
+    EXPECT_EQ(attach(accessory_model::lusk3, silent).version(0), "0.0.0.0");
 }
 
 TEST_F(AccessoryFlashers, TheNorrelListsFollowTheDeviceType)
@@ -163,7 +160,8 @@ TEST_F(AccessoryFlashers, TheNorrelListsFollowTheDeviceType)
         {0, "Norrel 10G Phy 1"}, {1, "Norrel 10G Phy 2"}, {2, "Norrel Switch A"}};
     auto four = three;
     four.emplace(3, "Norrel Switch B");
-    for (const auto& [which, expected] : {std::pair{model::norrel, three}, std::pair{model::norrel_xl, four}}) {
+    for (const auto& [which, expected] :
+         {std::pair{accessory_model::norrel, three}, std::pair{accessory_model::norrel_xl, four}}) {
         auto& flasher = attach(which, accessory_with(0));
         std::map<std::uint32_t, std::string> names;
         for (const auto& [id, info] : flasher.accessories()) {
@@ -184,7 +182,7 @@ TEST_F(AccessoryFlashers, TheLusk3NamesItsSecondPhyByTheBoardRevision)
         {{3, 0}, "Marvell 88Q3244 (10GBASE-T1 PHY)"},
     };
     for (const auto& [revision, name] : cases) {
-        auto& flasher = attach(model::lusk3, accessory_with(0), revision);
+        auto& flasher = attach(accessory_model::lusk3, accessory_with(0), revision);
         const auto& list = flasher.accessories();
         ASSERT_EQ(list.size(), 2u);
         EXPECT_EQ(std::string(list.at(0).name), "Marvell 88Q3310P (10GBASE-T PHY)");
@@ -198,7 +196,7 @@ TEST_F(AccessoryFlashers, TheLusk3NamesItsSecondPhyByTheBoardRevision)
 
 TEST_F(AccessoryFlashers, ALusk3WithoutHardwareInfoListsItsFirstPhyAndAsksAgain)
 {
-    auto& flasher = attach(model::lusk3, accessory_with(0), std::nullopt);
+    auto& flasher = attach(accessory_model::lusk3, accessory_with(0), std::nullopt);
     EXPECT_EQ(flasher.accessories().size(), 1u);
     EXPECT_EQ(std::string(flasher.accessories().at(0).name), "Marvell 88Q3310P (10GBASE-T PHY)");
     EXPECT_EQ(requests_of(0xB7), 2u);

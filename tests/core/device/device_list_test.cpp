@@ -5,6 +5,7 @@
 #include "core/diagnostics/event_manager.hpp"
 #include "tests/core/device/log_recorder.hpp"
 #include "tests/support/core/firmware/package_writer.hpp"
+#include "tests/support/core/firmware/version_of.hpp"
 #include "tests/support/device/model_records.hpp"
 #include "tests/support/scoped_env.hpp"
 #include "tests/support/temp_folder.hpp"
@@ -20,17 +21,13 @@
 namespace zar::core {
 namespace {
 
+using test_support::version_of;
+
 namespace fs = std::filesystem;
 using device_tests::log_recorder;
 using test_support::bytes;
 
-fw_version make(int major, int minor = 0, int patch = 0, int build = 0)
-{
-    return fw_version{static_cast<std::uint8_t>(major), static_cast<std::uint8_t>(minor),
-                      static_cast<std::uint8_t>(patch), static_cast<std::uint8_t>(build), false};
-}
-
-bytes package_of(const fw_version& version)
+bytes listed_package_of(const fw_version& version)
 {
     return test_support::build_package({.version = version, .images = {{"image", version, bytes(64, version.major)}}});
 }
@@ -117,8 +114,8 @@ TEST_F(device_list_test, each_model_gets_its_components_in_order)
 TEST_F(device_list_test, a_type_the_catalogue_lacks_is_skipped_silently)
 {
     serials = {"X60001", "Q80001", "Y80001"};
-    cache(make(1), "toven2.bin", package_of(make(1)));
-    cache(make(1), "brlo4.bin", package_of(make(1)));
+    cache(version_of(1), "toven2.bin", listed_package_of(version_of(1)));
+    cache(version_of(1), "brlo4.bin", listed_package_of(version_of(1)));
     const device_list list = find_devices(&events, nullptr);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0]->serial(), "X60001");
@@ -129,8 +126,9 @@ TEST_F(device_list_test, a_type_the_catalogue_lacks_is_skipped_silently)
 TEST_F(device_list_test, a_lock_recovers_the_device_without_a_package_of_its_own)
 {
     serials = {"X60001"};
-    cache(make(3), "toven2.bin", package_of(make(3)));
-    const fs::path lock_file = test_support::write_bytes(temp_.path() / "lock.bin", package_of(make(9, 9, 9, 9)));
+    cache(version_of(3), "toven2.bin", listed_package_of(version_of(3)));
+    const fs::path lock_file =
+        test_support::write_bytes(temp_.path() / "lock.bin", listed_package_of(version_of(9, 9, 9, 9)));
     auto lock = std::make_shared<fw_extract>();
     ASSERT_TRUE(lock->load(lock_file));
 
@@ -156,11 +154,14 @@ TEST_F(device_list_test, recovery_takes_the_newest_cached_package_that_loads)
         return package;
     };
     const std::vector<recovery_case> cases{
-        {"the newest of two", {{make(2), package_of(make(2))}, {make(3), package_of(make(3))}}, "3.0.0.0"},
+        {"the newest of two",
+         {{version_of(2), listed_package_of(version_of(2))}, {version_of(3), listed_package_of(version_of(3))}},
+         "3.0.0.0"},
         {"an invalid newest is passed over",
-         {{make(2), package_of(make(2))}, {make(3), corrupt(package_of(make(3)))}},
+         {{version_of(2), listed_package_of(version_of(2))},
+          {version_of(3), corrupt(listed_package_of(version_of(3)))}},
          "2.0.0.0"},
-        {"0.0.0.0 never counts", {{make(0), package_of(make(0))}}, ""},
+        {"0.0.0.0 never counts", {{version_of(0), listed_package_of(version_of(0))}}, ""},
         {"nothing cached", {}, ""},
     };
     serials = {"X60001"};
@@ -195,7 +196,7 @@ TEST_F(device_list_test, recovery_takes_the_newest_cached_package_that_loads)
 TEST_F(device_list_test, the_extension_keeps_its_package_after_the_fresh_object_is_dropped)
 {
     serials = {"X60001"};
-    cache(make(3), "toven2.bin", package_of(make(3)));
+    cache(version_of(3), "toven2.bin", listed_package_of(version_of(3)));
     const device_list kept = find_devices(&events, nullptr);
     device_list fresh = find_devices(&events, nullptr);
     ASSERT_EQ(kept.size(), 1u);

@@ -25,7 +25,7 @@ constexpr std::uint16_t set_config = 0x14;
 
 // A TOVEN 3, two disks by its model, playing the simulated device `adjust` makes of its profile.
 template <class Adjust>
-std::shared_ptr<zarorv::OrvixTOVEN3> toven3(Adjust adjust)
+std::shared_ptr<zarorv::OrvixTOVEN3> toven3_device(Adjust adjust)
 {
     auto library = test_support::simulatedModel<zarorv::OrvixTOVEN3>("X71234", [&](devsim::device_profile& p) {
         p = devsim::model_profile("toven3", "X71234");
@@ -35,9 +35,9 @@ std::shared_ptr<zarorv::OrvixTOVEN3> toven3(Adjust adjust)
     return library;
 }
 
-std::shared_ptr<zarorv::OrvixTOVEN3> toven3()
+std::shared_ptr<zarorv::OrvixTOVEN3> toven3_device()
 {
-    return toven3([](devsim::device_profile&) {});
+    return toven3_device([](devsim::device_profile&) {});
 }
 
 // How often the device received the extended command `id`.
@@ -54,7 +54,7 @@ const disk_details two_disks{1, 1, {{true, true, true, 1000, 512}, {true, false,
 
 TEST(OrvixDiskFormatter, DetailsCopyEveryFieldAndDropSurplusRecords)
 {
-    const auto library = toven3([](devsim::device_profile& p) {
+    const auto library = toven3_device([](devsim::device_profile& p) {
         p.disks = devsim::disk_layout{1, true, {{true, true, true, 1000, 512}, {true, false, false, 0, 4096}}};
     });
     orvix_disk_formatter formatter{library, 0ms};
@@ -66,7 +66,7 @@ TEST(OrvixDiskFormatter, DetailsCopyEveryFieldAndDropSurplusRecords)
 
 TEST(OrvixDiskFormatter, DetailsWithoutAnAnswerLeaveTheRecordAsItWas)
 {
-    const auto library = toven3([](devsim::device_profile& p) { p.disks.reset(); });
+    const auto library = toven3_device([](devsim::device_profile& p) { p.disks.reset(); });
     orvix_disk_formatter formatter{library, 0ms};
     auto out = two_disks;
     EXPECT_FALSE(formatter.details(out));
@@ -88,7 +88,7 @@ TEST(OrvixDiskFormatter, AModelWithoutDisksHasNoneToDescribe)
 // configuration naming one disk is refused before it is sent.
 TEST(OrvixDiskFormatter, ADiskCountThatDiffersFromTheModelIsRefused)
 {
-    const auto library = toven3([](devsim::device_profile& p) { p.disks->disks.resize(1); });
+    const auto library = toven3_device([](devsim::device_profile& p) { p.disks->disks.resize(1); });
     orvix_disk_formatter formatter{library, 0ms};
     disk_details out;
     ASSERT_TRUE(formatter.details(out));
@@ -105,7 +105,7 @@ TEST(OrvixDiskFormatter, ADiskCountThatDiffersFromTheModelIsRefused)
 
 TEST(OrvixDiskFormatter, UpdateConfigStoresLayoutFormatChoiceAndEnables)
 {
-    const auto library = toven3();
+    const auto library = toven3_device();
     orvix_disk_formatter formatter{library, 0ms};
     disk_details details;
     ASSERT_TRUE(formatter.details(details));
@@ -122,7 +122,7 @@ TEST(OrvixDiskFormatter, UpdateConfigStoresLayoutFormatChoiceAndEnables)
 
 TEST(OrvixDiskFormatter, AFormatReportsItsProgressUntilTheDeviceIsDone)
 {
-    const auto library = toven3();
+    const auto library = toven3_device();
     orvix_disk_formatter formatter{library, 0ms};
     disk_details details;
     ASSERT_TRUE(formatter.details(details));
@@ -146,7 +146,7 @@ TEST(OrvixDiskFormatter, AProgressThatSaysNoOrThrowsStopsTheFormatAtThatPoll)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto library = toven3();
+        const auto library = toven3_device();
         orvix_disk_formatter formatter{library, 0ms};
         disk_details details;
         ASSERT_TRUE(formatter.details(details));
@@ -164,7 +164,7 @@ TEST(OrvixDiskFormatter, AProgressThatSaysNoOrThrowsStopsTheFormatAtThatPoll)
 
 TEST(OrvixDiskFormatter, WithoutAProgressFunctionNothingIsFormatted)
 {
-    const auto library = toven3();
+    const auto library = toven3_device();
     orvix_disk_formatter formatter{library, 0ms};
     disk_details details;
     ASSERT_TRUE(formatter.details(details));

@@ -242,7 +242,7 @@ public:
     std::vector<zarorv::VersionReport> reports;
 };
 
-std::shared_ptr<reporting_device> reporting(std::vector<devsim::component_version> records)
+std::shared_ptr<reporting_device> reporting_library(std::vector<devsim::component_version> records)
 {
     auto profile = test_support::sample_profile();
     profile.components = std::move(records);
@@ -264,8 +264,8 @@ TEST(OrvixSoftwareUpdaterVersions, EachEntryTakesItsChipsImageIdAndItsFirstRecor
 {
     // The first record of chip 0x83 is marked invalid and counts all the same; 0x183 is 0x83 by its
     // low byte. Chip 0x99 is in neither the chip list nor the records.
-    const auto library =
-        reporting({{false, 7, 0, 0x183, 0x01020304}, {true, 9, 0, 0x83, 0x01020304}, {true, 0x22, 0, 0x84, 0x0506}});
+    const auto library = reporting_library(
+        {{false, 7, 0, 0x183, 0x01020304}, {true, 9, 0, 0x83, 0x01020304}, {true, 0x22, 0, 0x84, 0x0506}});
     library->reports = {{0x83, "ZCHIP", 1, 2, 3, 4}, {0x84, "MCHIP", 5, 6, 0, 0}, {0x99, "Other", 0, 0, 0, 1}};
     ASSERT_TRUE(library->com->open());
     orvix_software_updater updater{library};
@@ -300,7 +300,7 @@ TEST(OrvixSoftwareUpdaterVersions, EachEntryTakesItsChipsImageIdAndItsFirstRecor
 
 TEST(OrvixSoftwareUpdaterVersions, EveryCallAsksTheDeviceAgain)
 {
-    const auto library = reporting({});
+    const auto library = reporting_library({});
     ASSERT_TRUE(library->com->open());
     orvix_software_updater updater{library};
     EXPECT_TRUE(updater.component_versions().empty());

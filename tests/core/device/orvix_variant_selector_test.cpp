@@ -10,7 +10,7 @@
 namespace zar::core {
 namespace {
 
-using records = std::vector<devsim::component_version>;
+using version_records = std::vector<devsim::component_version>;
 
 constexpr std::uint32_t radio = 0x77;
 constexpr std::uint32_t zchip = 0x83;
@@ -18,7 +18,7 @@ constexpr std::uint32_t zchip = 0x83;
 // A device of the model that `serial` selects, reporting `components`, opened and with its
 // component versions read, as opening it does.
 template <class Model>
-std::shared_ptr<Model> opened(const std::string& serial, records components)
+std::shared_ptr<Model> opened(const std::string& serial, version_records components)
 {
     // A device without records never answers; one with records is asked until its answer arrives.
     const bool answers = !components.empty();
@@ -30,12 +30,12 @@ std::shared_ptr<Model> opened(const std::string& serial, records components)
     return library;
 }
 
-std::shared_ptr<zarorv::TeskwBMS> wbms(records components)
+std::shared_ptr<zarorv::TeskwBMS> wbms(version_records components)
 {
     return opened<zarorv::TeskwBMS>("J81234", std::move(components));
 }
 
-std::shared_ptr<zarorv::TeskMorvane2> morvane2(records components)
+std::shared_ptr<zarorv::TeskMorvane2> morvane2(version_records components)
 {
     return opened<zarorv::TeskMorvane2>("Z51234", std::move(components));
 }
@@ -70,7 +70,7 @@ TEST(OrvixVariantSelector, AWbmsRunsTheListedRadioVersionOfItsFirstValidRecord)
 {
     const struct {
         const char* name;
-        records components;
+        version_records components;
         std::uint32_t running;
     } cases[] = {
         {"2.3.2.11", {{true, 0, 0, radio, 0x0203020B}}, 0x0203020B},
@@ -97,7 +97,7 @@ TEST(OrvixVariantSelector, AMorvane2RunsTheLayoutItsZchipRecordNames)
 {
     const struct {
         const char* name;
-        records components;
+        version_records components;
         std::uint32_t running;
     } cases[] = {
         {"layout 0", {{true, 0x11, 0, zchip, 0x0102}}, 0},

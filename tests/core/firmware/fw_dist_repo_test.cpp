@@ -3,6 +3,7 @@
 #include "core/http/http_client.hpp"
 #include "tests/core/device/log_recorder.hpp"
 #include "tests/support/core/firmware/package_writer.hpp"
+#include "tests/support/core/firmware/version_of.hpp"
 #include "tests/support/core/http/http_test_server.hpp"
 #include "tests/support/scoped_env.hpp"
 #include "tests/support/temp_folder.hpp"
@@ -18,6 +19,9 @@
 namespace zar::core {
 namespace {
 
+using test_support::text_of;
+using test_support::version_of;
+
 namespace fs = std::filesystem;
 using device_tests::log_recorder;
 using test_support::bytes;
@@ -25,12 +29,6 @@ using test_support::http_test_response;
 using test_support::http_test_server;
 using test_support::server_identity;
 using test_support::test_certificates;
-
-fw_version make(int major, int minor, int patch, int build, bool beta = false)
-{
-    return fw_version{static_cast<std::uint8_t>(major), static_cast<std::uint8_t>(minor),
-                      static_cast<std::uint8_t>(patch), static_cast<std::uint8_t>(build), beta};
-}
 
 bytes package_of(const fw_version& version, std::uint8_t fill = 0x5A)
 {
@@ -41,11 +39,6 @@ bytes with_bad_crc(bytes package)
 {
     package.back() ^= 0xFF;
     return package;
-}
-
-std::string text_of(const bytes& data)
-{
-    return {data.begin(), data.end()};
 }
 
 bytes read_all(const fs::path& path)
@@ -161,25 +154,29 @@ TEST_F(fw_dist_repo_test, the_cache_scan_lists_versions_by_folder_header_and_nam
 {
     const std::vector<scan_case> cases{
         {"the user root wins a version both hold; sets are not merged",
-         {{false, "2.0.0.0", "toven2.bin", make(2, 0, 0, 0)}, {true, "2.0.0.0", "tesklusk2.bin", make(2, 0, 0, 0)}},
+         {{false, "2.0.0.0", "toven2.bin", version_of(2, 0, 0, 0)},
+          {true, "2.0.0.0", "tesklusk2.bin", version_of(2, 0, 0, 0)}},
          {"2.0.0.0: toven2"}},
         {"a two-number folder counts as four numbers",
-         {{false, "2.0", "toven2.bin", make(2, 0, 0, 0)}},
+         {{false, "2.0", "toven2.bin", version_of(2, 0, 0, 0)}},
          {"2.0.0.0: toven2"}},
-        {"a header that differs from its folder is ignored", {{false, "2.0.0.1", "toven2.bin", make(2, 0, 0, 0)}}, {}},
+        {"a header that differs from its folder is ignored",
+         {{false, "2.0.0.1", "toven2.bin", version_of(2, 0, 0, 0)}},
+         {}},
         {"the extension plays no part, a name that is no family key does",
-         {{false, "1.0.0.0", "toven2.old", make(1, 0, 0, 0)}, {false, "1.0.0.0", "toven9.bin", make(1, 0, 0, 0)}},
+         {{false, "1.0.0.0", "toven2.old", version_of(1, 0, 0, 0)},
+          {false, "1.0.0.0", "toven9.bin", version_of(1, 0, 0, 0)}},
          {"1.0.0.0: toven2"}},
         {"an all-beta folder is beta",
-         {{false, "3.0.0.0", "toven2.bin", make(3, 0, 0, 0, true)},
-          {false, "3.0.0.0", "tesklusk2.bin", make(3, 0, 0, 0, true)}},
+         {{false, "3.0.0.0", "toven2.bin", version_of(3, 0, 0, 0, true)},
+          {false, "3.0.0.0", "tesklusk2.bin", version_of(3, 0, 0, 0, true)}},
          {"3.0.0.0 beta: tesklusk2 toven2"}},
         {"newest first across both roots",
-         {{false, "1.0.0.0", "toven2.bin", make(1, 0, 0, 0)},
-          {true, "3.0.0.0", "toven2.bin", make(3, 0, 0, 0)},
-          {false, "10.0.0.0", "tesklusk2.bin", make(10, 0, 0, 0)}},
+         {{false, "1.0.0.0", "toven2.bin", version_of(1, 0, 0, 0)},
+          {true, "3.0.0.0", "toven2.bin", version_of(3, 0, 0, 0)},
+          {false, "10.0.0.0", "tesklusk2.bin", version_of(10, 0, 0, 0)}},
          {"10.0.0.0: tesklusk2", "3.0.0.0: toven2", "1.0.0.0: toven2"}},
-        {"a folder name that is no version is skipped", {{false, "notes", "toven2.bin", make(1, 0, 0, 0)}}, {}},
+        {"a folder name that is no version is skipped", {{false, "notes", "toven2.bin", version_of(1, 0, 0, 0)}}, {}},
     };
     for (const auto& c : cases) {
         fs::remove_all(user());
@@ -192,16 +189,16 @@ TEST_F(fw_dist_repo_test, the_cache_scan_lists_versions_by_folder_header_and_nam
 
 TEST_F(fw_dist_repo_test, a_file_named_like_a_version_at_the_root_is_skipped)
 {
-    put(user(), ".", "4.0", package_of(make(4, 0, 0, 0)));
-    put({false, "1.0.0.0", "toven2.bin", make(1, 0, 0, 0)});
+    put(user(), ".", "4.0", package_of(version_of(4, 0, 0, 0)));
+    put({false, "1.0.0.0", "toven2.bin", version_of(1, 0, 0, 0)});
     EXPECT_EQ(lines_of(repo()->local_versions()), std::vector<std::string>{"1.0.0.0: toven2"});
 }
 
 TEST_F(fw_dist_repo_test, construction_makes_the_user_root_and_takes_the_newest_program_version)
 {
-    put({true, "1.0.0.0", "toven2.bin", make(1, 0, 0, 0)});
-    put({true, "3.1.0.0", "toven2.bin", make(3, 1, 0, 0)});
-    put({false, "9.0.0.0", "toven2.bin", make(9, 0, 0, 0)});
+    put({true, "1.0.0.0", "toven2.bin", version_of(1, 0, 0, 0)});
+    put({true, "3.1.0.0", "toven2.bin", version_of(3, 1, 0, 0)});
+    put({false, "9.0.0.0", "toven2.bin", version_of(9, 0, 0, 0)});
     EXPECT_EQ(repo()->program_root_version().to_string(), "3.1.0.0");
     fs::remove_all(temp_.path());
     fs::create_directories(temp_.path());
@@ -217,7 +214,7 @@ struct manifest_case {
 
 TEST_F(fw_dist_repo_test, the_manifest_offers_what_the_cache_lacks)
 {
-    put({false, "2.0.0.0", "toven2.bin", make(2, 0, 0, 0)});
+    put({false, "2.0.0.0", "toven2.bin", version_of(2, 0, 0, 0)});
     const std::vector<manifest_case> cases{
         {"beta comes before release",
          R"({"release":{"1.5.0.0":["tesklusk2"]},"beta":{"1.5.0.0":["toven2"]}})",
@@ -261,8 +258,8 @@ TEST_F(fw_dist_repo_test, an_unreachable_server_logs_the_transport_error)
     }
     EXPECT_TRUE(repo(closed)->remote_versions().empty());
     std::uint64_t length = 0;
-    EXPECT_FALSE(repo(closed)->remote_size("toven2", make(1, 0, 0, 0), length));
-    EXPECT_FALSE(repo(closed)->download("toven2", make(1, 0, 0, 0), {}));
+    EXPECT_FALSE(repo(closed)->remote_size("toven2", version_of(1, 0, 0, 0), length));
+    EXPECT_FALSE(repo(closed)->download("toven2", version_of(1, 0, 0, 0), {}));
     const auto lines = logged();
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], "Failed to retrieve manifest");
@@ -273,7 +270,7 @@ TEST_F(fw_dist_repo_test, an_unreachable_server_logs_the_transport_error)
 
 TEST_F(fw_dist_repo_test, a_download_lands_in_the_user_root_by_channel)
 {
-    for (const fw_version& version : {make(1, 2, 3, 4), make(1, 2, 3, 5, true)}) {
+    for (const fw_version& version : {version_of(1, 2, 3, 4), version_of(1, 2, 3, 5, true)}) {
         const std::string channel = version.beta ? "beta" : "release";
         const bytes package = package_of(version);
         serve("/fw/2/" + channel + "/" + version.to_string() + "/toven2", package);
@@ -291,7 +288,7 @@ TEST_F(fw_dist_repo_test, a_download_lands_in_the_user_root_by_channel)
 
 TEST_F(fw_dist_repo_test, a_failed_download_leaves_the_cache_as_it_was)
 {
-    const fw_version version = make(1, 2, 3, 4);
+    const fw_version version = version_of(1, 2, 3, 4);
     const bytes good = package_of(version, 0x11);
     auto truncated = [&] {
         http_test_response r;
@@ -321,7 +318,7 @@ TEST_F(fw_dist_repo_test, a_failed_download_leaves_the_cache_as_it_was)
         {"truncated", truncated(), "Curl error: "},
         {"stalled", stalled(), "Curl error: "},
         {"bad CRC", plain(with_bad_crc(package_of(version, 0x44)), 200), "Downloaded firmware is not a valid"},
-        {"another version", plain(package_of(make(1, 2, 3, 3)), 200), "Downloaded firmware is not a valid"},
+        {"another version", plain(package_of(version_of(1, 2, 3, 3)), 200), "Downloaded firmware is not a valid"},
     };
     for (const bool existing : {false, true}) {
         for (const auto& c : cases) {
@@ -350,14 +347,14 @@ TEST_F(fw_dist_repo_test, remote_size_reads_the_announced_length)
 {
     serve("/fw/2/beta/2.0.0.0/toven2", bytes(1234, 1));
     std::uint64_t length = 0;
-    ASSERT_TRUE(repo(base())->remote_size("toven2", make(2, 0, 0, 0, true), length));
+    ASSERT_TRUE(repo(base())->remote_size("toven2", version_of(2, 0, 0, 0, true), length));
     EXPECT_EQ(length, 1234u);
     EXPECT_EQ(server_.requests(), std::vector<std::string>{"HEAD /fw/2/beta/2.0.0.0/toven2"});
 }
 
 TEST_F(fw_dist_repo_test, keys_outside_the_catalogue_never_reach_a_path_or_request)
 {
-    const fw_version version = make(1, 0, 0, 0);
+    const fw_version version = version_of(1, 0, 0, 0);
     put(user(), ".", "x.bin", package_of(version));
     put(user(), "1.0.0.0", "nokey.bin", package_of(version));
     for (const char* key : {"../x", "nokey", "toven2/../x", "", ".", "..", "TOVEN2"}) {
@@ -383,7 +380,7 @@ struct import_case {
 
 TEST_F(fw_dist_repo_test, import_verifies_and_files_by_the_header_version)
 {
-    const fw_version version = make(1, 2, 3, 4, true);
+    const fw_version version = version_of(1, 2, 3, 4, true);
     const bytes cached = package_of(version, 0x01);
     const bytes fresh = package_of(version, 0x02);
     const std::vector<import_case> cases{
@@ -421,7 +418,7 @@ TEST_F(fw_dist_repo_test, import_verifies_and_files_by_the_header_version)
 TEST_F(fw_dist_repo_test, a_failed_import_copy_gives_code_four_and_the_reason)
 {
     put(user(), ".", "1.2.3.4", bytes{1});
-    const fs::path source = put(temp_.path(), "in", "toven2.bin", package_of(make(1, 2, 3, 4)));
+    const fs::path source = put(temp_.path(), "in", "toven2.bin", package_of(version_of(1, 2, 3, 4)));
     std::string error;
     EXPECT_EQ(repo()->import_file(source, false, nullptr, nullptr, &error), 4);
     EXPECT_FALSE(error.empty());
@@ -431,17 +428,17 @@ TEST_F(fw_dist_repo_test, a_failed_import_copy_gives_code_four_and_the_reason)
 
 TEST_F(fw_dist_repo_test, get_extract_reads_the_program_root_only_for_its_version)
 {
-    put({true, "2.0.0.0", "toven2.bin", make(2, 0, 0, 0)});
-    put({true, "1.0.0.0", "toven2.bin", make(1, 0, 0, 0)});
-    put({false, "2.0.0.0", "tesklusk2.bin", make(2, 0, 0, 0)});
-    put({false, "3.0.0.0", "tesklusk2.bin", make(3, 0, 0, 0)});
+    put({true, "2.0.0.0", "toven2.bin", version_of(2, 0, 0, 0)});
+    put({true, "1.0.0.0", "toven2.bin", version_of(1, 0, 0, 0)});
+    put({false, "2.0.0.0", "tesklusk2.bin", version_of(2, 0, 0, 0)});
+    put({false, "3.0.0.0", "tesklusk2.bin", version_of(3, 0, 0, 0)});
     const auto r = repo();
     EXPECT_EQ(lines_of(r->local_versions()),
               (std::vector<std::string>{"3.0.0.0: tesklusk2", "2.0.0.0: tesklusk2", "1.0.0.0: toven2"}));
-    EXPECT_TRUE(r->get_extract("toven2", make(2, 0, 0, 0)).valid());
-    EXPECT_FALSE(r->get_extract("tesklusk2", make(2, 0, 0, 0)).valid());
-    EXPECT_FALSE(r->get_extract("toven2", make(1, 0, 0, 0)).valid());
-    const fw_extract newest = r->get_extract("tesklusk2", make(3, 0, 0, 0));
+    EXPECT_TRUE(r->get_extract("toven2", version_of(2, 0, 0, 0)).valid());
+    EXPECT_FALSE(r->get_extract("tesklusk2", version_of(2, 0, 0, 0)).valid());
+    EXPECT_FALSE(r->get_extract("toven2", version_of(1, 0, 0, 0)).valid());
+    const fw_extract newest = r->get_extract("tesklusk2", version_of(3, 0, 0, 0));
     ASSERT_TRUE(newest.valid());
     EXPECT_EQ(newest.version().to_string(), "3.0.0.0");
     EXPECT_EQ(r->newest_version_with("tesklusk2").to_string(), "3.0.0.0");
@@ -451,22 +448,22 @@ TEST_F(fw_dist_repo_test, get_extract_reads_the_program_root_only_for_its_versio
 
 TEST_F(fw_dist_repo_test, get_extract_of_a_corrupt_package_is_empty)
 {
-    put(user(), "2.0.0.0", "toven2.bin", with_bad_crc(package_of(make(2, 0, 0, 0))));
+    put(user(), "2.0.0.0", "toven2.bin", with_bad_crc(package_of(version_of(2, 0, 0, 0))));
     const auto r = repo();
     EXPECT_EQ(lines_of(r->local_versions()), std::vector<std::string>{"2.0.0.0: toven2"});
-    EXPECT_FALSE(r->get_extract("toven2", make(2, 0, 0, 0)).valid());
+    EXPECT_FALSE(r->get_extract("toven2", version_of(2, 0, 0, 0)).valid());
 }
 
 TEST_F(fw_dist_repo_test, remove_version_deletes_only_a_regular_user_file)
 {
-    put({false, "2.0.0.0", "toven2.bin", make(2, 0, 0, 0)});
-    put({true, "2.0.0.0", "tesklusk2.bin", make(2, 0, 0, 0)});
+    put({false, "2.0.0.0", "toven2.bin", version_of(2, 0, 0, 0)});
+    put({true, "2.0.0.0", "tesklusk2.bin", version_of(2, 0, 0, 0)});
     fs::create_directories(user() / "3.0.0.0" / "toven2.bin");
     const auto r = repo();
-    r->remove_version("toven2", make(2, 0, 0, 0));
-    r->remove_version("toven2", make(2, 0, 0, 0));
-    r->remove_version("tesklusk2", make(2, 0, 0, 0));
-    r->remove_version("toven2", make(3, 0, 0, 0));
+    r->remove_version("toven2", version_of(2, 0, 0, 0));
+    r->remove_version("toven2", version_of(2, 0, 0, 0));
+    r->remove_version("tesklusk2", version_of(2, 0, 0, 0));
+    r->remove_version("toven2", version_of(3, 0, 0, 0));
     EXPECT_FALSE(fs::exists(user() / "2.0.0.0" / "toven2.bin"));
     EXPECT_TRUE(fs::is_directory(user() / "2.0.0.0"));
     EXPECT_TRUE(fs::is_directory(user() / "3.0.0.0" / "toven2.bin"));

@@ -1,5 +1,6 @@
 #include "core/firmware/fw_extract.hpp"
 #include "tests/support/core/firmware/package_writer.hpp"
+#include "tests/support/core/firmware/version_of.hpp"
 #include "tests/support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -12,12 +13,7 @@ namespace {
 using test_support::bytes;
 using test_support::package_image;
 using test_support::package_spec;
-
-fw_version make(int major, int minor, int patch, int build)
-{
-    return fw_version{static_cast<std::uint8_t>(major), static_cast<std::uint8_t>(minor),
-                      static_cast<std::uint8_t>(patch), static_cast<std::uint8_t>(build), false};
-}
+using test_support::version_of;
 
 class fw_extract_test : public testing::Test {
 protected:
@@ -35,9 +31,9 @@ private:
 
 package_spec two_images()
 {
-    return {
-        .version = make(4, 3, 2, 1),
-        .images = {{"toven2_core", make(1, 2, 3, 4), bytes(1000, 0x11)}, {"chip_ief", make(5, 6, 7, 8), {1, 2, 3}}}};
+    return {.version = version_of(4, 3, 2, 1),
+            .images = {{"toven2_core", version_of(1, 2, 3, 4), bytes(1000, 0x11)},
+                       {"chip_ief", version_of(5, 6, 7, 8), {1, 2, 3}}}};
 }
 
 TEST_F(fw_extract_test, a_package_round_trips)
@@ -62,7 +58,7 @@ TEST_F(fw_extract_test, missing_images_leave_the_outputs_alone)
     fw_extract package;
     ASSERT_TRUE(package.load(write(test_support::build_package(two_images()))));
     bytes data = {7};
-    fw_version v = make(9, 9, 9, 9);
+    fw_version v = version_of(9, 9, 9, 9);
     EXPECT_FALSE(package.get_file("absent", data));
     EXPECT_FALSE(package.get_version("absent", v));
     EXPECT_EQ(data, bytes{7});
@@ -79,7 +75,7 @@ TEST_F(fw_extract_test, versions_are_stored_major_in_the_top_byte)
     ASSERT_TRUE(package.load(write(file)));
     fw_version v;
     ASSERT_TRUE(package.get_version("toven2_core", v));
-    EXPECT_EQ(v, make(1, 2, 3, 4));
+    EXPECT_EQ(v, version_of(1, 2, 3, 4));
 }
 
 TEST_F(fw_extract_test, the_beta_byte_is_not_taken_by_the_loader)
@@ -100,8 +96,9 @@ TEST_F(fw_extract_test, the_beta_byte_is_not_taken_by_the_loader)
 TEST_F(fw_extract_test, the_last_entry_of_a_name_wins)
 {
     package_spec spec;
-    spec.images = {
-        {"same", make(1, 0, 0, 0), {1}}, {"other", make(2, 0, 0, 0), {2}}, {"same", make(3, 0, 0, 0), {3, 3}}};
+    spec.images = {{"same", version_of(1, 0, 0, 0), {1}},
+                   {"other", version_of(2, 0, 0, 0), {2}},
+                   {"same", version_of(3, 0, 0, 0), {3, 3}}};
     fw_extract package;
     ASSERT_TRUE(package.load(write(test_support::build_package(spec))));
     bytes data;
@@ -109,17 +106,17 @@ TEST_F(fw_extract_test, the_last_entry_of_a_name_wins)
     EXPECT_EQ(data, (bytes{3, 3}));
     fw_version v;
     ASSERT_TRUE(package.get_version("same", v));
-    EXPECT_EQ(v, make(3, 0, 0, 0));
+    EXPECT_EQ(v, version_of(3, 0, 0, 0));
 }
 
 TEST_F(fw_extract_test, a_header_only_package_loads_but_is_not_valid)
 {
-    const bytes file = test_support::build_package({.version = make(1, 2, 3, 4)});
+    const bytes file = test_support::build_package({.version = version_of(1, 2, 3, 4)});
     ASSERT_EQ(file.size(), 13U);
     fw_extract package;
     ASSERT_TRUE(package.load(write(file)));
     EXPECT_FALSE(package.valid());
-    EXPECT_EQ(package.version(), make(1, 2, 3, 4));
+    EXPECT_EQ(package.version(), version_of(1, 2, 3, 4));
 }
 
 struct load_case {

@@ -1,4 +1,5 @@
 #include "core/firmware/fw_version.hpp"
+#include "tests/support/core/firmware/version_of.hpp"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -8,11 +9,7 @@
 namespace zar::core {
 namespace {
 
-fw_version make(int major, int minor, int patch, int build, bool beta = false)
-{
-    return fw_version{static_cast<std::uint8_t>(major), static_cast<std::uint8_t>(minor),
-                      static_cast<std::uint8_t>(patch), static_cast<std::uint8_t>(build), beta};
-}
+using test_support::version_of;
 
 std::string numbers(const fw_version& v)
 {
@@ -53,7 +50,7 @@ TEST(fw_version, parse_table)
         {std::string("1.2\0.3.4", 8), true, "1.2.0.0"},
     };
     for (const auto& c : cases) {
-        fw_version v = make(9, 9, 9, 9);
+        fw_version v = version_of(9, 9, 9, 9);
         EXPECT_EQ(v.parse(c.text), c.ok) << c.text;
         EXPECT_EQ(numbers(v), c.result) << c.text;
     }
@@ -61,14 +58,14 @@ TEST(fw_version, parse_table)
 
 TEST(fw_version, parse_clears_a_previous_beta_flag)
 {
-    fw_version v = make(1, 2, 3, 4, true);
+    fw_version v = version_of(1, 2, 3, 4, true);
     EXPECT_TRUE(v.parse("5.6"));
     EXPECT_FALSE(v.beta);
 }
 
 TEST(fw_version, format_by_count_of_extra_parts)
 {
-    const fw_version v = make(1, 2, 30, 255, true);
+    const fw_version v = version_of(1, 2, 30, 255, true);
     const std::vector<std::pair<int, std::string>> cases = {
         {-1, ""}, {0, "1"}, {1, "1.2"}, {2, "1.2.30"}, {3, "1.2.30.255"}, {4, ""},
     };
@@ -80,11 +77,12 @@ TEST(fw_version, format_by_count_of_extra_parts)
 
 TEST(fw_version, equality_ignores_beta)
 {
-    EXPECT_EQ(make(1, 2, 3, 4, true), make(1, 2, 3, 4, false));
-    for (const fw_version& other : {make(0, 2, 3, 4), make(1, 0, 3, 4), make(1, 2, 0, 4), make(1, 2, 3, 0)}) {
-        EXPECT_NE(make(1, 2, 3, 4), other) << other.to_string();
-        EXPECT_FALSE(fw_version::greater(other, make(1, 2, 3, 4))) << other.to_string();
-        EXPECT_TRUE(fw_version::greater(make(1, 2, 3, 4), other)) << other.to_string();
+    EXPECT_EQ(version_of(1, 2, 3, 4, true), version_of(1, 2, 3, 4, false));
+    for (const fw_version& other :
+         {version_of(0, 2, 3, 4), version_of(1, 0, 3, 4), version_of(1, 2, 0, 4), version_of(1, 2, 3, 0)}) {
+        EXPECT_NE(version_of(1, 2, 3, 4), other) << other.to_string();
+        EXPECT_FALSE(fw_version::greater(other, version_of(1, 2, 3, 4))) << other.to_string();
+        EXPECT_TRUE(fw_version::greater(version_of(1, 2, 3, 4), other)) << other.to_string();
     }
 }
 

@@ -22,6 +22,7 @@ using test_support::http_test_response;
 using test_support::http_test_server;
 using test_support::server_identity;
 using test_support::test_certificates;
+using test_support::text_of;
 using namespace std::chrono_literals;
 
 // Far above what any of these requests needs on a slow machine, far below a hang.
@@ -39,11 +40,6 @@ http_test_response body_of(std::string body)
     http_test_response response;
     response.body = std::move(body);
     return response;
-}
-
-std::string text_of(const std::vector<std::uint8_t>& body)
-{
-    return {body.begin(), body.end()};
 }
 
 std::string curl_text(CURLcode code)

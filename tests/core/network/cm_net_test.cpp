@@ -1,4 +1,5 @@
 #include "core/network/cm_net.hpp"
+#include "tests/core/network/cm_net_id.hpp"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -9,10 +10,7 @@
 namespace zar::core {
 namespace {
 
-cm_net id(int n)
-{
-    return static_cast<cm_net>(n);
-}
+using network_tests::id;
 
 const std::vector<std::string> display_names = {
     "DW CAN 01",

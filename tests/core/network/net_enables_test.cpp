@@ -1,6 +1,7 @@
 #include "core/diagnostics/event_manager.hpp"
 #include "core/network/net_enables.hpp"
 #include "core/value/value.hpp"
+#include "tests/core/network/cm_net_id.hpp"
 
 #include <cstdint>
 #include <deque>
@@ -13,10 +14,7 @@
 namespace zar::core {
 namespace {
 
-cm_net id(int n)
-{
-    return static_cast<cm_net>(n);
-}
+using network_tests::id;
 
 // Field nodes of one settings tree plus the set built over them.
 struct fields {

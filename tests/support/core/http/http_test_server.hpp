@@ -71,4 +71,10 @@ private:
     std::thread thread_;
 };
 
+// A body as text, byte for byte.
+inline std::string text_of(const std::vector<std::uint8_t>& body)
+{
+    return {body.begin(), body.end()};
+}
+
 } // namespace zar::test_support
