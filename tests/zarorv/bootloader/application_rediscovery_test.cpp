@@ -6,6 +6,7 @@
 #include "tests/support/eventually.hpp"
 #include "tests/support/firmware/ief_writer.hpp"
 #include "tests/support/link/sample_profile.hpp"
+#include "tests/zarorv/bootloader/bootloader_test_values.hpp"
 #include "tests/zarorv/device/device_test_support.hpp"
 #include "zarorv/bootloader/application.hpp"
 
@@ -16,10 +17,10 @@ namespace zarorv::Bootloader {
 namespace {
 
 using namespace std::chrono_literals;
+using test::product;
 using zar::test_support::eventually;
 
-constexpr uint8_t product = 36;
-constexpr uint8_t chipId = 0x62;
+constexpr uint8_t rediscoveredChipId = 0x62;
 
 TEST(ApplicationRediscovery, TheDeviceFoundAgainAfterEnteringItsApplicationHoldsTheFlashedImage)
 {
@@ -29,7 +30,8 @@ TEST(ApplicationRediscovery, TheDeviceFoundAgainAfterEnteringItsApplicationHolds
     const auto bootloader = std::make_shared<zar::devsim::bootloader_device>(std::move(memory), clock);
     auto profile = zar::test_support::sample_profile();
     profile.bootloader = bootloader;
-    const auto device = zar::test_support::test_device::make(zar::test_support::sample_profile(), test::noBeats);
+    const auto device =
+        zar::test_support::test_device::make(zar::test_support::sample_profile(), zarorv::test::noBeats);
     device->product_id = product;
     const auto attached = zar::test_support::link_rediscoverable(*device, profile, 300ms);
     ASSERT_TRUE(device->open(1, {}));
@@ -37,9 +39,9 @@ TEST(ApplicationRediscovery, TheDeviceFoundAgainAfterEnteringItsApplicationHolds
     const std::vector<uint8_t> sector{1, 2, 3, 4, 5, 6, 7, 8};
     zar::test_support::image_repo repo;
     repo.images["app.ief"] =
-        zar::test_support::build_ief({.product = product, .chip = chipId, .sectors = {{0, sector}}});
+        zar::test_support::build_ief({.product = product, .chip = rediscoveredChipId, .sectors = {{0, sector}}});
     ChipInfo chip;
-    chip.id = chipId;
+    chip.id = rediscoveredChipId;
     chip.name = "Application chip";
     chip.imageName = "app.ief";
     ASSERT_TRUE(Application(device.get(), chip, false, false).flash(repo, {}));
@@ -56,8 +58,8 @@ TEST(ApplicationRediscovery, TheDeviceFoundAgainAfterEnteringItsApplicationHolds
     ASSERT_TRUE(found);
     const auto held = bootloader->snapshot();
     EXPECT_EQ(held.mode, zar::devsim::device_mode::application);
-    EXPECT_EQ(held.chips.at(chipId).image, sector);
-    EXPECT_TRUE(held.chips.at(chipId).validated);
+    EXPECT_EQ(held.chips.at(rediscoveredChipId).image, sector);
+    EXPECT_TRUE(held.chips.at(rediscoveredChipId).validated);
     device->close();
 }
 

@@ -30,7 +30,7 @@ ChipInfo chipNamed(uint8_t id)
 }
 
 // What a status handler was told, in order.
-struct StatusLog {
+struct ProgressLog {
     Device::OpenHandler handler()
     {
         return [this](Device::OpenStatusType type, const std::string& text, std::optional<double> fraction) {
@@ -179,7 +179,7 @@ TEST_F(ApplicationRequest, PollsAPendingStepAndReportsItsProgressWithinZeroToOne
         PolledStart device{c.pollAnswers, {}, {}};
         PeerDevice peer(device.script());
         Application application(peer.device.get(), chipNamed(0x52), false, false, 4);
-        StatusLog log;
+        ProgressLog log;
         std::vector<uint8_t> data(c.size, 1);
         EXPECT_TRUE(application.sendSoftware(data, log.handler())) << c.name;
         EXPECT_EQ(log.fractionsOf("Preparing Main chip"), c.fractions) << c.name;
@@ -265,7 +265,7 @@ TEST_F(ApplicationRequest, AProgressAnswerOfTheWrongShapeIsIgnoredUntilTheProgre
         peer.device->com->addMessageCallback(std::make_shared<MessageCallback>(
             [&](std::shared_ptr<Message>) { ++markers; }, std::make_shared<MessageFilter>(Message::Type::Main51)));
         Application application(peer.device.get(), chipNamed(0x52), false, false);
-        StatusLog log;
+        ProgressLog log;
         const auto printed = captureDebug([&] {
             auto step = std::async(std::launch::async, [&] {
                 std::vector<uint8_t> data(4, 1);

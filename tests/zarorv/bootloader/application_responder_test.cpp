@@ -6,6 +6,7 @@
 #include "tests/support/eventually.hpp"
 #include "tests/support/firmware/ief_writer.hpp"
 #include "tests/support/link/sample_profile.hpp"
+#include "tests/zarorv/bootloader/bootloader_test_values.hpp"
 #include "tests/zarorv/firmware/debug_capture.hpp"
 #include "zarorv/bootloader/application.hpp"
 #include "zarorv/bootloader/bootloader_clock.hpp"
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <future>
 #include <gtest/gtest.h>
-#include <numeric>
 
 namespace zarorv::Bootloader::test {
 namespace {
@@ -29,23 +29,15 @@ using zar::test_support::manual_clock;
 using zar::test_support::test_device;
 using Bytes = std::vector<uint8_t>;
 
-constexpr uint8_t product = 36;
-constexpr uint8_t chipId = 0x52;
+constexpr uint8_t responderChipId = 0x52;
 
-ChipInfo mainChip()
+ChipInfo responderChip()
 {
     ChipInfo chip;
-    chip.id = chipId;
+    chip.id = responderChipId;
     chip.name = "Main chip";
     chip.imageName = "main.ief";
     return chip;
-}
-
-Bytes pattern(size_t size, uint8_t seed)
-{
-    Bytes bytes(size);
-    std::iota(bytes.begin(), bytes.end(), seed);
-    return bytes;
 }
 
 // A test device linked in process to a simulated device whose bootloader holds the test's keys.
@@ -76,7 +68,7 @@ public:
         }
         return count;
     }
-    zar::devsim::chip_memory chip() const { return bootloader->snapshot().chips[chipId]; }
+    zar::devsim::chip_memory chip() const { return bootloader->snapshot().chips[responderChipId]; }
 
     std::shared_ptr<bootloader_device> bootloader;
     std::shared_ptr<test_device> device;
@@ -102,7 +94,7 @@ TEST_F(ApplicationAgainstResponder, FlashesAnImageTheChipThenHoldsByteForByte)
     const auto sectors = std::vector{pattern(4096, 1), pattern(4096, 2), pattern(4096, 3)};
     zar::test_support::image_repo repo;
     repo.images["main.ief"] = zar::test_support::build_ief(
-        {.product = product, .chip = chipId, .sectors = {{0, sectors[0]}, {1, sectors[1]}, {5, sectors[2]}}});
+        {.product = product, .chip = responderChipId, .sectors = {{0, sectors[0]}, {1, sectors[1]}, {5, sectors[2]}}});
     repo.release = {4, 3, 2, 1};
     Bytes expected = sectors[0];
     expected.insert(expected.end(), sectors[1].begin(), sectors[1].end());
@@ -113,9 +105,9 @@ TEST_F(ApplicationAgainstResponder, FlashesAnImageTheChipThenHoldsByteForByte)
         for (const bool encrypt : {false, true}) {
             SimulatedBootloader sim(keys, [&](bootloader_memory& memory) {
                 if (encrypt)
-                    memory.encrypting_chips.insert(chipId);
+                    memory.encrypting_chips.insert(responderChipId);
             });
-            Application application(sim.device.get(), mainChip(), authenticate, encrypt);
+            Application application(sim.device.get(), responderChip(), authenticate, encrypt);
             EXPECT_TRUE(application.flash(repo, {})) << authenticate << encrypt;
             const auto chip = sim.chip();
             EXPECT_EQ(chip.image, expected) << authenticate << encrypt;
@@ -132,9 +124,9 @@ TEST_F(ApplicationAgainstResponder, ARefusedWriteEndsTheFlashWithTheEarlierSecto
     zar::test_support::image_repo repo;
     repo.images["main.ief"] = zar::test_support::build_ief(
         {.product = product,
-         .chip = chipId,
+         .chip = responderChipId,
          .sectors = {{0, pattern(1024, 1)}, {1, pattern(1024, 2)}, {2, pattern(1024, 3)}}});
-    Application application(sim.device.get(), mainChip(), false, false);
+    Application application(sim.device.get(), responderChip(), false, false);
     const auto printed = captureDebug([&] { EXPECT_FALSE(application.flash(repo, {})); });
     EXPECT_EQ(printed, "Update step 0 for Main chip refused with code -1\n");
     const auto chip = sim.chip();
@@ -195,7 +187,7 @@ TEST_F(ApplicationAgainstResponder, FollowsEachStepToItsEnd)
         const auto clock = std::make_shared<manual_clock>();
         setBootloaderClock(clock);
         SimulatedBootloader sim(keys, c.adjust);
-        Application application(sim.device.get(), mainChip(), false, false);
+        Application application(sim.device.get(), responderChip(), false, false);
         std::vector<double> fractions;
         const Device::OpenHandler handler = [&](Device::OpenStatusType, const std::string& text,
                                                 std::optional<double> fraction) {
@@ -241,7 +233,7 @@ TEST_F(ApplicationAgainstResponder, PassesOnlyAChallengeAnswerOfNineBytesWithThe
             memory.faults.challenge_answer_size = c.answerSize;
             memory.faults.wrong_nonce = c.wrongNonce;
         });
-        Application application(sim.device.get(), mainChip(), true, false);
+        Application application(sim.device.get(), responderChip(), true, false);
         EXPECT_EQ(application.authenticate(), c.accepted) << c.answerSize << c.wrongNonce;
         EXPECT_EQ(sim.bootloader->snapshot().nonces.size(), 1u);
     }

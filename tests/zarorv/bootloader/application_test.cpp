@@ -5,6 +5,7 @@
 #include "tests/support/clock/manual_clock.hpp"
 #include "tests/support/eventually.hpp"
 #include "tests/support/firmware/ief_writer.hpp"
+#include "tests/zarorv/bootloader/bootloader_test_values.hpp"
 #include "tests/zarorv/bootloader/scripted_peer.hpp"
 #include "tests/zarorv/firmware/debug_capture.hpp"
 #include "zarorv/bootloader/application.hpp"
@@ -12,7 +13,6 @@
 
 #include <future>
 #include <gtest/gtest.h>
-#include <numeric>
 
 namespace zarorv::Bootloader::test {
 namespace {
@@ -24,25 +24,16 @@ using zar::test_support::generated_keys;
 using zar::test_support::ief_spec;
 using zar::test_support::image_repo;
 
-constexpr uint8_t product = 36;
-constexpr uint8_t chipId = 0x52;
-constexpr const char* serial = "XQ0042";
-constexpr uint8_t challengeCommand = 0xA2;
+constexpr uint8_t mainChipId = 0x52;
+constexpr const char* deviceSerial = "XQ0042";
 
-ChipInfo mainChip(uint8_t id = chipId)
+ChipInfo mainChip(uint8_t id = mainChipId)
 {
     ChipInfo chip;
     chip.id = id;
     chip.name = "Main chip";
     chip.imageName = "main.ief";
     return chip;
-}
-
-byte_vector pattern(size_t size, uint8_t seed)
-{
-    byte_vector bytes(size);
-    std::iota(bytes.begin(), bytes.end(), seed);
-    return bytes;
 }
 
 // A device that answers every update request ok and the challenge as its bootloader would, with
@@ -56,7 +47,7 @@ struct ChallengedDevice {
                     command);
             std::array<uint32_t, 2> block{zar::devsim::get_u32(command.arguments, 0),
                                           zar::devsim::get_u32(command.arguments, 4)};
-            zar::devsim::xtea_decipher(block, keys.serial_key(Device::serialTextToNumber(serial)));
+            zar::devsim::xtea_decipher(block, keys.serial_key(Device::serialTextToNumber(deviceSerial)));
             zar::devsim::xtea_decipher(block, keys.model_keys.at(product));
             block[1] ^= spoilNonce;
             byte_vector answer;
@@ -133,20 +124,20 @@ struct StatusLog {
 
 TEST_F(ApplicationFlash, WritesEachSectorAtItsNumberTimesTheFirstSectorsSize)
 {
-    PeerDevice peer(bootloader.script(), product, serial);
+    PeerDevice peer(bootloader.script(), product, deviceSerial);
     Application application(peer.device.get(), mainChip(), false, false);
     const ief_spec image{.product = product,
-                         .chip = chipId,
+                         .chip = mainChipId,
                          .sectors = {{0, pattern(4096, 1)}, {1, pattern(4096, 2)}, {5, pattern(4096, 3)}}};
     auto repo = repoWith(image);
     StatusLog log;
     ASSERT_TRUE(application.flash(repo, log.handler()));
     const std::vector<UpdateFields> expected{
-        {chipId, 1, 0, 0, 12288, {}},
-        {chipId, 0, 0, 0, 4096, pattern(4096, 1)},
-        {chipId, 0, 0, 4096, 4096, pattern(4096, 2)},
-        {chipId, 0, 0, 20480, 4096, pattern(4096, 3)},
-        {chipId, 6, 0, 0, 0, {}},
+        {mainChipId, 1, 0, 0, 12288, {}},
+        {mainChipId, 0, 0, 0, 4096, pattern(4096, 1)},
+        {mainChipId, 0, 0, 4096, 4096, pattern(4096, 2)},
+        {mainChipId, 0, 0, 20480, 4096, pattern(4096, 3)},
+        {mainChipId, 6, 0, 0, 0, {}},
     };
     EXPECT_EQ(everyRequest(peer, application), expected);
     for (const auto& command : peer.peer->commands())
@@ -159,9 +150,9 @@ TEST_F(ApplicationFlash, WritesEachSectorAtItsNumberTimesTheFirstSectorsSize)
 
 TEST_F(ApplicationFlash, AuthenticatesAndAnnouncesThePackageVersionFirst)
 {
-    PeerDevice peer(bootloader.script(), product, serial);
+    PeerDevice peer(bootloader.script(), product, deviceSerial);
     Application application(peer.device.get(), mainChip(), true, false);
-    auto repo = repoWith({.product = product, .chip = chipId, .sectors = {{0, pattern(64, 9)}}});
+    auto repo = repoWith({.product = product, .chip = mainChipId, .sectors = {{0, pattern(64, 9)}}});
     ASSERT_TRUE(application.flash(repo, {}));
     const auto requests = everyRequest(peer, application);
     const auto commands = peer.peer->commands();
@@ -169,23 +160,23 @@ TEST_F(ApplicationFlash, AuthenticatesAndAnnouncesThePackageVersionFirst)
     EXPECT_EQ(commands[0].command, challengeCommand);
     EXPECT_EQ(commands[0].arguments.size(), 8u);
     ASSERT_EQ(requests.size(), 4u);
-    EXPECT_EQ(requests[0], (UpdateFields{chipId, 5, 0, 0, 4, {3, 2, 1, 0}}));
+    EXPECT_EQ(requests[0], (UpdateFields{mainChipId, 5, 0, 0, 4, {3, 2, 1, 0}}));
     EXPECT_EQ(requests[1].update, 1);
 }
 
 TEST_F(ApplicationFlash, EnciphersTheSectorsUnderTheDevicesDataKey)
 {
-    PeerDevice peer(bootloader.script(), product, serial);
+    PeerDevice peer(bootloader.script(), product, deviceSerial);
     Application application(peer.device.get(), mainChip(), false, true);
     const auto sector = pattern(16, 0x40);
-    auto repo = repoWith({.product = product, .chip = chipId, .sectors = {{0, sector}}});
+    auto repo = repoWith({.product = product, .chip = mainChipId, .sectors = {{0, sector}}});
     ASSERT_TRUE(application.flash(repo, {}));
     const auto requests = everyRequest(peer, application);
     ASSERT_EQ(requests.size(), 3u);
     auto written = requests[1].data;
     ASSERT_EQ(written.size(), 16u);
     EXPECT_NE(written, sector);
-    const auto dataKey = keys.serial_key(Device::serialTextToNumber(serial));
+    const auto dataKey = keys.serial_key(Device::serialTextToNumber(deviceSerial));
     zar::devsim::xtea_decipher_bytes(written.data(), dataKey);
     zar::devsim::xtea_decipher_bytes(written.data() + 8, dataKey);
     EXPECT_EQ(written, sector);
@@ -203,31 +194,31 @@ TEST_F(ApplicationFlash, SendsNothingForAnImageItCannotSendWhole)
         bool withoutDataKeyWords = false;
     };
     const Case cases[] = {
-        {"another product", {.product = 35, .chip = chipId, .sectors = {{0, pattern(8, 0)}}}, false, false, ""},
+        {"another product", {.product = 35, .chip = mainChipId, .sectors = {{0, pattern(8, 0)}}}, false, false, ""},
         {"another chip", {.product = product, .chip = 0x53, .sectors = {{0, pattern(8, 0)}}}, false, false, ""},
         {"no data",
-         {.product = product, .chip = chipId, .sectors = {{0, {}}, {1, {}}}},
+         {.product = product, .chip = mainChipId, .sectors = {{0, {}}, {1, {}}}},
          true,
          false,
          "The image for Main chip holds no data\n"},
         {"a first sector of 12 bytes with encryption",
-         {.product = product, .chip = chipId, .sectors = {{0, pattern(12, 0)}}},
+         {.product = product, .chip = mainChipId, .sectors = {{0, pattern(12, 0)}}},
          false,
          true,
          "Sector 0 cannot be enciphered: its length 12 is not a multiple of 8\n"},
         {"a later sector of 12 bytes with encryption",
-         {.product = product, .chip = chipId, .sectors = {{0, pattern(16, 0)}, {1, pattern(12, 0)}}},
+         {.product = product, .chip = mainChipId, .sectors = {{0, pattern(16, 0)}, {1, pattern(12, 0)}}},
          true,
          true,
          "Sector 1 cannot be enciphered: its length 12 is not a multiple of 8\n"},
         {"a model without a key",
-         {.product = 13, .chip = chipId, .sectors = {{0, pattern(8, 0)}}},
+         {.product = 13, .chip = mainChipId, .sectors = {{0, pattern(8, 0)}}},
          true,
          false,
          "Failed to get model key (not implemented)\n",
          13},
         {"no data-key words",
-         {.product = product, .chip = chipId, .sectors = {{0, pattern(8, 0)}}},
+         {.product = product, .chip = mainChipId, .sectors = {{0, pattern(8, 0)}}},
          false,
          true,
          "The bootloader data-key words are not set in the key setting\n",
@@ -242,7 +233,7 @@ TEST_F(ApplicationFlash, SendsNothingForAnImageItCannotSendWhole)
         } else {
             setKeyStore(keys.store());
         }
-        PeerDevice peer(bootloader.script(), c.deviceProduct, serial);
+        PeerDevice peer(bootloader.script(), c.deviceProduct, deviceSerial);
         Application application(peer.device.get(), mainChip(), c.authenticate, c.encrypt);
         auto repo = repoWith(c.image);
         const auto printed = captureDebug([&] { EXPECT_FALSE(application.flash(repo, {})) << c.name; });
@@ -268,7 +259,7 @@ TEST_F(ApplicationFlash, AcceptsOnlyANineByteAnswerThatHoldsTheNonce)
     for (const auto& c : cases) {
         bootloader.answerSize = c.answerSize;
         bootloader.spoilNonce = c.spoilNonce;
-        PeerDevice peer(bootloader.script(), product, serial);
+        PeerDevice peer(bootloader.script(), product, deviceSerial);
         Application application(peer.device.get(), mainChip(), true, false);
         const auto printed =
             captureDebug([&] { EXPECT_EQ(application.authenticate(), c.line.empty()) << c.answerSize; });
@@ -279,25 +270,25 @@ TEST_F(ApplicationFlash, AcceptsOnlyANineByteAnswerThatHoldsTheNonce)
 TEST_F(ApplicationFlash, SharesAKeyBetweenModelsThatShareIt)
 {
     // 57 uses 36's key: the device answers under 36's key.
-    PeerDevice peer(bootloader.script(), 57, serial);
+    PeerDevice peer(bootloader.script(), 57, deviceSerial);
     Application application(peer.device.get(), mainChip(), true, false);
     EXPECT_TRUE(application.authenticate());
 }
 
 TEST_F(ApplicationFlash, SendsContiguousSoftwareInChunksOf2048Bytes)
 {
-    PeerDevice peer(bootloader.script(), product, serial);
+    PeerDevice peer(bootloader.script(), product, deviceSerial);
     Application application(peer.device.get(), mainChip(), false, false);
     auto data = pattern(5000, 7);
     StatusLog log;
     ASSERT_TRUE(application.sendSoftware(data, log.handler()));
     const auto requests = everyRequest(peer, application);
     const std::vector<UpdateFields> expected{
-        {chipId, 1, 0, 0, 5000, {}},
-        {chipId, 0, 0, 0, 2048, {data.begin(), data.begin() + 2048}},
-        {chipId, 0, 0, 2048, 2048, {data.begin() + 2048, data.begin() + 4096}},
-        {chipId, 0, 0, 4096, 904, {data.begin() + 4096, data.end()}},
-        {chipId, 6, 0, 0, 0, {}},
+        {mainChipId, 1, 0, 0, 5000, {}},
+        {mainChipId, 0, 0, 0, 2048, {data.begin(), data.begin() + 2048}},
+        {mainChipId, 0, 0, 2048, 2048, {data.begin() + 2048, data.begin() + 4096}},
+        {mainChipId, 0, 0, 4096, 904, {data.begin() + 4096, data.end()}},
+        {mainChipId, 6, 0, 0, 0, {}},
     };
     EXPECT_EQ(requests, expected);
     EXPECT_EQ(log.fractionsOf("Writing"), (std::vector<std::optional<double>>{std::nullopt, 0.4096, 0.8192, 1.0}));
@@ -306,7 +297,7 @@ TEST_F(ApplicationFlash, SendsContiguousSoftwareInChunksOf2048Bytes)
     ASSERT_TRUE(application.sendSoftware(none, {}));
     const auto empty = everyRequest(peer, application);
     ASSERT_EQ(empty.size(), 8u);
-    EXPECT_EQ(empty[6], (UpdateFields{chipId, 1, 0, 0, 0, {}}));
+    EXPECT_EQ(empty[6], (UpdateFields{mainChipId, 1, 0, 0, 0, {}}));
     EXPECT_EQ(empty[7].update, 6);
 }
 
@@ -320,7 +311,7 @@ TEST_F(ApplicationFlash, PausesAfterTheStartOnlyForChipsThatNeedIt)
     for (const uint8_t id : {uint8_t(127), uint8_t(126)}) {
         const auto clock = std::make_shared<zar::test_support::manual_clock>();
         setBootloaderClock(clock);
-        PeerDevice peer(bootloader.script(), product, serial);
+        PeerDevice peer(bootloader.script(), product, deviceSerial);
         Application application(peer.device.get(), mainChip(id), false, false);
         const auto sector = pattern(8, 1);
         auto flashing = std::async(std::launch::async, [&] {

@@ -139,7 +139,7 @@ ExtensionOutcome callExtension(const ExtensionCall& call, bool withPipeline)
     return outcome;
 }
 
-using Type = Device::OpenStatusType;
+using OpenStatus = Device::OpenStatusType;
 using Answer = Device::OpenDirective;
 constexpr bool works = false;
 constexpr bool fails = true;
@@ -162,31 +162,31 @@ TEST(BootloaderExtension, OffersAsksAndFlashesAsTheFlagsSay)
 {
     struct Case {
         ExtensionCall call;
-        std::vector<Type> asked;
+        std::vector<OpenStatus> asked;
         std::vector<RunRequest> runs;
         bool result;
     };
     const Case cases[] = {
         // Opening a working device.
-        {{0, works, Images::newer}, {Type::UpdateOffered}, {{false, false}}, true},
+        {{0, works, Images::newer}, {OpenStatus::UpdateOffered}, {{false, false}}, true},
         {{0, works, Images::current}, {}, {}, true},
         {{0, works, Images::none}, {}, {}, true},
         {{1, works, Images::newer}, {}, {}, true},
         {{1, works, Images::none}, {}, {}, true},
-        {{2, works, Images::current}, {Type::UpdateOffered}, {{false, true}}, true},
+        {{2, works, Images::current}, {OpenStatus::UpdateOffered}, {{false, true}}, true},
         {{2, works, Images::none}, {}, {}, true},
-        {{0, works, Images::newer, Answer::Abandon}, {Type::UpdateOffered}, {}, false},
-        {{0, works, Images::newer, Answer::SkipUpdate}, {Type::UpdateOffered}, {}, true},
-        {{0, works, Images::newer, Answer::Proceed, false}, {Type::UpdateOffered}, {{false, false}}, false},
+        {{0, works, Images::newer, Answer::Abandon}, {OpenStatus::UpdateOffered}, {}, false},
+        {{0, works, Images::newer, Answer::SkipUpdate}, {OpenStatus::UpdateOffered}, {}, true},
+        {{0, works, Images::newer, Answer::Proceed, false}, {OpenStatus::UpdateOffered}, {{false, false}}, false},
         // A device that cannot be talked to.
         {{0, fails, Images::current}, {}, {{true, true}}, true},
         {{0, fails, Images::none}, {}, {}, false},
-        {{1, fails, Images::current}, {Type::UpdateQuestion}, {{true, true}}, true},
+        {{1, fails, Images::current}, {OpenStatus::UpdateQuestion}, {{true, true}}, true},
         {{1, fails, Images::none}, {}, {}, false},
         {{2, fails, Images::current}, {}, {{true, true}}, true},
         {{2, fails, Images::none}, {}, {}, false},
-        {{1, fails, Images::current, Answer::Abandon}, {Type::UpdateQuestion}, {}, false},
-        {{1, fails, Images::current, Answer::SkipUpdate}, {Type::UpdateQuestion}, {}, false},
+        {{1, fails, Images::current, Answer::Abandon}, {OpenStatus::UpdateQuestion}, {}, false},
+        {{1, fails, Images::current, Answer::SkipUpdate}, {OpenStatus::UpdateQuestion}, {}, false},
         {{0, fails, Images::current, Answer::Proceed, false}, {}, {{true, true}}, false},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -195,10 +195,10 @@ TEST(BootloaderExtension, OffersAsksAndFlashesAsTheFlagsSay)
         EXPECT_EQ(outcome.asked, c.asked) << "case " << i;
         EXPECT_EQ(outcome.runs, c.runs) << "case " << i;
         EXPECT_EQ(outcome.result, c.result) << "case " << i;
-        if (!c.asked.empty() && c.asked.front() == Type::UpdateQuestion) {
+        if (!c.asked.empty() && c.asked.front() == OpenStatus::UpdateQuestion) {
             EXPECT_EQ(outcome.text, "A firmware update is required to use this device, continue?");
         }
-        if (!c.asked.empty() && c.asked.front() == Type::UpdateOffered) {
+        if (!c.asked.empty() && c.asked.front() == OpenStatus::UpdateOffered) {
             EXPECT_NE(outcome.text.find("TV1234"), std::string::npos);
         }
     }

@@ -9,6 +9,7 @@
 #include "tests/support/eventually.hpp"
 #include "tests/support/firmware/ief_writer.hpp"
 #include "tests/support/link/sample_profile.hpp"
+#include "tests/zarorv/bootloader/bootloader_test_values.hpp"
 #include "tests/zarorv/firmware/debug_capture.hpp"
 #include "zarorv/bootloader/bootloader_clock.hpp"
 #include "zarorv/bootloader/command_communication.hpp"
@@ -26,13 +27,12 @@ using zar::devsim::chip_link_fault;
 using zar::devsim::device_mode;
 using zar::test_support::eventually;
 
-constexpr uint8_t product = 36;
-constexpr uint8_t chipId = 0x44;
+constexpr uint8_t commandChipId = 0x44;
 
 ChipInfo commandChip()
 {
     ChipInfo chip;
-    chip.id = chipId;
+    chip.id = commandChipId;
     chip.name = "Command chip";
     chip.imageName = "command.ief";
     return chip;
@@ -93,7 +93,7 @@ protected:
     {
         zar::test_support::image_repo repo;
         repo.images["command.ief"] =
-            zar::test_support::build_ief({.product = product, .chip = chipId, .sectors = std::move(sectors)});
+            zar::test_support::build_ief({.product = product, .chip = commandChipId, .sectors = std::move(sectors)});
         return repo;
     }
 
@@ -205,11 +205,11 @@ TEST_P(CommandSectors, ASectorGoesInTwoPartsAndArrivesWhole)
         return;
     }
     EXPECT_EQ(commands(), (std::vector<uint8_t>{0xAD, 0x12, 0x13, 0x20, 0x14, 0x14, 0x14, 0x14, 0x16}));
-    const auto& sectors = held.chips.at(chipId).sectors;
+    const auto& sectors = held.chips.at(commandChipId).sectors;
     ASSERT_EQ(sectors.size(), 2u);
     EXPECT_EQ(sectors.at(3), first);
     EXPECT_EQ(sectors.at(4), second);
-    EXPECT_TRUE(held.chips.at(chipId).finalized);
+    EXPECT_TRUE(held.chips.at(commandChipId).finalized);
     // The rest of the first sector as it went: complete blocks enciphered, a partial one plain.
     const auto& rest = held.chip_requests[5];
     ASSERT_EQ(rest.size(), 2 + param.size - 1024);
@@ -274,7 +274,7 @@ TEST_F(CommandFlash, ARequestIsCommand0x83WithTheChipAndTheCommandInFront)
     const auto& driver = dynamic_cast<zar::test_support::in_process_driver&>(*device->com->driver);
     const auto sent = driver.commands();
     ASSERT_FALSE(sent.empty());
-    EXPECT_EQ(sent.back(), (zar::devsim::host_command{0x83, {chipId, 0xAD}}));
+    EXPECT_EQ(sent.back(), (zar::devsim::host_command{0x83, {commandChipId, 0xAD}}));
     const auto wire = driver.wire_log();
     ASSERT_GE(wire.size(), 2u);
     // The answer goes back raw, unframed: [command][processed][..][..][mode][..].

@@ -4,6 +4,7 @@
 #include "tests/support/device/test_device.hpp"
 #include "tests/support/firmware/ief_writer.hpp"
 #include "tests/support/link/sample_profile.hpp"
+#include "tests/zarorv/bootloader/bootloader_test_values.hpp"
 #include "tests/zarorv/device/device_test_support.hpp"
 #include "zarorv/bootloader/chip_communication_factory.hpp"
 
@@ -18,8 +19,6 @@
 #include <vector>
 
 namespace zarorv::Bootloader::test {
-
-inline constexpr uint8_t product = 36;
 
 // What the fake chip communications were asked, in order ("open 0x52"), and how they answer.
 struct ChipScript {

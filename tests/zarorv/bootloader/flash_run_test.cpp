@@ -1,5 +1,6 @@
 #include "devsim/bootloader/bootloader_device.hpp"
 #include "tests/support/clock/leaping_clock.hpp"
+#include "tests/zarorv/bootloader/bootloader_test_values.hpp"
 #include "tests/zarorv/bootloader/flash_run_support.hpp"
 #include "tests/zarorv/firmware/debug_capture.hpp"
 #include "zarorv/bootloader/bootloader_clock.hpp"
@@ -14,9 +15,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using test::ChipScript;
+using test::enterBootloader;
 using test::PipelineDevice;
 
-constexpr uint8_t enterBootloader = 0xA0;
 using Line = std::pair<std::string, std::optional<double>>;
 const Line connected{"Connecting to the device...", 1.0};
 

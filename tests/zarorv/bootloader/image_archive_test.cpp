@@ -22,7 +22,7 @@ std::vector<uint8_t> content(size_t size)
     return bytes;
 }
 
-struct Case {
+struct ArchiveCase {
     const char* name;
     std::function<std::vector<uint8_t>()> archive;
     std::optional<uint64_t> size;            // entrySize() after opening
@@ -39,7 +39,7 @@ TEST(ImageArchive, ReadsTheFirstEntryOrFailsWithItsCode)
         patch_first_entry(archive, field, value, width);
         return archive;
     };
-    const Case cases[] = {
+    const ArchiveCase cases[] = {
         {"stored", [&] { return plain(0); }, image.size(), image, ""},
         {"deflated", [&] { return plain(8); }, image.size(), image, ""},
         {"empty first entry",

@@ -117,7 +117,7 @@ TEST_F(RawApplicationFlash, AFailedHandshakeFailsOpenYetCountsAsOpen)
     EXPECT_FALSE(sim.device->com->readsArePaused());
 }
 
-struct UnlockCase {
+struct RawUnlockCase {
     const char* name;
     bool authenticate;
     bool applicationRefuses;
@@ -125,7 +125,7 @@ struct UnlockCase {
     size_t applicationChallenges;
 };
 
-class RawApplicationUnlock : public RawApplicationFlash, public testing::WithParamInterface<UnlockCase> {};
+class RawApplicationUnlock : public RawApplicationFlash, public testing::WithParamInterface<RawUnlockCase> {};
 
 TEST_P(RawApplicationUnlock, TheApplicationChallengeComesFirstAndTheRawOneStandsIn)
 {
@@ -154,9 +154,9 @@ TEST_P(RawApplicationUnlock, TheApplicationChallengeComesFirstAndTheRawOneStands
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, RawApplicationUnlock,
-                         testing::Values(UnlockCase{"NoUnlock", false, false, {}, 0},
-                                         UnlockCase{"ApplicationChallenge", true, false, {}, 1},
-                                         UnlockCase{"RawFallback", true, true, {10, 10, 9}, 1}),
+                         testing::Values(RawUnlockCase{"NoUnlock", false, false, {}, 0},
+                                         RawUnlockCase{"ApplicationChallenge", true, false, {}, 1},
+                                         RawUnlockCase{"RawFallback", true, true, {10, 10, 9}, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RawApplicationFlash, UpdateStepsAddressTheComponentTarget)

@@ -26,7 +26,7 @@ std::vector<size_t> chunkLengths(const std::vector<byte_vector>& chunks, bool ex
 }
 
 // Every status line's fraction, in order.
-struct Fractions {
+struct FractionLog {
     Device::OpenHandler handler()
     {
         return [this](Device::OpenStatusType, const std::string&, std::optional<double> fraction) {
@@ -161,7 +161,7 @@ TEST_P(RawChunks, AnImageGoesInChunksOfTheFramingsSize)
     auto repo = repoWith(content);
     RawCommunication raw(sim.device.get(), rawChip());
     ASSERT_TRUE(raw.open());
-    Fractions fractions;
+    FractionLog fractions;
     ASSERT_TRUE(raw.flash(repo, fractions.handler()));
     raw.close();
     const auto memory = sim.memory();
@@ -227,7 +227,7 @@ TEST_F(RawFlashTest, AnEmptyImageCompletesWithoutProgressPolls)
     auto repo = repoWith({});
     RawCommunication raw(sim.device.get(), rawChip());
     ASSERT_TRUE(raw.open());
-    Fractions fractions;
+    FractionLog fractions;
     ASSERT_TRUE(raw.flash(repo, fractions.handler()));
     const auto memory = sim.memory();
     EXPECT_EQ(requestsFor(memory, 6, false).size(), 1u);

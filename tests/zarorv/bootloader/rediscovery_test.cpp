@@ -4,6 +4,7 @@
 #include "tests/support/device/test_device.hpp"
 #include "tests/support/eventually.hpp"
 #include "tests/support/link/sample_profile.hpp"
+#include "tests/zarorv/bootloader/bootloader_test_values.hpp"
 #include "tests/zarorv/device/device_test_support.hpp"
 #include "zarorv/bootloader/update_request.hpp"
 #include "zarorv/link/extended_response_filter.hpp"
@@ -17,10 +18,10 @@ namespace {
 
 using namespace std::chrono_literals;
 using Bootloader::UpdateCode;
+using Bootloader::test::enterBootloader;
 using zar::test_support::eventually;
 
-constexpr uint32_t chip = 0x61;
-constexpr uint8_t enterBootloader = 0xA0;
+constexpr uint32_t rediscoveredChip = 0x61;
 
 // An open device whose bootloader restarts it when told to, and whose transport finds it again
 // once it has been away for 300 ms on the simulator's clock.
@@ -38,7 +39,7 @@ protected:
     // Sends one update step; the response code of its answer.
     std::optional<int32_t> step(UpdateCode code, uint32_t total, const std::vector<uint8_t>& data = {})
     {
-        const auto request = Bootloader::makeUpdateRequest({chip, code, 0, 0, total}, data);
+        const auto request = Bootloader::makeUpdateRequest({rediscoveredChip, code, 0, 0, total}, data);
         const auto reply = device->com->waitForMessageSync(
             [&] { return device->com->sendExtendedCommand(Bootloader::updateCommand, request); },
             std::make_shared<ExtendedResponseFilter>(Bootloader::updateCommand), 5s);
@@ -73,7 +74,7 @@ TEST_F(Rediscovery, FindsTheRestartedDeviceOnceItIsBackHoldingWhatWasFlashed)
     EXPECT_EQ(device->com->driver.get(), attached->newest);
     const auto memory = bootloader->snapshot();
     EXPECT_EQ(memory.mode, zar::devsim::device_mode::bootloader);
-    EXPECT_EQ(memory.chips.at(chip).image, (std::vector<uint8_t>{1, 2, 3, 4}));
+    EXPECT_EQ(memory.chips.at(rediscoveredChip).image, (std::vector<uint8_t>{1, 2, 3, 4}));
     EXPECT_EQ(step(UpdateCode::Finalize, 0), 0);
 }
 

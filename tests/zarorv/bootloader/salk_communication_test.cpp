@@ -3,6 +3,7 @@
 #include "tests/support/device/test_device.hpp"
 #include "tests/support/firmware/ief_writer.hpp"
 #include "tests/support/link/sample_profile.hpp"
+#include "tests/zarorv/bootloader/bootloader_test_values.hpp"
 #include "tests/zarorv/bootloader/salk_sim.hpp"
 #include "tests/zarorv/firmware/debug_capture.hpp"
 #include "zarorv/bootloader/bootloader_clock.hpp"
@@ -12,7 +13,6 @@
 #include "zarorv/models/orvix/orvix_toven2.hpp"
 
 #include <algorithm>
-#include <numeric>
 
 namespace zarorv::Bootloader::test {
 namespace {
@@ -25,24 +25,15 @@ using zar::test_support::manual_clock;
 using Bytes = std::vector<uint8_t>;
 using Commands = std::vector<uint8_t>;
 
-constexpr uint8_t product = 36;
-constexpr uint8_t chipId = 0x3F;
-constexpr uint32_t otherType = DeviceType::Brelo4_2EL;
+constexpr uint8_t salkChipId = 0x3F;
 
-ChipInfo salkChip(uint8_t id = chipId)
+ChipInfo salkChip(uint8_t id = salkChipId)
 {
     ChipInfo chip;
     chip.id = id;
     chip.name = "Main chip";
     chip.imageName = "main.ief";
     return chip;
-}
-
-Bytes pattern(size_t size, uint8_t seed)
-{
-    Bytes bytes(size);
-    std::iota(bytes.begin(), bytes.end(), seed);
-    return bytes;
 }
 
 Bytes padded(Bytes bytes, size_t size)
@@ -68,7 +59,7 @@ protected:
     SALKSim simulated(const SALKSim::Adjust& adjust = {}, uint32_t type = otherType, uint8_t productId = product)
     {
         SALKSim sim;
-        sim.bootloader = std::make_shared<bootloader_device>(SALKSim::memoryFor(keys, productId, {chipId}, adjust));
+        sim.bootloader = std::make_shared<bootloader_device>(SALKSim::memoryFor(keys, productId, {salkChipId}, adjust));
         auto profile = zar::test_support::sample_profile();
         profile.type = type;
         profile.bootloader = sim.bootloader;
@@ -84,7 +75,7 @@ protected:
     {
         zar::test_support::image_repo repo;
         repo.images["main.ief"] =
-            zar::test_support::build_ief({.product = productId, .chip = chipId, .sectors = std::move(sectors)});
+            zar::test_support::build_ief({.product = productId, .chip = salkChipId, .sectors = std::move(sectors)});
         repo.release = {4, 3, 2, 1};
         return repo;
     }
@@ -104,14 +95,14 @@ TEST_F(SALKChip, FlashesTheImageTheBootloaderThenHoldsOnBothParities)
                 const auto sim = simulated(
                     [&](bootloader_memory& memory) {
                         if (encrypt)
-                            memory.encrypting_chips.insert(chipId);
+                            memory.encrypting_chips.insert(salkChipId);
                     },
                     type);
                 SALKCommunication salk(sim.device.get(), salkChip(), authenticate, encrypt);
                 ASSERT_TRUE(salk.open()) << type << authenticate << encrypt;
                 EXPECT_TRUE(salk.flash(repo, {})) << type << authenticate << encrypt;
                 EXPECT_TRUE(salk.close());
-                const auto chip = sim.chip(chipId);
+                const auto chip = sim.chip(salkChipId);
                 EXPECT_EQ(chip.sectors, expected) << type << authenticate << encrypt;
                 EXPECT_TRUE(chip.ended);
                 EXPECT_EQ(chip.malformed, 0u);
@@ -154,19 +145,20 @@ TEST_F(SALKChip, AnImageWithoutSectorsGoesStraightFromStartToEnd)
     ASSERT_TRUE(salk.open());
     // A byte too few for a sector header follows the configuration block.
     zar::test_support::image_repo repo;
-    repo.images["main.ief"] = zar::test_support::build_ief({.product = product, .chip = chipId, .trailing = {0x00}});
+    repo.images["main.ief"] =
+        zar::test_support::build_ief({.product = product, .chip = salkChipId, .trailing = {0x00}});
     EXPECT_TRUE(salk.flash(repo, {}));
-    EXPECT_EQ(sim.chip(chipId).commands, (Commands{0x12, 0x20, 0x16}));
+    EXPECT_EQ(sim.chip(salkChipId).commands, (Commands{0x12, 0x20, 0x16}));
 }
 
 TEST_F(SALKChip, PadsEverySectorToTheSizeTheBootloaderReports)
 {
-    const auto sim = simulated([](bootloader_memory& memory) { memory.salk_chips[chipId].max_sector_size = 1024; });
+    const auto sim = simulated([](bootloader_memory& memory) { memory.salk_chips[salkChipId].max_sector_size = 1024; });
     SALKCommunication salk(sim.device.get(), salkChip(), false, false);
     ASSERT_TRUE(salk.open());
     EXPECT_EQ(salk.getMaxSectorSize(), 1024u);
     EXPECT_TRUE(salk.flash(repoOf({{0, pattern(1000, 1)}, {1, pattern(1024, 2)}}), {}));
-    const auto sectors = sim.chip(chipId).sectors;
+    const auto sectors = sim.chip(salkChipId).sectors;
     ASSERT_EQ(sectors.size(), 2u);
     EXPECT_EQ(sectors.at(0), padded(pattern(1000, 1), 1024));
     EXPECT_EQ(sectors.at(1), pattern(1024, 2));
@@ -189,14 +181,14 @@ TEST_F(SALKChip, RefusesAnImageThatCannotGoThroughWholeBeforeStarting)
     };
     for (const auto& c : cases) {
         const auto sim = simulated([&](bootloader_memory& memory) {
-            memory.salk_chips[chipId].max_sector_size = c.maxSectorSize;
+            memory.salk_chips[salkChipId].max_sector_size = c.maxSectorSize;
             if (c.encrypt)
-                memory.encrypting_chips.insert(chipId);
+                memory.encrypting_chips.insert(salkChipId);
         });
         SALKCommunication salk(sim.device.get(), salkChip(), true, c.encrypt);
         ASSERT_TRUE(salk.open()) << c.name;
         EXPECT_FALSE(salk.flash(repoOf(c.sectors, c.imageProduct), {})) << c.name;
-        EXPECT_EQ(sim.chip(chipId).commands, (Commands{0x13, 0x12})) << c.name;
+        EXPECT_EQ(sim.chip(salkChipId).commands, (Commands{0x13, 0x12})) << c.name;
     }
 }
 
@@ -206,7 +198,7 @@ TEST_F(SALKChip, MarksTargetsWithBit31InThePlainHeaderOnly)
     for (const bool encrypt : {false, true}) {
         const auto sim = simulated([&](bootloader_memory& memory) {
             if (encrypt)
-                memory.encrypting_chips.insert(chipId);
+                memory.encrypting_chips.insert(salkChipId);
         });
         SALKCommunication salk(sim.device.get(), salkChip(), false, encrypt);
         ASSERT_TRUE(salk.open());
@@ -220,7 +212,7 @@ TEST_F(SALKChip, MarksTargetsWithBit31InThePlainHeaderOnly)
         EXPECT_EQ(Bytes(sector->begin() + 6, sector->begin() + 6 + long(header.size())), header) << encrypt;
         const Bytes data(sector->begin() + 6 + long(header.size()), sector->begin() + 6 + long(header.size()) + 16);
         EXPECT_EQ(data == pattern(16, 9), !encrypt);
-        EXPECT_EQ(sim.chip(chipId).sectors.at(target), padded(pattern(16, 9), 2048)) << encrypt;
+        EXPECT_EQ(sim.chip(salkChipId).sectors.at(target), padded(pattern(16, 9), 2048)) << encrypt;
     }
 }
 
@@ -229,8 +221,8 @@ TEST_F(SALKChip, AnnouncesTheVersionToATOVEN2OnlyFromHardwareRevision43)
     for (const uint8_t minor : {2, 3}) {
         SALKSim sim;
         sim.bootloader = std::make_shared<bootloader_device>(
-            SALKSim::memoryFor(keys, 0x12, {chipId}, [&](bootloader_memory& memory) {
-                memory.salk_chips[chipId].hardware_revision = {4, minor};
+            SALKSim::memoryFor(keys, 0x12, {salkChipId}, [&](bootloader_memory& memory) {
+                memory.salk_chips[salkChipId].hardware_revision = {4, minor};
             }));
         sim.device = zar::test_support::simulatedModel<OrvixTOVEN2>("X60001", [&](zar::devsim::device_profile& p) {
             p.bootloader = sim.bootloader;
@@ -243,7 +235,7 @@ TEST_F(SALKChip, AnnouncesTheVersionToATOVEN2OnlyFromHardwareRevision43)
         EXPECT_TRUE(salk.flash(repoOf({{0, pattern(16, 1)}}, 0x12), {}));
         const Commands sent =
             minor == 3 ? Commands{0x13, 0x12, 0x27, 0x20, 0x14, 0x16} : Commands{0x13, 0x12, 0x20, 0x14, 0x16};
-        const auto chip = sim.chip(chipId);
+        const auto chip = sim.chip(salkChipId);
         EXPECT_EQ(chip.commands, sent) << int(minor);
         EXPECT_EQ(chip.malformed, 0u);
     }
@@ -254,7 +246,7 @@ TEST_F(SALKChip, ResynchronisesABootloaderThatMissedTheFirstUnlockOnce)
     const auto sim = simulated([](bootloader_memory& memory) { memory.salk.ignore_first_unlock = true; });
     SALKCommunication salk(sim.device.get(), salkChip(), true, false);
     EXPECT_TRUE(stepping(*clock, {1000ms, 100ms}, [&] { return salk.open(); }));
-    EXPECT_EQ(sim.chip(chipId).commands, (Commands{0x13, 0x13, 0x12}));
+    EXPECT_EQ(sim.chip(salkChipId).commands, (Commands{0x13, 0x13, 0x12}));
     const auto writes = sim.writes();
     ASSERT_EQ(writes.size(), 4u);
     EXPECT_EQ(writes[1], Bytes(4096, 0x55));
@@ -281,7 +273,7 @@ TEST_F(SALKChip, SendsTheChipBackToItsApplicationWhenTheBootloaderCannotBeEntere
          "Failed to enter bootloader (code 1)\n",
          {0x13, 0x12, 0x21}},
         {"another serial number",
-         [](bootloader_memory& memory) { memory.salk_chips[chipId].serial = 12345; },
+         [](bootloader_memory& memory) { memory.salk_chips[salkChipId].serial = 12345; },
          {},
          "Failed to enter bootloader (code 2)\n",
          {0x13, 0x12, 0x21}},
@@ -318,7 +310,7 @@ TEST_F(SALKChip, SendsTheChipBackToItsApplicationWhenTheBootloaderCannotBeEntere
         const auto printed =
             captureDebug([&] { EXPECT_FALSE(stepping(*clock, c.steps, [&] { return salk.open(); })); });
         EXPECT_EQ(printed, c.line) << c.name;
-        const auto chip = sim.chip(chipId);
+        const auto chip = sim.chip(salkChipId);
         EXPECT_EQ(chip.commands, c.commands) << c.name;
         EXPECT_EQ(chip.application_starts, c.commands.empty() ? 0u : 1u) << c.name;
         EXPECT_FALSE(sim.device->com->readsArePaused()) << c.name;
@@ -358,7 +350,7 @@ TEST_F(SALKChip, AFailureMidImageLeavesTheDeviceAnsweringItsNormalLink)
             ASSERT_TRUE(salk.open());
             EXPECT_FALSE(stepping(
                 *clock, c.steps, [&] { return salk.flash(repo, {}); },
-                [&] { return sim.chip(chipId).count(0x14) >= c.sectorsSeen; }))
+                [&] { return sim.chip(salkChipId).count(0x14) >= c.sectorsSeen; }))
                 << c.name;
             EXPECT_TRUE(sim.device->com->readsArePaused());
         }
@@ -373,7 +365,7 @@ TEST_F(SALKChip, AssemblesAnswersTheBootloaderSplitsOverDeliveries)
     SALKCommunication salk(sim.device.get(), salkChip(), true, false);
     ASSERT_TRUE(salk.open());
     EXPECT_TRUE(salk.flash(repoOf({{0, pattern(64, 1)}}), {}));
-    EXPECT_EQ(sim.chip(chipId).sectors.at(0), padded(pattern(64, 1), 2048));
+    EXPECT_EQ(sim.chip(salkChipId).sectors.at(0), padded(pattern(64, 1), 2048));
 }
 
 TEST_F(SALKChip, EnterApplicationIsOneAnsweredRequest)
@@ -382,7 +374,7 @@ TEST_F(SALKChip, EnterApplicationIsOneAnsweredRequest)
     SALKCommunication salk(sim.device.get(), salkChip(), false, false);
     ASSERT_TRUE(salk.open());
     EXPECT_TRUE(salk.enterApplication());
-    EXPECT_EQ(sim.chip(chipId).application_starts, 1u);
+    EXPECT_EQ(sim.chip(salkChipId).application_starts, 1u);
     EXPECT_EQ(sim.bootloader->snapshot().mode, zar::devsim::device_mode::application);
 }
 

@@ -2,6 +2,7 @@
 #include "tests/support/device/test_device.hpp"
 #include "tests/support/eventually.hpp"
 #include "tests/support/link/sample_profile.hpp"
+#include "tests/zarorv/bootloader/bootloader_test_values.hpp"
 #include "zarorv/bootloader/bootloader_clock.hpp"
 #include "zarorv/bootloader/salk_communication_base.hpp"
 #include "zarorv/device/device_type.hpp"
@@ -18,8 +19,7 @@ using zar::test_support::eventually;
 using zar::test_support::test_device;
 using Bytes = std::vector<uint8_t>;
 
-constexpr uint8_t chipId = 0x27;
-constexpr uint32_t otherType = DeviceType::Brelo4_2EL;
+constexpr uint8_t linkedChipId = 0x27;
 
 // The link alone: the conversations built on it are tested on their own.
 class Link : public SALKCommunicationBase {
@@ -29,10 +29,10 @@ public:
     bool flash(const FWRepo&, const Device::OpenHandler&) override { return false; }
 };
 
-ChipInfo salkChip()
+ChipInfo linkedChip()
 {
     ChipInfo chip;
-    chip.id = chipId;
+    chip.id = linkedChipId;
     chip.name = "Main chip";
     return chip;
 }
@@ -64,14 +64,14 @@ struct LinkedDevice {
     std::shared_ptr<test_device> device;
 };
 
-Bytes counting(size_t size)
+Bytes linkData(size_t size)
 {
     Bytes bytes(size);
     std::iota(bytes.begin(), bytes.end(), uint8_t{1});
     return bytes;
 }
 
-Bytes concat(Bytes head, const Bytes& tail)
+Bytes joined(Bytes head, const Bytes& tail)
 {
     head.insert(head.end(), tail.begin(), tail.end());
     return head;
@@ -86,16 +86,18 @@ TEST(SALKLink, FramesEachCommandWithTheDevicesLengthParity)
         Bytes frame;
     };
     const Case cases[] = {
-        {otherType, 0x12, {}, {0xAA, chipId, 0x00, 0x01, 0x00, 0x12}},
-        {DeviceType::OrvixTOVEN2, 0x12, {}, {0xAA, chipId, 0x00, 0x02, 0x00, 0x12, 0x55}},
-        {otherType, 0x13, counting(11), concat(concat({0xAA, chipId, 0x00, 0x0D, 0x00, 0x13}, counting(11)), {0x55})},
-        {DeviceType::OrvixTOVEN2, 0x13, counting(11), concat({0xAA, chipId, 0x00, 0x0C, 0x00, 0x13}, counting(11))},
-        {otherType, 0x27, {4, 3, 2, 1}, {0xAA, chipId, 0x00, 0x05, 0x00, 0x27, 4, 3, 2, 1}},
-        {DeviceType::OrvixTOVEN2, 0x27, {4, 3, 2, 1}, {0xAA, chipId, 0x00, 0x06, 0x00, 0x27, 4, 3, 2, 1, 0x55}},
+        {otherType, 0x12, {}, {0xAA, linkedChipId, 0x00, 0x01, 0x00, 0x12}},
+        {DeviceType::OrvixTOVEN2, 0x12, {}, {0xAA, linkedChipId, 0x00, 0x02, 0x00, 0x12, 0x55}},
+        {otherType, 0x13, linkData(11),
+         joined(joined({0xAA, linkedChipId, 0x00, 0x0D, 0x00, 0x13}, linkData(11)), {0x55})},
+        {DeviceType::OrvixTOVEN2, 0x13, linkData(11),
+         joined({0xAA, linkedChipId, 0x00, 0x0C, 0x00, 0x13}, linkData(11))},
+        {otherType, 0x27, {4, 3, 2, 1}, {0xAA, linkedChipId, 0x00, 0x05, 0x00, 0x27, 4, 3, 2, 1}},
+        {DeviceType::OrvixTOVEN2, 0x27, {4, 3, 2, 1}, {0xAA, linkedChipId, 0x00, 0x06, 0x00, 0x27, 4, 3, 2, 1, 0x55}},
     };
     for (const auto& c : cases) {
         LinkedDevice linked(c.type);
-        Link link(linked.device.get(), salkChip());
+        Link link(linked.device.get(), linkedChip());
         ASSERT_TRUE(link.open());
         EXPECT_TRUE(link.writeFrame(c.command, c.data));
         ASSERT_TRUE(eventually([&] { return !linked.writes().empty(); }));
@@ -106,7 +108,7 @@ TEST(SALKLink, FramesEachCommandWithTheDevicesLengthParity)
 TEST(SALKLink, RefusesABodyOverTheLengthFieldWithoutWriting)
 {
     LinkedDevice linked;
-    Link link(linked.device.get(), salkChip());
+    Link link(linked.device.get(), linkedChip());
     ASSERT_TRUE(link.open());
     EXPECT_FALSE(link.writeFrame(0x14, Bytes(0xFFFF)));
     // The largest body that fits goes out, and alone.
@@ -158,7 +160,7 @@ TEST(SALKLink, AssemblesAnswersFromTheDeliveriesAsTheyCome)
     };
     for (const auto& c : cases) {
         LinkedDevice linked;
-        Link link(linked.device.get(), salkChip());
+        Link link(linked.device.get(), linkedChip());
         ASSERT_TRUE(link.open());
         for (size_t i = 0; i < c.deliveries.size(); ++i) {
             linked.answer(c.deliveries[i]);
@@ -195,7 +197,7 @@ protected:
 
 TEST_F(SALKLinkRequest, JudgesTheFirstAnswerAndKeepsThemAllUnlessAskedToClear)
 {
-    Link link(linked.device.get(), salkChip());
+    Link link(linked.device.get(), linkedChip());
     ASSERT_TRUE(link.open());
     EXPECT_TRUE(exchange(link, {0xAA, 0x77, 0x00, 0x00, 0xAA, 0x7F, 0x00, 0x00}));
     EXPECT_EQ(link.getReplies().size(), 2u);
@@ -206,7 +208,7 @@ TEST_F(SALKLinkRequest, JudgesTheFirstAnswerAndKeepsThemAllUnlessAskedToClear)
 
 TEST_F(SALKLinkRequest, IgnoresWhatTheRingHeldBeforeTheRequest)
 {
-    Link link(linked.device.get(), salkChip());
+    Link link(linked.device.get(), linkedChip());
     ASSERT_TRUE(link.open());
     linked.answer({0xAA, 0x7F, 0x00, 0x00});
     EXPECT_TRUE(exchange(link, {0xAA, 0x77, 0x00, 0x00}));
@@ -216,7 +218,7 @@ TEST_F(SALKLinkRequest, IgnoresWhatTheRingHeldBeforeTheRequest)
 
 TEST_F(SALKLinkRequest, FailsWhenNoAnswerComesInTime)
 {
-    Link link(linked.device.get(), salkChip());
+    Link link(linked.device.get(), linkedChip());
     ASSERT_TRUE(link.open());
     auto done = std::async(std::launch::async, [&] { return link.request(0x12, {}, 1s, false); });
     ASSERT_TRUE(eventually([&] { return clock->waits_for(1s); }));
@@ -226,7 +228,7 @@ TEST_F(SALKLinkRequest, FailsWhenNoAnswerComesInTime)
 
 TEST_F(SALKLinkRequest, AnAnswerCutOffByATimeOutDoesNotSwallowTheNextOne)
 {
-    Link link(linked.device.get(), salkChip());
+    Link link(linked.device.get(), linkedChip());
     ASSERT_TRUE(link.open());
     auto cut = std::async(std::launch::async, [&] { return link.request(0x12, {}, 1s, false); });
     ASSERT_TRUE(eventually([&] { return clock->waits_for(1s); }));
@@ -245,7 +247,7 @@ TEST(SALKLinkReads, PausesNormalReadingWhileOpenAndResumesItOnEveryWayOut)
     LinkedDevice linked;
     auto& com = *linked.device->com;
     {
-        Link link(linked.device.get(), salkChip());
+        Link link(linked.device.get(), linkedChip());
         EXPECT_FALSE(com.readsArePaused());
         EXPECT_TRUE(link.open());
         EXPECT_TRUE(link.isOpen());

@@ -1,13 +1,12 @@
 #include "tests/support/bootloader/image_repo.hpp"
 #include "tests/support/device/test_device.hpp"
 #include "tests/support/link/sample_profile.hpp"
+#include "tests/zarorv/bootloader/bootloader_test_values.hpp"
 #include "tests/zarorv/bootloader/salk_sim.hpp"
 #include "tests/zarorv/firmware/debug_capture.hpp"
 #include "zarorv/bootloader/bootloader_clock.hpp"
 #include "zarorv/bootloader/salk_tunnel_communication.hpp"
 #include "zarorv/device/device_type.hpp"
-
-#include <numeric>
 
 namespace zarorv::Bootloader::test {
 namespace {
@@ -21,24 +20,15 @@ using Bytes = std::vector<uint8_t>;
 using Commands = std::vector<uint8_t>;
 using Fractions = std::vector<std::optional<double>>;
 
-constexpr uint8_t product = 36;
-constexpr uint8_t chipId = 0x29;
-constexpr uint32_t otherType = DeviceType::Brelo4_2EL;
+constexpr uint8_t tunnelledChipId = 0x29;
 
 ChipInfo tunnelledChip()
 {
     ChipInfo chip;
-    chip.id = chipId;
+    chip.id = tunnelledChipId;
     chip.name = "Switch chip";
     chip.imageName = "switch.bin";
     return chip;
-}
-
-Bytes pattern(size_t size)
-{
-    Bytes bytes(size);
-    std::iota(bytes.begin(), bytes.end(), uint8_t{7});
-    return bytes;
 }
 
 class SALKTunnel : public testing::Test {
@@ -51,7 +41,7 @@ protected:
         SALKSim sim;
         sim.bootloader =
             std::make_shared<bootloader_device>(SALKSim::memoryFor(keys, product, {}, [&](bootloader_memory& memory) {
-                memory.salk_chips[chipId].tunnelled = true;
+                memory.salk_chips[tunnelledChipId].tunnelled = true;
                 if (adjust)
                     adjust(memory);
             }));
@@ -96,8 +86,8 @@ TEST_F(SALKTunnel, WrapsEveryRequestInATunnelFrameOfTheDevicesParity)
         Bytes frame;
     };
     const Case cases[] = {
-        {otherType, {0xAA, chipId, 0x00, 0x05, 0x00, 0xCD, 0xEF, 0x00, 0x00, 0x02}},
-        {DeviceType::OrvixTOVEN2, {0xAA, chipId, 0x00, 0x06, 0x00, 0xCD, 0xEF, 0x00, 0x00, 0x02, 0x55}},
+        {otherType, {0xAA, tunnelledChipId, 0x00, 0x05, 0x00, 0xCD, 0xEF, 0x00, 0x00, 0x02}},
+        {DeviceType::OrvixTOVEN2, {0xAA, tunnelledChipId, 0x00, 0x06, 0x00, 0xCD, 0xEF, 0x00, 0x00, 0x02, 0x55}},
     };
     for (const auto& c : cases) {
         const auto sim = simulated({}, c.type);
@@ -109,20 +99,20 @@ TEST_F(SALKTunnel, WrapsEveryRequestInATunnelFrameOfTheDevicesParity)
         // The bootloader took it as a well-formed poll, refused before any size was announced.
         ASSERT_TRUE(tunnel.waitForReplies(1s));
         EXPECT_EQ(tunnel.getReplies().front().code, 0x7F);
-        EXPECT_EQ(sim.chip(chipId).malformed, 0u);
+        EXPECT_EQ(sim.chip(tunnelledChipId).malformed, 0u);
     }
 }
 
 TEST_F(SALKTunnel, StreamsTheImageInChunksAndWaitsUntilItIsProgrammed)
 {
-    const auto image = pattern(3100);
+    const auto image = pattern(3100, 7);
     for (const uint32_t type : {otherType, uint32_t{DeviceType::OrvixTOVEN2}}) {
         for (const bool split : {false, true}) {
             const auto sim = simulated([&](bootloader_memory& memory) { memory.salk.split_answers = split; }, type);
             Fractions fractions;
             EXPECT_TRUE(flash(sim, repoOf(image), &fractions)) << type << split;
             EXPECT_EQ(fractions, (Fractions{0.0, 1.0 / 3, 2.0 / 3, std::nullopt, 1.0})) << type << split;
-            const auto chip = sim.chip(chipId);
+            const auto chip = sim.chip(tunnelledChipId);
             EXPECT_EQ(chip.stream, image);
             EXPECT_EQ(chip.announced, 3100u);
             EXPECT_EQ(chip.commands, (Commands{0x00, 0x00, 0x00, 0x01, 0x02}));
@@ -143,8 +133,8 @@ TEST_F(SALKTunnel, AnEmptyImageIsAnnouncedAndNeedsNoPolling)
     Fractions fractions;
     EXPECT_TRUE(flash(sim, repoOf({}), &fractions));
     EXPECT_EQ(fractions, Fractions{std::nullopt});
-    EXPECT_EQ(sim.chip(chipId).commands, Commands{0x01});
-    EXPECT_EQ(sim.chip(chipId).announced, 0u);
+    EXPECT_EQ(sim.chip(tunnelledChipId).commands, Commands{0x01});
+    EXPECT_EQ(sim.chip(tunnelledChipId).announced, 0u);
 }
 
 TEST_F(SALKTunnel, JudgesTheProgressTheChipReports)
@@ -169,11 +159,12 @@ TEST_F(SALKTunnel, JudgesTheProgressTheChipReports)
     for (const auto& c : cases) {
         const auto sim = simulated([&](bootloader_memory& memory) { memory.salk.progress = c.counts; });
         Fractions fractions;
-        const auto printed = captureDebug([&] { EXPECT_EQ(flash(sim, repoOf(pattern(3000)), &fractions), c.result); });
+        const auto printed =
+            captureDebug([&] { EXPECT_EQ(flash(sim, repoOf(pattern(3000, 7)), &fractions), c.result); });
         EXPECT_EQ(printed, c.line) << c.name;
         // Behind the two chunk reports and the announcement's.
         EXPECT_EQ(Fractions(fractions.begin() + 3, fractions.end()), c.fractions) << c.name;
-        EXPECT_EQ(sim.chip(chipId).count(0x02), c.polls) << c.name;
+        EXPECT_EQ(sim.chip(tunnelledChipId).count(0x02), c.polls) << c.name;
     }
 }
 
@@ -184,23 +175,23 @@ TEST_F(SALKTunnel, ARefusedPollFailsAtOnce)
         memory.salk.refuse = 0x02;
         memory.salk.refuse_from = 1;
     });
-    EXPECT_FALSE(flash(sim, repoOf(pattern(3000))));
-    EXPECT_EQ(sim.chip(chipId).count(0x02), 2u);
+    EXPECT_FALSE(flash(sim, repoOf(pattern(3000, 7))));
+    EXPECT_EQ(sim.chip(tunnelledChipId).count(0x02), 2u);
 }
 
 TEST_F(SALKTunnel, GivesUpSixtySecondsAfterTheAnnouncementOfASilentChip)
 {
     const auto sim = simulated([](bootloader_memory& memory) { memory.salk.stall = 0x02; });
     const std::vector<std::chrono::milliseconds> polls(20, 3000ms);
-    EXPECT_FALSE(stepping(*clock, polls, [&] { return flash(sim, repoOf(pattern(3000))); }));
-    EXPECT_EQ(sim.chip(chipId).count(0x02), 20u);
+    EXPECT_FALSE(stepping(*clock, polls, [&] { return flash(sim, repoOf(pattern(3000, 7))); }));
+    EXPECT_EQ(sim.chip(tunnelledChipId).count(0x02), 20u);
 }
 
 TEST_F(SALKTunnel, GivesUpSixtySecondsAfterTheAnnouncementOfAChipThatStopsShort)
 {
     const auto sim = simulated([](bootloader_memory& memory) { memory.salk.progress = {1000}; });
-    auto done = std::async(std::launch::async, [&] { return flash(sim, repoOf(pattern(3000))); });
-    ASSERT_TRUE(eventually([&] { return sim.chip(chipId).count(0x02) >= 3; }));
+    auto done = std::async(std::launch::async, [&] { return flash(sim, repoOf(pattern(3000, 7))); });
+    ASSERT_TRUE(eventually([&] { return sim.chip(tunnelledChipId).count(0x02) >= 3; }));
     clock->advance(60s);
     EXPECT_FALSE(done.get());
 }
@@ -211,8 +202,8 @@ TEST_F(SALKTunnel, AFailureMidImageLeavesTheDeviceAnsweringItsNormalLink)
         memory.salk.refuse = 0x00;
         memory.salk.refuse_from = 1;
     });
-    EXPECT_FALSE(flash(sim, repoOf(pattern(5000))));
-    EXPECT_EQ(sim.chip(chipId).commands, (Commands{0x00, 0x00}));
+    EXPECT_FALSE(flash(sim, repoOf(pattern(5000, 7))));
+    EXPECT_EQ(sim.chip(tunnelledChipId).commands, (Commands{0x00, 0x00}));
     EXPECT_FALSE(sim.device->com->readsArePaused());
     EXPECT_TRUE(sim.answersNormally());
 }

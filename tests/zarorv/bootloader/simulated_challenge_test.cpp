@@ -2,6 +2,7 @@
 #include "tests/support/bootloader/generated_keys.hpp"
 #include "tests/support/device/test_device.hpp"
 #include "tests/support/link/sample_profile.hpp"
+#include "tests/zarorv/bootloader/bootloader_test_values.hpp"
 #include "tests/zarorv/device/device_test_support.hpp"
 #include "zarorv/bootloader/challenge.hpp"
 #include "zarorv/bootloader/field_bytes.hpp"
@@ -14,11 +15,11 @@ namespace zarorv::Bootloader {
 namespace {
 
 using namespace std::chrono_literals;
+using test::challengeCommand;
 using zar::test_support::generated_keys;
 
-constexpr uint8_t challengeCommand = 0xA2;
-constexpr uint8_t product = 57;
-constexpr const char* serial = "XQ0042";
+constexpr uint8_t challengedProduct = 57;
+constexpr const char* challengedSerial = "XQ0042";
 
 // The library's challenge against the simulated bootloader over an in-process link: both sides
 // hold keys drawn for this run, and the serial is one the two sides turn into a number each.
@@ -28,11 +29,12 @@ protected:
     {
         setKeyStore(keys.store());
         auto profile = zar::test_support::sample_profile();
-        profile.serial = serial;
+        profile.serial = challengedSerial;
         profile.bootloader = bootloader;
-        bootloader->with([&](zar::devsim::bootloader_memory& memory) { memory.keys = keys.device_keys(product); });
-        device = zar::test_support::test_device::make(profile, test::noBeats);
-        device->product_id = product;
+        bootloader->with(
+            [&](zar::devsim::bootloader_memory& memory) { memory.keys = keys.device_keys(challengedProduct); });
+        device = zar::test_support::test_device::make(profile, zarorv::test::noBeats);
+        device->product_id = challengedProduct;
         ASSERT_TRUE(device->open(1, {}));
     }
     void TearDown() override { setKeyStore(nullptr); }
@@ -45,7 +47,7 @@ protected:
         EXPECT_TRUE(found);
         uint32_t expected[2] = {};
         uint64_t value = 0;
-        EXPECT_TRUE(makeChallenge(Device::serialTextToNumber(serial), expected, value, modelKey));
+        EXPECT_TRUE(makeChallenge(Device::serialTextToNumber(challengedSerial), expected, value, modelKey));
         std::vector<uint8_t> arguments(8);
         writeUInt32LE(arguments.data(), static_cast<uint32_t>(value));
         writeUInt32LE(arguments.data() + 4, static_cast<uint32_t>(value >> 32));

@@ -5,7 +5,7 @@
 namespace zarorv::Bootloader {
 namespace {
 
-struct Case {
+struct RequestCase {
     CommandHeader header;
     std::vector<uint8_t> data;
     std::vector<uint8_t> bytes;
@@ -13,7 +13,7 @@ struct Case {
 
 TEST(UpdateRequest, PutsTheHeaderLittleEndianBeforeTheData)
 {
-    const Case cases[] = {
+    const RequestCase cases[] = {
         {{0x52, UpdateCode::Start, 0, 0, 0x00400000}, {}, {0x52, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0x40, 0}},
         {{0x7F, UpdateCode::WriteData, 3, 20480, 4},
          {1, 2, 3, 4},
