@@ -34,23 +34,23 @@ protected:
     fake_usb_sysfs tree;
 };
 
-struct FindCase {
+struct CdcAcmFindCase {
     const char* name;
     std::string tty;
     usb_attributes attributes;
     std::optional<std::string> serial; // empty: the port is skipped
 };
 
-void PrintTo(const FindCase& c, std::ostream* out)
+void PrintTo(const CdcAcmFindCase& c, std::ostream* out)
 {
     *out << c.name;
 }
 
-class CDCACMFindTable : public CDCACMFindTest, public ::testing::WithParamInterface<FindCase> {};
+class CDCACMFindTable : public CDCACMFindTest, public ::testing::WithParamInterface<CdcAcmFindCase> {};
 
 TEST_P(CDCACMFindTable, KeepsOnlyTheMakersPortsWithAFullSerial)
 {
-    const FindCase& c = GetParam();
+    const CdcAcmFindCase& c = GetParam();
     tree.add_port(c.tty, c.attributes);
     const auto found = find();
     if (!c.serial) {
@@ -66,14 +66,15 @@ TEST_P(CDCACMFindTable, KeepsOnlyTheMakersPortsWithAFullSerial)
 
 INSTANTIATE_TEST_SUITE_P(
     Ports, CDCACMFindTable,
-    ::testing::Values(FindCase{"SixCharacterSerial", "ttyACM0", {maker, "QQ0001"}, "QQ0001"},
-                      FindCase{"LongerSerialGivesItsFirstSix", "ttyACM0", {maker, "QQ0001XYZ"}, "QQ0001"},
-                      FindCase{"FiveCharacterSerialIsSkipped", "ttyACM0", {maker, "QQ001"}, std::nullopt},
-                      FindCase{"MissingSerialIsSkipped", "ttyACM0", {maker, std::nullopt}, std::nullopt},
-                      FindCase{"OtherVendorIsSkipped", "ttyACM0", {"1d6b", "QQ0001"}, std::nullopt},
-                      FindCase{"VendorTextWithMoreDigitsIsSkipped", "ttyACM0", {maker + "0", "QQ0001"}, std::nullopt},
-                      FindCase{"PortWithoutUsbDeviceIsSkipped", "ttyACM0", {std::nullopt, "QQ0001"}, std::nullopt},
-                      FindCase{"OtherTtyKindIsSkipped", "ttyUSB0", {maker, "QQ0001"}, std::nullopt}),
+    ::testing::Values(
+        CdcAcmFindCase{"SixCharacterSerial", "ttyACM0", {maker, "QQ0001"}, "QQ0001"},
+        CdcAcmFindCase{"LongerSerialGivesItsFirstSix", "ttyACM0", {maker, "QQ0001XYZ"}, "QQ0001"},
+        CdcAcmFindCase{"FiveCharacterSerialIsSkipped", "ttyACM0", {maker, "QQ001"}, std::nullopt},
+        CdcAcmFindCase{"MissingSerialIsSkipped", "ttyACM0", {maker, std::nullopt}, std::nullopt},
+        CdcAcmFindCase{"OtherVendorIsSkipped", "ttyACM0", {"1d6b", "QQ0001"}, std::nullopt},
+        CdcAcmFindCase{"VendorTextWithMoreDigitsIsSkipped", "ttyACM0", {maker + "0", "QQ0001"}, std::nullopt},
+        CdcAcmFindCase{"PortWithoutUsbDeviceIsSkipped", "ttyACM0", {std::nullopt, "QQ0001"}, std::nullopt},
+        CdcAcmFindCase{"OtherTtyKindIsSkipped", "ttyUSB0", {maker, "QQ0001"}, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CDCACMFindTest, AppendsInPortNumberOrderAfterWhatTheListHeld)

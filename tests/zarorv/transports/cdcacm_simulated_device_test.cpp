@@ -14,7 +14,7 @@ namespace {
 using namespace std::chrono_literals;
 using Bytes = std::vector<uint8_t>;
 
-zar::devsim::device_profile profile()
+zar::devsim::device_profile cdcAcmProfile()
 {
     zar::devsim::device_profile p;
     p.serial = "SIM001";
@@ -31,12 +31,12 @@ protected:
     CDCACMSimulatedDeviceTest()
         : server([this](zar::devsim::byte_view bytes) { return device.receive(bytes); }), tree(folder.path())
     {
-        tree.add_maker_port("ttyACM0", profile().serial, server.port_path());
+        tree.add_maker_port("ttyACM0", cdcAcmProfile().serial, server.port_path());
         CDCACM::setSearchPaths({tree.sysfs(), tree.dev()});
     }
     ~CDCACMSimulatedDeviceTest() override { CDCACM::setSearchPaths({}); }
 
-    zar::devsim::simulated_device device{profile()};
+    zar::devsim::simulated_device device{cdcAcmProfile()};
     zar::devsim::pty_server server;
     zar::test_support::temp_folder folder;
     zar::devsim::fake_usb_sysfs tree;
@@ -53,7 +53,7 @@ TEST_F(CDCACMSimulatedDeviceTest, FindsTheDeviceAndExchangesARequestThroughItsPo
     CDCACM driver([](APIEvent::Type, APIEvent::Severity) {}, (tree.dev() / "ttyACM0").string());
     ASSERT_TRUE(driver.open());
     const Bytes serialRequest{0xAA, 0x1B, 0xA1, 0x44};
-    const Bytes expected = zar::devsim::simulated_device(profile()).receive(serialRequest);
+    const Bytes expected = zar::devsim::simulated_device(cdcAcmProfile()).receive(serialRequest);
     ASSERT_TRUE(driver.write(serialRequest));
     ASSERT_TRUE(driver.waitForRx(expected.size(), 30s));
     Bytes reply;

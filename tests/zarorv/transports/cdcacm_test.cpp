@@ -1,5 +1,6 @@
 #include "devsim/pty/pseudo_terminal.hpp"
 #include "tests/support/eventually.hpp"
+#include "tests/zarorv/transports/hang_bound.hpp"
 #include "tests/zarorv/transports/master_peer.hpp"
 #include "zarorv/events/event_manager.hpp"
 #include "zarorv/transports/cdcacm.hpp"
@@ -21,8 +22,7 @@ using test::streamBytes;
 using zar::test_support::eventually;
 using Bytes = std::vector<uint8_t>;
 
-// Only a hang reaches these bounds.
-constexpr auto hangBound = 30s;
+using test::hangBound;
 
 Bytes text(const std::string& s)
 {

@@ -1,6 +1,7 @@
 #include "devsim/pty/pseudo_terminal.hpp"
 #include "tests/support/dxx/fake_dxx_backend.hpp"
 #include "tests/support/eventually.hpp"
+#include "tests/zarorv/transports/hang_bound.hpp"
 #include "tests/zarorv/transports/library_events.hpp"
 #include "zarorv/link/serial_field.hpp"
 #include "zarorv/transports/dxx.hpp"
@@ -23,8 +24,7 @@ using zar::test_support::maker_chip;
 using Bytes = std::vector<uint8_t>;
 using Type = APIEvent::Type;
 
-// Only a hang reaches this bound.
-constexpr auto hangBound = 30s;
+using test::hangBound;
 
 class DXXTest : public ::testing::Test {
 protected:

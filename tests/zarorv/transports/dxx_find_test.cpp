@@ -41,7 +41,7 @@ protected:
     std::shared_ptr<fake_dxx_backend> backend = std::make_shared<fake_dxx_backend>();
 };
 
-struct FindCase {
+struct DxxFindCase {
     const char* name;
     DxxInterface interface;
     std::vector<dxx_filter> filters;
@@ -49,16 +49,16 @@ struct FindCase {
     std::string serial;
 };
 
-void PrintTo(const FindCase& c, std::ostream* out)
+void PrintTo(const DxxFindCase& c, std::ostream* out)
 {
     *out << c.name;
 }
 
-class DxxFindTable : public DxxFindTest, public ::testing::WithParamInterface<FindCase> {};
+class DxxFindTable : public DxxFindTest, public ::testing::WithParamInterface<DxxFindCase> {};
 
 TEST_P(DxxFindTable, ListsWhatTheFirstMatchingFilterAndTheSerialRulesAllow)
 {
-    const FindCase& c = GetParam();
+    const DxxFindCase& c = GetParam();
     backend->add_interface(c.interface);
     const auto records = find(c.filters);
     if (!c.kind) {
@@ -76,33 +76,36 @@ const DxxParent composite{vid, 0x0601, "PARENT1"};
 INSTANTIATE_TEST_SUITE_P(
     Rules, DxxFindTable,
     ::testing::Values(
-        FindCase{"FirstFilterDecidesKind", chip(0x0601, "X60001"), {{1, vid, 0x0601}, {2, vid, 0x0601}}, 1, "X60001"},
-        FindCase{"LaterFilterMatches", chip(0x0601, "X60001"), {{0, vid, 0x0005}, {2, vid, 0x0601}}, 2, "X60001"},
-        FindCase{"NoFilterMatches", chip(0x0601, "X60001"), {{0, vid, 0x0602}, {0, 0x4321, 0x0601}}, {}, ""},
-        FindCase{"CompositeFirstFunctionTakesParentSerial",
-                 chip(0x0601, "7&abc&0", composite, 0),
-                 {{2, vid, 0x0601}},
-                 2,
-                 "PARENT1"},
-        FindCase{"CompositeSecondFunctionIsSkipped", chip(0x0601, "7&abc&1", composite, 1), {{2, vid, 0x0601}}, {}, ""},
-        FindCase{"CompositeParentWithoutSerialLeavesOwn",
-                 chip(0x0601, "OWN", DxxParent{vid, 0x0601, ""}, 0),
-                 {{2, vid, 0x0601}},
-                 2,
-                 "OWN"},
-        FindCase{"ParentOfOtherIdsIsNoComposite",
-                 chip(0x0601, "X60001", DxxParent{vid, 0x0602, "HUB"}, 1),
-                 {{0, vid, 0x0601}},
-                 0,
-                 "X60001"},
-        FindCase{"NoSerial", chip(0x0601, ""), {{0, vid, 0x0601}}, 0, ""},
-        FindCase{"SerialOfFifteenBytesFits", chip(0x0601, "X60001ABCDEFGHI"), {{0, vid, 0x0601}}, 0, "X60001ABCDEFGHI"},
-        FindCase{"SerialOfSixteenBytesIsSkipped", chip(0x0601, "X60001ABCDEFGHIJ"), {{0, vid, 0x0601}}, {}, ""},
-        FindCase{"LongParentSerialIsSkipped",
-                 chip(0x0601, "X", DxxParent{vid, 0x0601, "X60001ABCDEFGHIJK"}, 0),
-                 {{0, vid, 0x0601}},
-                 {},
-                 ""}),
+        DxxFindCase{
+            "FirstFilterDecidesKind", chip(0x0601, "X60001"), {{1, vid, 0x0601}, {2, vid, 0x0601}}, 1, "X60001"},
+        DxxFindCase{"LaterFilterMatches", chip(0x0601, "X60001"), {{0, vid, 0x0005}, {2, vid, 0x0601}}, 2, "X60001"},
+        DxxFindCase{"NoFilterMatches", chip(0x0601, "X60001"), {{0, vid, 0x0602}, {0, 0x4321, 0x0601}}, {}, ""},
+        DxxFindCase{"CompositeFirstFunctionTakesParentSerial",
+                    chip(0x0601, "7&abc&0", composite, 0),
+                    {{2, vid, 0x0601}},
+                    2,
+                    "PARENT1"},
+        DxxFindCase{
+            "CompositeSecondFunctionIsSkipped", chip(0x0601, "7&abc&1", composite, 1), {{2, vid, 0x0601}}, {}, ""},
+        DxxFindCase{"CompositeParentWithoutSerialLeavesOwn",
+                    chip(0x0601, "OWN", DxxParent{vid, 0x0601, ""}, 0),
+                    {{2, vid, 0x0601}},
+                    2,
+                    "OWN"},
+        DxxFindCase{"ParentOfOtherIdsIsNoComposite",
+                    chip(0x0601, "X60001", DxxParent{vid, 0x0602, "HUB"}, 1),
+                    {{0, vid, 0x0601}},
+                    0,
+                    "X60001"},
+        DxxFindCase{"NoSerial", chip(0x0601, ""), {{0, vid, 0x0601}}, 0, ""},
+        DxxFindCase{
+            "SerialOfFifteenBytesFits", chip(0x0601, "X60001ABCDEFGHI"), {{0, vid, 0x0601}}, 0, "X60001ABCDEFGHI"},
+        DxxFindCase{"SerialOfSixteenBytesIsSkipped", chip(0x0601, "X60001ABCDEFGHIJ"), {{0, vid, 0x0601}}, {}, ""},
+        DxxFindCase{"LongParentSerialIsSkipped",
+                    chip(0x0601, "X", DxxParent{vid, 0x0601, "X60001ABCDEFGHIJK"}, 0),
+                    {{0, vid, 0x0601}},
+                    {},
+                    ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DxxFindTest, KeepsTheListingOrderAndHandsOutIdsAndKind)

@@ -13,7 +13,7 @@ namespace {
 using zar::devsim::fake_usb_chip_sysfs;
 using zar::devsim::usb_chip;
 
-constexpr uint16_t vid = 0x1234;
+constexpr uint16_t backendVid = 0x1234;
 
 // The system's backend on a sysfs tree of the test's, with one HID interface listed beside it.
 class SystemDxxBackendTest : public ::testing::Test {
@@ -23,7 +23,8 @@ protected:
     std::vector<DxxInterface> interfaces()
     {
         SystemDxxBackend backend({tree.sysfs(), tree.dev()}, [] {
-            return std::vector<DxxInterface>{{"/dev/hidraw0", vid, 0x0009, "", DxxParent{vid, 0x0009, "H00001"}, 0}};
+            return std::vector<DxxInterface>{
+                {"/dev/hidraw0", backendVid, 0x0009, "", DxxParent{backendVid, 0x0009, "H00001"}, 0}};
         });
         const auto listed = backend.interfaces();
         EXPECT_TRUE(listed.has_value());
@@ -36,16 +37,16 @@ protected:
 
 TEST_F(SystemDxxBackendTest, ListsSerialChipPortsThenUnclaimedDevicesThenHid)
 {
-    tree.add_usb_device({vid, 0x1201, "F00001"}, false);
+    tree.add_usb_device({backendVid, 0x1201, "F00001"}, false);
     const std::string fifoNode = tree.last_usb_node().string();
-    tree.add_serial_chip({vid, 0x0601, "S00001"}, 1);
-    tree.add_usb_device({vid, 0x0002, "C00001"}, true);
-    tree.add_usb_device({vid, 0x1202, "F00002"}, false);
+    tree.add_serial_chip({backendVid, 0x0601, "S00001"}, 1);
+    tree.add_usb_device({backendVid, 0x0002, "C00001"}, true);
+    tree.add_usb_device({backendVid, 0x1202, "F00002"}, false);
 
     const auto listed = interfaces();
     ASSERT_EQ(listed.size(), 4u);
     EXPECT_EQ(listed[0].path, (tree.dev() / "ttyUSB0").string());
-    EXPECT_EQ(listed[0].vid, vid);
+    EXPECT_EQ(listed[0].vid, backendVid);
     EXPECT_EQ(listed[0].pid, 0x0601);
     EXPECT_EQ(listed[0].serial, "S00001");
     EXPECT_FALSE(listed[0].parent.has_value());
@@ -59,12 +60,12 @@ TEST_F(SystemDxxBackendTest, ListsSerialChipPortsThenUnclaimedDevicesThenHid)
 
 TEST_F(SystemDxxBackendTest, EachPortOfAMultiPortChipIsAFunctionOfItsDevice)
 {
-    tree.add_serial_chip({vid, 0x0701, "D00001"}, 2);
+    tree.add_serial_chip({backendVid, 0x0701, "D00001"}, 2);
     const auto listed = interfaces();
     ASSERT_EQ(listed.size(), 3u);
     for (unsigned port = 0; port < 2; ++port) {
         ASSERT_TRUE(listed[port].parent.has_value());
-        EXPECT_EQ(listed[port].parent->vid, vid);
+        EXPECT_EQ(listed[port].parent->vid, backendVid);
         EXPECT_EQ(listed[port].parent->pid, 0x0701);
         EXPECT_EQ(listed[port].parent->serial, "D00001");
         EXPECT_EQ(listed[port].function, port);

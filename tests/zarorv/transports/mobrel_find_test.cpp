@@ -85,18 +85,18 @@ TEST_F(MobrelFindTest, TheRecordsDriverAsksTheDevicesOwnEndpoint)
     EXPECT_EQ(device.requests(), std::vector<std::string>{"2 open"});
 }
 
-struct VersionCase {
+struct ServiceVersionCase {
     std::string reply;
     size_t devices;
     Types events;
 };
 
-void PrintTo(const VersionCase& row, std::ostream* out)
+void PrintTo(const ServiceVersionCase& row, std::ostream* out)
 {
     *out << ::testing::PrintToString(row.reply);
 }
 
-class MobrelVersionTest : public MobrelFindTest, public ::testing::WithParamInterface<VersionCase> {};
+class MobrelVersionTest : public MobrelFindTest, public ::testing::WithParamInterface<ServiceVersionCase> {};
 
 TEST_P(MobrelVersionTest, OnlyVersionTwoOrLaterIsAsked)
 {
@@ -106,10 +106,11 @@ TEST_P(MobrelVersionTest, OnlyVersionTwoOrLaterIsAsked)
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, MobrelVersionTest,
-                         ::testing::Values(VersionCase{"1", 0, {Type::MobrelVersionTooLow}}, VersionCase{"2", 1, {}},
-                                           VersionCase{"10", 1, {}}, VersionCase{" 3\n", 1, {}},
-                                           VersionCase{"x", 0, {Type::MobrelUnexpectedResponse}},
-                                           VersionCase{"", 0, {Type::MobrelUnexpectedResponse}}));
+                         ::testing::Values(ServiceVersionCase{"1", 0, {Type::MobrelVersionTooLow}},
+                                           ServiceVersionCase{"2", 1, {}}, ServiceVersionCase{"10", 1, {}},
+                                           ServiceVersionCase{" 3\n", 1, {}},
+                                           ServiceVersionCase{"x", 0, {Type::MobrelUnexpectedResponse}},
+                                           ServiceVersionCase{"", 0, {Type::MobrelUnexpectedResponse}}));
 
 struct ListCase {
     std::string name;

@@ -2,6 +2,7 @@
 #include "devsim/sim/simulated_device.hpp"
 #include "tests/support/eventually.hpp"
 #include "tests/support/link/sample_profile.hpp"
+#include "tests/zarorv/transports/hang_bound.hpp"
 #include "tests/zarorv/transports/library_events.hpp"
 #include "tests/zarorv/transports/master_peer.hpp"
 #include "zarorv/link/orvdevice.hpp"
@@ -26,8 +27,7 @@ using zar::test_support::eventually;
 using Bytes = std::vector<uint8_t>;
 using Type = APIEvent::Type;
 
-// Only a hang reaches these bounds.
-constexpr auto hangBound = 30s;
+using test::hangBound;
 
 // The stand-in service with one device, found and opened through the client.
 class MobrelStreamTest : public ::testing::Test {

@@ -2,6 +2,7 @@
 #include "devsim/sim/replies.hpp"
 #include "devsim/wire/device_packet.hpp"
 #include "devsim/wire/host_packet.hpp"
+#include "tests/zarorv/transports/raw_ethernet_test_macs.hpp"
 #include "zarorv/transports/raw_ethernet_discovery.hpp"
 #include "zarorv/transports/raw_ethernet_frame.hpp"
 
@@ -11,12 +12,12 @@
 namespace zarorv {
 namespace {
 
+using test::deviceMac;
 using Bytes = std::vector<uint8_t>;
 
 const MacAddress adapterMac{0x02, 0x11, 0x22, 0x33, 0x44, 0x55};
-const MacAddress deviceMac = makerMac(0x01, 0x02, 0x03);
 
-zar::devsim::device_profile profile(const std::string& serial)
+zar::devsim::device_profile discoveredProfile(const std::string& serial)
 {
     zar::devsim::device_profile p;
     p.serial = serial;
@@ -37,7 +38,8 @@ Bytes answerFrame(const Bytes& stream, const MacAddress& to = adapterMac)
 
 Bytes serialAnswer(const std::string& serial)
 {
-    return zar::devsim::device_packet(zar::devsim::command_network, zar::devsim::serial_reply(profile(serial)));
+    return zar::devsim::device_packet(zar::devsim::command_network,
+                                      zar::devsim::serial_reply(discoveredProfile(serial)));
 }
 
 TEST(RawEthernetDiscovery, TheRequestIsABroadcastSerialNumberCommandOf28Bytes)

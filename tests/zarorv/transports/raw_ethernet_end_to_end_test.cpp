@@ -3,6 +3,7 @@
 #include "devsim/wire/device_packet.hpp"
 #include "tests/support/eventually.hpp"
 #include "tests/support/network/private_network.hpp"
+#include "tests/zarorv/transports/raw_ethernet_test_macs.hpp"
 #include "zarorv/transports/pcap.hpp"
 #include "zarorv/transports/pcap_device_handle.hpp"
 
@@ -18,13 +19,13 @@
 namespace zarorv {
 namespace {
 
+using test::deviceMac;
 using namespace std::chrono_literals;
 using zar::test_support::eventually;
 using Bytes = std::vector<uint8_t>;
 using zar::test_support::macText;
 using zar::test_support::VethPair;
 
-const MacAddress deviceMac = makerMac(0x01, 0x02, 0x03);
 const Bytes serialRequest{0xAA, 0x1B, 0xA1, 0x44};
 constexpr size_t requestsPerWrite = 1000;
 
@@ -34,7 +35,7 @@ VethPair pair(int number)
     return {"zhost" + n, "02:00:00:00:21:0" + n, "zdev" + n, macText(deviceMac)};
 }
 
-zar::devsim::device_profile profile()
+zar::devsim::device_profile endToEndProfile()
 {
     zar::devsim::device_profile p;
     p.serial = "TV1234";
@@ -53,7 +54,7 @@ Bytes repeated(const Bytes& bytes, size_t times)
 }
 
 const Bytes serialReply =
-    zar::devsim::device_packet(zar::devsim::command_network, zar::devsim::serial_reply(profile()));
+    zar::devsim::device_packet(zar::devsim::command_network, zar::devsim::serial_reply(endToEndProfile()));
 
 size_t adapterIndex(const std::string& systemName)
 {
@@ -75,7 +76,7 @@ std::vector<FoundDevice> find(std::vector<std::string> adapters)
 }
 
 // Reads until `size` bytes came or a bound that only a lost byte reaches.
-Bytes receive(Driver& driver, size_t size)
+Bytes receiveBytes(Driver& driver, size_t size)
 {
     Bytes got;
     const auto deadline = std::chrono::steady_clock::now() + 30s;
@@ -87,7 +88,7 @@ Bytes receive(Driver& driver, size_t size)
     return got;
 }
 
-class Events {
+class EventTypes {
 public:
     ReportFunction recorder()
     {
@@ -109,14 +110,14 @@ private:
 
 void discoverAndExchange()
 {
-    zar::devsim::ethernet_device device(profile(), "zdev1");
+    zar::devsim::ethernet_device device(endToEndProfile(), "zdev1");
     const auto found = find({"zhost1"});
     ASSERT_EQ(found.size(), 1u);
     EXPECT_STREQ(found[0].serial, "TV1234");
     EXPECT_EQ(static_cast<uint32_t>(found[0].handle), adapterIndex("zhost1") << 24 | 0x010203);
     EXPECT_EQ(found[0].productId, deviceMac[2]);
 
-    Events events;
+    EventTypes events;
     orvdevice_t record;
     record.handle = found[0].handle;
     auto driver = found[0].makeDriver(events.recorder(), record);
@@ -124,19 +125,19 @@ void discoverAndExchange()
     EXPECT_TRUE(driver->isOpen());
 
     ASSERT_TRUE(driver->write(serialRequest));
-    EXPECT_EQ(receive(*driver, serialReply.size()), serialReply);
+    EXPECT_EQ(receiveBytes(*driver, serialReply.size()), serialReply);
 
     // 4000 bytes go out in three pieces; the answers come back as one packet of 29 pieces.
     ASSERT_TRUE(driver->write(repeated(serialRequest, requestsPerWrite)));
     const Bytes answers = repeated(serialReply, requestsPerWrite);
-    EXPECT_EQ(receive(*driver, answers.size()), answers);
+    EXPECT_EQ(receiveBytes(*driver, answers.size()), answers);
 
     // More answers than the receive ring holds: the reader waits for room instead of dropping.
     const size_t writes = driver->readBuffer.capacity() / answers.size() + 1;
     for (size_t i = 0; i < writes; ++i)
         ASSERT_TRUE(driver->write(repeated(serialRequest, requestsPerWrite)));
     EXPECT_TRUE(eventually([&] { return driver->readBuffer.size() >= (writes - 1) * answers.size(); }));
-    EXPECT_EQ(receive(*driver, writes * answers.size()), repeated(answers, writes));
+    EXPECT_EQ(receiveBytes(*driver, writes * answers.size()), repeated(answers, writes));
 
     EXPECT_TRUE(driver->close());
     EXPECT_FALSE(driver->isOpen());
@@ -145,7 +146,7 @@ void discoverAndExchange()
 
     ASSERT_TRUE(driver->open());
     ASSERT_TRUE(driver->write(serialRequest));
-    EXPECT_EQ(receive(*driver, serialReply.size()), serialReply);
+    EXPECT_EQ(receiveBytes(*driver, serialReply.size()), serialReply);
     // Closed in the middle of a burst: every thread stops before what it uses goes.
     for (size_t i = 0; i < writes; ++i)
         driver->write(repeated(serialRequest, requestsPerWrite));
@@ -162,8 +163,8 @@ TEST(RawEthernetEndToEnd, DiscoveryFindsTheDeviceAndBytesRoundTripThroughTheDriv
 
 void findOnTwoAdapters()
 {
-    zar::devsim::ethernet_device first(profile(), "zdev1");
-    zar::devsim::ethernet_device second(profile(), "zdev2");
+    zar::devsim::ethernet_device first(endToEndProfile(), "zdev1");
+    zar::devsim::ethernet_device second(endToEndProfile(), "zdev2");
     const auto found = find({"zhost1", "zhost2"});
     ASSERT_EQ(found.size(), 1u);
     const size_t index = std::min(adapterIndex("zhost1"), adapterIndex("zhost2"));

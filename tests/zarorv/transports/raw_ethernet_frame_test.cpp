@@ -1,3 +1,4 @@
+#include "tests/zarorv/transports/raw_ethernet_test_macs.hpp"
 #include "zarorv/transports/raw_ethernet_frame.hpp"
 
 #include <gtest/gtest.h>
@@ -6,10 +7,9 @@
 namespace zarorv {
 namespace {
 
+using test::deviceMac;
+using test::hostMac;
 using Bytes = std::vector<uint8_t>;
-
-const MacAddress hostMac{0x02, 0x11, 0x22, 0x33, 0x44, 0x55};
-const MacAddress deviceMac = makerMac(0x01, 0x02, 0x03);
 
 TEST(RawEthernetFrame, WritesTheHeaderFieldsInTheirByteOrders)
 {

@@ -1,3 +1,4 @@
+#include "tests/zarorv/transports/raw_ethernet_test_macs.hpp"
 #include "zarorv/transports/raw_ethernet_framer.hpp"
 
 #include <gtest/gtest.h>
@@ -8,11 +9,11 @@
 namespace zarorv {
 namespace {
 
+using test::deviceMac;
+using test::hostMac;
 using Bytes = std::vector<uint8_t>;
 
-const MacAddress hostMac{0x02, 0x11, 0x22, 0x33, 0x44, 0x55};
 const MacAddress otherHostMac{0x02, 0x11, 0x22, 0x33, 0x44, 0x66};
-const MacAddress deviceMac = makerMac(0x01, 0x02, 0x03);
 const MacAddress otherDeviceMac = makerMac(0x01, 0x02, 0x04);
 
 Bytes counting(size_t size, uint8_t start = 0)
@@ -193,7 +194,7 @@ TEST(RawEthernetFramer, ARuntIsDropped)
     EXPECT_FALSE(framer.addIncomingFrame(bytes));
 }
 
-struct FilterCase {
+struct FramerFilterCase {
     std::string name;
     uint16_t ethertype;
     MacAddress destination;
@@ -204,7 +205,7 @@ struct FilterCase {
 
 TEST(RawEthernetFramer, ReceiveFilter)
 {
-    const FilterCase cases[] = {
+    const FramerFilterCase cases[] = {
         {"from the device to us", RawEthernetFrame::deviceToHost, hostMac, deviceMac, false, true},
         {"broadcast from the device", RawEthernetFrame::deviceToHost, broadcastMac, deviceMac, false, true},
         {"host-to-device ethertype", RawEthernetFrame::hostToDevice, hostMac, deviceMac, false, false},
