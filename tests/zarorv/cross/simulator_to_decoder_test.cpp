@@ -1,5 +1,5 @@
 // The simulated device builds its replies without the library's code; the library's packetizer and
-// decoder must turn them into the messages and fields the profile describes.
+// decoder must turn them into the messages and fields the decodedProfile describes.
 
 #include "devsim/sim/simulated_device.hpp"
 #include "tests/zarorv/link/wire_test_support.hpp"
@@ -21,7 +21,7 @@ namespace devsim = zar::devsim;
 using Bytes = std::vector<uint8_t>;
 using Versions = std::vector<std::optional<DeviceAppVersion>>;
 
-devsim::device_profile profile()
+devsim::device_profile decodedProfile()
 {
     devsim::device_profile p;
     p.serial = "TV1234";
@@ -38,7 +38,7 @@ devsim::device_profile profile()
 // encoder, replies through the ring buffer, packetizer and decoder.
 class SimulatorToDecoderTest : public testing::Test {
 protected:
-    SimulatorToDecoderTest() : SimulatorToDecoderTest(profile()) {}
+    SimulatorToDecoderTest() : SimulatorToDecoderTest(decodedProfile()) {}
     explicit SimulatorToDecoderTest(devsim::device_profile p)
         : device(std::move(p)), packetizer(recorder.function()), encoder(recorder.function()),
           decoder(recorder.function()), received(4096)
@@ -142,7 +142,7 @@ class LongVersionListTest : public SimulatorToDecoderTest {
 protected:
     static devsim::device_profile manyVersions()
     {
-        auto p = profile();
+        auto p = decodedProfile();
         p.versions.assign(6, devsim::app_version{1, 9});
         p.versions[4].reset();
         return p;

@@ -5,7 +5,7 @@
 namespace zarorv {
 namespace {
 
-using Type = BootloaderPhase::Type;
+using PhaseType = BootloaderPhase::Type;
 
 template <class Phase>
 const Phase& phase(const BootloaderPipeline& pipeline, size_t index)
@@ -24,11 +24,11 @@ TEST(BootloaderPipeline, AddsPhasesInOrderAndChains)
         .add<EnterApplicationPhase>(0x52)
         .add<WaitPhase>(3000)
         .add<ReconnectPhase>();
-    std::vector<Type> types;
+    std::vector<PhaseType> types;
     for (const auto& each : pipeline.phases)
         types.push_back(each->getType());
-    EXPECT_EQ(types, (std::vector<Type>{Type::EnterBootloader, Type::Flash, Type::Finalize, Type::EnterApplication,
-                                        Type::Wait, Type::Reconnect}));
+    EXPECT_EQ(types, (std::vector<PhaseType>{PhaseType::EnterBootloader, PhaseType::Flash, PhaseType::Finalize,
+                                             PhaseType::EnterApplication, PhaseType::Wait, PhaseType::Reconnect}));
     EXPECT_EQ(phase<FinalizePhase>(pipeline, 2).chip, 0x52);
     EXPECT_EQ(phase<FinalizePhase>(pipeline, 2).programmingType, 5u);
     EXPECT_EQ(phase<EnterApplicationPhase>(pipeline, 3).chip, 0x52);

@@ -25,8 +25,7 @@ using Strings = std::vector<std::string>;
 using Type = APIEvent::Type;
 using test::lastError;
 using test::noBeats;
-
-const Device::OpenHandler noHandler;
+using test::noHandler;
 
 // A test device of a model that runs without 12 V supply.
 class UnpoweredTestDevice : public test_device {

@@ -30,14 +30,14 @@ private:
     bool updates;
 };
 
-std::shared_ptr<test_device> makeDevice()
+std::shared_ptr<test_device> makeTestDevice()
 {
     return test_device::make(zar::test_support::sample_profile());
 }
 
 TEST(Device, TheDescriptorIsCopiedAndPointsAtTheDevice)
 {
-    const auto device = makeDevice();
+    const auto device = makeTestDevice();
     const Device* owner = device->data.device; // a packed field: read, never bound to a reference
     EXPECT_EQ(owner, device.get());
     EXPECT_STREQ(device->data.serial, "TV1234");
@@ -45,14 +45,14 @@ TEST(Device, TheDescriptorIsCopiedAndPointsAtTheDevice)
 
 TEST(Device, DescribesItselfByProductNameAndSerial)
 {
-    const auto device = makeDevice();
+    const auto device = makeTestDevice();
     EXPECT_EQ(device->getSerial(), "TV1234");
     EXPECT_EQ(device->describe(), "Test Device TV1234");
 }
 
 TEST(Device, StartsClosedOfflineAndWithoutHeartbeat)
 {
-    const auto device = makeDevice();
+    const auto device = makeTestDevice();
     EXPECT_FALSE(device->isOpen());
     EXPECT_FALSE(device->isOnline());
     EXPECT_FALSE(device->isDisconnected());
@@ -62,13 +62,13 @@ TEST(Device, StartsClosedOfflineAndWithoutHeartbeat)
     EXPECT_EQ(device->settings->structSize, 8u);
 }
 
-class ReportFunction : public ::testing::Test {
+class DeviceReportFunction : public ::testing::Test {
 protected:
-    ReportFunction()
+    DeviceReportFunction()
     {
         id = EventManager::GetInstance().addEventCallback({[this](auto event) { record(*event); }, {}});
     }
-    ~ReportFunction() override { EventManager::GetInstance().removeEventCallback(id); }
+    ~DeviceReportFunction() override { EventManager::GetInstance().removeEventCallback(id); }
 
     void record(const APIEvent& event)
     {
@@ -80,14 +80,14 @@ protected:
     std::vector<std::string> serials;
 };
 
-TEST_F(ReportFunction, TagsEventsWithTheOwningDevice)
+TEST_F(DeviceReportFunction, TagsEventsWithTheOwningDevice)
 {
-    const auto device = makeDevice();
+    const auto device = makeTestDevice();
     device->report(Type::SettingsDefaultsUsed, Severity::Info);
     EXPECT_EQ(serials, std::vector<std::string>{"TV1234"});
 }
 
-TEST_F(ReportFunction, EventsOfADeviceNoSharedPointerOwnsCarryNoSerial)
+TEST_F(DeviceReportFunction, EventsOfADeviceNoSharedPointerOwnsCarryNoSerial)
 {
     test_device device(zar::test_support::sample_profile(), {});
     device.report(Type::SettingsDefaultsUsed, Severity::Info);
@@ -96,7 +96,7 @@ TEST_F(ReportFunction, EventsOfADeviceNoSharedPointerOwnsCarryNoSerial)
 
 TEST(DeviceExtensions, AreFoundByTheirExactName)
 {
-    const auto device = makeDevice();
+    const auto device = makeTestDevice();
     const auto bootloader = std::make_shared<NamedExtension>(*device, "Bootloader");
     device->addExtension(std::make_shared<NamedExtension>(*device, "FlexRay"));
     device->addExtension(bootloader);
@@ -108,7 +108,7 @@ TEST(DeviceExtensions, AreFoundByTheirExactName)
 
 TEST(DeviceExtensions, IterationStopsAtTheFirstFalse)
 {
-    const auto device = makeDevice();
+    const auto device = makeTestDevice();
     device->addExtension(std::make_shared<NamedExtension>(*device, "first"));
     device->addExtension(std::make_shared<NamedExtension>(*device, "second"));
     std::vector<std::string> visited;
@@ -121,7 +121,7 @@ TEST(DeviceExtensions, IterationStopsAtTheFirstFalse)
 
 TEST(DeviceExtensions, AnExtensionAddedDuringAnIterationIsKeptButNotVisited)
 {
-    const auto device = makeDevice();
+    const auto device = makeTestDevice();
     device->addExtension(std::make_shared<NamedExtension>(*device, "first"));
     std::vector<std::string> visited;
     device->forEachExtension([&](const std::shared_ptr<DeviceExtension>& extension) {
@@ -135,7 +135,7 @@ TEST(DeviceExtensions, AnExtensionAddedDuringAnIterationIsKeptButNotVisited)
 
 TEST(DeviceExtensions, FirmwareUpdatesAreSupportedWhenAnyExtensionProvidesThem)
 {
-    const auto device = makeDevice();
+    const auto device = makeTestDevice();
     device->addExtension(std::make_shared<NamedExtension>(*device, "Bootloader"));
     EXPECT_FALSE(device->firmwareUpdateSupported());
     device->addExtension(std::make_shared<NamedExtension>(*device, "Updater", true));
@@ -144,7 +144,7 @@ TEST(DeviceExtensions, FirmwareUpdatesAreSupportedWhenAnyExtensionProvidesThem)
 
 TEST(DeviceExtensions, DefaultsLetTheDeviceGoItsWay)
 {
-    const auto device = makeDevice();
+    const auto device = makeTestDevice();
     NamedExtension extension(*device, "plain");
     bool success = false;
     EXPECT_TRUE(extension.onDeviceOpen(1, {}));
@@ -163,7 +163,7 @@ protected:
         device->supportedTXNetworks = {Network(ID::DWCAN_01)};
     }
 
-    std::shared_ptr<test_device> device = makeDevice();
+    std::shared_ptr<test_device> device = makeTestDevice();
 };
 
 TEST_F(DeviceNetworks, SupportIsByNetId)
@@ -202,7 +202,7 @@ protected:
         device->chips = {chip(0x83, true, "ZCHIP", 1), chip(0x61, false, "SFP", 3), chip(0x42, true, "MCHIP", 0)};
     }
 
-    std::shared_ptr<test_device> device = makeDevice();
+    std::shared_ptr<test_device> device = makeTestDevice();
 };
 
 struct SplitCase {
@@ -253,7 +253,7 @@ TEST_F(ComponentVersions, ARefreshReadsThemFromTheDevice)
 TEST(NullSettings, RefuseEverything)
 {
     EventManager::GetInstance().beginThreadErrorDowngrade();
-    const auto device = makeDevice();
+    const auto device = makeTestDevice();
     zar::test_support::device_events events(*device);
     NullSettings settings(*device);
     EXPECT_TRUE(settings.unavailable);

@@ -5,6 +5,7 @@
 #include "tests/support/eventually.hpp"
 #include "tests/support/link/in_process_driver.hpp"
 #include "tests/zarorv/link/wire_test_support.hpp"
+#include "zarorv/device/device.hpp"
 #include "zarorv/device/heartbeat.hpp"
 #include "zarorv/events/event_manager.hpp"
 
@@ -19,6 +20,9 @@ namespace zarorv::test {
 
 // A heartbeat that sends nothing while a test runs, so that the device's replies are counted alike.
 inline constexpr HeartbeatTiming noBeats{std::chrono::seconds(60), std::chrono::seconds(60)};
+
+// An open that takes no part in the device's progress and failures.
+inline const Device::OpenHandler noHandler;
 
 // The type of the calling thread's last error.
 inline std::optional<APIEvent::Type> lastError()

@@ -12,7 +12,7 @@ constexpr size_t firstBlock = 12;
 constexpr size_t secondBlock = 648;
 
 template <size_t N>
-std::array<uint8_t, N> counting(uint8_t start)
+std::array<uint8_t, N> countingArray(uint8_t start)
 {
     std::array<uint8_t, N> bytes{};
     for (size_t i = 0; i < N; ++i)
@@ -38,14 +38,14 @@ MACsecConfig smallConfig()
                    0x34, 0x12, 1,    0x09, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68};
     config.secYs2 = {secY2};
     MACsecSARecord1 valid;
-    valid.bytes = counting<88>(1);
+    valid.bytes = countingArray<88>(1);
     valid.bytes[80] = 1;
     MACsecSARecord1 invalid;
-    invalid.bytes = counting<88>(0x80);
+    invalid.bytes = countingArray<88>(0x80);
     invalid.bytes[80] = 0;
     config.sas1 = {valid, invalid};
     MACsecSARecord2 sa2;
-    sa2.bytes = counting<80>(0x40);
+    sa2.bytes = countingArray<80>(0x40);
     config.sas2 = {sa2};
     config.saIndices1 = {0, 1};
     config.saIndices2 = {1, 0};
@@ -153,7 +153,7 @@ TEST(MACsecImage, RulesFillTheFirstBlockOnly)
 {
     auto config = smallConfig();
     MACsecRuleRecord rule;
-    rule.bytes = counting<100>(0);
+    rule.bytes = countingArray<100>(0);
     rule.bytes[94] = 9;
     rule.bytes[95] = 0;
     rule.bytes[96] = 1;

@@ -11,7 +11,7 @@
 namespace zarorv {
 namespace {
 
-using testing::makeDevice;
+using test::makeDevice;
 using Type = APIEvent::Type;
 using Severity = APIEvent::Severity;
 
@@ -112,7 +112,7 @@ TEST(APIEvent, hasEmptySerialWithoutLiveDevice)
 }
 
 // Counts the owners it has while an event asks for its serial.
-class OwnerCountingDevice : public testing::FakeDevice {
+class OwnerCountingDevice : public test::FakeDevice {
 public:
     OwnerCountingDevice() : FakeDevice("Orvix TOVEN 3", "XQ0001") {}
     std::string getSerial() const override

@@ -8,7 +8,7 @@
 namespace zarorv {
 namespace {
 
-using testing::makeDevice;
+using test::makeDevice;
 using Type = APIEvent::Type;
 using Severity = APIEvent::Severity;
 

@@ -14,7 +14,7 @@
 namespace zarorv {
 namespace {
 
-using testing::makeDevice;
+using test::makeDevice;
 using Type = APIEvent::Type;
 using Severity = APIEvent::Severity;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-namespace zarorv::testing {
+namespace zarorv::test {
 
 // A device as far as events know one: a product name and a serial number.
 class FakeDevice : public DeviceIdentity {
@@ -26,4 +26,4 @@ inline std::shared_ptr<FakeDevice> makeDevice(std::string serial = "XQ0001", std
     return std::make_shared<FakeDevice>(std::move(product), std::move(serial));
 }
 
-} // namespace zarorv::testing
+} // namespace zarorv::test

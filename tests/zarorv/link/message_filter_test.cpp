@@ -27,7 +27,7 @@ MessageMaker canFrameOn(NetID id)
     };
 }
 
-MessageMaker main51Reply(uint8_t command)
+MessageMaker main51ReplyMaker(uint8_t command)
 {
     return [command] {
         auto reply = std::make_shared<Main51Message>();
@@ -36,7 +36,7 @@ MessageMaker main51Reply(uint8_t command)
     };
 }
 
-MessageMaker extendedReply(uint16_t command, int32_t response)
+MessageMaker extendedReplyMaker(uint16_t command, int32_t response)
 {
     return [=] { return std::make_shared<ExtendedResponseMessage>(command, response, std::vector<uint8_t>{}); };
 }
@@ -46,7 +46,7 @@ MessageMaker versionReply()
     return [] { return std::make_shared<VersionMessage>(true); };
 }
 
-MessageMaker settingsReply()
+MessageMaker settingsReplyMaker()
 {
     return [] {
         auto reply = std::make_shared<ReadSettingsMessage>();
@@ -89,35 +89,35 @@ INSTANTIATE_TEST_SUITE_P(
     Filters, MessageFilterTable,
     ::testing::Values(
         FilterCase{"defaultPassesCanFrame", filter<MessageFilter>(), canFrameOn(NetID::DWCAN_01), true},
-        FilterCase{"defaultRefusesMain51Reply", filter<MessageFilter>(), main51Reply(0xA1), false},
+        FilterCase{"defaultRefusesMain51Reply", filter<MessageFilter>(), main51ReplyMaker(0xA1), false},
         FilterCase{"defaultRefusesFrameOfInternalNetwork", filter<MessageFilter>(), canFrameOn(NetID::ORVIX), false},
         FilterCase{"defaultRefusesDeviceMessage", filter<MessageFilter>(), versionReply(), false},
         FilterCase{"typePassesItsType", filter<MessageFilter>(Message::Type::DeviceVersion), versionReply(), true},
-        FilterCase{"typeRefusesOtherType", filter<MessageFilter>(Message::Type::DeviceVersion), main51Reply(0xA3),
+        FilterCase{"typeRefusesOtherType", filter<MessageFilter>(Message::Type::DeviceVersion), main51ReplyMaker(0xA3),
                    false},
         FilterCase{"busTypeIncludesInternalNetwork", filter<MessageFilter>(Message::Type::BusFrame),
                    canFrameOn(NetID::ORVIX), true},
         FilterCase{"anyTypeIncludesInternalNetwork", filter<MessageFilter>(Message::Type::Any),
                    canFrameOn(NetID::ORVIX), true},
         FilterCase{"anyTypeIncludesDeviceMessage", filter<MessageFilter>(Message::Type::Any), versionReply(), true},
-        FilterCase{"netIdPassesItsNetwork", filter<MessageFilter>(NetID::READ_SETTINGS), settingsReply(), true},
-        FilterCase{"netIdRefusesOtherInternalNetwork", filter<MessageFilter>(NetID::READ_SETTINGS), main51Reply(0xC7),
-                   false},
+        FilterCase{"netIdPassesItsNetwork", filter<MessageFilter>(NetID::READ_SETTINGS), settingsReplyMaker(), true},
+        FilterCase{"netIdRefusesOtherInternalNetwork", filter<MessageFilter>(NetID::READ_SETTINGS),
+                   main51ReplyMaker(0xC7), false},
         FilterCase{"netIdRefusesMessageWithoutNetwork", filter<MessageFilter>(NetID::READ_SETTINGS), versionReply(),
                    false},
         FilterCase{"busNetIdPassesItsNetwork", filter<MessageFilter>(NetID::DWCAN_01), canFrameOn(NetID::DWCAN_01),
                    true},
         FilterCase{"busNetIdRefusesSameTypeOtherId", filter<MessageFilter>(NetID::DWCAN_01),
                    canFrameOn(NetID::DWCAN_02), false},
-        FilterCase{"main51AnyCommand", filter<Main51MessageFilter>(uint8_t{0xFF}), main51Reply(0xA1), true},
-        FilterCase{"main51ExactCommand", filter<Main51MessageFilter>(uint8_t{0xA1}), main51Reply(0xA1), true},
-        FilterCase{"main51OtherCommand", filter<Main51MessageFilter>(uint8_t{0xA1}), main51Reply(0xA3), false},
+        FilterCase{"main51AnyCommand", filter<Main51MessageFilter>(uint8_t{0xFF}), main51ReplyMaker(0xA1), true},
+        FilterCase{"main51ExactCommand", filter<Main51MessageFilter>(uint8_t{0xA1}), main51ReplyMaker(0xA1), true},
+        FilterCase{"main51OtherCommand", filter<Main51MessageFilter>(uint8_t{0xA1}), main51ReplyMaker(0xA3), false},
         FilterCase{"main51RefusesOtherClass", filter<Main51MessageFilter>(uint8_t{0xFF}), versionReply(), false},
-        FilterCase{"extendedCommand", extendedFilter(0x1B, std::nullopt), extendedReply(0x1B, -4), true},
-        FilterCase{"extendedOtherCommand", extendedFilter(0x1B, std::nullopt), extendedReply(0x10, 0), false},
-        FilterCase{"extendedResponse", extendedFilter(0x1B, -4), extendedReply(0x1B, -4), true},
-        FilterCase{"extendedOtherResponse", extendedFilter(0x1B, 0), extendedReply(0x1B, -4), false},
-        FilterCase{"extendedRefusesOtherClass", extendedFilter(0x1B, std::nullopt), main51Reply(0x1B), false}),
+        FilterCase{"extendedCommand", extendedFilter(0x1B, std::nullopt), extendedReplyMaker(0x1B, -4), true},
+        FilterCase{"extendedOtherCommand", extendedFilter(0x1B, std::nullopt), extendedReplyMaker(0x10, 0), false},
+        FilterCase{"extendedResponse", extendedFilter(0x1B, -4), extendedReplyMaker(0x1B, -4), true},
+        FilterCase{"extendedOtherResponse", extendedFilter(0x1B, 0), extendedReplyMaker(0x1B, -4), false},
+        FilterCase{"extendedRefusesOtherClass", extendedFilter(0x1B, std::nullopt), main51ReplyMaker(0x1B), false}),
     caseName);
 
 TEST(MessageCallback, withoutFilterSeesBusFramesOnly)
@@ -125,7 +125,7 @@ TEST(MessageCallback, withoutFilterSeesBusFramesOnly)
     int calls = 0;
     const MessageCallback callback([&](std::shared_ptr<Message>) { ++calls; });
     EXPECT_TRUE(callback.callIfMatch(canFrameOn(NetID::DWCAN_01)()));
-    EXPECT_FALSE(callback.callIfMatch(main51Reply(0xA1)()));
+    EXPECT_FALSE(callback.callIfMatch(main51ReplyMaker(0xA1)()));
     EXPECT_FALSE(callback.callIfMatch(canFrameOn(NetID::ORVIX)()));
     EXPECT_EQ(calls, 1);
 }

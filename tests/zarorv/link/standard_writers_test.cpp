@@ -19,7 +19,7 @@ struct PacketCase {
     std::string packet;
 };
 
-std::shared_ptr<Message> canFrame()
+std::shared_ptr<Message> sampleCanFrame()
 {
     auto frame = std::make_shared<CANMessage>();
     frame->network = Network(NetID::DWCAN_01);
@@ -62,7 +62,7 @@ TEST_P(StandardWriters, EncodeTheWholePacket)
 
 INSTANTIATE_TEST_SUITE_P(
     Frames, StandardWriters,
-    testing::Values(PacketCase{"Can", canFrame, "AA 0C 0F 00 01 00 81 00 00 24 60 02 11 22"},
+    testing::Values(PacketCase{"Can", sampleCanFrame, "AA 0C 0F 00 01 00 81 00 00 24 60 02 11 22"},
                     PacketCase{"EthernetThroughTheTransmitWrapper", ethernetFrame,
                                "AA 0C 1A 00 09 02 0A 00 00 00 00 0E 5D 00 00 01 02 03 04 05 06 07 08 09 0A 41"},
                     PacketCase{"Lin", linFrame, "AA 0C 0F 00 10 00 00 86 00 00 50 01 02 FC"}),

@@ -15,20 +15,20 @@ using Entries = std::vector<test::ReportRecorder::Entry>;
 using Type = APIEvent::Type;
 using Severity = APIEvent::Severity;
 
-std::shared_ptr<CANMessage> readFrame(const BusRecord& record)
+std::shared_ptr<CANMessage> readCanFrame(const BusRecord& record)
 {
     return std::dynamic_pointer_cast<CANMessage>(readCAN(record.bytes));
 }
 
 TEST(CanReader, ReadsAStandardFrame)
 {
-    const auto frame = readFrame(BusRecord()
-                                     .word(0, 0x048C)
-                                     .word(1, 0x1000)
-                                     .word(2, 0x0002)
-                                     .at(6, {0x11, 0x22})
-                                     .u16(14, 0xBEEF)
-                                     .timestamp(0xF000'0000'0000'1234));
+    const auto frame = readCanFrame(BusRecord()
+                                        .word(0, 0x048C)
+                                        .word(1, 0x1000)
+                                        .word(2, 0x0002)
+                                        .at(6, {0x11, 0x22})
+                                        .u16(14, 0xBEEF)
+                                        .timestamp(0xF000'0000'0000'1234));
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->type, Message::Type::BusFrame);
     EXPECT_EQ(frame->arbitrationId, 0x123u);
@@ -47,7 +47,7 @@ TEST(CanReader, ReadsAnExtendedIdentifierAndErrorBits)
 {
     // 0x1ABCDEF0: top 11 bits 0x6AF, then 12 bits 0x37B, then 6 bits 0x30.
     const auto frame =
-        readFrame(BusRecord().word(0, (0x6AF << 2) | 1).word(1, 0xA37B).word(2, (0x30 << 10) | 1).at(6, {0x7E}));
+        readCanFrame(BusRecord().word(0, (0x6AF << 2) | 1).word(1, 0xA37B).word(2, (0x30 << 10) | 1).at(6, {0x7E}));
     ASSERT_TRUE(frame);
     EXPECT_TRUE(frame->extendedId);
     EXPECT_EQ(frame->arbitrationId, 0x1ABCDEF0u);
@@ -68,7 +68,8 @@ class CanReaderRemote : public testing::TestWithParam<RemoteCase> {};
 
 TEST_P(CanReaderRemote, GivesZeroDataOfTheDlcLength)
 {
-    const auto frame = readFrame(BusRecord().word(0, GetParam().word0).word(2, GetParam().word2).at(6, {1, 2, 3, 4}));
+    const auto frame =
+        readCanFrame(BusRecord().word(0, GetParam().word0).word(2, GetParam().word2).at(6, {1, 2, 3, 4}));
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->remote, GetParam().remote);
     EXPECT_EQ(hex(frame->data), GetParam().remote ? "00 00 00 00" : "01 02 03 04");
@@ -89,12 +90,12 @@ TEST(CanReader, IsCanFdOnlyWithTheTimestampFlag)
     for (uint8_t i = 0; i < 24; ++i)
         record.bytes[28 + i] = static_cast<uint8_t>(9 + i);
 
-    const auto classic = readFrame(record);
+    const auto classic = readCanFrame(record);
     ASSERT_TRUE(classic);
     EXPECT_FALSE(classic->canFd);
     EXPECT_EQ(classic->data.size(), 8u);
 
-    const auto fd = readFrame(record.timestamp(test::timestampFlag63 | 5));
+    const auto fd = readCanFrame(record.timestamp(test::timestampFlag63 | 5));
     ASSERT_TRUE(fd);
     EXPECT_TRUE(fd->canFd);
     EXPECT_TRUE(fd->bitRateSwitch);
@@ -154,7 +155,7 @@ TEST(CanDlcTable, GivesTheByteCounts)
     EXPECT_EQ(canDlcBytes(16, true), std::nullopt);
 }
 
-struct WriteCase {
+struct CanWriteCase {
     const char* name;
     CANMessage message;
     std::string body; // empty when refused
@@ -172,7 +173,7 @@ CANMessage frame(uint32_t id, Bytes data, void (*change)(CANMessage&) = nullptr)
     return message;
 }
 
-Bytes counting(size_t count)
+Bytes canData(size_t count)
 {
     Bytes bytes(count);
     for (size_t i = 0; i < count; ++i)
@@ -180,7 +181,7 @@ Bytes counting(size_t count)
     return bytes;
 }
 
-class CanWriter : public testing::TestWithParam<WriteCase> {};
+class CanWriter : public testing::TestWithParam<CanWriteCase> {};
 
 TEST_P(CanWriter, WritesTheBodyOrRefuses)
 {
@@ -200,58 +201,58 @@ TEST_P(CanWriter, WritesTheBodyOrRefuses)
 INSTANTIATE_TEST_SUITE_P(
     Table, CanWriter,
     testing::Values(
-        WriteCase{"Standard", frame(0x123, {0x11, 0x22}), "81 00 00 24 60 02 11 22"},
-        WriteCase{"DescriptionIsBigEndian", frame(0x7FF, {}, [](CANMessage& m) { m.description = 0x1234; }),
-                  "61 12 34 FF E0 00"},
-        WriteCase{"Extended", frame(0x1ABCDEF0, {0x01}, [](CANMessage& m) { m.extendedId = true; }),
-                  "91 00 00 D5 E8 DE F0 01 01"},
-        WriteCase{"Remote", frame(0x123, {0, 0}, [](CANMessage& m) { m.remote = true; }), "81 00 00 24 60 42 00 00"},
-        WriteCase{"ClassicDlcAboveEightPadsToEight", frame(0x123, {1, 2, 3}, [](CANMessage& m) { m.wireDlc = 12; }),
-                  "E1 00 00 24 60 0C 01 02 03 00 00 00 00 00"},
-        WriteCase{"FdThirteenBytesTakesDlcTen", frame(0x123, counting(13), [](CANMessage& m) { m.canFd = true; }),
-                  "71 00 00 24 60 0F 0A 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 00 00 00"},
-        WriteCase{"FdBitRateSwitch",
-                  frame(0x123, {9},
-                        [](CANMessage& m) {
-                            m.canFd = true;
-                            m.bitRateSwitch = true;
-                        }),
-                  "81 00 00 24 60 0F 81 09"},
-        WriteCase{"FdWireDlcTwelvePadsToTwentyFour",
-                  frame(0x123, counting(13),
-                        [](CANMessage& m) {
-                            m.canFd = true;
-                            m.wireDlc = 12;
-                        }),
-                  "F1 00 00 24 60 0F 0C 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 00 00 00 00 00 00 00 00 00 00 00"},
-        WriteCase{"FdWireDlcBelowTheData",
-                  frame(0x123, counting(13),
-                        [](CANMessage& m) {
-                            m.canFd = true;
-                            m.wireDlc = 9;
-                        }),
-                  "", Type::MessageTooLong},
-        WriteCase{"WireDlcAboveFifteen", frame(0x123, {1}, [](CANMessage& m) { m.wireDlc = 16; }), "",
-                  Type::MessageTooLong},
-        WriteCase{"ClassicNineBytes", frame(0x123, counting(9)), "", Type::MessageTooLong},
-        WriteCase{"FdSixtyFiveBytes", frame(0x123, counting(65), [](CANMessage& m) { m.canFd = true; }), "",
-                  Type::MessageTooLong},
-        WriteCase{"RemoteCanFd",
-                  frame(0x123, {},
-                        [](CANMessage& m) {
-                            m.canFd = true;
-                            m.remote = true;
-                        }),
-                  "", Type::RTRNotSupported},
-        WriteCase{"StandardIdTooLarge", frame(0x800, {}), "", Type::MessageFormattingError},
-        WriteCase{"ExtendedIdTooLarge", frame(0x20000000, {}, [](CANMessage& m) { m.extendedId = true; }), "",
-                  Type::MessageFormattingError}),
+        CanWriteCase{"Standard", frame(0x123, {0x11, 0x22}), "81 00 00 24 60 02 11 22"},
+        CanWriteCase{"DescriptionIsBigEndian", frame(0x7FF, {}, [](CANMessage& m) { m.description = 0x1234; }),
+                     "61 12 34 FF E0 00"},
+        CanWriteCase{"Extended", frame(0x1ABCDEF0, {0x01}, [](CANMessage& m) { m.extendedId = true; }),
+                     "91 00 00 D5 E8 DE F0 01 01"},
+        CanWriteCase{"Remote", frame(0x123, {0, 0}, [](CANMessage& m) { m.remote = true; }), "81 00 00 24 60 42 00 00"},
+        CanWriteCase{"ClassicDlcAboveEightPadsToEight", frame(0x123, {1, 2, 3}, [](CANMessage& m) { m.wireDlc = 12; }),
+                     "E1 00 00 24 60 0C 01 02 03 00 00 00 00 00"},
+        CanWriteCase{"FdThirteenBytesTakesDlcTen", frame(0x123, canData(13), [](CANMessage& m) { m.canFd = true; }),
+                     "71 00 00 24 60 0F 0A 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 00 00 00"},
+        CanWriteCase{"FdBitRateSwitch",
+                     frame(0x123, {9},
+                           [](CANMessage& m) {
+                               m.canFd = true;
+                               m.bitRateSwitch = true;
+                           }),
+                     "81 00 00 24 60 0F 81 09"},
+        CanWriteCase{"FdWireDlcTwelvePadsToTwentyFour",
+                     frame(0x123, canData(13),
+                           [](CANMessage& m) {
+                               m.canFd = true;
+                               m.wireDlc = 12;
+                           }),
+                     "F1 00 00 24 60 0F 0C 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 00 00 00 00 00 00 00 00 00 00 00"},
+        CanWriteCase{"FdWireDlcBelowTheData",
+                     frame(0x123, canData(13),
+                           [](CANMessage& m) {
+                               m.canFd = true;
+                               m.wireDlc = 9;
+                           }),
+                     "", Type::MessageTooLong},
+        CanWriteCase{"WireDlcAboveFifteen", frame(0x123, {1}, [](CANMessage& m) { m.wireDlc = 16; }), "",
+                     Type::MessageTooLong},
+        CanWriteCase{"ClassicNineBytes", frame(0x123, canData(9)), "", Type::MessageTooLong},
+        CanWriteCase{"FdSixtyFiveBytes", frame(0x123, canData(65), [](CANMessage& m) { m.canFd = true; }), "",
+                     Type::MessageTooLong},
+        CanWriteCase{"RemoteCanFd",
+                     frame(0x123, {},
+                           [](CANMessage& m) {
+                               m.canFd = true;
+                               m.remote = true;
+                           }),
+                     "", Type::RTRNotSupported},
+        CanWriteCase{"StandardIdTooLarge", frame(0x800, {}), "", Type::MessageFormattingError},
+        CanWriteCase{"ExtendedIdTooLarge", frame(0x20000000, {}, [](CANMessage& m) { m.extendedId = true; }), "",
+                     Type::MessageFormattingError}),
     caseName);
 
 TEST(CanCodec, WrittenFdFrameReadsBackAfterTheDeviceEchoesIt)
 {
     // The writer's body and the reader's record differ; both must agree on the data and DLC.
-    const auto sent = frame(0x123, counting(20), [](CANMessage& m) { m.canFd = true; });
+    const auto sent = frame(0x123, canData(20), [](CANMessage& m) { m.canFd = true; });
     test::ReportRecorder recorder;
     Bytes body;
     ASSERT_TRUE(writeCAN(sent, body, recorder.function()));
@@ -263,7 +264,7 @@ TEST(CanCodec, WrittenFdFrameReadsBackAfterTheDeviceEchoesIt)
         .timestamp(test::timestampFlag63)
         .at(6, Bytes(body.begin() + 7, body.begin() + 15));
     record.at(28, Bytes(body.begin() + 15, body.end()));
-    const auto read = readFrame(record);
+    const auto read = readCanFrame(record);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->data, sent.data);
 }

@@ -12,21 +12,21 @@ using test::BusRecord;
 using test::hex;
 using Bytes = std::vector<uint8_t>;
 
-std::shared_ptr<EthernetMessage> readFrame(const BusRecord& record)
+std::shared_ptr<EthernetMessage> readEthernetFrame(const BusRecord& record)
 {
     return std::dynamic_pointer_cast<EthernetMessage>(readEthernet(record.bytes));
 }
 
 TEST(EthernetReader, ReadsDataStatusAndFcs)
 {
-    const auto frame = readFrame(BusRecord()
-                                     .word(0, 0x8000 | 0x2000 | (0x2A << 4) | 0x08 | 0x02 | 0x01)
-                                     .word(1, 0x1000 | 0x4000)
-                                     .at(4, {0x02, 0, 0x66, 0x77})
-                                     .u16(14, 0x0102)
-                                     .timestamp(0xF000'0000'0000'0007)
-                                     .u16(26, 7)
-                                     .at(28, {0xDE, 0xAD, 0xBE, 0x78, 0x56, 0x34, 0x12}));
+    const auto frame = readEthernetFrame(BusRecord()
+                                             .word(0, 0x8000 | 0x2000 | (0x2A << 4) | 0x08 | 0x02 | 0x01)
+                                             .word(1, 0x1000 | 0x4000)
+                                             .at(4, {0x02, 0, 0x66, 0x77})
+                                             .u16(14, 0x0102)
+                                             .timestamp(0xF000'0000'0000'0007)
+                                             .u16(26, 7)
+                                             .at(28, {0xDE, 0xAD, 0xBE, 0x78, 0x56, 0x34, 0x12}));
     ASSERT_TRUE(frame);
     EXPECT_EQ(hex(frame->data), "DE AD BE");
     EXPECT_EQ(frame->fcs, 0x12345678u);
@@ -49,7 +49,7 @@ TEST(EthernetReader, ReadsDataStatusAndFcs)
 
 TEST(EthernetReader, DescriptionOnlyForTransmittedFramesAndNoOptionalParts)
 {
-    const auto frame = readFrame(BusRecord().word(0, 0x0004).u16(14, 0x0102).u16(26, 2).at(28, {1, 2}));
+    const auto frame = readEthernetFrame(BusRecord().word(0, 0x0004).u16(14, 0x0102).u16(26, 2).at(28, {1, 2}));
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->description, 0);
     EXPECT_FALSE(frame->noPadding);
@@ -77,7 +77,7 @@ EthernetMessage frameOf(Bytes data, void (*change)(EthernetMessage&) = nullptr)
     return message;
 }
 
-struct WriteCase {
+struct EthernetWriteCase {
     const char* name;
     EthernetMessage message;
     std::string head; // length, description, kind, NetID, flags and tag
@@ -85,7 +85,7 @@ struct WriteCase {
     std::string tail; // the FCS
 };
 
-class EthernetWriter : public testing::TestWithParam<WriteCase> {};
+class EthernetWriter : public testing::TestWithParam<EthernetWriteCase> {};
 
 TEST_P(EthernetWriter, WritesHeaderDataPaddingAndFcs)
 {
@@ -109,21 +109,21 @@ Bytes tenBytes()
 
 INSTANTIATE_TEST_SUITE_P(
     Table, EthernetWriter,
-    testing::Values(WriteCase{"PaddedToSixty", frameOf(tenBytes()), "3C 00 00 00 00 0E 5D 00 01", 50, ""},
-                    WriteCase{"NoPadding", frameOf(tenBytes(), [](EthernetMessage& m) { m.noPadding = true; }),
-                              "0A 00 00 00 00 0E 5D 00 00", 0, ""},
-                    WriteCase{"FcsAddsFour", frameOf(tenBytes(), [](EthernetMessage& m) { m.fcs = 0x11223344; }),
-                              "40 00 00 00 00 0E 5D 00 05", 50, "44 33 22 11"},
-                    WriteCase{"ExtraTag",
-                              frameOf(tenBytes(),
-                                      [](EthernetMessage& m) {
-                                          m.extraTag = 0x15;
-                                          m.description = 0x0203;
-                                          m.noPadding = true;
-                                      }),
-                              "0A 00 82 03 00 0F 5D 00 08 15", 0, ""},
-                    WriteCase{"SixtyOneBytesAreNotPadded", frameOf(Bytes(61, 0xAB)), "3D 00 00 00 00 0E 5D 00 01", 0,
-                              ""}),
+    testing::Values(
+        EthernetWriteCase{"PaddedToSixty", frameOf(tenBytes()), "3C 00 00 00 00 0E 5D 00 01", 50, ""},
+        EthernetWriteCase{"NoPadding", frameOf(tenBytes(), [](EthernetMessage& m) { m.noPadding = true; }),
+                          "0A 00 00 00 00 0E 5D 00 00", 0, ""},
+        EthernetWriteCase{"FcsAddsFour", frameOf(tenBytes(), [](EthernetMessage& m) { m.fcs = 0x11223344; }),
+                          "40 00 00 00 00 0E 5D 00 05", 50, "44 33 22 11"},
+        EthernetWriteCase{"ExtraTag",
+                          frameOf(tenBytes(),
+                                  [](EthernetMessage& m) {
+                                      m.extraTag = 0x15;
+                                      m.description = 0x0203;
+                                      m.noPadding = true;
+                                  }),
+                          "0A 00 82 03 00 0F 5D 00 08 15", 0, ""},
+        EthernetWriteCase{"SixtyOneBytesAreNotPadded", frameOf(Bytes(61, 0xAB)), "3D 00 00 00 00 0E 5D 00 01", 0, ""}),
     caseName);
 
 TEST(EthernetWriter, RefusesAnEmptyFrameOrAHighDescriptionWithoutReporting)

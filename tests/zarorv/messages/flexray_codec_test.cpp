@@ -11,7 +11,7 @@ using test::BusRecord;
 using test::hex;
 using test::timestampFlag63;
 
-std::shared_ptr<FlexRayMessage> readFrame(const BusRecord& record)
+std::shared_ptr<FlexRayMessage> readFlexRayFrame(const BusRecord& record)
 {
     return std::dynamic_pointer_cast<FlexRayMessage>(readFlexRay(record.bytes));
 }
@@ -26,7 +26,8 @@ class FlexRaySymbolLength : public testing::TestWithParam<SymbolCase> {};
 
 TEST_P(FlexRaySymbolLength, DecidesTheSymbol)
 {
-    const auto symbol = readFrame(BusRecord().u16(8, 0xFFFF).u16(10, GetParam().ticks).timestamp(timestampFlag63 | 3));
+    const auto symbol =
+        readFlexRayFrame(BusRecord().u16(8, 0xFFFF).u16(10, GetParam().ticks).timestamp(timestampFlag63 | 3));
     ASSERT_TRUE(symbol);
     EXPECT_EQ(symbol->symbol, GetParam().symbol);
     EXPECT_DOUBLE_EQ(symbol->frameLength, GetParam().ticks * 1.25e-8);
@@ -44,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Thresholds, FlexRaySymbolLength,
 
 TEST(FlexRayReader, SymbolOf300TicksLasts375Microseconds)
 {
-    const auto symbol = readFrame(BusRecord().u16(8, 0xFFFF).u16(10, 300).timestamp(timestampFlag63));
+    const auto symbol = readFlexRayFrame(BusRecord().u16(8, 0xFFFF).u16(10, 300).timestamp(timestampFlag63));
     ASSERT_TRUE(symbol);
     EXPECT_NEAR(symbol->frameLength, 3.75e-6, 1e-15);
 }
@@ -72,7 +73,7 @@ BusRecord goodFrame()
 
 TEST(FlexRayReader, ReadsTheFrameHeaderAndPayload)
 {
-    const auto frame = readFrame(goodFrame());
+    const auto frame = readFlexRayFrame(goodFrame());
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->symbol, FlexRaySymbol::None);
     EXPECT_EQ(frame->slotId, 0x123);
@@ -95,26 +96,26 @@ TEST(FlexRayReader, ReadsTheFrameHeaderAndPayload)
 
 TEST(FlexRayReader, CrcStatusesAndWhatTheyLeaveOut)
 {
-    auto partialHeader = readFrame(goodFrame().word(3, 4));
+    auto partialHeader = readFlexRayFrame(goodFrame().word(3, 4));
     ASSERT_TRUE(partialHeader);
     EXPECT_EQ(partialHeader->headerCrcStatus, FlexRayCrcStatus::NoCrc);
     EXPECT_EQ(partialHeader->slotId, 0);
     EXPECT_EQ(partialHeader->headerCrc, 0);
     EXPECT_TRUE(partialHeader->data.empty());
 
-    auto badHeader = readFrame(goodFrame().word(3, 0x0800 | 5));
+    auto badHeader = readFlexRayFrame(goodFrame().word(3, 0x0800 | 5));
     ASSERT_TRUE(badHeader);
     EXPECT_EQ(badHeader->headerCrcStatus, FlexRayCrcStatus::Error);
     EXPECT_EQ(badHeader->headerCrc, 0x5A5);
     EXPECT_EQ(badHeader->slotId, 0);
     EXPECT_TRUE(badHeader->data.empty());
 
-    auto badFrame = readFrame(goodFrame().word(3, 0x1000 | 5));
+    auto badFrame = readFlexRayFrame(goodFrame().word(3, 0x1000 | 5));
     ASSERT_TRUE(badFrame);
     EXPECT_EQ(badFrame->frameCrcStatus, FlexRayCrcStatus::Error);
     EXPECT_EQ(hex(badFrame->data), "01 02 03 04");
 
-    auto cutPayload = readFrame(goodFrame().u16(26, 10).size(38));
+    auto cutPayload = readFlexRayFrame(goodFrame().u16(26, 10).size(38));
     ASSERT_TRUE(cutPayload);
     EXPECT_EQ(cutPayload->frameCrcStatus, FlexRayCrcStatus::NoCrc);
     EXPECT_TRUE(cutPayload->data.empty());

@@ -37,7 +37,7 @@ BusRecord linRecord(uint8_t checksum, uint8_t byte3 = 0)
     return BusRecord().word(0, 0x0A << 2).at(2, {0, byte3}).word(2, 4).at(6, {0x55, 0x93, 0xE5, checksum});
 }
 
-std::shared_ptr<LINMessage> readFrame(const BusRecord& record)
+std::shared_ptr<LINMessage> readLinFrame(const BusRecord& record)
 {
     return std::dynamic_pointer_cast<LINMessage>(readLIN(record.bytes));
 }
@@ -55,7 +55,7 @@ class LinReaderChecksum : public testing::TestWithParam<ChecksumCase> {};
 TEST_P(LinReaderChecksum, FindsTheModel)
 {
     const auto& c = GetParam();
-    const auto frame = readFrame(linRecord(c.received, c.byte3));
+    const auto frame = readLinFrame(linRecord(c.received, c.byte3));
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->id, 0x0A);
     EXPECT_EQ(frame->protectedId, 0xCA);
@@ -79,7 +79,7 @@ TEST(LinReader, ChecksumOfEightDataBytesIsInByte2)
 {
     const Bytes data = {1, 2, 3, 4, 5, 6, 7, 8};
     const uint8_t checksum = linChecksum(data, false, 0);
-    const auto frame = readFrame(BusRecord().at(2, {checksum}).word(2, 9).at(6, data));
+    const auto frame = readLinFrame(BusRecord().at(2, {checksum}).word(2, 9).at(6, data));
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->data, data);
     EXPECT_FALSE(frame->errorFlags[10]);
@@ -97,7 +97,8 @@ class LinReaderKind : public testing::TestWithParam<KindCase> {};
 TEST_P(LinReaderKind, FollowsTheStatusAndErrorBits)
 {
     // With two bytes counted, the data byte 00 and its good checksum FF.
-    const auto frame = readFrame(BusRecord().at(3, {GetParam().byte3}).word(2, GetParam().word2).at(6, {0x00, 0xFF}));
+    const auto frame =
+        readLinFrame(BusRecord().at(3, {GetParam().byte3}).word(2, GetParam().word2).at(6, {0x00, 0xFF}));
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->frameKind, GetParam().kind);
 }
@@ -112,20 +113,20 @@ INSTANTIATE_TEST_SUITE_P(Kinds, LinReaderKind,
 
 TEST(LinReader, KeepsTheWholeTimestampWordAndRefusesShortRecords)
 {
-    const auto frame = readFrame(BusRecord().timestamp(0xF000'0000'0000'0001));
+    const auto frame = readLinFrame(BusRecord().timestamp(0xF000'0000'0000'0001));
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->timestamp, 0xF000'0000'0000'0001u);
     EXPECT_FALSE(readLIN(Bytes(23)));
 }
 
-struct WriteCase {
+struct LinWriteCase {
     const char* name;
     LINFrameKind kind;
     Bytes data;
     std::string body;
 };
 
-class LinWriter : public testing::TestWithParam<WriteCase> {};
+class LinWriter : public testing::TestWithParam<LinWriteCase> {};
 
 TEST_P(LinWriter, WritesTheBody)
 {
@@ -142,12 +143,12 @@ TEST_P(LinWriter, WritesTheBody)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, LinWriter,
-    testing::Values(WriteCase{"HeaderAndData", LINFrameKind::HeaderAndData, {1, 2}, "00 86 00 00 50 01 02 FC"},
-                    WriteCase{"HeaderOnlyKeepsTheCount", LINFrameKind::HeaderOnly, {1, 2, 3}, "00 87 00 00 50 41"},
-                    WriteCase{"HeaderWithoutData", LINFrameKind::HeaderAndData, {}, "00 83 00 00 50 FF"},
-                    WriteCase{"MarkOnly", LINFrameKind::MarkOnly, {}, "00 23 00 00 50 41"},
-                    WriteCase{"DataOnly", LINFrameKind::DataOnly, {1}, "00 05 00 00 50 01 FE 41"},
-                    WriteCase{"NoFlags", LINFrameKind::NoFlags, {1}, "00 05 00 00 50 41"}),
+    testing::Values(LinWriteCase{"HeaderAndData", LINFrameKind::HeaderAndData, {1, 2}, "00 86 00 00 50 01 02 FC"},
+                    LinWriteCase{"HeaderOnlyKeepsTheCount", LINFrameKind::HeaderOnly, {1, 2, 3}, "00 87 00 00 50 41"},
+                    LinWriteCase{"HeaderWithoutData", LINFrameKind::HeaderAndData, {}, "00 83 00 00 50 FF"},
+                    LinWriteCase{"MarkOnly", LINFrameKind::MarkOnly, {}, "00 23 00 00 50 41"},
+                    LinWriteCase{"DataOnly", LINFrameKind::DataOnly, {1}, "00 05 00 00 50 01 FE 41"},
+                    LinWriteCase{"NoFlags", LINFrameKind::NoFlags, {1}, "00 05 00 00 50 41"}),
     caseName);
 
 TEST(LinWriter, RefusesAnUnsetKind)
@@ -169,7 +170,7 @@ TEST(LinCodec, WrittenEnhancedFrameIsReadBackAsEnhanced)
     Bytes body;
     ASSERT_TRUE(writeLIN(sent, body, recorder.function()));
     EXPECT_EQ(body[8], 0x66);
-    const auto read = readFrame(linRecord(body[8]));
+    const auto read = readLinFrame(linRecord(body[8]));
     ASSERT_TRUE(read);
     EXPECT_TRUE(read->enhancedChecksum);
     EXPECT_EQ(read->data, sent.data);

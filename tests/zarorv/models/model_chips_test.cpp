@@ -22,7 +22,7 @@ std::string hexByte(unsigned value)
 }
 
 // "79 ZCHIP orvix_tramel_zchip_ief 0 ief", with " off" for a chip not checked by default.
-Texts describe(const std::vector<ChipInfo>& chips)
+Texts describeChips(const std::vector<ChipInfo>& chips)
 {
     Texts texts;
     for (const auto& chip : chips) {
@@ -42,7 +42,7 @@ std::string flag(bool value)
     return value ? "1" : "0";
 }
 
-std::string describe(const BootloaderPhase& phase)
+std::string describeChips(const BootloaderPhase& phase)
 {
     using Type = BootloaderPhase::Type;
     switch (phase.getType()) {
@@ -68,11 +68,11 @@ std::string describe(const BootloaderPhase& phase)
 }
 
 // The phases in order, then "ForceFlash" when the pipeline sets it.
-Texts describe(const BootloaderPipeline& pipeline)
+Texts describeChips(const BootloaderPipeline& pipeline)
 {
     Texts texts;
     for (const auto& phase : pipeline.phases)
-        texts.push_back(describe(*phase));
+        texts.push_back(describeChips(*phase));
     for (const auto& [setting, value] : pipeline.settings) {
         EXPECT_EQ(setting, BootloaderSetting::ForceFlash);
         EXPECT_EQ(value, BootloaderPipeline::SettingValue(true));
@@ -81,7 +81,7 @@ Texts describe(const BootloaderPipeline& pipeline)
     return texts;
 }
 
-std::shared_ptr<Device> build(const std::string& serial)
+std::shared_ptr<Device> modelDevice(const std::string& serial)
 {
     return makeModelDevice(recordFor(serial));
 }
@@ -199,12 +199,12 @@ TEST(ModelChips, everyFixedModelListsItsChipsAndBuildsItsPipeline)
 {
     for (const auto& row : fixedRows()) {
         SCOPED_TRACE(row.serial);
-        const auto device = build(row.serial);
-        EXPECT_EQ(describe(device->getChipInfo()), row.chips);
+        const auto device = modelDevice(row.serial);
+        EXPECT_EQ(describeChips(device->getChipInfo()), row.chips);
         // The same list at every call.
         EXPECT_EQ(&device->getChipInfo(), &device->getChipInfo());
         if (!row.pipeline.empty()) {
-            EXPECT_EQ(describe(device->getBootloader()), row.pipeline);
+            EXPECT_EQ(describeChips(device->getBootloader()), row.pipeline);
         }
     }
 }
@@ -214,9 +214,9 @@ TEST(ModelChips, modelsWithoutChipsOfferNoUpdate)
     for (const char* serial :
          {"50000", "401234", "301234", "W61234", "W81234", "W51234", "Q81234", "U91234", "N71234", "J61234", "80000"}) {
         SCOPED_TRACE(serial);
-        const auto device = build(serial);
+        const auto device = modelDevice(serial);
         EXPECT_TRUE(device->getChipInfo().empty());
-        EXPECT_EQ(&device->getChipInfo(), &build("80000")->getChipInfo());
+        EXPECT_EQ(&device->getChipInfo(), &modelDevice("80000")->getChipInfo());
         const auto pipeline = device->getBootloader();
         EXPECT_TRUE(pipeline.phases.empty());
         EXPECT_TRUE(pipeline.settings.empty());
@@ -225,7 +225,7 @@ TEST(ModelChips, modelsWithoutChipsOfferNoUpdate)
 
 TEST(ModelChips, copiesOfAPipelineShareItsPhasesButEachCallBuildsANewOne)
 {
-    const auto device = build("Z81234");
+    const auto device = modelDevice("Z81234");
     const auto first = device->getBootloader();
     const auto copy = first;
     EXPECT_EQ(copy.phases.front(), first.phases.front());
@@ -243,30 +243,31 @@ TEST(ModelChips, toven2ChipsAndPipelineFollowItsVariant)
         {1, "69 Core toven2_core_sg4 2 ief", {"Flash(69, 2, 00)"}},
         {2, "29 Core toven2_core 2 ief", {}}, // not yet detected: no core flashed
     };
-    const auto device = std::dynamic_pointer_cast<OrvixTOVEN2>(build("X61234"));
+    const auto device = std::dynamic_pointer_cast<OrvixTOVEN2>(modelDevice("X61234"));
     ASSERT_NE(device, nullptr);
     EXPECT_EQ(device->variant, 2);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.variant);
         device->variant = c.variant;
-        EXPECT_EQ(describe(device->getChipInfo()),
+        EXPECT_EQ(describeChips(device->getChipInfo()),
                   (Texts{"27 MCHIP toven2_mchip_ief 0 ief", "2B ZCHIP toven2_zchip_ief 1 ief", c.core}));
-        EXPECT_EQ(describe(device->getBootloader()), plus(plus({"EnterBootloader", "Flash(27, 1, 11)"}, c.corePhase),
-                                                          {"Flash(2B, 1, 00)", "EnterApplication(27)", "Reconnect"}));
+        EXPECT_EQ(describeChips(device->getBootloader()),
+                  plus(plus({"EnterBootloader", "Flash(27, 1, 11)"}, c.corePhase),
+                       {"Flash(2B, 1, 00)", "EnterApplication(27)", "Reconnect"}));
     }
 }
 
 TEST(ModelChips, morvane2ChipsFollowItsVariant)
 {
-    const auto device = std::dynamic_pointer_cast<TeskMorvane2>(build("Z51234"));
+    const auto device = std::dynamic_pointer_cast<TeskMorvane2>(modelDevice("Z51234"));
     ASSERT_NE(device, nullptr);
     const auto lin = plus({"83 ZCHIP TeskMorvane2_T1S_LIN_SW_bin 1 raw"}, morvaneShared);
     const auto can = plus({"83 ZCHIP TeskMorvane2_T1S_CAN_SW_bin 1 raw"}, morvaneShared);
-    EXPECT_EQ(describe(device->getChipInfo()), lin); // 2: not yet detected
+    EXPECT_EQ(describeChips(device->getChipInfo()), lin); // 2: not yet detected
     device->variant = 1;
-    EXPECT_EQ(describe(device->getChipInfo()), can);
+    EXPECT_EQ(describeChips(device->getChipInfo()), can);
     device->variant = 0;
-    EXPECT_EQ(describe(device->getChipInfo()), lin);
+    EXPECT_EQ(describeChips(device->getChipInfo()), lin);
 }
 
 TEST(ModelChips, wbmsListsTheImageOfItsRadioFirmware)
@@ -281,16 +282,16 @@ TEST(ModelChips, wbmsListsTheImageOfItsRadioFirmware)
         {0x03010009, "tesk_bms_mchip_WIL_3_1_0_9_ief"},  {0x03020000, "tesk_bms_mchip_WIL_3_2_0_ief"},
         {0x0303001B, "tesk_bms_mchip_WIL_3_3_0_27_ief"},
     };
-    const auto device = std::dynamic_pointer_cast<TeskwBMS>(build("J81234"));
+    const auto device = std::dynamic_pointer_cast<TeskwBMS>(modelDevice("J81234"));
     ASSERT_NE(device, nullptr);
     const Texts pipeline = singleChip("6A", 1, settleReconnect);
     // Variant 0 (unknown radio): no chips, yet a pipeline that flashes 0x6A.
     EXPECT_TRUE(device->getChipInfo().empty());
-    EXPECT_EQ(describe(device->getBootloader()), pipeline);
+    EXPECT_EQ(describeChips(device->getBootloader()), pipeline);
     for (const auto& c : cases) {
         device->variant = c.variant;
-        EXPECT_EQ(describe(device->getChipInfo()), Texts{std::string("6A MCHIP ") + c.image + " 0 ief"});
-        EXPECT_EQ(describe(device->getBootloader()), pipeline);
+        EXPECT_EQ(describeChips(device->getChipInfo()), Texts{std::string("6A MCHIP ") + c.image + " 0 ief"});
+        EXPECT_EQ(describeChips(device->getBootloader()), pipeline);
     }
     device->variant = 0x02010048;
     EXPECT_TRUE(device->getChipInfo().empty());

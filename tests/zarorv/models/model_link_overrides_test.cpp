@@ -11,12 +11,11 @@ namespace zarorv {
 namespace {
 
 using test::lastError;
+using test::noHandler;
 using zar::devsim::device_profile;
 using zar::test_support::simulatedModel;
 using zar::test_support::simulatorOf;
 using Strings = std::vector<std::string>;
-
-const Device::OpenHandler noHandler;
 
 TEST(TovenOpen, wakesTheDeviceWithABare41BeforeAskingForItsSerial)
 {

@@ -12,7 +12,7 @@ namespace {
 
 using zar::test_support::recordFor;
 using NetID = Network::NetID;
-using Type = Network::Type;
+using NetworkType = Network::Type;
 
 struct NetworkLists {
     std::string serial;
@@ -193,8 +193,9 @@ TEST(ModelNetworks, theMarloHasOnlyItself)
     const auto marlo = makeModelDevice(recordFor("N61234"));
     EXPECT_FALSE(marlo->isSupportedRxNetwork(Network(NetID::DWCAN_01)));
     EXPECT_FALSE(marlo->isSupportedTxNetwork(Network(NetID::DWCAN_01)));
-    EXPECT_EQ(marlo->countNetworksOfType(Type::Internal), 1u);
-    for (const auto type : {Type::CAN, Type::LIN, Type::Ethernet, Type::FlexRay, Type::MDIO})
+    EXPECT_EQ(marlo->countNetworksOfType(NetworkType::Internal), 1u);
+    for (const auto type :
+         {NetworkType::CAN, NetworkType::LIN, NetworkType::Ethernet, NetworkType::FlexRay, NetworkType::MDIO})
         EXPECT_EQ(marlo->countNetworksOfType(type), 0u);
 }
 
@@ -207,7 +208,7 @@ TEST(ModelNetworks, theQuimAndKrilonTakeEveryNetworkThoughTheyListNoneToTransmit
             EXPECT_TRUE(device->isSupportedTxNetwork(Network(id))) << serial;
             EXPECT_TRUE(device->isSupportedRxNetwork(Network(id))) << serial;
         }
-        EXPECT_EQ(device->countNetworksOfType(Type::CAN), 8u) << serial;
+        EXPECT_EQ(device->countNetworksOfType(NetworkType::CAN), 8u) << serial;
     }
 }
 
@@ -225,20 +226,20 @@ TEST(ModelNetworks, theMorvaneAndTebelReceiveButDoNotSendFlexRay)
 TEST(ModelNetworks, networksOfATypeAreCountedInListOrder)
 {
     const auto toven2 = makeModelDevice(recordFor("X61234"));
-    EXPECT_EQ(toven2->getNthNetworkOfType(Type::CAN, 1).getNetID(), NetID::DWCAN_01);
-    EXPECT_EQ(toven2->getNthNetworkOfType(Type::CAN, 2).getNetID(), NetID::DWCAN_08);
-    EXPECT_EQ(toven2->getNthNetworkOfType(Type::CAN, 3).getNetID(), NetID::DWCAN_02);
-    EXPECT_EQ(toven2->getNthNetworkOfType(Type::CAN, 0).getNetID(), NetID::INVALID);
-    EXPECT_EQ(toven2->getNthNetworkOfType(Type::CAN, 9).getNetID(), NetID::INVALID);
-    EXPECT_EQ(toven2->countNetworksOfType(Type::CAN), 8u);
-    EXPECT_EQ(toven2->countNetworksOfType(Type::LSFTCAN), 2u);
-    EXPECT_EQ(toven2->countNetworksOfType(Type::SWCAN), 2u);
+    EXPECT_EQ(toven2->getNthNetworkOfType(NetworkType::CAN, 1).getNetID(), NetID::DWCAN_01);
+    EXPECT_EQ(toven2->getNthNetworkOfType(NetworkType::CAN, 2).getNetID(), NetID::DWCAN_08);
+    EXPECT_EQ(toven2->getNthNetworkOfType(NetworkType::CAN, 3).getNetID(), NetID::DWCAN_02);
+    EXPECT_EQ(toven2->getNthNetworkOfType(NetworkType::CAN, 0).getNetID(), NetID::INVALID);
+    EXPECT_EQ(toven2->getNthNetworkOfType(NetworkType::CAN, 9).getNetID(), NetID::INVALID);
+    EXPECT_EQ(toven2->countNetworksOfType(NetworkType::CAN), 8u);
+    EXPECT_EQ(toven2->countNetworksOfType(NetworkType::LSFTCAN), 2u);
+    EXPECT_EQ(toven2->countNetworksOfType(NetworkType::SWCAN), 2u);
 
     const auto flexray = makeModelDevice(recordFor("X91234"));
     const std::vector<NetID> order = {NetID::FLEXRAY_01, NetID::FLEXRAY_01A, NetID::FLEXRAY_01B,
                                       NetID::FLEXRAY_02, NetID::FLEXRAY_02A, NetID::FLEXRAY_02B};
     for (size_t n = 1; n <= order.size(); ++n)
-        EXPECT_EQ(flexray->getNthNetworkOfType(Type::FlexRay, n).getNetID(), order[n - 1]);
+        EXPECT_EQ(flexray->getNthNetworkOfType(NetworkType::FlexRay, n).getNetID(), order[n - 1]);
     EXPECT_FALSE(flexray->isSupportedRxNetwork(Network(NetID::DWCAN_16)));
 }
 

@@ -82,7 +82,7 @@ const std::vector<TraitsRow> traitsRows = {
     {"N61234", 0x10000, 0, true, false, 0, false, false, false, false, true, false, false, 25},    // Marlo
 };
 
-std::shared_ptr<Device> build(const std::string& serial)
+std::shared_ptr<Device> builtDevice(const std::string& serial)
 {
     auto device = makeModelDevice(recordFor(serial));
     if (!device)
@@ -95,7 +95,7 @@ TEST(ModelTraits, everyModelAnswersItsRowThroughTheBuiltDevice)
     ASSERT_EQ(traitsRows.size(), 40u);
     for (const auto& row : traitsRows) {
         SCOPED_TRACE(row.serial);
-        const auto device = build(row.serial);
+        const auto device = builtDevice(row.serial);
         EXPECT_EQ(device->getScriptStartAddressFlash(), row.scriptFlash);
         EXPECT_EQ(device->getScriptStartAddressSD(), row.scriptSD);
         EXPECT_EQ(device->requiresScriptErase(), row.scriptErase);
@@ -116,7 +116,7 @@ TEST(ModelTraits, everyModelAnswersItsRowThroughTheBuiltDevice)
 
 TEST(ModelTraits, componentVersionsCountOnceTheDeviceReportedSome)
 {
-    const auto device = build("X71234");
+    const auto device = builtDevice("X71234");
     device->componentVersions = {{true, 0, 0, 0x52, 0x0102, 0}};
     EXPECT_TRUE(device->supportsComponentVersions());
 }
@@ -125,7 +125,7 @@ TEST(ModelTraits, onlyModelsThatAllowItGetCanFdFramesPastTheEncoder)
 {
     for (const auto& [serial, allowed] : {std::pair{"J91234", true}, std::pair{"Y51234", false}}) {
         SCOPED_TRACE(serial); // Tesk-A2B, Brelo 4-1
-        const auto device = build(serial);
+        const auto device = builtDevice(serial);
         auto frame = std::make_shared<CANMessage>();
         frame->network = Network(Network::NetID::DWCAN_01, true);
         frame->canFd = true;

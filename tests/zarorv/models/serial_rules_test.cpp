@@ -20,7 +20,7 @@ struct SerialCase {
     std::type_index model; // void: no model takes the serial
 };
 
-const std::type_index none = typeid(void);
+const std::type_index noModel = typeid(void);
 
 const std::vector<SerialCase> serialCases = {
     {"W51234", typeid(EtherPLOVET)},
@@ -70,21 +70,21 @@ const std::vector<SerialCase> serialCases = {
     {"H91234", typeid(Brelo4Industrial)},
     {"N61234", typeid(Marlo)},
     // Edges of the ranges and of the prefixes.
-    {"49999", none},
-    {"140000", none},
-    {"K502ZZ", none},
-    {"K5030", none},  // five characters are no base-36 serial
-    {"x71234", none}, // case matters for prefixes
-    {"w51234", none},
-    {"X", none},
-    {"", none},
+    {"49999", noModel},
+    {"140000", noModel},
+    {"K502ZZ", noModel},
+    {"K5030", noModel},  // five characters are no base-36 serial
+    {"x71234", noModel}, // case matters for prefixes
+    {"w51234", noModel},
+    {"X", noModel},
+    {"", noModel},
 };
 
 TEST(SerialRules, chooseTheModelOfEverySerial)
 {
     for (const auto& c : serialCases) {
         const auto device = makeModelDevice(recordFor(c.serial));
-        if (c.model == none) {
+        if (c.model == noModel) {
             EXPECT_EQ(device, nullptr) << c.serial;
             continue;
         }
@@ -101,7 +101,7 @@ TEST(SerialRules, neverTakeOneSerialTwice)
     for (const auto& c : serialCases) {
         const auto takers = std::count_if(rules.begin(), rules.end(),
                                           [&](const ModelEntry& model) { return model.rule.matches(c.serial); });
-        EXPECT_EQ(takers, c.model == none ? 0 : 1) << c.serial;
+        EXPECT_EQ(takers, c.model == noModel ? 0 : 1) << c.serial;
     }
 }
 

@@ -10,7 +10,7 @@ namespace zarorv {
 namespace {
 
 using NetID = Network::NetID;
-using Type = Network::Type;
+using NetworkType = Network::Type;
 
 NetID id(uint16_t value)
 {
@@ -209,13 +209,13 @@ TEST(Network, specialIdentifiersKeepTheirNumbers)
 
 // Ids of each type as single ids and {first, last} ranges; every other id is Other.
 struct TypeIds {
-    Type type;
+    NetworkType type;
     std::vector<std::pair<uint16_t, uint16_t>> ids;
 };
 
 const std::vector<TypeIds> typeIds = {
-    {Type::Invalid, {{0xFFFE, 0xFFFF}}},
-    {Type::Internal,
+    {NetworkType::Invalid, {{0xFFFE, 0xFFFF}}},
+    {NetworkType::Internal,
      {{0, 0},
       {10, 12},
       {21, 21},
@@ -233,22 +233,22 @@ const std::vector<TypeIds> typeIds = {
       {239, 240},
       {242, 244},
       {513, 513}}},
-    {Type::CAN, {{1, 2}, {42, 42}, {44, 44}, {61, 62}, {96, 97}, {534, 541}}},
-    {Type::LIN, {{16, 16}, {48, 50}, {84, 84}, {98, 98}, {542, 543}, {563, 570}}},
-    {Type::FlexRay, {{80, 83}, {85, 86}}},
-    {Type::MOST, {{90, 92}}},
-    {Type::Ethernet, {{69, 69}, {93, 93}, {520, 521}, {524, 524}}},
-    {Type::LSFTCAN, {{4, 4}, {99, 99}}},
-    {Type::SWCAN, {{3, 3}, {68, 68}}},
-    {Type::ISO9141, {{9, 9}, {14, 14}, {41, 41}, {47, 47}}},
-    {Type::I2C, {{88, 88}, {517, 519}}},
-    {Type::A2B, {{522, 523}}},
-    {Type::SPI, {{72, 72}, {544, 544}, {557, 562}}},
-    {Type::MDIO, {{545, 552}}},
-    {Type::AutomotiveEthernet, {{17, 19}, {45, 46}, {73, 73}, {75, 79}, {87, 87}, {553, 556}}},
+    {NetworkType::CAN, {{1, 2}, {42, 42}, {44, 44}, {61, 62}, {96, 97}, {534, 541}}},
+    {NetworkType::LIN, {{16, 16}, {48, 50}, {84, 84}, {98, 98}, {542, 543}, {563, 570}}},
+    {NetworkType::FlexRay, {{80, 83}, {85, 86}}},
+    {NetworkType::MOST, {{90, 92}}},
+    {NetworkType::Ethernet, {{69, 69}, {93, 93}, {520, 521}, {524, 524}}},
+    {NetworkType::LSFTCAN, {{4, 4}, {99, 99}}},
+    {NetworkType::SWCAN, {{3, 3}, {68, 68}}},
+    {NetworkType::ISO9141, {{9, 9}, {14, 14}, {41, 41}, {47, 47}}},
+    {NetworkType::I2C, {{88, 88}, {517, 519}}},
+    {NetworkType::A2B, {{522, 523}}},
+    {NetworkType::SPI, {{72, 72}, {544, 544}, {557, 562}}},
+    {NetworkType::MDIO, {{545, 552}}},
+    {NetworkType::AutomotiveEthernet, {{17, 19}, {45, 46}, {73, 73}, {75, 79}, {87, 87}, {553, 556}}},
 };
 
-Type expectedType(uint16_t value)
+NetworkType expectedType(uint16_t value)
 {
     for (const auto& entry : typeIds) {
         for (const auto& [first, last] : entry.ids) {
@@ -256,7 +256,7 @@ Type expectedType(uint16_t value)
                 return entry.type;
         }
     }
-    return Type::Other;
+    return NetworkType::Other;
 }
 
 TEST(Network, classifiesEveryIdByTheTypeTable)
@@ -272,20 +272,20 @@ TEST(Network, classifiesTheBaseIdWhenExpanding)
 {
     struct Case {
         uint16_t id;
-        Type type;
+        NetworkType type;
     };
     const std::vector<Case> cases = {
-        {0xFFFE, Type::Invalid},
-        {0xFFFF, Type::Invalid},
-        {43, Type::Other},
-        {513, Type::Internal},
-        {571, Type::Other},
-        {101, Type::CAN},
-        {0x1201, Type::CAN},
-        {0x2221, Type::Other},
-        {240, Type::FlexRay},
-        {224, Type::Internal},
-        {0x2200 + 513, Type::Internal},
+        {0xFFFE, NetworkType::Invalid},
+        {0xFFFF, NetworkType::Invalid},
+        {43, NetworkType::Other},
+        {513, NetworkType::Internal},
+        {571, NetworkType::Other},
+        {101, NetworkType::CAN},
+        {0x1201, NetworkType::CAN},
+        {0x2221, NetworkType::Other},
+        {240, NetworkType::FlexRay},
+        {224, NetworkType::Internal},
+        {0x2200 + 513, NetworkType::Internal},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Network::typeOfNetId(id(c.id), true), c.type) << c.id;
@@ -296,22 +296,22 @@ TEST(Network, splitsSubDeviceIds)
     struct Case {
         uint16_t id;
         bool expand;
-        Type type;
+        NetworkType type;
         uint16_t base;
         uint8_t slot;
     };
     const std::vector<Case> cases = {
-        {101, true, Type::CAN, 1, 1},           {101, false, Type::Other, 101, 0},
-        {124, true, Type::Internal, 0, 1},      {100, true, Type::Internal, 0, 1},
-        {117, true, Type::ISO9141, 41, 1},      {150, true, Type::LSFTCAN, 99, 1},
-        {151, true, Type::Other, 151, 0},       {0x1201, true, Type::CAN, 1, 1},
-        {0x1200, true, Type::Internal, 0, 1},   {0x21FF, true, Type::Other, 0x0FFF, 1},
-        {0x2221, true, Type::Other, 33, 2},     {0x31FF, true, Type::Other, 0x0FFF, 2},
-        {0x3200, true, Type::Other, 0x3200, 0}, {199, true, Type::Other, 199, 0},
-        {250, true, Type::LSFTCAN, 99, 2},      {240, true, Type::FlexRay, 81, 2},
-        {240, false, Type::Internal, 240, 0},   {242, true, Type::FlexRay, 83, 2},
-        {242, false, Type::Internal, 242, 0},   {224, true, Type::Internal, 0, 2},
-        {224, false, Type::Internal, 224, 0},   {251, true, Type::Other, 251, 0},
+        {101, true, NetworkType::CAN, 1, 1},           {101, false, NetworkType::Other, 101, 0},
+        {124, true, NetworkType::Internal, 0, 1},      {100, true, NetworkType::Internal, 0, 1},
+        {117, true, NetworkType::ISO9141, 41, 1},      {150, true, NetworkType::LSFTCAN, 99, 1},
+        {151, true, NetworkType::Other, 151, 0},       {0x1201, true, NetworkType::CAN, 1, 1},
+        {0x1200, true, NetworkType::Internal, 0, 1},   {0x21FF, true, NetworkType::Other, 0x0FFF, 1},
+        {0x2221, true, NetworkType::Other, 33, 2},     {0x31FF, true, NetworkType::Other, 0x0FFF, 2},
+        {0x3200, true, NetworkType::Other, 0x3200, 0}, {199, true, NetworkType::Other, 199, 0},
+        {250, true, NetworkType::LSFTCAN, 99, 2},      {240, true, NetworkType::FlexRay, 81, 2},
+        {240, false, NetworkType::Internal, 240, 0},   {242, true, NetworkType::FlexRay, 83, 2},
+        {242, false, NetworkType::Internal, 242, 0},   {224, true, NetworkType::Internal, 0, 2},
+        {224, false, NetworkType::Internal, 224, 0},   {251, true, NetworkType::Other, 251, 0},
     };
     for (const auto& c : cases) {
         const Network network(id(c.id), c.expand);

@@ -19,7 +19,7 @@ using Type = APIEvent::Type;
 using zar::devsim::memory_kind;
 using zar::test_support::reported_event;
 
-constexpr auto budget = zarorv::test::replyWait;
+constexpr auto replyBudget = zarorv::test::replyWait;
 
 // The aligned transfers, open to the tests.
 template <class Driver>
@@ -106,19 +106,19 @@ TEST_F(OrvMemory, ReadsSectorsAndServesTheCachedOne)
 {
     OrvMemoryDiskDriver driver;
     into.assign(10, 0);
-    EXPECT_EQ(driver.readLogicalDisk(sim.link(), report(), 1020, into.data(), 10, budget, MemoryType::SD), 10u);
+    EXPECT_EQ(driver.readLogicalDisk(sim.link(), report(), 1020, into.data(), 10, replyBudget, MemoryType::SD), 10u);
     EXPECT_EQ(into, unwritten(memory_kind::sd, 1020, 10));
     const auto reads = commandsOf(0x40);
     ASSERT_EQ(reads.size(), 2u);
     EXPECT_EQ(reads[0].arguments, readArguments(1, 1));
     EXPECT_EQ(reads[1].arguments, readArguments(1, 2));
 
-    EXPECT_EQ(driver.readLogicalDisk(sim.link(), report(), 1030, into.data(), 10, budget, MemoryType::SD), 10u);
+    EXPECT_EQ(driver.readLogicalDisk(sim.link(), report(), 1030, into.data(), 10, replyBudget, MemoryType::SD), 10u);
     EXPECT_EQ(into, unwritten(memory_kind::sd, 1030, 10));
     EXPECT_EQ(commandsOf(0x40).size(), 2u);
 
     // The flash memory's bytes are its own.
-    EXPECT_EQ(driver.readLogicalDisk(sim.link(), report(), 1030, into.data(), 10, budget, MemoryType::Flash), 10u);
+    EXPECT_EQ(driver.readLogicalDisk(sim.link(), report(), 1030, into.data(), 10, replyBudget, MemoryType::Flash), 10u);
     EXPECT_EQ(into, unwritten(memory_kind::flash, 1030, 10));
     EXPECT_EQ(commandsOf(0x40).back().arguments, readArguments(0, 2));
     EXPECT_TRUE(sim.events().empty());
@@ -128,7 +128,7 @@ TEST_F(OrvMemory, AWriteInsideASectorReadsItFirst)
 {
     OrvMemoryDiskDriver driver;
     const Bytes bytes(100, 0xAB);
-    EXPECT_EQ(driver.writeLogicalDisk(sim.link(), report(), driver, 100, bytes.data(), bytes.size(), budget,
+    EXPECT_EQ(driver.writeLogicalDisk(sim.link(), report(), driver, 100, bytes.data(), bytes.size(), replyBudget,
                                       MemoryType::Flash),
               100u);
     ASSERT_EQ(commandsOf(0x40).size(), 1u);
@@ -147,9 +147,9 @@ TEST_F(OrvMemory, OnlyWholeAlignedSectors)
 {
     Exposed<OrvMemoryDiskDriver> driver;
     into.assign(1024, 0);
-    EXPECT_EQ(driver.readLogicalDiskAligned(sim.link(), report(), 100, into.data(), 512, budget, MemoryType::SD),
+    EXPECT_EQ(driver.readLogicalDiskAligned(sim.link(), report(), 100, into.data(), 512, replyBudget, MemoryType::SD),
               std::nullopt);
-    EXPECT_EQ(driver.readLogicalDiskAligned(sim.link(), report(), 512, into.data(), 1024, budget, MemoryType::SD),
+    EXPECT_EQ(driver.readLogicalDiskAligned(sim.link(), report(), 512, into.data(), 1024, replyBudget, MemoryType::SD),
               std::nullopt);
     EXPECT_TRUE(sim.driver().commands().empty());
     EXPECT_TRUE(sim.events().empty());
@@ -174,7 +174,7 @@ TEST_F(OrvMemory, AnAnswerOfTheWrongKindIsADecodingError)
         std::make_shared<RawMessage>(Network(Network::NetID::ORV_MEMORY_SD_READ, true), Bytes(512, 0));
     const auto answer = dispatchAfterWrite(0x40, notASector);
     into.assign(512, 0);
-    EXPECT_EQ(driver.readLogicalDiskAligned(sim.link(), report(), 0, into.data(), 512, budget, MemoryType::SD),
+    EXPECT_EQ(driver.readLogicalDiskAligned(sim.link(), report(), 0, into.data(), 512, replyBudget, MemoryType::SD),
               std::nullopt);
     EXPECT_EQ(sim.events(), (std::vector<reported_event>{{Type::PacketDecodingError, APIEvent::Severity::Error}}));
 }
@@ -185,13 +185,15 @@ TEST_F(ExtExtractor, ReadsUpTo256KiBAtOnce)
 {
     Exposed<ExtExtractorDiskReadDriver> driver;
     into.assign(0x40200, 0);
-    EXPECT_EQ(driver.readLogicalDiskAligned(sim.link(), report(), 512, into.data(), 0x40200, budget, MemoryType::SD),
-              std::nullopt);
+    EXPECT_EQ(
+        driver.readLogicalDiskAligned(sim.link(), report(), 512, into.data(), 0x40200, replyBudget, MemoryType::SD),
+        std::nullopt);
     EXPECT_TRUE(extendedReads().empty());
 
     into.assign(0x40000, 0);
-    EXPECT_EQ(driver.readLogicalDiskAligned(sim.link(), report(), 512, into.data(), 0x40000, budget, MemoryType::SD),
-              0x40000u);
+    EXPECT_EQ(
+        driver.readLogicalDiskAligned(sim.link(), report(), 512, into.data(), 0x40000, replyBudget, MemoryType::SD),
+        0x40000u);
     const auto reads = extendedReads();
     ASSERT_EQ(reads.size(), 1u);
     EXPECT_EQ(reads[0].data, (Bytes{0x01, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x02, 0, 0}));
@@ -219,7 +221,7 @@ TEST_F(ExtExtractor, UnalignedReadsAcrossItsBlocks)
 {
     ExtExtractorDiskReadDriver driver;
     into.assign(1000, 0);
-    EXPECT_EQ(driver.readLogicalDisk(sim.link(), report(), 100, into.data(), 1000, budget, MemoryType::SD), 1000u);
+    EXPECT_EQ(driver.readLogicalDisk(sim.link(), report(), 100, into.data(), 1000, replyBudget, MemoryType::SD), 1000u);
     EXPECT_EQ(into, unwritten(memory_kind::sd, 100, 1000));
     EXPECT_EQ(extendedReads().size(), 1u);
 }
@@ -240,8 +242,9 @@ TEST_F(Durnal, ReadsSectorsWithARawRequest)
 {
     Exposed<DurnalDiskReadDriver> driver;
     into.assign(1024, 0);
-    EXPECT_EQ(driver.readLogicalDiskAligned(sim.link(), report(), 512, into.data(), 1024, budget, MemoryType::Flash),
-              1024u);
+    EXPECT_EQ(
+        driver.readLogicalDiskAligned(sim.link(), report(), 512, into.data(), 1024, replyBudget, MemoryType::Flash),
+        1024u);
     EXPECT_EQ(into, unwritten(memory_kind::sd, 512, 1024));
     const auto log = sim.driver().wire_log();
     ASSERT_FALSE(log.empty());
@@ -252,13 +255,14 @@ TEST_F(Durnal, RefusesWhatTheRequestCannotCarry)
 {
     Exposed<DurnalDiskReadDriver> driver;
     into.assign(0xFE00 + 512, 0);
-    EXPECT_EQ(driver.readLogicalDiskAligned(sim.link(), report(), 0, into.data(), 0xFE00 + 512, budget, MemoryType::SD),
-              std::nullopt);
-    EXPECT_EQ(driver.readLogicalDiskAligned(sim.link(), report(), 100, into.data(), 512, budget, MemoryType::SD),
-              std::nullopt);
     EXPECT_EQ(
-        driver.readLogicalDiskAligned(sim.link(), report(), 512ull << 32, into.data(), 512, budget, MemoryType::SD),
+        driver.readLogicalDiskAligned(sim.link(), report(), 0, into.data(), 0xFE00 + 512, replyBudget, MemoryType::SD),
         std::nullopt);
+    EXPECT_EQ(driver.readLogicalDiskAligned(sim.link(), report(), 100, into.data(), 512, replyBudget, MemoryType::SD),
+              std::nullopt);
+    EXPECT_EQ(driver.readLogicalDiskAligned(sim.link(), report(), 512ull << 32, into.data(), 512, replyBudget,
+                                            MemoryType::SD),
+              std::nullopt);
     EXPECT_TRUE(sim.driver().wire_log().empty());
 }
 
@@ -273,7 +277,7 @@ TEST_F(Durnal, AMessageThatDoesNotFitFailsTheRead)
     for (const auto& message : messages) {
         const auto answer = dispatchAfterWrite(0x51, message);
         into.assign(512, 0);
-        EXPECT_EQ(driver.readLogicalDiskAligned(sim.link(), report(), 0, into.data(), 512, budget, MemoryType::SD),
+        EXPECT_EQ(driver.readLogicalDiskAligned(sim.link(), report(), 0, into.data(), 512, replyBudget, MemoryType::SD),
                   std::nullopt);
     }
 }
@@ -285,10 +289,11 @@ TEST(NullDriver, RefusesEverything)
     EXPECT_EQ(driver.getAccess(), Access::None);
     Bytes bytes(512, 0);
     const auto report = sim.recorder.function();
-    EXPECT_EQ(driver.readLogicalDisk(sim.link(), report, 0, bytes.data(), 512, budget, MemoryType::SD), std::nullopt);
-    EXPECT_EQ(driver.readLogicalDiskAligned(sim.link(), report, 0, bytes.data(), 512, budget, MemoryType::SD),
+    EXPECT_EQ(driver.readLogicalDisk(sim.link(), report, 0, bytes.data(), 512, replyBudget, MemoryType::SD),
               std::nullopt);
-    EXPECT_EQ(driver.writeLogicalDisk(sim.link(), report, driver, 0, bytes.data(), 512, budget, MemoryType::SD),
+    EXPECT_EQ(driver.readLogicalDiskAligned(sim.link(), report, 0, bytes.data(), 512, replyBudget, MemoryType::SD),
+              std::nullopt);
+    EXPECT_EQ(driver.writeLogicalDisk(sim.link(), report, driver, 0, bytes.data(), 512, replyBudget, MemoryType::SD),
               std::nullopt);
     EXPECT_EQ(sim.events(), (std::vector<reported_event>(3, {Type::DiskNotSupported, APIEvent::Severity::Error})));
     EXPECT_TRUE(sim.driver().commands().empty());
