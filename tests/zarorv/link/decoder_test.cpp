@@ -185,7 +185,7 @@ std::vector<uint8_t> bytesOf(size_t count, uint8_t first = 0)
 }
 
 // A record of `size` bytes that begins with the given bytes.
-std::vector<uint8_t> record(const char* start, size_t size)
+std::vector<uint8_t> paddedRecord(const char* start, size_t size)
 {
     auto bytes = hex(start);
     bytes.resize(std::max(size, bytes.size()));
@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
     BusNetworks, DecoderDispatch,
     testing::Values(DecodeCase{"Can", NetID::DWCAN_01, bytesOf(24), "type=0 net=1 data=00 00 time=25000"},
                     DecodeCase{"CanShorterThanARecord", NetID::DWCAN_01, bytesOf(23), refusedError},
-                    DecodeCase{"CanErrorReport", NetID::DWCAN_01, record("00 00 00 00 00 01", 24),
+                    DecodeCase{"CanErrorReport", NetID::DWCAN_01, paddedRecord("00 00 00 00 00 01", 24),
                                "type=100 net=1 data="},
                     DecodeCase{"LowSpeedCan", NetID::LSFTCAN_01, bytesOf(24), "type=0 net=4 data=00 00 time=25000"},
                     DecodeCase{"SingleWireCan", NetID::SWCAN_01, bytesOf(24), "type=0 net=3 data=00 00 time=25000"},
@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DecodeCase{"AutomotiveEthernet", NetID::AE_01, bytesOf(60), "type=0 net=17 data= time=25000"},
                     DecodeCase{"KLineShorterThanARecord", NetID::ISO9141_01, bytesOf(23), refusedError},
                     DecodeCase{"KLineIncompleteFrameIsSilent", NetID::ISO9141_01, bytesOf(24), "nothing"},
-                    DecodeCase{"KLineCompleteFrame", NetID::ISO9141_01, record("00 00 00 00 20", 24),
+                    DecodeCase{"KLineCompleteFrame", NetID::ISO9141_01, paddedRecord("00 00 00 00 20", 24),
                                "type=0 net=9 data=01 time=25000"},
                     DecodeCase{"I2CAsTheReaderMadeIt", NetID::I2C_01, bytesOf(28), "type=0 net=65535 data= time=1000"},
                     DecodeCase{"I2CEmpty", NetID::I2C_01, {}, refusedError},
@@ -243,11 +243,11 @@ INSTANTIATE_TEST_SUITE_P(
     InternalNetworks, DecoderDispatch,
     testing::Values(
         DecodeCase{"OrvixShortIsRaw", NetID::ORVIX, hex("01 02 03"), "type=8001 net=0 data=01 02 03"},
-        DecodeCase{"OrvixCanFrame", NetID::ORVIX, record("23 01 00 00 00 00 11 22", 24),
+        DecodeCase{"OrvixCanFrame", NetID::ORVIX, paddedRecord("23 01 00 00 00 00 11 22", 24),
                    "type=0 net=0 data=11 22 time=25000"},
-        DecodeCase{"OrvixEthernetStatus", NetID::ORVIX, record("62 01 00 00 00 00 11 22", 24),
+        DecodeCase{"OrvixEthernetStatus", NetID::ORVIX, paddedRecord("62 01 00 00 00 00 11 22", 24),
                    "type=8014 read(11 22) time=25000"},
-        DecodeCase{"OrvixCanErrorReportIsRefused", NetID::ORVIX, record("00 00 00 00 00 01", 24), refusedError},
+        DecodeCase{"OrvixCanErrorReportIsRefused", NetID::ORVIX, paddedRecord("00 00 00 00 00 01", 24), refusedError},
         DecodeCase{"DiskData", NetID::DISK_DATA, hex("01 02"), "type=8001 net=10 data=01 02 disk"},
         DecodeCase{"SerialNumber", NetID::MAIN51, hex("A1 01 02 03 04"), "type=8005 read(A1 01 02 03 04)"},
         DecodeCase{"MainVersions", NetID::MAIN51, hex("A3 01 04 02"), "type=8004 read(A3 01 04 02)"},
@@ -256,10 +256,10 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"OtherCommandReply", NetID::MAIN51, hex("C7 01 02"), "type=8005 command=C7 net=11 data=01 02"},
         DecodeCase{"CommandReplyWithoutArguments", NetID::MAIN51, hex("A6"), "type=8005 command=A6 net=11 data="},
         DecodeCase{"EmptyMain51", NetID::MAIN51, {}, refusedError},
-        DecodeCase{"FlashBlock", NetID::SALK_INT_MEMORYREAD, record("34 12", 514),
+        DecodeCase{"FlashBlock", NetID::SALK_INT_MEMORYREAD, paddedRecord("34 12", 514),
                    "type=8001 address=4660 net=21 data=" + hex(std::vector<uint8_t>(512))},
         DecodeCase{"FlashBlockOfAnotherSize", NetID::SALK_INT_MEMORYREAD, bytesOf(513), refusedError},
-        DecodeCase{"SDBlock", NetID::ORV_MEMORY_SD_READ, record("78 56 34 12", 516),
+        DecodeCase{"SDBlock", NetID::ORV_MEMORY_SD_READ, paddedRecord("78 56 34 12", 516),
                    "type=8001 address=305419896 net=23 data=" + hex(std::vector<uint8_t>(512))},
         DecodeCase{"SDBlockOfAnotherSize", NetID::ORV_MEMORY_SD_READ, bytesOf(514), refusedError},
         DecodeCase{"AppError", NetID::APP_ERROR, hex("01"), "type=8012 read(01)"},
@@ -382,7 +382,7 @@ TEST(Decoder, TimestampResolutionScalesBusFrames)
     DecoderHarness harness;
     harness.decoder.timestampResolution = 10;
     EXPECT_EQ(harness.decode(NetID::DWCAN_01, bytesOf(24)), "type=0 net=1 data=00 00 time=10000");
-    EXPECT_EQ(harness.decode(NetID::ORVIX, record("23 01", 24)), "type=0 net=0 data=00 00 time=10000");
+    EXPECT_EQ(harness.decode(NetID::ORVIX, paddedRecord("23 01", 24)), "type=0 net=0 data=00 00 time=10000");
     EXPECT_EQ(harness.decode(NetID::MDIO_01, bytesOf(28)), "type=0 net=545 data= time=1000");
     EXPECT_EQ(harness.decode(NetID::I2C_01, bytesOf(28)), "type=0 net=65535 data= time=1000");
 }
@@ -392,8 +392,8 @@ TEST(Decoder, KLineFrameSpreadOverPacketsIsDispatchedOnce)
     DecoderHarness harness;
     EXPECT_EQ(harness.decode(NetID::ISO9141_01, bytesOf(24)), "nothing");
     EXPECT_EQ(harness.decode(NetID::ISO9141_02, bytesOf(24)), "nothing");
-    EXPECT_EQ(harness.decode(NetID::ISO9141_01, record("00 00 00 00 20", 24)), "type=0 net=9 data=03 time=25000");
-    EXPECT_EQ(harness.decode(NetID::ISO9141_01, record("00 00 00 00 20", 24)), "type=0 net=9 data=01 time=25000");
+    EXPECT_EQ(harness.decode(NetID::ISO9141_01, paddedRecord("00 00 00 00 20", 24)), "type=0 net=9 data=03 time=25000");
+    EXPECT_EQ(harness.decode(NetID::ISO9141_01, paddedRecord("00 00 00 00 20", 24)), "type=0 net=9 data=01 time=25000");
 }
 
 struct PendingCase {

@@ -50,8 +50,9 @@ void PrintTo(const Case& c, std::ostream* out)
     *out << c.name;
 }
 
-// Names each instantiated case after its `name`.
-constexpr auto caseName = [](const auto& info) { return std::string(info.param.name); };
-
 } // namespace
+
+// Names each instantiated case after its `name`.
+inline constexpr auto caseName = [](const auto& info) { return std::string(info.param.name); };
+
 } // namespace zarorv

@@ -226,7 +226,7 @@ TEST_F(ExtExtractor, UnalignedReadsAcrossItsBlocks)
     EXPECT_EQ(extendedReads().size(), 1u);
 }
 
-class Durnal : public MemoryDrivers {
+class DurnalMemory : public MemoryDrivers {
 protected:
     static zar::devsim::device_profile rawReader()
     {
@@ -235,10 +235,10 @@ protected:
         return profile;
     }
 
-    Durnal() : MemoryDrivers(rawReader()) {}
+    DurnalMemory() : MemoryDrivers(rawReader()) {}
 };
 
-TEST_F(Durnal, ReadsSectorsWithARawRequest)
+TEST_F(DurnalMemory, ReadsSectorsWithARawRequest)
 {
     Exposed<DurnalDiskReadDriver> driver;
     into.assign(1024, 0);
@@ -251,7 +251,7 @@ TEST_F(Durnal, ReadsSectorsWithARawRequest)
     EXPECT_EQ(log[0].bytes, (Bytes{0x51, 0x01, 0, 0, 0, 0x00, 0x04}));
 }
 
-TEST_F(Durnal, RefusesWhatTheRequestCannotCarry)
+TEST_F(DurnalMemory, RefusesWhatTheRequestCannotCarry)
 {
     Exposed<DurnalDiskReadDriver> driver;
     into.assign(0xFE00 + 512, 0);
@@ -266,7 +266,7 @@ TEST_F(Durnal, RefusesWhatTheRequestCannotCarry)
     EXPECT_TRUE(sim.driver().wire_log().empty());
 }
 
-TEST_F(Durnal, AMessageThatDoesNotFitFailsTheRead)
+TEST_F(DurnalMemory, AMessageThatDoesNotFitFailsTheRead)
 {
     Exposed<DurnalDiskReadDriver> driver;
     silence();

@@ -17,9 +17,9 @@ using Bytes = std::vector<uint8_t>;
 // 2026-12-15 06:30:45 UTC, a Tuesday.
 const system_clock::time_point tuesdayMorning = sys_days{year{2026} / 12 / 15} + 6h + 30min + 45s;
 
-class Clock : public Services {};
+class ClockService : public Services {};
 
-TEST_F(Clock, SetSendsTheUtcFieldsAndTakesTheDevicesYes)
+TEST_F(ClockService, SetSendsTheUtcFieldsAndTakesTheDevicesYes)
 {
     open();
     EXPECT_TRUE(device->setRTC(tuesdayMorning));
@@ -30,7 +30,7 @@ TEST_F(Clock, SetSendsTheUtcFieldsAndTakesTheDevicesYes)
 }
 
 // The device keeps UTC whatever the host's zone: what was set is read back.
-TEST_F(Clock, AGetAfterASetGivesTheSameInstantInAnyZone)
+TEST_F(ClockService, AGetAfterASetGivesTheSameInstantInAnyZone)
 {
     for (const char* zone : {"UTC", "Asia/Kolkata", "IST-5:30"}) {
         const zar::test_support::scoped_env tz("TZ", std::string(zone));
@@ -46,7 +46,7 @@ TEST_F(Clock, AGetAfterASetGivesTheSameInstantInAnyZone)
     tzset();
 }
 
-TEST_F(Clock, AReplyOfSevenBytesGivesNothingAndNoEvent)
+TEST_F(ClockService, AReplyOfSevenBytesGivesNothingAndNoEvent)
 {
     open();
     const auto answer = answerInstead(0x49, zar::devsim::device_packet(zar::devsim::clock_network, Bytes(7, 1)));
@@ -54,7 +54,7 @@ TEST_F(Clock, AReplyOfSevenBytesGivesNothingAndNoEvent)
     EXPECT_TRUE(eventTypes().empty());
 }
 
-TEST_F(Clock, YearsTheFieldCannotHoldAreRefusedWithoutSending)
+TEST_F(ClockService, YearsTheFieldCannotHoldAreRefusedWithoutSending)
 {
     open();
     for (const auto t : {system_clock::time_point(sys_days{year{1999} / 12 / 31} + 23h + 59min + 59s),
@@ -66,7 +66,7 @@ TEST_F(Clock, YearsTheFieldCannotHoldAreRefusedWithoutSending)
     EXPECT_TRUE(device->setRTC(sys_days{year{2099} / 12 / 31}));
 }
 
-TEST_F(Clock, SetAnswers)
+TEST_F(ClockService, SetAnswers)
 {
     struct Case {
         const char* what;
@@ -88,7 +88,7 @@ TEST_F(Clock, SetAnswers)
     }
 }
 
-TEST_F(Clock, AnUnansweredSetIsReported)
+TEST_F(ClockService, AnUnansweredSetIsReported)
 {
     open();
     silence();
