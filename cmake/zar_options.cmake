@@ -41,11 +41,21 @@ set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 option(ZAR_UNITY "Compile each target's sources in batches (unity build)" ON)
 set(ZAR_UNITY_BATCH 16 CACHE STRING "Sources per unity batch")
 
+# A batch can take up to 3 GB to compile under the sanitizers, three times a single source: on a
+# machine with many cores and little memory, as many batches compile at once as memory holds.
+cmake_host_system_information(RESULT zar_memory_mb QUERY TOTAL_PHYSICAL_MEMORY)
+math(EXPR zar_batch_jobs "${zar_memory_mb} / 3072")
+if(zar_batch_jobs LESS 1)
+  set(zar_batch_jobs 1)
+endif()
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS zar_batches=${zar_batch_jobs})
+
 # Our targets compile in batches: most of a translation unit's time goes to parsing the same
 # standard, Qt and GoogleTest headers again. Generated code stays out by not calling this.
 function(zar_unity target)
   if(ZAR_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZAR_UNITY_BATCH})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZAR_UNITY_BATCH}
+                                               JOB_POOL_COMPILE zar_batches)
   endif()
 endfunction()
 
