@@ -1,6 +1,6 @@
 #include "core/settings/converters/scalar_converters.hpp"
 #include "tests/core/settings/fixtures.hpp"
-#include "tests/support/core/value/special_numbers.hpp"
+#include "tests/support/core/value/edge_numbers.hpp"
 
 #include <cstdint>
 #include <gtest/gtest.h>

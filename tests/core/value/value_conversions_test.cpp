@@ -1,5 +1,5 @@
 #include "core/value/value_conversions.hpp"
-#include "tests/support/core/value/special_numbers.hpp"
+#include "tests/support/core/value/edge_numbers.hpp"
 
 #include <cmath>
 #include <cstdint>

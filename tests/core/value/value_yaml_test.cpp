@@ -1,7 +1,7 @@
 #include "core/value/value_yaml.hpp"
 #include "tests/support/core/settings/value_builders.hpp"
+#include "tests/support/core/value/edge_numbers.hpp"
 #include "tests/support/core/value/hostile_yaml.hpp"
-#include "tests/support/core/value/special_numbers.hpp"
 #include "tests/support/core/value/yaml_conversions.hpp"
 
 #include <cmath>

@@ -8,7 +8,7 @@
 #include "tests/support/core/settings/golden_yaml.hpp"
 #include "tests/support/core/settings/layout_conformance.hpp"
 #include "tests/support/core/settings/value_builders.hpp"
-#include "tests/support/core/value/special_numbers.hpp"
+#include "tests/support/core/value/edge_numbers.hpp"
 
 #include <algorithm>
 #include <cstdint>
