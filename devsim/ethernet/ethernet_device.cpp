@@ -1,6 +1,7 @@
 #include "devsim/ethernet/ethernet_device.hpp"
 
-#include <cerrno>
+#include "devsim/net/errno_failure.hpp"
+
 #include <sys/eventfd.h>
 #include <system_error>
 #include <unistd.h>
@@ -20,7 +21,7 @@ ethernet_device::ethernet_device(device_profile profile, const std::string& inte
 {
     wake_fd = eventfd(0, EFD_CLOEXEC);
     if (wake_fd < 0)
-        throw std::system_error(errno, std::generic_category(), "eventfd");
+        throw_errno("eventfd");
     thread = std::thread(&ethernet_device::run, this);
 }
 

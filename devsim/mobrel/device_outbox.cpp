@@ -1,9 +1,9 @@
 #include "devsim/mobrel/device_outbox.hpp"
 
-#include <cerrno>
+#include "devsim/net/errno_failure.hpp"
+
 #include <cstdint>
 #include <sys/eventfd.h>
-#include <system_error>
 #include <unistd.h>
 
 namespace zar::devsim {
@@ -11,7 +11,7 @@ namespace zar::devsim {
 device_outbox::device_outbox() : wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
     if (!wake)
-        throw std::system_error(errno, std::generic_category(), "eventfd");
+        throw_errno("eventfd");
 }
 
 void device_outbox::post(byte_view bytes)

@@ -1,13 +1,13 @@
 #include "devsim/mobrel/sharing_service.hpp"
 
 #include "devsim/mobrel/request_socket.hpp"
+#include "devsim/net/errno_failure.hpp"
 #include "devsim/net/loopback.hpp"
 
 #include <cerrno>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/eventfd.h>
-#include <system_error>
 
 namespace zar::devsim {
 namespace {
@@ -29,7 +29,7 @@ sharing_service::sharing_service(std::vector<served_device> served, std::uint16_
         throw std::invalid_argument("too many devices for one answer to find");
     wake.reset(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     if (!wake)
-        throw std::system_error(errno, std::generic_category(), "eventfd");
+        throw_errno("eventfd");
     thread = std::thread(&sharing_service::run, this);
 }
 

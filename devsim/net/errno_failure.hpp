@@ -5,7 +5,7 @@
 
 namespace zar::devsim {
 
-// Throws the failure of the socket call `what` just made, as errno tells it.
+// Throws the failure of the system call `what` just made, as errno tells it.
 [[noreturn]] inline void throw_errno(const char* what)
 {
     throw std::system_error(errno, std::generic_category(), what);

@@ -1,9 +1,9 @@
 #include "devsim/pty/pseudo_terminal.hpp"
 
-#include <cerrno>
+#include "devsim/net/errno_failure.hpp"
+
 #include <fcntl.h>
 #include <pty.h>
-#include <system_error>
 #include <termios.h>
 #include <unistd.h>
 
@@ -17,7 +17,7 @@ pseudo_terminal::pseudo_terminal()
     ::cfmakeraw(&raw);
     char name[256] = {};
     if (::openpty(&master_, &slave_, name, &raw, nullptr) != 0)
-        throw std::system_error(errno, std::generic_category(), "openpty");
+        throw_errno("openpty");
     slave_path_ = name;
     ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
     ::fcntl(master_, F_SETFD, FD_CLOEXEC);

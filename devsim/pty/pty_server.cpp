@@ -1,10 +1,11 @@
 #include "devsim/pty/pty_server.hpp"
 
+#include "devsim/net/errno_failure.hpp"
+
 #include <cerrno>
 #include <cstdint>
 #include <poll.h>
 #include <sys/eventfd.h>
-#include <system_error>
 #include <unistd.h>
 #include <utility>
 
@@ -14,7 +15,7 @@ pty_server::pty_server(handler serve) : answer(std::move(serve))
 {
     wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wake < 0)
-        throw std::system_error(errno, std::generic_category(), "eventfd");
+        throw_errno("eventfd");
     thread = std::thread(&pty_server::run, this);
 }
 
