@@ -378,7 +378,9 @@ TEST_P(RawWire, ARequestGoesOutFramedExactly)
 
 byte_vector extendedFrame(byte_vector body)
 {
-    byte_vector frame{0xAA, 0xAA, 0x55, 0x55, uint8_t(body.size()), uint8_t(body.size() >> 8)};
+    byte_vector frame;
+    frame.reserve(6 + body.size());
+    frame.assign({0xAA, 0xAA, 0x55, 0x55, uint8_t(body.size()), uint8_t(body.size() >> 8)});
     frame.insert(frame.end(), body.begin(), body.end());
     return frame;
 }

@@ -44,7 +44,9 @@ inline std::vector<std::string> hostTraffic(const zar::test_support::in_process_
     std::vector<std::string> traffic;
     for (const auto& packet : parser.take()) {
         if (const auto command = zar::devsim::command_of(packet)) {
-            std::vector<uint8_t> bytes{command->command};
+            std::vector<uint8_t> bytes;
+            bytes.reserve(1 + command->arguments.size());
+            bytes.push_back(command->command);
             bytes.insert(bytes.end(), command->arguments.begin(), command->arguments.end());
             traffic.push_back(hex(bytes));
         } else if (packet.net_id == 0 && packet.payload.size() == 3 && packet.payload[1] == 0x06) {
