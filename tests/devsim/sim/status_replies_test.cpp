@@ -17,7 +17,9 @@ device_profile status_profile()
 // A host command packet: sync, short header on network 11, command and arguments, checksum.
 byte_vector command(byte_vector payload)
 {
-    byte_vector out{0xAA, static_cast<std::uint8_t>(payload.size() << 4 | 0x0B)};
+    byte_vector out;
+    out.reserve(3 + payload.size());
+    out.assign({0xAA, static_cast<std::uint8_t>(payload.size() << 4 | 0x0B)});
     std::uint8_t sum = out[1];
     for (auto b : payload)
         sum = static_cast<std::uint8_t>(sum + b);
