@@ -58,10 +58,10 @@ int application::exec(int& argc, char** argv)
     const QApplication qt_application(argc, argv);
     // Numbers are written and read the same way whatever the user's locale says.
     std::setlocale(LC_NUMERIC, "C");
-    return run(QCoreApplication::arguments());
+    return run(QCoreApplication::arguments(), find_attached_devices);
 }
 
-int application::run(const QStringList& arguments)
+int application::run(const QStringList& arguments, const std::function<device_list()>& discovery)
 {
     if (!start(arguments))
         return -1;
@@ -70,7 +70,7 @@ int application::run(const QStringList& arguments)
     scheme_connection_ = QObject::connect(&color_scheme_source::instance(), &color_scheme_source::changed, qApp,
                                           [this] { on_color_scheme_changed(); });
 
-    zel::main_window window(nullptr, {.fw_bin_lock = has_fw_bin(), .theme = config_->theme});
+    zel::main_window window(nullptr, {.discovery = discovery, .fw_bin_lock = has_fw_bin(), .theme = config_->theme});
     main_window_.store(&window);
     log_listener_ = event_manager_->add_listener(
         [this](const std::string& text, core::event_level level) { log_sink(text, level); });

@@ -35,8 +35,9 @@ public:
 
     // The whole program: makes the QApplication and runs; -1 when the FW.bin lock cannot be loaded.
     int exec(int& argc, char** argv);
-    // Start, event loop and stop on the QApplication that exists.
-    int run(const QStringList& arguments);
+    // Start, event loop and stop on the QApplication that exists; the main window lists what
+    // `discovery` finds.
+    int run(const QStringList& arguments, const std::function<device_list()>& discovery);
 
     zel::main_window* main_window() const { return main_window_.load(); }
     device_map& devices() { return devices_; }

@@ -108,7 +108,8 @@ private slots:
         zar::test_support::scripted_dialogs dialogs;
         const auto windows_before = QApplication::topLevelWidgets().size();
 
-        const int code = application::instance().run({"zar-zel", "--fwbin", "/missing/FW.bin"});
+        const int code =
+            application::instance().run({"zar-zel", "--fwbin", "/missing/FW.bin"}, zar::test_support::no_devices);
 
         QCOMPARE(code, -1);
         QCOMPARE(dialogs.seen.size(), 1);

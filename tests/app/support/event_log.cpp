@@ -4,6 +4,7 @@
 #include "app/shell/main_window.hpp"
 #include "app/toasts/popup_message.hpp"
 #include "core/diagnostics/event_manager.hpp"
+#include "tests/app/support/no_devices.hpp"
 
 #include <QLabel>
 #include <QTimer>
@@ -16,7 +17,7 @@ void start_application_once()
     if (app.event_manager() != nullptr)
         return;
     QTimer::singleShot(0, [&app] { app.main_window()->close(); });
-    app.run({"zar-zel"});
+    app.run({"zar-zel"}, no_devices);
 }
 
 event_log::event_log()

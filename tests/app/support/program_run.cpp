@@ -13,7 +13,8 @@ QString user_folder::ini() const
     return QString::fromStdString((folder.path() / ".zar" / "zel" / "res" / "config" / "zar-zel.ini").string());
 }
 
-int run_with(const std::function<void(zar::zel::main_window&)>& inside, const QStringList& arguments)
+int run_with(const std::function<void(zar::zel::main_window&)>& inside, const QStringList& arguments,
+             const std::function<zel::device_list()>& discovery)
 {
     QTimer::singleShot(0, [inside] {
         zar::zel::main_window* window = zar::zel::application::instance().main_window();
@@ -21,7 +22,7 @@ int run_with(const std::function<void(zar::zel::main_window&)>& inside, const QS
         inside(*window);
         window->close();
     });
-    return zar::zel::application::instance().run(arguments);
+    return zar::zel::application::instance().run(arguments, discovery);
 }
 
 } // namespace zar::test_support

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/devices/device.hpp"
+#include "tests/app/support/no_devices.hpp"
 #include "tests/support/scoped_env.hpp"
 #include "tests/support/temp_folder.hpp"
 
@@ -22,7 +24,9 @@ struct user_folder {
     QString ini() const;
 };
 
-// Runs the program; `inside` runs once the event loop turns, then the main window closes.
-int run_with(const std::function<void(zar::zel::main_window&)>& inside, const QStringList& arguments = {"zar-zel"});
+// Runs the program; `inside` runs once the event loop turns, then the main window closes. The window
+// lists what `discovery` finds.
+int run_with(const std::function<void(zar::zel::main_window&)>& inside, const QStringList& arguments = {"zar-zel"},
+             const std::function<zel::device_list()>& discovery = no_devices);
 
 } // namespace zar::test_support

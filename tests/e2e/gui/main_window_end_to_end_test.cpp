@@ -74,51 +74,55 @@ private slots:
         zar::test_support::user_folder user;
         const zar::test_support::scoped_env use_service{"REVEDIZAZ_USE_MOBREL", std::nullopt};
         zar::e2e::devsim_process devsim{{"--device", "toven2:X60001", "--device", "brelo4-2:Y80001"}};
+        // The program's own discovery runs, asking this service in place of the default port.
         zarorv::Mobrel::setServiceEndpoint(*zarorv::Mobrel::Endpoint::onLoopback("127.0.0.1", devsim.port()));
         zar::test_support::scripted_dialogs dialogs;
 
-        const int code = zar::test_support::run_with([&](main_window& window) {
-            // The start listed them.
-            QCOMPARE(selector_entries(window), QStringList({toven, brelo}));
-            QVERIFY(window.tray()->log_view()->toPlainText().contains("Found 2 devices."));
+        const int code = zar::test_support::run_with(
+            [&](main_window& window) {
+                // The start listed them.
+                QCOMPARE(selector_entries(window), QStringList({toven, brelo}));
+                QVERIFY(window.tray()->log_view()->toPlainText().contains("Found 2 devices."));
 
-            window.selector()->setCurrentText(toven);
-            window.findChild<QPushButton*>("ConnectButton")->click();
-            QVERIFY(settled(window));
-            zar::zel::device* connected = window.current_device();
-            QVERIFY(connected != nullptr && connected->is_open());
-            QCOMPARE(window.stack()->currentWidget(), zar::zel::view_of(*connected));
-            QVERIFY(zar::zel::view_of(*connected)->built());
-            QCOMPARE(window.page_state(), std::uint8_t(1));
+                window.selector()->setCurrentText(toven);
+                window.findChild<QPushButton*>("ConnectButton")->click();
+                QVERIFY(settled(window));
+                zar::zel::device* connected = window.current_device();
+                QVERIFY(connected != nullptr && connected->is_open());
+                QCOMPARE(window.stack()->currentWidget(), zar::zel::view_of(*connected));
+                QVERIFY(zar::zel::view_of(*connected)->built());
+                QCOMPARE(window.page_state(), std::uint8_t(1));
 
-            // The Info page, shown first, holds the simulator's hardware rows and its clock.
-            auto* info = qobject_cast<zar::zel::info_page*>(zar::zel::view_of(*connected)->pages().at(0));
-            QVERIFY(info != nullptr);
-            QVERIFY(info->isVisible());
-            QVERIFY(eventually_gui([&] { return !info->busy() && !info->clock()->busy(); }));
-            QCOMPARE(rows_of(info->section_box("Hardware")),
-                     QStringList({"Bootloader Version: 2.1", "Hardware Revision: 5.0", "Manufacture Date: 11/5/2023",
-                                  "PCB Serial: PCB-X60001", "Serial Number: X60001"}));
-            QVERIFY(QRegularExpression(R"(^RTC: \d{4}-\d\d-\d\d \d\d:\d\d:\d\d, offset: -?\d+ s$)")
-                        .match(info->clock()->time_label()->text())
-                        .hasMatch());
-            window.resize(1200, 800);
-            QCoreApplication::processEvents();
-            save_screenshot(window, "main_window_info_page");
+                // The Info page, shown first, holds the simulator's hardware rows and its clock.
+                auto* info = qobject_cast<zar::zel::info_page*>(zar::zel::view_of(*connected)->pages().at(0));
+                QVERIFY(info != nullptr);
+                QVERIFY(info->isVisible());
+                QVERIFY(eventually_gui([&] { return !info->busy() && !info->clock()->busy(); }));
+                QCOMPARE(
+                    rows_of(info->section_box("Hardware")),
+                    QStringList({"Bootloader Version: 2.1", "Hardware Revision: 5.0", "Manufacture Date: 11/5/2023",
+                                 "PCB Serial: PCB-X60001", "Serial Number: X60001"}));
+                QVERIFY(QRegularExpression(R"(^RTC: \d{4}-\d\d-\d\d \d\d:\d\d:\d\d, offset: -?\d+ s$)")
+                            .match(info->clock()->time_label()->text())
+                            .hasMatch());
+                window.resize(1200, 800);
+                QCoreApplication::processEvents();
+                save_screenshot(window, "main_window_info_page");
 
-            devsim.end(SIGTERM);
-            QVERIFY(eventually_gui([&] { return application::instance().devices().empty(); }));
-            QVERIFY(settled(window));
-            // The connected device is reported once, by its disconnection; the other one by the
-            // refresh that follows.
-            QStringList boxes;
-            for (const auto& shown : dialogs.seen)
-                boxes << shown.text;
-            QCOMPARE(boxes, QStringList({toven + " can no longer be found", brelo + " can no longer be found"}));
-            QCOMPARE(window.stack()->currentWidget(), static_cast<QWidget*>(window.home()));
-            QCOMPARE(window.stack()->count(), 1);
-            QVERIFY(window.connected().isEmpty());
-        });
+                devsim.end(SIGTERM);
+                QVERIFY(eventually_gui([&] { return application::instance().devices().empty(); }));
+                QVERIFY(settled(window));
+                // The connected device is reported once, by its disconnection; the other one by the
+                // refresh that follows.
+                QStringList boxes;
+                for (const auto& shown : dialogs.seen)
+                    boxes << shown.text;
+                QCOMPARE(boxes, QStringList({toven + " can no longer be found", brelo + " can no longer be found"}));
+                QCOMPARE(window.stack()->currentWidget(), static_cast<QWidget*>(window.home()));
+                QCOMPARE(window.stack()->count(), 1);
+                QVERIFY(window.connected().isEmpty());
+            },
+            {"zar-zel"}, zar::zel::find_attached_devices);
         QCOMPARE(code, 0);
     }
 };

@@ -135,95 +135,99 @@ private slots:
         std::vector<zar::devsim::served_device> served;
         served.push_back(toven2.served());
         zar::devsim::sharing_service service(std::move(served), 0);
+        // The program's own discovery runs, asking this service in place of the default port.
         zarorv::Mobrel::setServiceEndpoint(*zarorv::Mobrel::Endpoint::onLoopback("127.0.0.1", service.port()));
         zar::test_support::scripted_dialogs dialogs;
         const QString exported = QString::fromStdString((files.path() / "toven.yml").string());
 
-        const int code = zar::test_support::run_with([&](main_window& window) {
-            // 1. Listed and connected.
-            QCOMPARE(window.selector()->itemText(0), sliced_toven);
-            window.selector()->setCurrentText(sliced_toven);
-            button(window, "ConnectButton")->click();
-            QVERIFY(settled(window));
-            QVERIFY(window.current_device() != nullptr && window.current_device()->is_open());
-            QVERIFY(zar::zel::view_of(*window.current_device())->settings_page() != nullptr);
+        const int code = zar::test_support::run_with(
+            [&](main_window& window) {
+                // 1. Listed and connected.
+                QCOMPARE(window.selector()->itemText(0), sliced_toven);
+                window.selector()->setCurrentText(sliced_toven);
+                button(window, "ConnectButton")->click();
+                QVERIFY(settled(window));
+                QVERIFY(window.current_device() != nullptr && window.current_device()->is_open());
+                QVERIFY(zar::zel::view_of(*window.current_device())->settings_page() != nullptr);
 
-            // 2. An edit reaches the device with Write Settings.
-            can_rate(window)->setCurrentText("250000");
-            button(window, "WriteSettingsButton")->click();
-            QVERIFY(settled(window));
-            QVERIFY(zar::test_support::toast_texts().contains("Settings have been written to the device."));
-            QCOMPARE(toven2.stored_rate(), std::string("250000"));
+                // 2. An edit reaches the device with Write Settings.
+                can_rate(window)->setCurrentText("250000");
+                button(window, "WriteSettingsButton")->click();
+                QVERIFY(settled(window));
+                QVERIFY(zar::test_support::toast_texts().contains("Settings have been written to the device."));
+                QCOMPARE(toven2.stored_rate(), std::string("250000"));
 
-            // 3. Exported, changed, imported and written back.
-            dialogs.file_names.push_back(exported);
-            action(window, "Export Settings")->trigger();
-            QVERIFY(QFile::exists(exported));
-            can_rate(window)->setCurrentText("125000");
-            dialogs.file_names.push_back(exported);
-            action(window, "Import Settings")->trigger();
-            QCOMPARE(can_rate(window)->currentText(), QString("250000"));
-            can_rate(window)->setCurrentText("125000");
-            button(window, "WriteSettingsButton")->click();
-            QVERIFY(settled(window));
-            QCOMPARE(toven2.stored_rate(), std::string("125000"));
-            dialogs.file_names.push_back(exported);
-            action(window, "Import Settings")->trigger();
-            button(window, "WriteSettingsButton")->click();
-            QVERIFY(settled(window));
-            QCOMPARE(toven2.stored_rate(), std::string("250000"));
-
-            // 4. Files that do not fit change nothing and say why.
-            const std::pair<const char*, QString> bad_files[] = {
-                {"dwcan_1: [1, 2\n", "Failed to import settings, invalid yaml\nyaml-cpp: error at line 2, column 1: "
-                                     "end of sequence flow not found"},
-                {"lsftcan_9: {mode: Normal}\nsfp_lanes: 4\n",
-                 "Failed to import settings, invalid yaml\nthe file holds no settings of this device"},
-                {"dwcan_1: 500000\n", "Failed to import settings, invalid yaml\ndwcan_1: expected a mapping"},
-            };
-            for (const auto& [text, box] : bad_files) {
-                const QString path = QString::fromStdString((files.path() / "bad.yml").string());
-                QFile file(path);
-                QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-                file.write(text);
-                file.close();
-                dialogs.file_names.push_back(path);
+                // 3. Exported, changed, imported and written back.
+                dialogs.file_names.push_back(exported);
+                action(window, "Export Settings")->trigger();
+                QVERIFY(QFile::exists(exported));
+                can_rate(window)->setCurrentText("125000");
+                dialogs.file_names.push_back(exported);
                 action(window, "Import Settings")->trigger();
-                QCOMPARE(last_box(dialogs), box);
                 QCOMPARE(can_rate(window)->currentText(), QString("250000"));
-            }
+                can_rate(window)->setCurrentText("125000");
+                button(window, "WriteSettingsButton")->click();
+                QVERIFY(settled(window));
+                QCOMPARE(toven2.stored_rate(), std::string("125000"));
+                dialogs.file_names.push_back(exported);
+                action(window, "Import Settings")->trigger();
+                button(window, "WriteSettingsButton")->click();
+                QVERIFY(settled(window));
+                QCOMPARE(toven2.stored_rate(), std::string("250000"));
 
-            // 5. A write the device does not save fails, says so, and keeps the user's edit.
-            toven2.ignore_saves = true;
-            can_rate(window)->setCurrentText("1000000");
-            const QString written = "Settings have been written to " + sliced_toven + ".";
-            const auto successes = [&window, &written] {
-                return window.tray()->log_view()->toPlainText().count(written);
-            };
-            const qsizetype before = successes();
-            button(window, "WriteSettingsButton")->click();
-            QVERIFY(settled(window));
-            toven2.ignore_saves = false;
-            QVERIFY(
-                window.tray()->log_view()->toPlainText().contains("Failed to write settings to " + sliced_toven + "."));
-            QCOMPARE(successes(), before);
-            QCOMPARE(can_rate(window)->currentText(), QString("1000000"));
-            QVERIFY(window.current_device() != nullptr && window.current_device()->is_open());
-            QVERIFY(button(window, "WriteSettingsButton")->isEnabled());
+                // 4. Files that do not fit change nothing and say why.
+                const std::pair<const char*, QString> bad_files[] = {
+                    {"dwcan_1: [1, 2\n",
+                     "Failed to import settings, invalid yaml\nyaml-cpp: error at line 2, column 1: "
+                     "end of sequence flow not found"},
+                    {"lsftcan_9: {mode: Normal}\nsfp_lanes: 4\n",
+                     "Failed to import settings, invalid yaml\nthe file holds no settings of this device"},
+                    {"dwcan_1: 500000\n", "Failed to import settings, invalid yaml\ndwcan_1: expected a mapping"},
+                };
+                for (const auto& [text, box] : bad_files) {
+                    const QString path = QString::fromStdString((files.path() / "bad.yml").string());
+                    QFile file(path);
+                    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                    file.write(text);
+                    file.close();
+                    dialogs.file_names.push_back(path);
+                    action(window, "Import Settings")->trigger();
+                    QCOMPARE(last_box(dialogs), box);
+                    QCOMPARE(can_rate(window)->currentText(), QString("250000"));
+                }
 
-            // 6. The selectable network, switched to single-wire CAN, reaches the device with the
-            // enable bits it implies: SW CAN 01 (network 7) on, DW CAN 06 (network 32) off.
-            zar::zel::combo_box* switch_list = network_switch(window);
-            QVERIFY(switch_list != nullptr);
-            QCOMPARE(switch_list->currentText(), QString("DW CAN"));
-            switch_list->setCurrentText("SW CAN");
-            button(window, "WriteSettingsButton")->click();
-            QVERIFY(settled(window));
-            const zar::core::value stored = toven2.stored();
-            QCOMPARE(stored.at("can_switch_mode").get_string(), std::string("SW CAN"));
-            QVERIFY(stored_bit(stored, "net_enables_1", 7));
-            QVERIFY(!stored_bit(stored, "net_enables_3", 0));
-        });
+                // 5. A write the device does not save fails, says so, and keeps the user's edit.
+                toven2.ignore_saves = true;
+                can_rate(window)->setCurrentText("1000000");
+                const QString written = "Settings have been written to " + sliced_toven + ".";
+                const auto successes = [&window, &written] {
+                    return window.tray()->log_view()->toPlainText().count(written);
+                };
+                const qsizetype before = successes();
+                button(window, "WriteSettingsButton")->click();
+                QVERIFY(settled(window));
+                toven2.ignore_saves = false;
+                QVERIFY(window.tray()->log_view()->toPlainText().contains("Failed to write settings to " +
+                                                                          sliced_toven + "."));
+                QCOMPARE(successes(), before);
+                QCOMPARE(can_rate(window)->currentText(), QString("1000000"));
+                QVERIFY(window.current_device() != nullptr && window.current_device()->is_open());
+                QVERIFY(button(window, "WriteSettingsButton")->isEnabled());
+
+                // 6. The selectable network, switched to single-wire CAN, reaches the device with the
+                // enable bits it implies: SW CAN 01 (network 7) on, DW CAN 06 (network 32) off.
+                zar::zel::combo_box* switch_list = network_switch(window);
+                QVERIFY(switch_list != nullptr);
+                QCOMPARE(switch_list->currentText(), QString("DW CAN"));
+                switch_list->setCurrentText("SW CAN");
+                button(window, "WriteSettingsButton")->click();
+                QVERIFY(settled(window));
+                const zar::core::value stored = toven2.stored();
+                QCOMPARE(stored.at("can_switch_mode").get_string(), std::string("SW CAN"));
+                QVERIFY(stored_bit(stored, "net_enables_1", 7));
+                QVERIFY(!stored_bit(stored, "net_enables_3", 0));
+            },
+            {"zar-zel"}, zar::zel::find_attached_devices);
         QCOMPARE(code, 0);
     }
 };
