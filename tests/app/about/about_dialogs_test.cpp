@@ -5,6 +5,7 @@
 #include "app/about/supported_devices_dialog.hpp"
 #include "app/application/application.hpp"
 #include "app/shell/main_window.hpp"
+#include "tests/app/support/no_devices.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 
 #include <QBoxLayout>
@@ -164,7 +165,7 @@ private slots:
     {
         QFETCH(QString, entry);
         QFETCH(QString, object_name);
-        main_window window;
+        main_window window(nullptr, zar::test_support::without_devices());
         help_action(window, entry)->trigger();
         help_action(window, entry)->trigger();
         const QList<QDialog*> dialogs = window.findChildren<QDialog*>(object_name);

@@ -2,6 +2,7 @@
 #include "app/adapter_server/network_adapter_server.hpp"
 #include "app/application/application.hpp"
 #include "app/shell/main_window.hpp"
+#include "tests/app/support/no_devices.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 
 #include <QMenu>
@@ -110,7 +111,7 @@ private slots:
         QVERIFY(!control.running());
         QVERIFY(!control.start());
         QVERIFY(!control.stop());
-        const zar::zel::main_window window;
+        const zar::zel::main_window window(nullptr, zar::test_support::without_devices());
         zar::zel::adapter_server_box* box = tools_box(window);
         QVERIFY(box != nullptr);
         QCOMPARE(box->text(), QString("Network Adapter Server"));
@@ -210,7 +211,7 @@ private slots:
     {
         rig parts;
         parts.server->start_delay = 1s;
-        zar::zel::main_window_setup setup;
+        zar::zel::main_window_setup setup = zar::test_support::without_devices();
         setup.adapter_server = parts.control;
         const zar::zel::main_window window(nullptr, setup);
         zar::zel::adapter_server_box* box = tools_box(window);

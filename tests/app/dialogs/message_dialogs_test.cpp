@@ -1,6 +1,7 @@
 #include "app/application/application.hpp"
 #include "app/dialogs/qt_dialogs.hpp"
 #include "app/shell/main_window.hpp"
+#include "tests/app/support/no_devices.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/scripted_dialogs.hpp"
 
@@ -68,7 +69,7 @@ private slots:
     void error_dialog_is_a_critical_box_titled_error()
     {
         zar::test_support::scripted_dialogs dialogs;
-        main_window window;
+        main_window window(nullptr, zar::test_support::without_devices());
         window.create_error_dialog("Failed to write settings to <b>device</b>");
         QCOMPARE(dialogs.seen.size(), 1);
         QCOMPARE(dialogs.seen[0].kind, QString("critical"));
@@ -79,7 +80,7 @@ private slots:
     void error_dialog_queued_from_a_worker_comes_after_its_earlier_calls()
     {
         zar::test_support::scripted_dialogs dialogs;
-        main_window window;
+        main_window window(nullptr, zar::test_support::without_devices());
         QStringList order;
         std::thread([&] {
             QMetaObject::invokeMethod(
@@ -96,7 +97,7 @@ private slots:
     {
         zar::test_support::scripted_dialogs dialogs;
         dialogs.answers = {true, false};
-        main_window window;
+        main_window window(nullptr, zar::test_support::without_devices());
         QVERIFY(window.confirm("Format the disk?"));
         QVERIFY(!window.confirm("Format the disk?"));
         QCOMPARE(dialogs.seen.size(), 2);

@@ -2,6 +2,7 @@
 #include "app/progress/fw_progress_window.hpp"
 #include "app/progress/progress_window.hpp"
 #include "app/shell/main_window.hpp"
+#include "tests/app/support/no_devices.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/scripted_dialogs.hpp"
 
@@ -125,7 +126,7 @@ private slots:
     void loader_closed_without_a_current_device_reports_it_and_enables_the_window()
     {
         zar::test_support::scripted_dialogs dialogs;
-        zar::zel::main_window window;
+        zar::zel::main_window window(nullptr, zar::test_support::without_devices());
         auto* loader = window.fw_loader();
         QSignalSpy closing(loader, &progress_window::about_to_close);
         window.setEnabled(false);
@@ -144,7 +145,7 @@ private slots:
     void loader_ignores_a_user_close_while_a_flash_runs()
     {
         zar::test_support::scripted_dialogs dialogs;
-        zar::zel::main_window window;
+        zar::zel::main_window window(nullptr, zar::test_support::without_devices());
         auto* loader = window.fw_loader();
         window.setEnabled(false);
         loader->set_flash_running(true);
@@ -163,7 +164,7 @@ private slots:
 
     void loader_takes_queued_status_from_a_worker_thread()
     {
-        zar::zel::main_window window;
+        zar::zel::main_window window(nullptr, zar::test_support::without_devices());
         std::thread worker([&window] {
             emit window.flash_status_change(zarorv::Device::OpenStatusType(2), "Writing firmware", 0.3);
             emit window.flash_status_change(zarorv::Device::OpenStatusType(3), "Flash failed", std::nullopt);

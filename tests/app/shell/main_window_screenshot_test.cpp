@@ -6,6 +6,7 @@
 #include "app/widgets/combo_box.hpp"
 #include "tests/app/pages/info_fixtures.hpp"
 #include "tests/app/support/fake_device.hpp"
+#include "tests/app/support/no_devices.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/screenshot.hpp"
 #include "tests/app/support/settle.hpp"
@@ -46,7 +47,7 @@ private slots:
 
     void home_page_without_devices()
     {
-        main_window window;
+        main_window window(nullptr, zar::test_support::without_devices());
         window.resize(window_size);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -134,7 +135,7 @@ private slots:
 
     void firmware_loader_part_way()
     {
-        main_window window;
+        main_window window(nullptr, zar::test_support::without_devices());
         auto* loader = window.fw_loader();
         loader->show();
         QVERIFY(QTest::qWaitForWindowExposed(loader));

@@ -5,6 +5,7 @@
 #include "app/widgets/combo_box.hpp"
 #include "app/widgets/home_page.hpp"
 #include "tests/app/support/fake_device.hpp"
+#include "tests/app/support/no_devices.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/scripted_dialogs.hpp"
 
@@ -78,7 +79,7 @@ private slots:
 
     void toolbar_holds_its_controls_in_order()
     {
-        const main_window window;
+        const main_window window(nullptr, zar::test_support::without_devices());
         QStringList names;
         for (QAction* action : toolbar_of(window)->actions())
             names << toolbar_of(window)->widgetForAction(action)->objectName();
@@ -118,7 +119,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, tool_tip);
         QFETCH(bool, checkable);
-        const main_window window;
+        const main_window window(nullptr, zar::test_support::without_devices());
         auto* button = window.findChild<QPushButton*>(name);
         QVERIFY(button != nullptr);
         QCOMPARE(button->text(), text);
@@ -130,7 +131,7 @@ private slots:
 
     void empty_selector_shows_its_placeholder_and_connect_is_disabled()
     {
-        main_window window;
+        main_window window(nullptr, zar::test_support::without_devices());
         window.refresh_devices();
         auto* selector = window.selector();
         QCOMPARE(selector->objectName(), QString("DeviceSelector"));
@@ -195,7 +196,7 @@ private slots:
 
     void connect_button_follows_the_open_state()
     {
-        main_window window;
+        main_window window(nullptr, zar::test_support::without_devices());
         auto* button = window.findChild<QPushButton*>("ConnectButton");
         window.set_connect_button(true);
         QCOMPARE(button->text(), QString("Disconnect"));
@@ -218,7 +219,7 @@ private slots:
     {
         QFETCH(bool, fw_bin_lock);
         QFETCH(QStringList, file);
-        main_window_setup setup;
+        main_window_setup setup = zar::test_support::without_devices();
         setup.fw_bin_lock = fw_bin_lock;
         const main_window window(nullptr, setup);
         QCOMPARE(action_texts(window.menuBar()->actions()), QStringList({"File", "View", "Tools", "Help"}));
@@ -242,7 +243,7 @@ private slots:
     {
         QFETCH(int, theme);
         QFETCH(QString, checked);
-        main_window_setup setup;
+        main_window_setup setup = zar::test_support::without_devices();
         setup.theme = theme;
         const main_window window(nullptr, setup);
         QStringList checked_texts;
@@ -272,7 +273,7 @@ private slots:
 
     void reopening_the_tray_restores_the_one_third_split()
     {
-        main_window window;
+        main_window window(nullptr, zar::test_support::without_devices());
         window.resize(1000, 800);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -295,7 +296,7 @@ private slots:
 
     void an_error_opens_the_tray_and_a_warning_does_not()
     {
-        main_window window;
+        main_window window(nullptr, zar::test_support::without_devices());
         window.show();
         window.add_error("slow", true, {});
         QVERIFY(!window.tray()->isVisible());
@@ -308,7 +309,7 @@ private slots:
     void error_dialog_goes_through_the_dialog_seam()
     {
         zar::test_support::scripted_dialogs dialogs;
-        main_window window;
+        main_window window(nullptr, zar::test_support::without_devices());
         window.create_error_dialog("<b>X60001</b> can no longer be found");
         QCOMPARE(dialogs.seen.size(), 1);
         QCOMPARE(dialogs.seen[0].kind, QString("critical"));
@@ -318,7 +319,7 @@ private slots:
 
     void window_has_its_size_icon_and_loader()
     {
-        const main_window window;
+        const main_window window(nullptr, zar::test_support::without_devices());
         const int h = QFontMetrics(QApplication::font()).height();
         QCOMPARE(window.minimumSize(), QSize(60 * h, 40 * h));
         QVERIFY(!window.windowIcon().isNull());

@@ -1,6 +1,7 @@
 #include "app/application/application.hpp"
 #include "app/shell/main_window.hpp"
 #include "app/toasts/popup_message.hpp"
+#include "tests/app/support/no_devices.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 
 #include <QApplication>
@@ -57,7 +58,7 @@ private slots:
 
     void toast_shows_its_text_as_plain_text_in_its_layout()
     {
-        main_window window;
+        main_window window(nullptr, zar::test_support::without_devices());
         window.show_popup("<b>Imported</b> <img src=\"file:///etc/hostname\">");
         QCOMPARE(popup_message::shown().size(), 1);
         popup_message* shown = toast(0);
@@ -79,7 +80,7 @@ private slots:
     void style_sheet_rules_for_the_toast_name_apply()
     {
         qApp->setStyleSheet("QWidget#PopupMessage QLabel { color: #123456; }");
-        main_window window;
+        main_window window(nullptr, zar::test_support::without_devices());
         window.show_popup("Settings have been read from the device.");
         auto* label = toast(0)->findChild<QLabel*>();
         label->ensurePolished();
@@ -90,7 +91,7 @@ private slots:
 
     void eleven_requests_show_ten_toasts()
     {
-        main_window window;
+        main_window window(nullptr, zar::test_support::without_devices());
         QStringList expected;
         for (int i = 1; i <= 11; ++i) {
             window.show_popup(QString("toast %1").arg(i));
@@ -106,7 +107,7 @@ private slots:
         auto now = std::make_shared<std::chrono::steady_clock::time_point>();
         popup_message::timing().clock = [now] { return *now; };
         const auto start = *now;
-        main_window window;
+        main_window window(nullptr, zar::test_support::without_devices());
         window.show_popup("A");
         *now += 500ms;
         window.show_popup("B");
@@ -126,7 +127,7 @@ private slots:
         popup_message::timing().lifetime = 1ms;
         popup_message::timing().extension = 1ms;
         popup_message::timing().fade = 1ms;
-        main_window window;
+        main_window window(nullptr, zar::test_support::without_devices());
         window.show_popup("A");
         window.show_popup("B");
         const QPointer<popup_message> first = toast(0);
@@ -137,7 +138,7 @@ private slots:
 
     void a_fading_toast_still_counts_and_keeps_its_place()
     {
-        main_window window;
+        main_window window(nullptr, zar::test_support::without_devices());
         window.resize(900, 700);
         window.show_popup("fading");
         toast(0)->fade_out();
@@ -155,7 +156,7 @@ private slots:
 
     void toasts_follow_the_window_corner_after_a_resize()
     {
-        main_window window;
+        main_window window(nullptr, zar::test_support::without_devices());
         window.resize(900, 700);
         window.show_popup("Settings have been read from the device.");
         window.show_popup("Exported device settings for Orvix TOVEN 2");
@@ -171,12 +172,12 @@ private slots:
     void a_window_destroyed_with_its_toasts_leaves_none_behind()
     {
         {
-            main_window first;
+            main_window first(nullptr, zar::test_support::without_devices());
             first.show_popup("one");
             first.show_popup("two");
         }
         QVERIFY(popup_message::shown().isEmpty());
-        main_window second;
+        main_window second(nullptr, zar::test_support::without_devices());
         second.resize(800, 600);
         second.show_popup("three");
         QCOMPARE(shown_texts(), QStringList{"three"});

@@ -3,6 +3,7 @@
 #include "app/transfers/settings_files.hpp"
 #include "app/widgets/combo_box.hpp"
 #include "tests/app/support/event_log.hpp"
+#include "tests/app/support/no_devices.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/scripted_dialogs.hpp"
 #include "tests/app/support/setting_lookup.hpp"
@@ -54,7 +55,7 @@ struct file_bench {
 
     QTemporaryDir folder;
     scripted_dialogs dialogs;
-    zar::zel::main_window window;
+    zar::zel::main_window window{nullptr, zar::test_support::without_devices()};
     shown_settings shown;
 };
 

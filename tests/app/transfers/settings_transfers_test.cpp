@@ -3,6 +3,7 @@
 #include "app/transfers/settings_transfers.hpp"
 #include "app/widgets/combo_box.hpp"
 #include "tests/app/support/event_log.hpp"
+#include "tests/app/support/no_devices.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/setting_lookup.hpp"
 #include "tests/app/support/shown_settings.hpp"
@@ -65,7 +66,7 @@ struct transfer_bench {
         return states;
     }
 
-    zar::zel::main_window window;
+    zar::zel::main_window window{nullptr, zar::test_support::without_devices()};
     shown_settings shown;
     std::unique_ptr<settings_transfers> transfers;
 };
