@@ -1,0 +1,55 @@
+# Sourced by scripts/run and .ci/run: zar-devsim as the device-sharing service on 127.0.0.1, with one
+# simulated device of each model it offers.
+
+# Where the device library asks the device-sharing service unless told otherwise.
+devsim_default_port=26741
+
+# Discovery tells the model from the serial number, so each model gets a serial of its own form.
+devsim_serial_for() {
+  case "$1" in
+    toven2) echo X60001 ;;
+    toven3) echo X70001 ;;
+    morvane2) echo Z50001 ;;
+    norrel) echo K80001 ;;
+    brelo4-2) echo Y80001 ;;
+  esac
+}
+
+# start_devsim_service BIN_DIR PORT LOG: starts BIN_DIR/zar-devsim in the background with its output
+# in LOG and sets devsim_pid; returns once it serves, or 1 when it cannot start.
+start_devsim_service() {
+  local bin=$1 port=$2 log=$3 model serial models devices=()
+  # The service answers on UDP; anything bound there already would take its requests.
+  if [ -n "$(ss -Hlun "sport = :$port" 2>/dev/null)" ]; then
+    echo "Port $port on 127.0.0.1 is taken (another zar-devsim or device-sharing service?); stop it first." >&2
+    return 1
+  fi
+  mapfile -t models < <("$bin/zar-devsim" --help | sed -n 's/^Models: //p' | tr ' ' '\n' | sed '/^$/d')
+  for model in "${models[@]}"; do
+    serial=$(devsim_serial_for "$model")
+    if [ -z "$serial" ]; then
+      echo "scripts/devsim-service.bash knows no serial number for the model $model: it is left out." >&2
+      continue
+    fi
+    devices+=(--device "$model:$serial")
+  done
+  "$bin/zar-devsim" "${devices[@]}" --port "$port" >"$log" 2>&1 &
+  devsim_pid=$!
+  # It says when it serves, and ends at once when it cannot (a port taken meanwhile, say).
+  until grep -q "serving on" "$log"; do
+    if ! kill -0 "$devsim_pid" 2>/dev/null; then
+      echo "zar-devsim did not start:" >&2
+      cat "$log" >&2
+      return 1
+    fi
+    sleep 0.1
+  done
+}
+
+# Stops the zar-devsim that start_devsim_service started, if any.
+stop_devsim_service() {
+  [ -n "${devsim_pid:-}" ] || return 0
+  kill "$devsim_pid" 2>/dev/null || true
+  wait "$devsim_pid" 2>/dev/null || true
+  devsim_pid=
+}
