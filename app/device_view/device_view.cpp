@@ -4,6 +4,7 @@
 #include "app/navigation/page_viewer.hpp"
 #include "app/pages/info/info_page.hpp"
 #include "app/pages/page.hpp"
+#include "app/shell/device_connections.hpp"
 #include "app/shell/main_window.hpp"
 #include "app/transfers/settings_files.hpp"
 #include "core/device/components/settings.hpp"
@@ -107,13 +108,13 @@ void device_view::register_disconnect()
     if (disconnect_registered_)
         return;
     disconnect_registered_ = true;
-    const QPointer<main_window> window = &owner();
+    const QPointer<device_connections> list = &owner().connections();
     const QString description = QString::fromStdString(device_->description());
     // Runs on a thread of the device library: it only hands the news to the GUI thread.
-    device_->add_disconnect_handle([window, description] {
-        if (window)
+    device_->add_disconnect_handle([list, description] {
+        if (list)
             QMetaObject::invokeMethod(
-                window.data(), [window, description] { window->detach(description, true); }, Qt::QueuedConnection);
+                list.data(), [list, description] { list->detach(description, true); }, Qt::QueuedConnection);
     });
 }
 

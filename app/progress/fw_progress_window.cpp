@@ -2,6 +2,7 @@
 
 #include "app/device_view/device_view.hpp"
 #include "app/devices/gui_component.hpp"
+#include "app/shell/device_connections.hpp"
 #include "app/shell/main_window.hpp"
 
 #include <QCloseEvent>
@@ -45,7 +46,7 @@ void fw_progress_window::decide_for_device()
     }
     // A bar still reset has seen no progress since the flash began.
     if (failed() || progress_bar()->value() < 0) {
-        owner_.close_and_detach(*current);
+        owner_.connections().close_and_detach(*current);
         return;
     }
     if (device_view* view = view_of(*current); view != nullptr && current->is_open())

@@ -10,7 +10,7 @@
 #include "app/devices/gui_component.hpp"
 #include "app/dialogs/dialog_provider.hpp"
 #include "app/progress/fw_progress_window.hpp"
-#include "app/shell/status_dot.hpp"
+#include "app/shell/device_connections.hpp"
 #include "app/shell/tray_sizes.hpp"
 #include "app/toasts/popup_message.hpp"
 #include "app/widgets/busy_bar.hpp"
@@ -27,7 +27,6 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QMenuBar>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
@@ -36,7 +35,6 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 #include <algorithm>
-#include <atomic>
 #include <utility>
 
 namespace zar::zel {
@@ -47,37 +45,6 @@ constexpr int toolbar_height = 32;
 QIcon program_icon()
 {
     return QIcon(QString::fromStdString((core::program_resource_dir() / "assets" / "icon.png").string()));
-}
-
-constexpr const char* connect_failed = "Failed to connect to device, see event logger for details";
-constexpr const char* reflash_line = "Failed to connect to device, attempting to re-flash firmware";
-
-QString found_text(qsizetype count)
-{
-    return QString("Found %1 %2.").arg(count).arg(count == 1 ? "device" : "devices");
-}
-
-// Keeps the last of the devices found under one description. The others share its library device,
-// so they go without closing it.
-void drop_duplicates(device_list& found)
-{
-    for (auto it = found.begin(); it != found.end();) {
-        const bool later_one = std::any_of(std::next(it), found.end(), [&](const auto& other) {
-            return other->description() == (*it)->description();
-        });
-        if (!later_one) {
-            ++it;
-            continue;
-        }
-        (*it)->close_on_destroy = false;
-        it = found.erase(it);
-    }
-}
-
-void move_to_end(QStringList& list, const QString& entry)
-{
-    list.removeAll(entry);
-    list.append(entry);
 }
 
 } // namespace
@@ -102,6 +69,7 @@ main_window::main_window(QWidget* parent, main_window_setup setup)
     build_toolbar();
     build_menus(setup_.fw_bin_lock, setup_.theme);
     build_central_area();
+    connections_ = std::make_unique<device_connections>(setup_.discovery, *selector_, *stack_, *tasks_);
     setWindowIcon(program_icon());
     setWindowTitle(QCoreApplication::translate("MainWindow", "zar-zel"));
     build_fw_loader(h);
@@ -269,27 +237,34 @@ void main_window::connect_signals()
                                         std::optional<double> progress) {
                 loader->update_status(static_cast<int>(type), std::move(message), progress);
             });
-    connect(refresh_button_, &QPushButton::clicked, this, &main_window::refresh_devices);
-    connect(connect_button_, &QPushButton::clicked, this, &main_window::toggle_connect);
-    connect(selector_, &QComboBox::currentTextChanged, this, &main_window::on_device_selection);
+    connect(refresh_button_, &QPushButton::clicked, connections_.get(), &device_connections::refresh_devices);
+    connect(connect_button_, &QPushButton::clicked, connections_.get(), &device_connections::toggle_connect);
     connect(tasks_, &device_tasks::busy_changed, this, &main_window::set_busy);
     connect(logs_button_, &QPushButton::clicked, this, &main_window::toggle_error_tray);
     connect(selector_, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (page_state_ == 0)
             connect_button_->setEnabled(index >= 0);
     });
+    connect_connections();
+}
+
+void main_window::connect_connections()
+{
+    device_connections* list = connections_.get();
+    connect(list, &device_connections::logged, tray_, &error_page::log);
+    connect(list, &device_connections::error, this, &main_window::create_error_dialog);
+    connect(list, &device_connections::view_chosen, this, [this](device_view* view) { show_page(view, 1); });
+    connect(list, &device_connections::home_chosen, this, &main_window::show_home);
+    connect(list, &device_connections::open_changed, this, &main_window::update_connect_button);
+    connect(list, &device_connections::reflash_started, this, &main_window::begin_reflash);
+    connect(list, &device_connections::reflash_ended, fw_loader_.get(), &fw_progress_window::finish);
+    // Reports come from the thread that opens the device.
+    connect(list, &device_connections::flash_status_change, this, &main_window::flash_status_change);
 }
 
 device* main_window::current_device() const
 {
-    return listed(selector_->currentText());
-}
-
-device* main_window::listed(const QString& description) const
-{
-    auto& devices = application::instance().devices();
-    const auto found = devices.find(description);
-    return found != devices.end() ? found->second.get() : nullptr;
+    return connections_->current_device();
 }
 
 void main_window::set_view_actions_visible(bool visible)
@@ -399,100 +374,12 @@ void main_window::end_flashing()
     stopping_ = true;
     if (fw_loader_->isVisible())
         fw_loader_->close();
-    if (flash_worker_.joinable())
-        flash_worker_.join();
+    connections_->join_flash();
 }
 
 void main_window::refresh_devices()
 {
-    tasks_->when_idle(this, [this] { list_devices(); });
-}
-
-void main_window::list_devices()
-{
-    // A box of this listing runs a nested event loop; a listing asked for there follows this one.
-    if (listing_) {
-        list_again_ = true;
-        return;
-    }
-    listing_ = true;
-    do {
-        list_again_ = false;
-        list_found(setup_.discovery());
-    } while (list_again_);
-    listing_ = false;
-}
-
-void main_window::list_found(device_list found)
-{
-    drop_duplicates(found);
-    device_map& listed_devices = application::instance().devices();
-    device_map next;
-    QStringList names;
-    for (auto& found_device : found) {
-        const QString description = QString::fromStdString(found_device->description());
-        names.append(description);
-        // A device already listed keeps its object, and with it its open link and its view.
-        if (auto known = listed_devices.find(description); known != listed_devices.end()) {
-            found_device->close_on_destroy = false;
-            next[description] = std::move(known->second);
-            listed_devices.erase(known);
-        } else {
-            add_view(*found_device);
-            next[description] = std::move(found_device);
-        }
-    }
-    // The list is whole again before any box can run a nested event loop.
-    device_map gone = std::exchange(listed_devices, std::move(next));
-    tray_->log(found_text(names.size()));
-    fill_selector(names);
-    if (device* current = current_device(); current != nullptr && current->is_open() && !current->select())
-        create_error_dialog(connect_failed);
-    update_connect_button();
-    update_status_icons();
-    for (const auto& [description, d] : gone)
-        report_gone(description, *d);
-}
-
-void main_window::add_view(device& d)
-{
-    auto* view = new device_view(&d, stack_);
-    d.add_component(std::make_unique<gui_component>(view));
-    stack_->addWidget(view);
-}
-
-void main_window::report_gone(const QString& description, device& d)
-{
-    device_view* view = view_of(d);
-    // A detach under way reports it already.
-    if (view == nullptr || detaching_.contains(description))
-        return;
-    if (stack_->currentWidget() == view)
-        show_home();
-    connected_.removeAll(description);
-    create_error_dialog(QString::fromStdString(d.description()) + " can no longer be found");
-    remove_view(view);
-}
-
-void main_window::remove_view(device_view* view)
-{
-    stack_->removeWidget(view);
-    view->setParent(nullptr);
-    view->deleteLater();
-}
-
-void main_window::fill_selector(const QStringList& names)
-{
-    const QSignalBlocker blocker(selector_);
-    const QString previous = selector_->currentText();
-    selector_->clear();
-    if (names.isEmpty()) {
-        selector_->setCurrentIndex(-1);
-        return;
-    }
-    selector_->addItems(names);
-    const bool still_listed = application::instance().devices().contains(previous);
-    selector_->setCurrentIndex(still_listed ? selector_->findData(previous, Qt::DisplayRole, Qt::MatchFixedString) : 0);
+    connections_->refresh_devices();
 }
 
 void main_window::update_connect_button()
@@ -501,16 +388,6 @@ void main_window::update_connect_button()
     const bool open = current != nullptr && current->is_open();
     set_connect_button(open);
     connect_button_->setEnabled(open || selector_->currentIndex() >= 0);
-}
-
-void main_window::update_status_icons()
-{
-    // A changed entry makes the selector announce its text again, which is no new selection.
-    const QSignalBlocker blocker(selector_);
-    for (int i = 0; i < selector_->count(); ++i) {
-        const device* d = listed(selector_->itemText(i));
-        selector_->setItemData(i, status_dot(d != nullptr && d->is_open()), Qt::DecorationRole);
-    }
 }
 
 void main_window::set_busy(bool busy)
@@ -525,160 +402,12 @@ void main_window::set_busy(bool busy)
     update_connect_button();
 }
 
-void main_window::on_device_selection(QString text)
-{
-    device* d = listed(text);
-    if (d == nullptr)
-        return;
-    if (!d->is_open()) {
-        show_home();
-        return;
-    }
-    if (!d->select()) {
-        create_error_dialog(connect_failed);
-        return;
-    }
-    move_to_end(connected_, text);
-    show_page(view_of(*d), 1);
-}
-
-void main_window::toggle_connect()
-{
-    const QString text = selector_->currentText();
-    device* d = selector_->currentIndex() >= 0 ? listed(text) : nullptr;
-    if (d == nullptr)
-        return;
-    if (d->is_open())
-        disconnect_device(*d, text);
-    else
-        connect_device(text);
-}
-
-void main_window::disconnect_device(device& d, const QString& description)
-{
-    connected_.removeAll(description);
-    d.close();
-    update_status_icons();
-    // Back to the newest device still connected, or home.
-    while (!connected_.isEmpty()) {
-        const QString last = connected_.last();
-        device* other = listed(last);
-        if (other != nullptr && other->is_open()) {
-            const QSignalBlocker blocker(selector_);
-            selector_->setCurrentText(last);
-            show_page(view_of(*other), 1);
-            return;
-        }
-        connected_.removeLast();
-    }
-    show_home();
-    update_connect_button();
-}
-
-void main_window::connect_device(const QString& description)
-{
-    device* d = listed(description);
-    if (d == nullptr || d->is_open())
-        return;
-    // The first report means the device is re-flashed before its link works.
-    auto reflashed = std::make_shared<std::atomic<bool>>(false);
-    core::status_callback status = [this, reflashed](zarorv::Device::OpenStatusType type, const std::string& text,
-                                                     std::optional<double> progress) {
-        if (!reflashed->exchange(true)) {
-            QMetaObject::invokeMethod(this, &main_window::begin_reflash, Qt::QueuedConnection);
-            emit flash_status_change(zarorv::Device::OpenStatusType(2), reflash_line, std::nullopt);
-        }
-        emit flash_status_change(type, QString::fromStdString(text), progress);
-    };
-    tasks_->run(
-        this, "Connecting to " + description + "...", [d, status] { return d->open(status, 0); },
-        [this, description, reflashed](bool ok) { finish_connect(description, ok, reflashed->load()); });
-}
-
 void main_window::begin_reflash()
 {
     fw_loader_->reset();
     setEnabled(false);
     fw_loader_->set_flash_running(true);
     fw_loader_->show();
-}
-
-void main_window::finish_connect(const QString& description, bool ok, bool reflashed)
-{
-    if (reflashed)
-        fw_loader_->finish();
-    if (!ok) {
-        create_error_dialog(connect_failed);
-        refresh_devices();
-        return;
-    }
-    show_connected(description);
-}
-
-void main_window::show_connected(const QString& description)
-{
-    device* d = listed(description);
-    if (d == nullptr)
-        return;
-    device_view* view = view_of(*d);
-    view->reload_gui();
-    update_status_icons();
-    move_to_end(connected_, description);
-    {
-        const QSignalBlocker blocker(selector_);
-        selector_->setCurrentText(description);
-    }
-    show_page(view, 1);
-}
-
-void main_window::close_and_detach(device& d)
-{
-    device* target = &d;
-    const QString description = QString::fromStdString(d.description());
-    tasks_->run(
-        this, "Closing " + description + "...", [target] { return target->close(); },
-        [this, description](bool) { detach(description, true); });
-}
-
-void main_window::detach(const core::device* device, bool remove_list)
-{
-    detach(QString::fromStdString(device->description()), remove_list);
-}
-
-void main_window::detach(QString device_description, bool remove_list)
-{
-    tasks_->when_idle(this, [this, device_description, remove_list] { detach_now(device_description, remove_list); });
-}
-
-void main_window::detach_now(const QString& description, bool remove_list)
-{
-    // One box per device, however many reports of its going arrive.
-    if (detaching_.contains(description))
-        return;
-    device* d = listed(description);
-    device_view* view = d != nullptr ? view_of(*d) : nullptr;
-    if (view == nullptr)
-        return;
-    detaching_.insert(description);
-    if (stack_->currentWidget() == view)
-        show_home();
-    connected_.removeAll(description);
-    const QPointer<device_view> kept_view(view);
-    create_error_dialog(QString::fromStdString(d->description()) + " can no longer be found");
-    detaching_.remove(description);
-    // The box ran a nested event loop: what it changed is looked at afresh.
-    if (selector_->currentText() == description)
-        selector_->setCurrentIndex(-1);
-    if (kept_view)
-        remove_view(kept_view);
-    if (!remove_list)
-        return;
-    auto& devices = application::instance().devices();
-    const auto still_listed = devices.find(description);
-    if (still_listed == devices.end())
-        return;
-    devices.erase(still_listed);
-    refresh_devices();
 }
 
 void main_window::create_error_dialog(QString message)

@@ -7,13 +7,10 @@
 #include "zarorv/device/device.hpp"
 
 #include <QMainWindow>
-#include <QSet>
-#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 class QAction;
@@ -27,6 +24,7 @@ namespace zar::zel {
 
 class busy_bar;
 class combo_box;
+class device_connections;
 class device_view;
 class fw_progress_window;
 class home_page;
@@ -47,7 +45,7 @@ struct main_window_setup {
 };
 
 // The program's one main window: the toolbar with the device selector, the pages above the error
-// tray, the menus and the firmware loader.
+// tray, the menus and the firmware loader. The device list behind the selector is its connections'.
 class main_window : public QMainWindow {
     Q_OBJECT
 
@@ -79,14 +77,9 @@ public:
     // stops from here on: no more boxes, and the loader decides nothing about the device.
     void end_flashing();
     bool stopping() const { return stopping_; }
-    // Redraws the dot of every selector entry.
-    void update_status_icons();
-    // Closes the device on the thread pool, then detaches it; the device stays listed until then.
-    void close_and_detach(device& d);
 
     device_tasks& tasks() { return *tasks_; }
-    // Descriptions of the devices connected through this window, oldest first.
-    const QStringList& connected() const { return connected_; }
+    device_connections& connections() const { return *connections_; }
     busy_bar* busy_indicator() const { return busy_; }
     error_page* tray() const { return tray_; }
     fw_progress_window* fw_loader() const { return fw_loader_.get(); }
@@ -102,14 +95,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 public slots:
-    void on_device_selection(QString text);
     void toggle_error_tray();
-    void toggle_connect();
     // Waits while device work runs.
     void refresh_devices();
-    // Drops a device that has gone; waits while device work runs.
-    void detach(const core::device* device, bool remove_list);
-    void detach(QString device_description, bool remove_list);
     void create_error_dialog(QString message);
 
 private:
@@ -125,24 +113,13 @@ private:
     void build_central_area();
     void build_fw_loader(int line_height);
     void connect_signals();
+    void connect_connections();
     void set_view_actions_visible(bool visible);
-    void fill_selector(const QStringList& names);
     void update_connect_button();
     void set_busy(bool busy);
     // The transfer buttons and the Import and Export entries act on the shown view only.
     void link_view(device_view* view);
-    device* listed(const QString& description) const;
-    void list_devices();
-    void list_found(device_list found);
-    void add_view(device& d);
-    void report_gone(const QString& description, device& d);
-    void remove_view(device_view* view);
-    void detach_now(const QString& description, bool remove_list);
-    void connect_device(const QString& description);
     void begin_reflash();
-    void finish_connect(const QString& description, bool ok, bool reflashed);
-    void show_connected(const QString& description);
-    void disconnect_device(device& d, const QString& description);
 
     main_window_setup setup_;
     device_tasks* tasks_;
@@ -153,7 +130,6 @@ private:
     home_page* home_ = nullptr;
     error_page* tray_ = nullptr;
     std::unique_ptr<fw_progress_window> fw_loader_;
-    std::thread flash_worker_;
     QStackedWidget* stack_ = nullptr;
     QWidget* central_ = nullptr;
     QVBoxLayout* central_layout_ = nullptr;
@@ -171,11 +147,8 @@ private:
     QAction* import_action_ = nullptr;
     QAction* export_action_ = nullptr;
     busy_bar* busy_ = nullptr;
-    QStringList connected_;
-    // Devices whose "can no longer be found" box is up.
-    QSet<QString> detaching_;
-    bool listing_ = false;
-    bool list_again_ = false;
+    // Goes before the widgets it fills.
+    std::unique_ptr<device_connections> connections_;
     bool stopping_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include "app/devices/gui_component.hpp"
 #include "app/navigation/page_viewer.hpp"
 #include "app/pages/info/info_page.hpp"
+#include "app/shell/device_connections.hpp"
 #include "app/shell/main_window.hpp"
 #include "app/widgets/combo_box.hpp"
 #include "tests/app/pages/info_fixtures.hpp"
@@ -37,7 +38,7 @@ struct connected_view {
         };
         window = std::make_unique<main_window>(nullptr, setup);
         window->refresh_devices();
-        window->toggle_connect();
+        window->connections().toggle_connect();
     }
     ~connected_view()
     {

@@ -2,6 +2,7 @@
 
 #include "app/application/application.hpp"
 #include "app/progress/fw_progress_window.hpp"
+#include "app/shell/device_connections.hpp"
 #include "app/shell/main_window.hpp"
 #include "app/widgets/combo_box.hpp"
 #include "tests/app/pages/info_fixtures.hpp"
@@ -97,7 +98,7 @@ private slots:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.refresh_devices();
-        window.toggle_connect();
+        window.connections().toggle_connect();
         QVERIFY(zar::test_support::settled(window));
         window.selector()->showPopup();
         QWidget* list = window.selector()->view()->window();
@@ -122,7 +123,7 @@ private slots:
         window.resize(window_size);
         window.show();
         window.refresh_devices();
-        window.toggle_connect();
+        window.connections().toggle_connect();
         auto* loader = window.fw_loader();
         QVERIFY(zar::test_support::eventually_gui(
             [&] { return loader->isVisible() && loader->status_label()->text() == "Writing firmware image 1 of 2"; }));

@@ -1,4 +1,5 @@
 #include "app/application/application.hpp"
+#include "app/shell/device_connections.hpp"
 #include "app/shell/main_window.hpp"
 #include "app/widgets/combo_box.hpp"
 #include "core/device/catalogue/device_catalogue.hpp"
@@ -62,7 +63,7 @@ private slots:
         });
         timer.start(10);
 
-        window.toggle_connect();
+        window.connections().toggle_connect();
 
         QVERIFY(window.tasks().busy());
         QVERIFY(eventually_gui([&] { return ticks_while_opening >= 3; }));

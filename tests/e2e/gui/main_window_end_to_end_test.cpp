@@ -5,6 +5,7 @@
 #include "app/devices/gui_component.hpp"
 #include "app/pages/info/info_page.hpp"
 #include "app/pages/info/rtc_section.hpp"
+#include "app/shell/device_connections.hpp"
 #include "app/shell/error_page.hpp"
 #include "app/shell/main_window.hpp"
 #include "app/widgets/combo_box.hpp"
@@ -120,7 +121,7 @@ private slots:
                 QCOMPARE(boxes, QStringList({toven + " can no longer be found", brelo + " can no longer be found"}));
                 QCOMPARE(window.stack()->currentWidget(), static_cast<QWidget*>(window.home()));
                 QCOMPARE(window.stack()->count(), 1);
-                QVERIFY(window.connected().isEmpty());
+                QVERIFY(window.connections().connected().isEmpty());
             },
             {"zar-zel"}, zar::zel::find_attached_devices);
         QCOMPARE(code, 0);

@@ -2,6 +2,7 @@
 #include "app/device_view/device_view.hpp"
 #include "app/devices/gui_component.hpp"
 #include "app/progress/fw_progress_window.hpp"
+#include "app/shell/device_connections.hpp"
 #include "app/shell/main_window.hpp"
 #include "app/widgets/busy_bar.hpp"
 #include "app/widgets/combo_box.hpp"
@@ -106,7 +107,7 @@ void select(main_window& window, const QString& description)
 bool connect_now(main_window& window, const QString& description)
 {
     select(window, description);
-    window.toggle_connect();
+    window.connections().toggle_connect();
     return settled(window) && window.stack()->currentWidget() == view_widget(description);
 }
 
@@ -125,7 +126,7 @@ int lines_saying(const main_window& window, const QString& text)
 
 } // namespace
 
-class device_list_test : public QObject {
+class device_connections_test : public QObject {
     Q_OBJECT
 
 private slots:
@@ -143,7 +144,7 @@ private slots:
         QCOMPARE(script->opens.load(), 1);
         QCOMPARE(window.page_state(), std::uint8_t(1));
         QCOMPARE(connect_button(window)->text(), QString("Disconnect"));
-        QCOMPARE(window.connected(), QStringList{toven});
+        QCOMPARE(window.connections().connected(), QStringList{toven});
         QCOMPARE(dot_colour(window, 0), QColor("#4CAF50"));
         QCOMPARE(dot_colour(window, 1), QColor("#606060"));
         QVERIFY(listed.dialogs.seen.isEmpty());
@@ -175,15 +176,15 @@ private slots:
         main_window& window = listed.window;
         QVERIFY(connect_now(window, toven));
         QVERIFY(connect_now(window, brelo));
-        QCOMPARE(window.connected(), QStringList({toven, brelo}));
+        QCOMPARE(window.connections().connected(), QStringList({toven, brelo}));
 
-        window.toggle_connect();
+        window.connections().toggle_connect();
 
         QCOMPARE(window.selector()->currentText(), toven);
         QCOMPARE(window.stack()->currentWidget(), view_widget(toven));
-        QCOMPARE(window.connected(), QStringList{toven});
+        QCOMPARE(window.connections().connected(), QStringList{toven});
         QCOMPARE(dot_colour(window, 1), QColor("#606060"));
-        window.toggle_connect();
+        window.connections().toggle_connect();
         QCOMPARE(window.stack()->currentWidget(), static_cast<QWidget*>(window.home()));
         QCOMPARE(connect_button(window)->text(), QString("Connect"));
         QCOMPARE(window.page_state(), std::uint8_t(0));
@@ -197,9 +198,9 @@ private slots:
         QVERIFY(connect_now(window, brelo));
 
         select(window, toven);
-        QCOMPARE(window.connected(), QStringList({brelo, toven}));
+        QCOMPARE(window.connections().connected(), QStringList({brelo, toven}));
         QCOMPARE(window.stack()->currentWidget(), view_widget(toven));
-        window.toggle_connect();
+        window.connections().toggle_connect();
         QCOMPARE(window.selector()->currentText(), brelo);
         QCOMPARE(window.stack()->currentWidget(), view_widget(brelo));
     }
@@ -237,7 +238,7 @@ private slots:
         QCOMPARE(dialog_texts(listed.dialogs), QStringList{toven + " can no longer be found"});
         QCOMPARE(window.stack()->currentWidget(), static_cast<QWidget*>(window.home()));
         QCOMPARE(window.stack()->count(), 1);
-        QVERIFY(window.connected().isEmpty());
+        QVERIFY(window.connections().connected().isEmpty());
         QCOMPARE(window.selector()->currentIndex(), -1);
         QVERIFY(window.tray()->log_view()->toPlainText().endsWith("] Found 0 devices."));
     }
@@ -287,7 +288,7 @@ private slots:
         script->open_result = false;
 
         select(window, toven);
-        window.toggle_connect();
+        window.connections().toggle_connect();
         QVERIFY(settled(window));
 
         QCOMPARE(dialog_texts(listed.dialogs), QStringList{connect_failed});
@@ -306,7 +307,7 @@ private slots:
         script->hold_open = true;
 
         select(window, toven);
-        window.toggle_connect();
+        window.connections().toggle_connect();
         QVERIFY(eventually_gui([&] { return script->opens == 1; }));
         QVERIFY(window.busy_indicator()->isVisibleTo(&window));
         QCOMPARE(window.busy_indicator()->text_label()->text(), "Connecting to " + toven + "...");
@@ -331,12 +332,12 @@ private slots:
         main_window& window = listed.window;
         const auto& script = listed.scripts[0];
         QVERIFY(connect_now(window, toven));
-        window.toggle_connect();
+        window.connections().toggle_connect();
         script->hold_open = true;
-        window.toggle_connect();
+        window.connections().toggle_connect();
         QVERIFY(eventually_gui([&] { return script->opens == 2; }));
 
-        window.detach(toven, true);
+        window.connections().detach(toven, true);
         QCoreApplication::processEvents();
         QVERIFY(listed.dialogs.seen.isEmpty());
         QVERIFY(application::instance().devices().contains(toven));
@@ -388,7 +389,7 @@ private slots:
         script->open_reports = {{Kind(3), "Writing failed", std::nullopt}};
 
         select(window, toven);
-        window.toggle_connect();
+        window.connections().toggle_connect();
         QVERIFY(settled(window));
 
         QCOMPARE(dialog_texts(listed.dialogs), QStringList({connect_failed, toven + " can no longer be found"}));
@@ -463,5 +464,5 @@ private slots:
     }
 };
 
-ZAR_QTEST(device_list_test)
-#include "device_list_test.moc"
+ZAR_QTEST(device_connections_test)
+#include "device_connections_test.moc"
