@@ -15,7 +15,10 @@
 #include "core/settings/serializer_factory.hpp"
 #include "zarorv/discovery/device_finder.hpp"
 
+#include <exception>
 #include <iterator>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace zar::core {
@@ -68,6 +71,16 @@ std::unique_ptr<device> build_orvix_device(const library_ptr& library, const dev
     return built;
 }
 
+// A device that cannot be built is left out, so the others are still listed. Without an event
+// manager nobody would hear of it, so the search fails with it instead.
+void leave_out(const zarorv::Device& library, const std::exception& failure, event_manager* events)
+{
+    const std::string line = library.describe() + " cannot be listed: " + failure.what();
+    if (events == nullptr)
+        throw std::runtime_error(line);
+    events->log(line, event_level::error);
+}
+
 } // namespace
 
 device_list find_devices(event_manager* events, const std::shared_ptr<const fw_repo>& lock)
@@ -88,8 +101,13 @@ device_list build_orvix_devices(event_manager* events, const std::shared_ptr<con
     device_list list;
     for (const auto& library : zarorv::FindAllDevices()) {
         const auto found = device_type_infos.find(library->data.type);
-        if (found != device_type_infos.end())
+        if (found == device_type_infos.end())
+            continue;
+        try {
             list.push_back(build_orvix_device(library, found->second, events, lock));
+        } catch (const std::exception& failure) {
+            leave_out(*library, failure, events);
+        }
     }
     return list;
 }

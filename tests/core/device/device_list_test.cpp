@@ -141,6 +141,30 @@ TEST_F(device_list_test, a_lock_recovers_the_device_without_a_package_of_its_own
     EXPECT_TRUE(recorder.all().empty());
 }
 
+struct unlisted_case {
+    std::vector<std::string> serials;
+    std::string failure; // empty: the search succeeds
+};
+
+TEST_F(device_list_test, without_an_event_manager_a_device_fails_the_search_naming_it)
+{
+    const std::vector<unlisted_case> cases{
+        {{"X60001", "Y80001"}, "Orvix TOVEN 2 X60001 cannot be listed: create_settings_serializer: no event manager"},
+        {{}, ""},
+    };
+    for (const auto& c : cases) {
+        serials = c.serials;
+        std::string failure;
+        try {
+            EXPECT_TRUE(find_devices(nullptr, nullptr).empty());
+        } catch (const std::runtime_error& e) {
+            failure = e.what();
+        }
+        EXPECT_EQ(failure, c.failure);
+    }
+    EXPECT_TRUE(recorder.all().empty());
+}
+
 struct recovery_case {
     const char* what;
     std::vector<std::pair<fw_version, bytes>> cached;
