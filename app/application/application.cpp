@@ -22,26 +22,6 @@
 #include <clocale>
 
 namespace zar::zel {
-namespace {
-
-// On the GUI thread: info to the log, a warning as a row, an error to both, opening the tray.
-void show_log_entry(zel::main_window& window, const QString& text, core::event_level level)
-{
-    switch (level) {
-    case core::event_level::info:
-        window.tray()->log(text);
-        break;
-    case core::event_level::warning:
-        window.add_error(text, true, {});
-        break;
-    case core::event_level::error:
-        window.tray()->log(text);
-        window.add_error(text, false, {});
-        break;
-    }
-}
-
-} // namespace
 
 application& application::instance()
 {
@@ -118,7 +98,7 @@ void application::log_sink(const std::string& text, core::event_level level)
         return;
     const QString line = QString::fromStdString(text);
     if (QThread::currentThread() == window->thread()) {
-        show_log_entry(*window, line, level);
+        window->show_log_entry(line, level);
         return;
     }
     // Queued on the window, so entries of one thread keep their order and go with the window.
@@ -126,7 +106,7 @@ void application::log_sink(const std::string& text, core::event_level level)
         window,
         [this, window, line, level] {
             if (main_window_.load() == window)
-                show_log_entry(*window, line, level);
+                window->show_log_entry(line, level);
         },
         Qt::QueuedConnection);
 }

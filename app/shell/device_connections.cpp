@@ -11,6 +11,7 @@
 #include <QStackedWidget>
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <memory>
 #include <utility>
 
@@ -95,9 +96,22 @@ void device_connections::list_devices()
     listing_ = true;
     do {
         list_again_ = false;
-        list_found(discovery_());
+        list_once();
     } while (list_again_);
     listing_ = false;
+}
+
+void device_connections::list_once()
+{
+    device_list found;
+    try {
+        found = discovery_();
+    } catch (const std::exception& failure) {
+        // Nothing is known of the devices now, so none is dropped for it.
+        emit search_failed("Failed to find devices: " + QString::fromUtf8(failure.what()));
+        return;
+    }
+    list_found(std::move(found));
 }
 
 void device_connections::list_found(device_list found)

@@ -51,6 +51,8 @@ public slots:
 signals:
     // A line for the log.
     void logged(QString line);
+    // A search for devices failed; the list stays as it was.
+    void search_failed(QString line);
     // A box for the user.
     void error(QString message);
     void view_chosen(device_view* view);
@@ -66,6 +68,7 @@ private:
     device* listed(const QString& description) const;
     void on_device_selection(const QString& text);
     void list_devices();
+    void list_once();
     void list_found(device_list found);
     void fill_selector(const QStringList& names);
     // Redraws the dot of every selector entry.

@@ -252,6 +252,8 @@ void main_window::connect_connections()
 {
     device_connections* list = connections_.get();
     connect(list, &device_connections::logged, tray_, &error_page::log);
+    connect(list, &device_connections::search_failed, this,
+            [this](const QString& line) { show_log_entry(line, core::event_level::error); });
     connect(list, &device_connections::error, this, &main_window::create_error_dialog);
     connect(list, &device_connections::view_chosen, this, [this](device_view* view) { show_page(view, 1); });
     connect(list, &device_connections::home_chosen, this, &main_window::show_home);
@@ -336,6 +338,22 @@ void main_window::add_error(const QString& message, bool warning, error_page::ac
     tray_->add_row(message, warning, std::move(action));
     if (!warning && tray_->isHidden())
         toggle_error_tray();
+}
+
+void main_window::show_log_entry(const QString& text, core::event_level level)
+{
+    switch (level) {
+    case core::event_level::info:
+        tray_->log(text);
+        break;
+    case core::event_level::warning:
+        add_error(text, true, {});
+        break;
+    case core::event_level::error:
+        tray_->log(text);
+        add_error(text, false, {});
+        break;
+    }
 }
 
 void main_window::toggle_error_tray()

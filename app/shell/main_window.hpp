@@ -4,6 +4,7 @@
 #include "app/devices/device.hpp"
 #include "app/shell/device_tasks.hpp"
 #include "app/shell/error_page.hpp"
+#include "core/diagnostics/event_level.hpp"
 #include "zarorv/device/device.hpp"
 
 #include <QMainWindow>
@@ -63,6 +64,8 @@ public:
     void set_connect_button(bool open);
     // An error (not a warning) opens the tray when it is hidden.
     void add_error(const QString& message, bool warning, error_page::action action);
+    // Info to the log, a warning as a row, an error to both.
+    void show_log_entry(const QString& text, core::event_level level);
     void open_fw_manager();
     void set_transfer_buttons_enabled(bool enabled);
     // While a settings transfer runs, the transfer buttons and entries and Import and Export are

@@ -7,17 +7,23 @@
 #include "app/widgets/busy_bar.hpp"
 #include "app/widgets/combo_box.hpp"
 #include "app/widgets/home_page.hpp"
+#include "core/device/device_list.hpp"
 #include "tests/app/support/fake_device.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/scripted_dialogs.hpp"
 #include "tests/app/support/settle.hpp"
+#include "tests/support/device/model_records.hpp"
+#include "tests/support/scoped_env.hpp"
+#include "zarorv/discovery/device_finder.hpp"
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <stdexcept>
 
 using zar::test_support::eventually_gui;
 using zar::test_support::fake_script;
@@ -124,13 +130,102 @@ int lines_saying(const main_window& window, const QString& text)
     return static_cast<int>(window.tray()->log_view()->toPlainText().count(text));
 }
 
+QStringList selector_texts(const main_window& window)
+{
+    QStringList texts;
+    for (int i = 0; i < window.selector()->count(); ++i)
+        texts << window.selector()->itemText(i);
+    return texts;
+}
+
+QStringList tray_rows(const main_window& window)
+{
+    const QTableWidget* table = window.tray()->table();
+    QStringList rows;
+    for (int row = 0; row < table->rowCount(); ++row)
+        rows << table->item(row, 0)->text() + "|" + table->item(row, 2)->text();
+    return rows;
+}
+
+// The device layer's own search over a simulated TOVEN 2, without the event manager its settings
+// component is made with.
+zar::zel::device_list search_without_event_manager()
+{
+    zarorv::DeviceFinder::setTransports(
+        {[](std::vector<zarorv::FoundDevice>& found) { found.push_back(zar::test_support::recordFor("X60001")); }, {}});
+    return zar::core::find_devices(nullptr, nullptr);
+}
+
+struct search_case {
+    const char* what;
+    std::function<zar::zel::device_list()> second_search;
+    QStringList listed;
+    QStringList rows;
+    QStringList boxes;
+    QString last_log;
+};
+
 } // namespace
 
 class device_connections_test : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { application::instance().devices().clear(); }
+    void cleanup()
+    {
+        application::instance().devices().clear();
+        zarorv::DeviceFinder::setTransports({[](auto&) {}, {}});
+    }
+
+    void a_failed_search_keeps_the_list_and_says_so_in_one_line()
+    {
+        const zar::test_support::scoped_env use_service{"REVEDIZAZ_USE_MOBREL", std::nullopt};
+        const QString throwing_line = "Failed to find devices: no answer from the device-sharing service";
+        const QString unbuildable_line =
+            "Failed to find devices: " + toven + " cannot be listed: create_settings_serializer: no event manager";
+        const std::vector<search_case> cases{
+            {"a finder that throws",
+             []() -> zar::zel::device_list { throw std::runtime_error("no answer from the device-sharing service"); },
+             {brelo},
+             {"Error|" + throwing_line},
+             {},
+             throwing_line},
+            {"a device whose settings component cannot be made",
+             search_without_event_manager,
+             {brelo},
+             {"Error|" + unbuildable_line},
+             {},
+             unbuildable_line},
+            {"a finder that finds nothing",
+             [] { return zar::zel::device_list{}; },
+             {},
+             {},
+             {brelo + " can no longer be found"},
+             "Found 0 devices."},
+        };
+        for (const auto& c : cases) {
+            application::instance().devices().clear();
+            zar::test_support::scripted_dialogs dialogs;
+            int searches = 0;
+            zar::zel::main_window_setup setup;
+            setup.discovery = [&] {
+                if (searches++ > 0)
+                    return c.second_search();
+                zar::zel::device_list found;
+                found.push_back(zar::test_support::fake_device(brelo.toStdString(), false));
+                return found;
+            };
+            main_window window(nullptr, setup);
+            window.refresh_devices();
+            window.refresh_devices();
+            QVERIFY2(settled(window), c.what);
+            QCOMPARE(selector_texts(window), c.listed);
+            QCOMPARE(tray_rows(window), c.rows);
+            QCOMPARE(dialog_texts(dialogs), c.boxes);
+            QVERIFY2(window.tray()->log_view()->toPlainText().endsWith("] " + c.last_log), c.what);
+            QCOMPARE(lines_saying(window, "Found 1 device."), 1);
+        }
+    }
 
     void connecting_shows_the_page_and_a_green_dot()
     {
