@@ -1,7 +1,8 @@
 // Building the Orvix TOVEN 2 settings page from a full tree, offscreen: the page factory, init_ui,
 // and the widgets of every section the page viewer lists, as a user opening each page builds them.
 // The device has its disk formatter, so the storage disk page is among them; the disk read it starts
-// runs on the thread pool and is waited for outside the measured time.
+// runs on the thread pool and is waited for outside the measured time. Beside it, the floor: as many
+// plain widgets in the same tree, made and destroyed.
 
 #include "app/device_view/device_view.hpp"
 #include "app/devices/device_work.hpp"
@@ -18,8 +19,11 @@
 #include "tests/support/device/test_device.hpp"
 
 #include <QApplication>
+#include <QWidget>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -46,47 +50,120 @@ void settle_device_work()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// The opened TOVEN 2 with its settings read and its disk formatter, made once for every benchmark.
+struct toven2_device {
+    zar::core::event_manager events;
+    std::shared_ptr<zarorv::Device> library_device;
+    std::unique_ptr<zar::core::device> device;
+    std::string error;
+
+    toven2_device()
+    {
+        offscreen_application();
+        library_device = zar::test_support::test_device::make(zar::devsim::model_profile("toven2", "X60001"));
+        if (!library_device->open(0, proceed)) {
+            error = "the device did not open";
+            return;
+        }
+        const auto* info = zar::core::device_infos().at(zar::core::settings_codes::toven2);
+        device = std::make_unique<zar::core::device>(info, &events, "Orvix TOVEN 2 X60001", "X60001", nullptr);
+        auto settings = std::make_unique<zar::core::orvix_settings>(
+            library_device, zar::core::create_settings_serializer(zar::core::settings_codes::toven2, &events));
+        if (!settings->refresh()) {
+            error = "the settings were not read";
+            return;
+        }
+        device->add_component(std::move(settings));
+        device->add_component(std::make_unique<zar::core::orvix_disk_formatter>(library_device));
+    }
+};
+
+toven2_device& toven2()
+{
+    static toven2_device made;
+    return made;
+}
+
+// The page with every section the viewer lists built, as a user opening each page builds them.
+struct whole_page {
+    std::unique_ptr<zar::zel::device_settings> page;
+    // Goes before the page, so no widget outlives the settings it reports to.
+    zar::zel::page_viewer viewer;
+
+    explicit whole_page(zar::core::device* device) : page(zar::zel::device_view::make_settings_gui(device))
+    {
+        page->viewer = &viewer;
+        page->init_ui(nullptr);
+        viewer.set_root_setting(page.get());
+        for (const auto& child : page->children)
+            viewer.select(QString::fromStdString(child->id));
+    }
+};
+
+// Each widget of the tree under `root`, root first, as the index of its parent widget (-1 for the root).
+std::vector<int> tree_shape(QWidget* root)
+{
+    std::vector<int> parents{-1};
+    std::vector<QWidget*> order{root};
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        for (QObject* child : order[i]->children()) {
+            if (auto* w = qobject_cast<QWidget*>(child)) {
+                parents.push_back(static_cast<int>(i));
+                order.push_back(w);
+            }
+        }
+    }
+    return parents;
+}
+
 void toven2_page_build(benchmark::State& state)
 {
-    offscreen_application();
-    zar::core::event_manager events;
-    const auto library_device = zar::test_support::test_device::make(zar::devsim::model_profile("toven2", "X60001"));
-    if (!library_device->open(0, proceed)) {
-        state.SkipWithError("the device did not open");
+    toven2_device& fixture = toven2();
+    if (!fixture.error.empty()) {
+        state.SkipWithError(fixture.error.c_str());
         return;
     }
-    const auto* info = zar::core::device_infos().at(zar::core::settings_codes::toven2);
-    zar::core::device device(info, &events, "Orvix TOVEN 2 X60001", "X60001", nullptr);
-    auto settings = std::make_unique<zar::core::orvix_settings>(
-        library_device, zar::core::create_settings_serializer(zar::core::settings_codes::toven2, &events));
-    if (!settings->refresh()) {
-        state.SkipWithError("the settings were not read");
-        return;
-    }
-    device.add_component(std::move(settings));
-    device.add_component(std::make_unique<zar::core::orvix_disk_formatter>(library_device));
     std::size_t sections = 0;
+    std::size_t widgets = 0;
     for (auto _ : state) {
         {
-            std::unique_ptr<zar::zel::device_settings> page;
-            // Goes before the page, so no widget outlives the settings it reports to.
-            zar::zel::page_viewer viewer;
-            page = zar::zel::device_view::make_settings_gui(&device);
-            page->viewer = &viewer;
-            page->init_ui(nullptr);
-            viewer.set_root_setting(page.get());
-            for (const auto& child : page->children)
-                viewer.select(QString::fromStdString(child->id));
-            benchmark::DoNotOptimize(viewer.stack());
-            sections = page->children.size();
+            const whole_page built(fixture.device.get());
+            benchmark::DoNotOptimize(built.viewer.stack());
+            sections = built.page->children.size();
+            widgets = built.viewer.findChildren<QWidget*>().size() + 1;
         }
         state.PauseTiming();
         settle_device_work();
         state.ResumeTiming();
     }
     state.counters["sections"] = static_cast<double>(sections);
-    library_device->close();
+    state.counters["widgets"] = static_cast<double>(widgets);
 }
 BENCHMARK(toven2_page_build)->Unit(benchmark::kMillisecond);
+
+// The floor Qt sets: plain widgets in the shape of the built page, made and destroyed.
+void toven2_page_floor(benchmark::State& state)
+{
+    toven2_device& fixture = toven2();
+    if (!fixture.error.empty()) {
+        state.SkipWithError(fixture.error.c_str());
+        return;
+    }
+    std::vector<int> parents;
+    {
+        const whole_page built(fixture.device.get());
+        parents = tree_shape(const_cast<zar::zel::page_viewer*>(&built.viewer));
+    }
+    settle_device_work();
+    std::vector<QWidget*> made(parents.size());
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < parents.size(); ++i)
+            made[i] = new QWidget(parents[i] < 0 ? nullptr : made[static_cast<std::size_t>(parents[i])]);
+        benchmark::DoNotOptimize(made.back());
+        delete made.front();
+    }
+    state.counters["widgets"] = static_cast<double>(parents.size());
+}
+BENCHMARK(toven2_page_floor)->Unit(benchmark::kMillisecond);
 
 } // namespace
