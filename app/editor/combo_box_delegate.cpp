@@ -10,8 +10,7 @@ combo_box_delegate::combo_box_delegate(const QStringList& items, QObject* parent
 
 QWidget* combo_box_delegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
 {
-    auto* box = new combo_box(parent);
-    box->addItems(items);
+    auto* box = new combo_box(items, parent);
     watch(box);
     return box;
 }

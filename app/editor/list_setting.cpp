@@ -13,9 +13,11 @@ list_setting::list_setting(const std::string& id, const std::vector<std::string>
 
 QWidget* list_setting::init_ui(QWidget* parent)
 {
-    auto* box = new combo_box(parent);
+    QStringList labels;
+    labels.reserve(static_cast<qsizetype>(options.size()));
     for (const std::string& option : options)
-        box->addItem(QString::fromStdString(option));
+        labels.append(QString::fromStdString(option));
+    auto* box = new combo_box(labels, parent);
     QObject::connect(box, &QComboBox::currentIndexChanged, box, [this, box](int index) {
         if (index < 0)
             return;

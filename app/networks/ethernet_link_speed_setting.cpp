@@ -23,8 +23,7 @@ ethernet_link_speed_setting::ethernet_link_speed_setting(const std::string& id, 
 
 QWidget* ethernet_link_speed_setting::init_ui(QWidget* parent)
 {
-    auto* box = new combo_box(parent);
-    box->addItems(labels);
+    auto* box = new combo_box(labels, parent);
     box->setCurrentIndex(-1);
     QObject::connect(box, &QComboBox::currentIndexChanged, box, [this, box](int index) {
         if (index >= 0)

@@ -22,9 +22,11 @@ QWidget* kline_message_spacing::init_ui(QWidget* parent)
     auto* holder = new QWidget(parent);
     auto* layout = new QHBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
-    list = new combo_box(holder);
+    QStringList steps;
+    steps.reserve(last_step - first_step() + 1);
     for (int step = first_step(); step <= last_step; ++step)
-        list->addItem(QString::number(step * 0.5, 'g', 6));
+        steps.append(QString::number(step * 0.5, 'g', 6));
+    list = new combo_box(steps, holder);
     layout->addWidget(list);
     layout->addWidget(new tool_tip("ms units", holder));
     QObject::connect(list, &QComboBox::currentIndexChanged, list, [this](int index) {

@@ -9,6 +9,11 @@ combo_box::combo_box(QWidget* parent) : QComboBox(parent)
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
 }
 
+combo_box::combo_box(const QStringList& items, QWidget* parent) : QComboBox(parent)
+{
+    addItems(items);
+}
+
 void combo_box::showPopup()
 {
     QComboBox::showPopup();

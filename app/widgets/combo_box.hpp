@@ -9,7 +9,11 @@ class combo_box : public QComboBox {
     Q_OBJECT
 
 public:
+    // Its width follows its items whenever they change.
     explicit combo_box(QWidget* parent = nullptr);
+    // Holds `items` for good, so its width follows them without adjusting on every change: adjusting
+    // makes the popup up front, a dozen widgets most boxes of a page never open.
+    combo_box(const QStringList& items, QWidget* parent);
 
     void showPopup() override;
 };
