@@ -82,6 +82,28 @@ private slots:
         QCOMPARE(box.sizeAdjustPolicy(), QComboBox::AdjustToContents);
     }
 
+    void fixed_list_combo_is_as_wide_as_its_items_and_makes_its_popup_when_opened()
+    {
+        const QStringList items{"10 Mbps", "a much longer option than the others", "1 Gbps"};
+        QWidget window;
+        auto* adjusting = new zar::zel::combo_box(&window);
+        adjusting->addItems(items);
+        auto* fixed = new zar::zel::combo_box(items, &window);
+        QCOMPARE(fixed->count(), items.size());
+        QCOMPARE(fixed->itemText(1), items[1]);
+        QCOMPARE(fixed->currentIndex(), 0);
+        QCOMPARE(fixed->sizeHint(), adjusting->sizeHint());
+        QVERIFY(fixed->findChildren<QAbstractItemView*>().isEmpty());
+
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(fixed->sizeHint(), adjusting->sizeHint());
+        fixed->showPopup();
+        QVERIFY(fixed->view()->window()->isVisible());
+        QCOMPARE(fixed->view()->window()->pos(), fixed->mapToGlobal(QPoint(0, fixed->height())));
+        fixed->hidePopup();
+    }
+
     void section_collapse_before_any_opening_builds_nothing()
     {
         int builds = 0;
