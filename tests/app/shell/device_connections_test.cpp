@@ -208,9 +208,10 @@ private slots:
             zar::test_support::scripted_dialogs dialogs;
             int searches = 0;
             zar::zel::main_window_setup setup;
-            setup.discovery = [&] {
+            // The case's type is file-local: the finder takes its search, not the case.
+            setup.discovery = [&searches, second_search = c.second_search] {
                 if (searches++ > 0)
-                    return c.second_search();
+                    return second_search();
                 zar::zel::device_list found;
                 found.push_back(zar::test_support::fake_device(brelo.toStdString(), false));
                 return found;
