@@ -16,6 +16,15 @@ public:
     combo_box(const QStringList& items, QWidget* parent);
 
     void showPopup() override;
+
+protected:
+    // QComboBox builds its popup to hand a new font on; a box given its font while it is built,
+    // before it is shown or measured, takes it into the popup when it opens, so the many boxes of a
+    // page that stay closed cost no popup.
+    void changeEvent(QEvent* event) override;
+
+private:
+    bool popup_made() const;
 };
 
 } // namespace zar::zel

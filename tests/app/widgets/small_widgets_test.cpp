@@ -104,6 +104,36 @@ private slots:
         fixed->hidePopup();
     }
 
+    void fixed_list_combo_takes_a_new_font_without_making_its_popup()
+    {
+        const QStringList items{"10 Mbps", "a much longer option than the others", "1 Gbps"};
+        QFont large;
+        large.setPointSize(18);
+        large.setBold(true);
+        QWidget window;
+        auto* adjusting = new zar::zel::combo_box(&window);
+        adjusting->addItems(items);
+        adjusting->setFont(large);
+        const auto* plain = new zar::zel::combo_box(items, &window);
+        auto* fixed = new zar::zel::combo_box(items, &window);
+        fixed->setFont(large);
+        QVERIFY(fixed->findChildren<QAbstractItemView*>().isEmpty());
+        QCOMPARE(fixed->sizeHint(), adjusting->sizeHint());
+        QVERIFY(fixed->sizeHint().width() > plain->sizeHint().width());
+
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        fixed->showPopup();
+        QCOMPARE(fixed->view()->window()->font(), large);
+        fixed->hidePopup();
+
+        // Once shown, later changes reach the popup as QComboBox hands them on.
+        QFont small;
+        small.setPointSize(8);
+        fixed->setFont(small);
+        QCOMPARE(fixed->view()->window()->font(), small);
+    }
+
     void section_collapse_before_any_opening_builds_nothing()
     {
         int builds = 0;
