@@ -22,21 +22,44 @@ void reply_pump::send(std::vector<delivery> pieces)
 {
     {
         std::lock_guard guard(lock);
-        auto due = std::max(clock->now(), last_due);
-        for (auto& piece : pieces) {
-            due += piece.pause;
-            pending.emplace_back(due, std::move(piece.bytes));
-        }
-        last_due = due;
+        queue(pieces.begin(), pieces.end());
     }
     changed.notify_all();
+}
+
+void reply_pump::send_now(std::vector<delivery> pieces)
+{
+    std::unique_lock guard(lock);
+    auto piece = pieces.begin();
+    if (pending.empty() && !delivering) {
+        delivering = true;
+        for (; piece != pieces.end() && piece->pause == std::chrono::milliseconds{0}; ++piece) {
+            guard.unlock();
+            deliver(piece->bytes);
+            guard.lock();
+        }
+        delivering = false;
+    }
+    queue(piece, pieces.end());
+    guard.unlock();
+    changed.notify_all();
+}
+
+void reply_pump::queue(std::vector<delivery>::iterator first, std::vector<delivery>::iterator last)
+{
+    auto due = std::max(clock->now(), last_due);
+    for (; first != last; ++first) {
+        due += first->pause;
+        pending.emplace_back(due, std::move(first->bytes));
+    }
+    last_due = due;
 }
 
 void reply_pump::run()
 {
     std::unique_lock guard(lock);
     while (true) {
-        changed.wait(guard, [this] { return stopping || !pending.empty(); });
+        changed.wait(guard, [this] { return stopping || (!pending.empty() && !delivering); });
         if (stopping)
             return;
         const auto due = pending.front().first;
@@ -44,9 +67,11 @@ void reply_pump::run()
             return;
         auto bytes = std::move(pending.front().second);
         pending.pop_front();
+        delivering = true;
         guard.unlock();
         deliver(bytes);
         guard.lock();
+        delivering = false;
     }
 }
 

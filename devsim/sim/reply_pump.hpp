@@ -28,9 +28,13 @@ public:
     reply_pump& operator=(const reply_pump&) = delete;
 
     void send(std::vector<delivery> pieces);
+    // As `send`, but when nothing is still due before them the pieces due at once are delivered on
+    // the calling thread before it returns.
+    void send_now(std::vector<delivery> pieces);
 
 private:
     void run();
+    void queue(std::vector<delivery>::iterator first, std::vector<delivery>::iterator last);
 
     const sink deliver;
     const std::shared_ptr<sim_clock> clock;
@@ -38,6 +42,8 @@ private:
     std::condition_variable changed;
     std::deque<std::pair<sim_clock::time_point, byte_vector>> pending;
     sim_clock::time_point last_due{};
+    // A piece is on its way out, on the pump's thread or a sender's; the next waits for it.
+    bool delivering = false;
     bool stopping = false;
     std::thread thread;
 };

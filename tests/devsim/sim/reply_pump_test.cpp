@@ -62,6 +62,23 @@ TEST(reply_pump, delivers_in_order_and_not_before_due)
     EXPECT_EQ(got.all(), (std::vector<byte_vector>{{1}, {2}, {3}}));
 }
 
+TEST(reply_pump, sending_now_hands_over_what_is_due_before_returning)
+{
+    collector got;
+    const auto clock = std::make_shared<manual_sim_clock>();
+    reply_pump pump(got.sink(), clock);
+    pump.send_now({{0ms, {1}}, {0ms, {2}}, {10ms, {3}}});
+    EXPECT_EQ(got.all(), (std::vector<byte_vector>{{1}, {2}}));
+
+    // Due at once, but behind a piece still waiting: it keeps its place.
+    ASSERT_TRUE(eventually([&] { return clock->waits_for(10ms); }));
+    pump.send_now({{0ms, {4}}});
+    EXPECT_EQ(got.count(), 2u);
+    clock->advance(10ms);
+    ASSERT_TRUE(eventually([&] { return got.count() == 4; }));
+    EXPECT_EQ(got.all(), (std::vector<byte_vector>{{1}, {2}, {3}, {4}}));
+}
+
 TEST(reply_pump, drops_what_is_not_yet_due_when_stopped)
 {
     collector got;
