@@ -10,19 +10,17 @@ in_process_driver::in_process_driver(zarorv::ReportFunction report, devsim::devi
 
 in_process_driver::~in_process_driver()
 {
-    stop_threads();
+    stop_pump();
 }
 
 bool in_process_driver::open()
 {
-    if (opened || writer.joinable())
+    std::lock_guard ordered(order);
+    std::lock_guard guard(lock);
+    if (pump)
         return false;
     disconnected = false;
-    {
-        std::lock_guard guard(lock);
-        pump = std::make_unique<devsim::reply_pump>([this](devsim::byte_view bytes) { deliver(bytes); });
-    }
-    writer = std::thread(&in_process_driver::write_loop, this);
+    pump = std::make_unique<devsim::reply_pump>([this](devsim::byte_view bytes) { deliver(bytes); });
     opened = true;
     return true;
 }
@@ -34,29 +32,43 @@ bool in_process_driver::isOpen()
 
 bool in_process_driver::close()
 {
-    if (!writer.joinable())
-        return false;
-    stop_threads();
-    return true;
+    return stop_pump();
 }
 
-void in_process_driver::stop_threads()
+bool in_process_driver::stop_pump()
 {
     opened = false;
-    if (!writer.joinable())
-        return;
-    closing = true;
-    // An empty write wakes the writer, which then sees `closing`.
-    pushWrite({});
-    writer.join();
     std::unique_ptr<devsim::reply_pump> stopped;
     {
+        std::lock_guard ordered(order);
         std::lock_guard guard(lock);
         stopped = std::move(pump);
     }
-    // Joined without the lock, which a delivery under way needs.
+    const bool was_open = stopped != nullptr;
+    // Joined without the locks, which a delivery under way needs.
     stopped.reset();
-    closing = false;
+    return was_open;
+}
+
+bool in_process_driver::pushWrite(const std::vector<uint8_t>& bytes)
+{
+    std::lock_guard ordered(order);
+    std::vector<devsim::delivery> pieces;
+    bool restarted = false;
+    {
+        std::lock_guard guard(lock);
+        if (!pump)
+            return false;
+        log.push_back({false, bytes, std::chrono::steady_clock::now()});
+        pieces = device.receive(bytes);
+        restarted = device.device().restarted();
+    }
+    if (!disconnected)
+        pump->send_now(std::move(pieces));
+    // A device that restarted is gone from this link; the host finds it again on a new one.
+    if (restarted)
+        unplug();
+    return true;
 }
 
 std::function<void(std::vector<zarorv::FoundDevice>&)> in_process_driver::getFindFunction()
@@ -72,9 +84,9 @@ void in_process_driver::set_faults(devsim::reply_faults faults)
 
 void in_process_driver::device_sends(devsim::byte_vector bytes)
 {
-    std::lock_guard guard(lock);
+    std::lock_guard ordered(order);
     if (pump)
-        pump->send({{std::chrono::milliseconds{0}, std::move(bytes)}});
+        pump->send_now({{std::chrono::milliseconds{0}, std::move(bytes)}});
 }
 
 void in_process_driver::unplug()
@@ -101,24 +113,6 @@ std::vector<wire_record> in_process_driver::wire_log() const
 {
     std::lock_guard guard(lock);
     return log;
-}
-
-void in_process_driver::write_loop()
-{
-    while (true) {
-        WriteOperation operation;
-        writeQueue.wait_dequeue(operation);
-        if (closing)
-            return;
-        std::lock_guard guard(lock);
-        log.push_back({false, operation.bytes, std::chrono::steady_clock::now()});
-        auto pieces = device.receive(operation.bytes);
-        if (!disconnected)
-            pump->send(std::move(pieces));
-        // A device that restarted is gone from this link; the host finds it again on a new one.
-        if (device.device().restarted())
-            unplug();
-    }
 }
 
 void in_process_driver::deliver(devsim::byte_view bytes)

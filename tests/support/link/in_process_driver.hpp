@@ -8,7 +8,6 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace zar::test_support {
@@ -20,8 +19,10 @@ struct wire_record {
     std::chrono::steady_clock::time_point at;
 };
 
-// A transport to a simulated device in the same process: its writer thread hands each write to the
-// device, and the device's replies, spoiled as its faults say, come back through the receive ring.
+// A transport to a simulated device in the same process: each write reaches the device on the
+// writing thread, and the device's replies, spoiled as its faults say, come back through the
+// receive ring. A reply due at once is in the ring before the write returns, so it never reaches
+// the host after the host's wait for it has begun, however loaded the machine.
 class in_process_driver : public zarorv::Driver {
 public:
     in_process_driver(zarorv::ReportFunction report, devsim::device_profile profile);
@@ -30,6 +31,7 @@ public:
     bool open() override;
     bool isOpen() override;
     bool close() override;
+    bool pushWrite(const std::vector<uint8_t>& bytes) override;
     // Finds nothing: the simulated device is reached only through this driver.
     std::function<void(std::vector<zarorv::FoundDevice>&)> getFindFunction() override;
 
@@ -47,15 +49,17 @@ public:
     std::vector<wire_record> wire_log() const;
 
 private:
-    void write_loop();
     void deliver(devsim::byte_view bytes);
-    void stop_threads();
+    // Whether there was a pump to stop.
+    bool stop_pump();
 
+    // Held from a write reaching the device until its reply is handed on, so replies leave in the
+    // order the device gave them; taken before `lock`.
+    std::mutex order;
     mutable std::mutex lock;
     devsim::faulty_device device;
     std::vector<wire_record> log;
     std::atomic<bool> opened{false};
-    std::thread writer;
     std::unique_ptr<devsim::reply_pump> pump;
 };
 
