@@ -146,6 +146,7 @@ void Communication::readTask()
 {
     auto& events = EventManager::GetInstance();
     events.beginThreadErrorDowngrade();
+    markReadLoop(true);
     uint64_t seen = 0;
     while (!closing) {
         waitWhilePaused();
@@ -159,9 +160,19 @@ void Communication::readTask()
         seen = driver->readBuffer.written();
         handleInput(driver->readBuffer);
         driver->bytesConsumed();
-        endPass();
+        endPass(seen);
     }
+    markReadLoop(false);
     events.endThreadErrorDowngrade();
+}
+
+void Communication::markReadLoop(bool running)
+{
+    {
+        std::lock_guard lock(pauseReadTaskLock);
+        readLoop = running ? std::optional(std::this_thread::get_id()) : std::nullopt;
+    }
+    passEnded.notify_all();
 }
 
 void Communication::waitWhilePaused()
@@ -192,13 +203,30 @@ bool Communication::beginPass()
     return true;
 }
 
-void Communication::endPass()
+void Communication::endPass(uint64_t handled)
 {
     {
         std::lock_guard lock(pauseReadTaskLock);
         passUnderWay = false;
+        handedOn = handled;
     }
     passEnded.notify_all();
+}
+
+void Communication::awaitBytesArrived(std::unique_lock<std::mutex>& lock, Clock& clock)
+{
+    const uint64_t arrived = driver->readBuffer.written();
+    lock.unlock();
+    {
+        std::unique_lock passes(pauseReadTaskLock);
+        const auto cannotGoOn = [&] {
+            return !readLoop || *readLoop == std::this_thread::get_id() || readsPaused || closing;
+        };
+        // A loop that has not taken bytes in for a whole wake time-out is stuck, not late.
+        clock.waitUntil(passes, passEnded, clock.now() + readTaskWakeTimeout,
+                        [&] { return handedOn >= arrived || cannotGoOn(); });
+    }
+    lock.lock();
 }
 
 void Communication::handleInput(RingBuffer& bytes)
@@ -288,8 +316,12 @@ void Communication::waitForReply(std::unique_lock<std::mutex>& lock, std::chrono
     // A link closed meanwhile answers nothing more.
     while (!replied() && !driver->isDisconnected() && !closing) {
         const auto now = clock.now();
-        if (now >= deadline)
+        if (now >= deadline) {
+            // A reply that reached the host in time counts, though the read loop has yet to hand
+            // it on: how busy the machine is must not decide whether a device answered.
+            awaitBytesArrived(lock, clock);
             return;
+        }
         clock.waitUntil(lock, replyArrived, std::min(deadline, now + disconnectCheck), replied);
     }
 }

@@ -109,11 +109,18 @@ protected:
 
 private:
     void readTask();
+    // Marks the read loop running on the calling thread, or ended.
+    void markReadLoop(bool running);
     void waitWhilePaused();
     // Waits for bytes the last pass has not seen; `seen` is the ring's written count when it began.
     bool waitForNewBytes(uint64_t seen);
     bool beginPass();
-    void endPass();
+    // `handled`: the ring's written count up to which the pass has handed its input on.
+    void endPass(uint64_t handled);
+    // After a request's time-out: waits until the read loop has handed on the bytes that arrived
+    // in time, unless the loop cannot (paused, closing, or this is its own thread); `lock` (the
+    // pending request's) is released meanwhile.
+    void awaitBytesArrived(std::unique_lock<std::mutex>& lock, Clock& clock);
     // Joins a read thread that was told to close, unless it is the calling thread.
     void joinReadTask();
     // Waits until the pending request has its reply, the timeout passes or the link is lost.
@@ -128,6 +135,10 @@ private:
     bool passUnderWay = false;
     std::thread::id passThread;
     std::condition_variable passEnded;
+    // The ring's written count up to which the read loop has handed input on, and the loop's
+    // thread while it runs; guarded by pauseReadTaskLock.
+    uint64_t handedOn = 0;
+    std::optional<std::thread::id> readLoop;
 
     std::mutex syncMessageLock;
     // The one request that waits for a reply: requests run one at a time, so one slot serves them

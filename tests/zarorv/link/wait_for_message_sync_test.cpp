@@ -1,3 +1,4 @@
+#include "tests/support/clock/manual_clock.hpp"
 #include "tests/zarorv/link/open_link.hpp"
 #include "zarorv/link/main51_message_filter.hpp"
 #include "zarorv/messages/main51_message.hpp"
@@ -88,6 +89,43 @@ TEST(WaitForMessageSync, returnsTheMessageItsFilterPasses)
     ASSERT_TRUE(main51);
     EXPECT_EQ(main51->command, 0xC8);
     EXPECT_EQ(main51->data, (std::vector<uint8_t>{0x05}));
+}
+
+// The read loop is held in a callback, as a loaded machine may hold it, while the reply arrives and
+// the request's time runs out: the reply came in time and is taken. Without the loop, or once it
+// has handed on all that came, the time-out stands.
+TEST(WaitForMessageSync, aReplyThatCameInTimeCountsThoughTheReadLoopIsLate)
+{
+    OpenLink<> open;
+    std::promise<void> release;
+    const auto released = release.get_future().share();
+    std::atomic<bool> held{false};
+    open.link().addMessageCallback(std::make_shared<MessageCallback>(
+        [&](std::shared_ptr<Message>) {
+            held = true;
+            released.wait();
+        },
+        std::make_shared<Main51MessageFilter>(uint8_t{0xC9})));
+    open.driver().device_sends(main51Packet({0xC9, 0x01}));
+    ASSERT_TRUE(eventually([&] { return held.load(); }));
+
+    zar::test_support::manual_clock clock;
+    auto request = std::async(std::launch::async, [&] {
+        return open.link().waitForMessageSync([&] { return open.link().sendCommand(0xA1); },
+                                              std::make_shared<Main51MessageFilter>(uint8_t{0xA1}), 50ms, clock);
+    });
+    // Checked without returning, so the loop is always let go and the request ends.
+    EXPECT_TRUE(eventually([&] { return !clock.deadlines().empty(); }));
+    clock.advance(50ms);
+    // Past its time, the request waits for the loop to hand on what had come.
+    EXPECT_TRUE(eventually([&] { return clock.has_wait_for(1000ms); }));
+    EXPECT_EQ(request.wait_for(0ms), std::future_status::timeout);
+    release.set_value();
+    ASSERT_EQ(request.wait_for(replyWait), std::future_status::ready);
+    EXPECT_TRUE(std::dynamic_pointer_cast<SerialNumberMessage>(request.get()));
+
+    open.driver().set_faults({.silent = true});
+    EXPECT_FALSE(open.link().getSerialNumberSync(10ms));
 }
 
 } // namespace
