@@ -40,6 +40,9 @@ private slots:
         profile.serial = "X60009";
         auto library = zar::test_support::test_device::make(profile);
         library->driver().set_faults({.silent = true});
+        // The open stays at its first write until the window has been seen to tick: how long the
+        // time-outs take against the test's CPU share then decides nothing.
+        library->driver().hold_writes();
         zar::zel::main_window_setup setup;
         setup.discovery = [&] {
             zar::zel::device_list found;
@@ -67,6 +70,7 @@ private slots:
 
         QVERIFY(window.tasks().busy());
         QVERIFY(eventually_gui([&] { return ticks_while_opening >= 3; }));
+        library->driver().release_writes();
         QVERIFY(eventually_gui([&] { return !dialogs.seen.isEmpty(); }));
         QCOMPARE(dialogs.seen[0].text, QString("Failed to connect to device, see event logger for details"));
         QVERIFY(!window.current_device()->is_open());

@@ -38,6 +38,7 @@ bool in_process_driver::close()
 bool in_process_driver::stop_pump()
 {
     opened = false;
+    release_writes();
     std::unique_ptr<devsim::reply_pump> stopped;
     {
         std::lock_guard ordered(order);
@@ -52,6 +53,7 @@ bool in_process_driver::stop_pump()
 
 bool in_process_driver::pushWrite(const std::vector<uint8_t>& bytes)
 {
+    await_release();
     std::lock_guard ordered(order);
     std::vector<devsim::delivery> pieces;
     bool restarted = false;
@@ -80,6 +82,27 @@ void in_process_driver::set_faults(devsim::reply_faults faults)
 {
     std::lock_guard guard(lock);
     device.faults = std::move(faults);
+}
+
+void in_process_driver::hold_writes()
+{
+    std::lock_guard guard(gate_lock);
+    writes_held = true;
+}
+
+void in_process_driver::release_writes()
+{
+    {
+        std::lock_guard guard(gate_lock);
+        writes_held = false;
+    }
+    gate_opened.notify_all();
+}
+
+void in_process_driver::await_release()
+{
+    std::unique_lock guard(gate_lock);
+    gate_opened.wait(guard, [this] { return !writes_held; });
 }
 
 void in_process_driver::device_sends(devsim::byte_vector bytes)

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -38,6 +39,10 @@ public:
     void set_faults(devsim::reply_faults faults);
     // What the waits for received bytes are timed by.
     void use_rx_clock(std::shared_ptr<zarorv::Clock> clock) { rxClock = std::move(clock); }
+    // Writes wait until `release_writes` (or a close), as on a device that takes no bytes for a
+    // while; a test holds a step of the host that way as long as it needs.
+    void hold_writes();
+    void release_writes();
     // Bytes the device sends of its own accord, behind any reply still due.
     void device_sends(devsim::byte_vector bytes);
     // The device goes away: the link is disconnected and no longer open until closed and reopened.
@@ -50,6 +55,7 @@ public:
 
 private:
     void deliver(devsim::byte_view bytes);
+    void await_release();
     // Whether there was a pump to stop.
     bool stop_pump();
 
@@ -61,6 +67,9 @@ private:
     std::vector<wire_record> log;
     std::atomic<bool> opened{false};
     std::unique_ptr<devsim::reply_pump> pump;
+    std::mutex gate_lock;
+    std::condition_variable gate_opened;
+    bool writes_held = false;
 };
 
 } // namespace zar::test_support
