@@ -46,21 +46,38 @@ void addFound(std::vector<FoundDevice>& found, size_t adapterIndex, const Discov
     found.push_back(std::move(record));
 }
 
+// When the kernel captured a packet, on the clock it stamps them with (microseconds by default).
+std::chrono::system_clock::time_point capturedAt(const pcap_pkthdr& header)
+{
+    const auto sinceEpoch = std::chrono::seconds(header.ts.tv_sec) + std::chrono::microseconds(header.ts.tv_usec);
+    return std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(sinceEpoch));
+}
+
 void search(size_t adapterIndex, const PcapAdapter& adapter, std::vector<FoundDevice>& found)
 {
     const auto capture = openCapture(adapter.captureName, probeSnapshotLength, probeReadTimeout);
     if (!capture || !injectFrame(capture.get(), discoveryRequest(adapter.mac)))
         return;
     const auto end = std::chrono::steady_clock::now() + listeningWindow;
-    while (std::chrono::steady_clock::now() < end) {
+    const auto capturedBy = std::chrono::system_clock::now() + listeningWindow;
+    // An answer captured within the window counts though this thread reads it later: how busy the
+    // machine is must not decide which devices answered.
+    for (;;) {
         pcap_pkthdr* header = nullptr;
         const u_char* data = nullptr;
         const int result = pcap_next_ex(capture.get(), &header, &data);
         if (result < 0)
             return;
-        if (result == 1)
-            for (const auto& answer : readDiscoveryAnswers({data, header->caplen}, adapter.mac))
-                addFound(found, adapterIndex, answer);
+        if (result == 0) {
+            if (std::chrono::steady_clock::now() >= end)
+                return;
+            continue;
+        }
+        if (capturedAt(*header) > capturedBy)
+            return;
+        for (const auto& answer : readDiscoveryAnswers({data, header->caplen}, adapter.mac))
+            addFound(found, adapterIndex, answer);
     }
 }
 
