@@ -6,10 +6,20 @@
 
 namespace zar::zel {
 
+namespace {
+
+// Read once: a page holds dozens of these, and each would look the file up again.
+const QIcon& about_icon()
+{
+    static const QIcon icon(QString::fromStdString((core::program_resource_dir() / "assets" / "about.png").string()));
+    return icon;
+}
+
+} // namespace
+
 tool_tip::tool_tip(const QString& text, QWidget* parent) : QToolButton(parent)
 {
-    const auto icon_path = core::program_resource_dir() / "assets" / "about.png";
-    setIcon(QIcon(QString::fromStdString(icon_path.string())));
+    setIcon(about_icon());
     setToolTip(text);
 }
 
