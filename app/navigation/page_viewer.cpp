@@ -21,6 +21,14 @@ constexpr int stack_stretch = 4;
 
 } // namespace
 
+// Switching the stack turns updates off and on again over every page in it, shown or not; a page
+// whose own updates are off is skipped, so a switch walks only the page leaving and the one coming.
+void page_viewer::keep_hidden_page_still(QWidget* p)
+{
+    if (p != stack_->currentWidget())
+        p->setUpdatesEnabled(false);
+}
+
 page_viewer::page_viewer(QWidget* parent)
     : QWidget(parent), stack_(new QStackedWidget(this)), nav_(new nav_list_view(this)), nav_host_(new QWidget(this))
 {
@@ -47,6 +55,7 @@ page_viewer::page_viewer(QWidget* parent)
 void page_viewer::add_page(page* p)
 {
     const int index = stack_->addWidget(p);
+    keep_hidden_page_still(p);
     pages_.insert(QString::fromUtf8(p->page_name()), {false, index});
 }
 
@@ -94,6 +103,13 @@ void page_viewer::select(const QString& name)
     if (entry.is_setting && entry.index < 0) {
         QWidget* built = root_->find(name.toStdString())->init(stack_);
         entry.index = stack_->addWidget(built);
+    }
+    QWidget* leaving = stack_->currentWidget();
+    QWidget* coming = stack_->widget(entry.index);
+    if (coming != leaving) {
+        coming->setUpdatesEnabled(true);
+        if (leaving != nullptr)
+            leaving->setUpdatesEnabled(false);
     }
     stack_->setCurrentIndex(entry.index);
     if (auto* shown = qobject_cast<page*>(stack_->currentWidget()))

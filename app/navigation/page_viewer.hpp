@@ -44,6 +44,8 @@ public:
     const QHash<QString, page_entry>& pages() const { return pages_; }
 
 private:
+    void keep_hidden_page_still(QWidget* p);
+
     QStackedWidget* stack_;
     nav_list_view* nav_;
     QWidget* nav_host_;

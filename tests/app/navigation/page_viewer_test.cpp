@@ -165,6 +165,29 @@ private slots:
         QCOMPARE(fixture.viewer.nav()->currentIndex().data().toString(), QString("DW CAN 01"));
     }
 
+    void only_the_shown_page_takes_updates()
+    {
+        viewer_fixture fixture({"Info", "Firmware"}, {"DW CAN 01", "Logger Settings"});
+        fixture.viewer.build_nav();
+        fixture.show();
+        QStackedWidget* stack = fixture.viewer.stack();
+        const auto updating = [stack] {
+            QStringList names;
+            for (int i = 0; i < stack->count(); ++i) {
+                if (stack->widget(i)->updatesEnabled())
+                    names << QString::number(i);
+            }
+            return names;
+        };
+        QCOMPARE(updating(), QStringList{"0"});
+
+        for (const char* name : {"DW CAN 01", "Firmware", "Logger Settings", "DW CAN 01", "Info"}) {
+            fixture.viewer.select(name);
+            QCOMPARE(updating(), QStringList{QString::number(stack->currentIndex())});
+            QVERIFY(stack->currentWidget()->isVisible());
+        }
+    }
+
     void unknown_name_changes_nothing()
     {
         viewer_fixture fixture({"Info", "Firmware"}, {"DW CAN 01"});
