@@ -27,6 +27,8 @@ QWidget* kline_message_spacing::init_ui(QWidget* parent)
     for (int step = first_step(); step <= last_step; ++step)
         steps.append(QString::number(step * 0.5, 'g', 6));
     list = new combo_box(steps, holder);
+    // The last step is the widest text.
+    list->size_by(steps.constLast());
     layout->addWidget(list);
     layout->addWidget(new tool_tip("ms units", holder));
     QObject::connect(list, &QComboBox::currentIndexChanged, list, [this](int index) {

@@ -2,6 +2,11 @@
 
 #include <QAbstractItemView>
 #include <QEvent>
+#include <QFontMetricsF>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <algorithm>
+#include <cmath>
 
 namespace zar::zel {
 
@@ -13,6 +18,34 @@ combo_box::combo_box(QWidget* parent) : QComboBox(parent)
 combo_box::combo_box(const QStringList& items, QWidget* parent) : QComboBox(parent)
 {
     addItems(items);
+}
+
+void combo_box::size_by(const QString& widest_item)
+{
+    widest_item_ = widest_item;
+    updateGeometry();
+}
+
+QSize combo_box::sizeHint() const
+{
+    return widest_item_.isNull() ? QComboBox::sizeHint() : hint_for_widest();
+}
+
+QSize combo_box::minimumSizeHint() const
+{
+    return widest_item_.isNull() ? QComboBox::minimumSizeHint() : hint_for_widest();
+}
+
+// What the box would measure for its widest item: the text, one line high, with the style's frame
+// and arrow around it.
+QSize combo_box::hint_for_widest() const
+{
+    const QFontMetrics metrics = fontMetrics();
+    const QSize text(metrics.boundingRect(widest_item_).width(),
+                     std::max(static_cast<int>(std::ceil(QFontMetricsF(metrics).height())), 14) + 2);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, this);
 }
 
 void combo_box::showPopup()

@@ -15,7 +15,13 @@ public:
     // makes the popup up front, a dozen widgets most boxes of a page never open.
     combo_box(const QStringList& items, QWidget* parent);
 
+    // Sizes the box by this one item's text instead of measuring every item, which for a list of
+    // hundreds costs more than the rest of the page it sits on.
+    void size_by(const QString& widest_item);
+
     void showPopup() override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     // QComboBox builds its popup to hand a new font on; a box given its font while it is built,
@@ -25,6 +31,9 @@ protected:
 
 private:
     bool popup_made() const;
+    QSize hint_for_widest() const;
+
+    QString widest_item_;
 };
 
 } // namespace zar::zel

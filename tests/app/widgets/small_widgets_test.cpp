@@ -134,6 +134,28 @@ private slots:
         QCOMPARE(fixed->view()->window()->font(), small);
     }
 
+    void combo_sized_by_its_widest_item_measures_as_its_whole_list_would()
+    {
+        QStringList items;
+        for (int step = 1; step <= 255; ++step)
+            items.append(QString::number(step * 0.5, 'g', 6));
+        QFont large;
+        large.setPointSize(18);
+        QWidget window;
+        const auto* measured = new zar::zel::combo_box(items, &window);
+        auto* sized = new zar::zel::combo_box(items, &window);
+        sized->size_by(items.constLast());
+        QCOMPARE(sized->sizeHint(), measured->sizeHint());
+        QCOMPARE(sized->minimumSizeHint(), measured->minimumSizeHint());
+        QVERIFY(sized->findChildren<QAbstractItemView*>().isEmpty());
+
+        // A new font is measured again.
+        const QSize before = sized->sizeHint();
+        sized->setFont(large);
+        QVERIFY(sized->sizeHint().width() > before.width());
+        QVERIFY(sized->sizeHint().height() > before.height());
+    }
+
     void section_collapse_before_any_opening_builds_nothing()
     {
         int builds = 0;
