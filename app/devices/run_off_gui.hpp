@@ -1,24 +1,45 @@
 #pragma once
 
+#include "app/application/log_event.hpp"
 #include "app/devices/device_work.hpp"
 
 #include <QFutureWatcher>
 #include <QObject>
 #include <QtConcurrent/QtConcurrentRun>
+#include <exception>
 #include <type_traits>
 #include <utility>
 
 namespace zar::zel {
 
+// `work` as a task that never throws: what it throws is logged as an error and the task gives its
+// result type's default, which every caller takes as failure. An exception would otherwise be
+// rethrown on the GUI thread, through the event loop, and end the program.
+template <typename Work>
+auto without_exceptions(Work work)
+{
+    return [work = std::move(work)]() mutable -> std::invoke_result_t<Work> {
+        try {
+            return work();
+        } catch (const std::exception& error) {
+            log_event(QString("Device work failed: ") + error.what(), core::event_level::error);
+        } catch (...) {
+            log_event("Device work failed: unknown error", core::event_level::error);
+        }
+        return {};
+    };
+}
+
 // Runs `work`, which may wait for a device, on the global thread pool and hands its result to `done`
 // on the GUI thread. When `context` is destroyed first the result is dropped: `done` never runs, so
 // it may use `context` freely, and it may even end with `context` gone. `work` must not touch widgets.
-// The work counts as device work until it returns, whatever becomes of `context`.
+// The work counts as device work until it returns, whatever becomes of `context`. A work that throws
+// hands `done` its result type's default.
 template <typename Work, typename Done>
 void run_off_gui(QObject* context, Work work, Done done)
 {
     using result = std::invoke_result_t<Work>;
-    const QFuture<result> future = QtConcurrent::run(std::move(work));
+    const QFuture<result> future = QtConcurrent::run(without_exceptions(std::move(work)));
     device_work& counter = device_work::instance();
     counter.started();
     auto* counting = new QFutureWatcher<result>(&counter);

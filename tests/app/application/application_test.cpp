@@ -1,5 +1,6 @@
 #include "app/application/application.hpp"
 #include "app/application/config.hpp"
+#include "app/devices/run_off_gui.hpp"
 #include "app/shell/main_window.hpp"
 #include "core/diagnostics/event_manager.hpp"
 #include "core/firmware/fw_bin.hpp"
@@ -21,6 +22,8 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <optional>
+#include <stdexcept>
 #include <thread>
 
 using zar::core::event_level;
@@ -163,6 +166,21 @@ private slots:
             QTRY_COMPARE(tray_rows_of(window), QStringList{"Error|Failed to update firmware"});
             QVERIFY(window.tray()->isVisible());
             QCOMPARE(log_texts(window).last(), QString("Failed to update firmware"));
+        });
+    }
+
+    void device_work_that_throws_is_logged_and_hands_on_its_failure()
+    {
+        const user_folder user;
+        run_with([](zar::zel::main_window& window) {
+            std::optional<bool> handed;
+            zar::zel::run_off_gui(
+                &window, []() -> bool { throw std::runtime_error("the device went away"); },
+                [&handed](bool done) { handed = done; });
+            QTRY_VERIFY(handed.has_value());
+            QCOMPARE(*handed, false);
+            QTRY_COMPARE(tray_rows_of(window), QStringList{"Error|Device work failed: the device went away"});
+            QTRY_VERIFY(!zar::zel::device_work::instance().running());
         });
     }
 
