@@ -7,6 +7,7 @@
 #include "zarorv/transports/dxx.hpp"
 #include "zarorv/transports/pcap.hpp"
 
+#include <algorithm>
 #include <mutex>
 #include <string_view>
 #include <unordered_set>
@@ -122,7 +123,11 @@ std::vector<std::shared_ptr<Device>> DeviceFinder::findAll()
 std::vector<std::shared_ptr<Device>> DeviceFinder::findAll(const Transports& from)
 {
     records.clear();
-    gatherRecords(from, records);
+    {
+        const AccessRefusalScope refusals;
+        gatherRecords(from, records);
+        keepNewRefusals(refusals.refusals());
+    }
     forgetUnreported(knownDevices, records);
     dropKnownRecords(records, knownDevices);
 
@@ -139,6 +144,26 @@ std::vector<std::shared_ptr<Device>> DeviceFinder::findAll(const Transports& fro
             result.push_back(std::move(device));
     }
     return result;
+}
+
+void DeviceFinder::keepNewRefusals(const std::vector<AccessRefusal>& met)
+{
+    for (const auto& refusal : met) {
+        if (std::find(refusalsMet.begin(), refusalsMet.end(), refusal) != refusalsMet.end())
+            continue;
+        refusalsMet.push_back(refusal);
+        refusalsToHandOut.push_back(refusal);
+    }
+}
+
+std::vector<AccessRefusal> DeviceFinder::takeAccessRefusals()
+{
+    return std::exchange(refusalsToHandOut, {});
+}
+
+std::vector<AccessRefusal> DeviceFinder::TakeAccessRefusals()
+{
+    return processFinder().takeAccessRefusals();
 }
 
 std::vector<std::shared_ptr<Device>> FindAllDevices()

@@ -2,6 +2,7 @@
 
 #include "zarorv/device/device.hpp"
 #include "zarorv/link/found_device.hpp"
+#include "zarorv/transports/access_refusal.hpp"
 #include "zarorv/transports/mobrel.hpp"
 
 #include <functional>
@@ -33,6 +34,13 @@ public:
     // findAll of the process-wide finder, on the transports set last.
     static std::vector<std::shared_ptr<Device>> FindAll();
 
+    // The device nodes and adapters that the kernel refused in this finder's searches since the
+    // last call, each only the first time it was met: a refusal met at every search is handed out
+    // once in the finder's life.
+    std::vector<AccessRefusal> takeAccessRefusals();
+    // takeAccessRefusals of the process-wide finder: once per run.
+    static std::vector<AccessRefusal> TakeAccessRefusals();
+
     // The real transports; the sharing service is asked where Mobrel::serviceEndpoint points at
     // the time of each search.
     static Transports defaultTransports();
@@ -44,10 +52,13 @@ public:
 private:
     static DeviceFinder& processFinder();
     std::vector<std::shared_ptr<Device>> findAll(const Transports& from);
+    void keepNewRefusals(const std::vector<AccessRefusal>& met);
 
     Transports transports;
     std::vector<FoundDevice> records;
     std::vector<std::weak_ptr<Device>> knownDevices;
+    std::vector<AccessRefusal> refusalsMet;
+    std::vector<AccessRefusal> refusalsToHandOut;
 };
 
 // The library's one discovery entry: the process-wide finder's search.

@@ -3,6 +3,7 @@
 #include "zarorv/events/error_downgrade_scope.hpp"
 #include "zarorv/events/event_manager.hpp"
 #include "zarorv/link/serial_field.hpp"
+#include "zarorv/transports/access_refusal.hpp"
 #include "zarorv/transports/platform/serial_port.hpp"
 #include "zarorv/transports/transport_error.hpp"
 #include "zarorv/transports/usb_vendor_id.hpp"
@@ -45,12 +46,15 @@ SerialSearchPaths CDCACM::searchPaths()
 
 void CDCACM::Find(std::vector<FoundDevice>& found)
 {
-    const auto ports = findUsbTtyPorts(searchPaths(), makerUsbVendorId);
+    const auto paths = searchPaths();
+    const auto ports = findUsbTtyPorts(paths, makerUsbVendorId);
     if (!ports) {
         addTransportError(Type::SyscallError);
         return;
     }
     for (const auto& port : *ports) {
+        // A port refused to this user is still listed: the device is there, only access is missing.
+        noteNodeRefusal(port.path, paths.nodeAccess(port.path));
         FoundDevice device;
         copySerialField(device.serial, port.serial);
         device.makeDriver = [path = port.path](ReportFunction report, orvdevice_t&) -> std::unique_ptr<Driver> {

@@ -15,9 +15,10 @@ namespace zarorv {
 // at once.
 class CDCACM : public Driver {
 public:
-    // Appends one record per present ttyACM port of a USB device with the maker's vendor id.
+    // Appends one record per present ttyACM port of a USB device with the maker's vendor id, and
+    // notes each port whose node the kernel refuses this process (see AccessRefusalScope).
     static void Find(std::vector<FoundDevice>& found);
-    // Where Find looks; tests give it a fake sysfs tree and device folder.
+    // Where Find looks; tests give it a fake sysfs tree, device folder and node access.
     static void setSearchPaths(SerialSearchPaths paths);
 
     CDCACM(ReportFunction report, std::string portPath);

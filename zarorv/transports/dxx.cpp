@@ -3,6 +3,8 @@
 #include "zarorv/events/error_downgrade_scope.hpp"
 #include "zarorv/events/event_manager.hpp"
 #include "zarorv/link/serial_field.hpp"
+#include "zarorv/transports/access_refusal.hpp"
+#include "zarorv/transports/dxx/dxx_backend.hpp"
 #include "zarorv/transports/dxx/dxx_handle.hpp"
 #include "zarorv/transports/usb_vendor_id.hpp"
 
@@ -48,7 +50,7 @@ std::string_view deviceSerial(const char (&serial)[16])
     return serialFieldText(serial).substr(0, serialLength);
 }
 
-void appendRecord(const dxx_found_device& record, std::vector<FoundDevice>& found)
+void appendRecord(const dxx_found_device& record, DxxBackend& backend, std::vector<FoundDevice>& found)
 {
     char serial[16];
     uint16_t ids[2];
@@ -65,6 +67,8 @@ void appendRecord(const dxx_found_device& record, std::vector<FoundDevice>& foun
         return std::make_unique<DXX>(std::move(report), record, pid, kind);
     };
     found.push_back(std::move(device));
+    // A chip refused to this user is still listed: the device is there, only access is missing.
+    noteNodeRefusal(record.path, backend.accessError(record.path));
 }
 
 } // namespace
@@ -76,8 +80,9 @@ void DXX::Find(std::vector<FoundDevice>& found)
         reportCode(code);
         return;
     }
+    const auto backend = dxxBackend();
     for (size_t i = 0; i < list.count; ++i)
-        appendRecord(*list.records[i], found);
+        appendRecord(*list.records[i], *backend, found);
 }
 
 DXX::DXX(ReportFunction report, orvdevice_t& device, uint16_t pid, uint32_t kind)

@@ -13,7 +13,8 @@ namespace zarorv {
 // move the byte stream through the chip access layer.
 class DXX : public Driver {
 public:
-    // Appends one record per attached chip of the maker's product ids.
+    // Appends one record per attached chip of the maker's product ids, and notes each chip whose
+    // node the kernel refuses this process (see AccessRefusalScope).
     static void Find(std::vector<FoundDevice>& found);
 
     DXX(ReportFunction report, orvdevice_t& device, uint16_t pid, uint32_t kind);

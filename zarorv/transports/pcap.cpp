@@ -54,7 +54,7 @@ bool PCAP::open()
         report(Type::DeviceCurrentlyOpen, Severity::Error);
         return false;
     }
-    capture = openCapture(adapter.captureName, captureSnapshotLength, captureReadTimeout);
+    capture = openCapture(adapter.captureName, captureSnapshotLength, captureReadTimeout).capture;
     if (!capture) {
         report(Type::DriverFailedToOpen, Severity::Error);
         return false;

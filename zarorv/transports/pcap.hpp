@@ -24,7 +24,8 @@ public:
     using Adapter = PcapAdapter;
 
     // Broadcasts a serial-number request on every usable adapter and lists the devices answering
-    // within the listening window.
+    // within the listening window. An adapter whose capture the kernel refuses this process is
+    // noted (see AccessRefusalScope) and the others are still searched.
     static void Find(std::vector<FoundDevice>& found);
     // For tests: only the named system adapters are searched; an empty list searches all.
     static void allowAdapters(std::vector<std::string> systemNames);

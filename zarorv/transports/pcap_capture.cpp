@@ -1,8 +1,37 @@
 #include "zarorv/transports/pcap_capture.hpp"
 
-namespace zarorv {
+#include <mutex>
+#include <utility>
 
-PcapHandle openCapture(const std::string& adapterName, int snapshotLength, std::chrono::milliseconds timeout)
+namespace zarorv {
+namespace {
+
+std::mutex pcapActivateLock;
+PcapActivate& pcapActivateReplacement()
+{
+    static PcapActivate replacement;
+    return replacement;
+}
+
+int activateCapture(pcap_t* capture, const std::string& adapterName)
+{
+    PcapActivate replacement;
+    {
+        std::lock_guard lock(pcapActivateLock);
+        replacement = pcapActivateReplacement();
+    }
+    return replacement ? replacement(capture, adapterName) : pcap_activate(capture);
+}
+
+} // namespace
+
+void setPcapActivate(PcapActivate replacement)
+{
+    std::lock_guard lock(pcapActivateLock);
+    pcapActivateReplacement() = std::move(replacement);
+}
+
+CaptureOpening openCapture(const std::string& adapterName, int snapshotLength, std::chrono::milliseconds timeout)
 {
     char errorBuffer[PCAP_ERRBUF_SIZE] = {};
     PcapHandle capture(pcap_create(adapterName.c_str(), errorBuffer));
@@ -13,9 +42,12 @@ PcapHandle openCapture(const std::string& adapterName, int snapshotLength, std::
         pcap_set_immediate_mode(p, 1) != 0)
         return {};
     // A positive result is a warning; the capture is active.
-    if (pcap_activate(p) < 0 || pcap_setdirection(p, PCAP_D_IN) != 0 || pcap_datalink(p) != DLT_EN10MB)
+    const int activated = activateCapture(p, adapterName);
+    if (activated == PCAP_ERROR_PERM_DENIED)
+        return {nullptr, true};
+    if (activated < 0 || pcap_setdirection(p, PCAP_D_IN) != 0 || pcap_datalink(p) != DLT_EN10MB)
         return {};
-    return capture;
+    return {std::move(capture)};
 }
 
 bool injectFrame(pcap_t* capture, const std::vector<uint8_t>& frame)

@@ -1,5 +1,6 @@
 #include "zarorv/events/event_manager.hpp"
 #include "zarorv/link/serial_field.hpp"
+#include "zarorv/transports/access_refusal.hpp"
 #include "zarorv/transports/pcap.hpp"
 #include "zarorv/transports/pcap_device_handle.hpp"
 #include "zarorv/transports/raw_ethernet_discovery.hpp"
@@ -56,7 +57,10 @@ std::chrono::system_clock::time_point capturedAt(const pcap_pkthdr& header)
 
 void search(size_t adapterIndex, const PcapAdapter& adapter, std::vector<FoundDevice>& found)
 {
-    const auto capture = openCapture(adapter.captureName, probeSnapshotLength, probeReadTimeout);
+    const auto opening = openCapture(adapter.captureName, probeSnapshotLength, probeReadTimeout);
+    if (opening.refused)
+        noteAccessRefused({AccessRefusal::Kind::EthernetAdapter, adapter.systemName});
+    const auto& capture = opening.capture;
     if (!capture || !injectFrame(capture.get(), discoveryRequest(adapter.mac)))
         return;
     const auto end = std::chrono::steady_clock::now() + listeningWindow;

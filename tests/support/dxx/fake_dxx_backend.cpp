@@ -101,6 +101,19 @@ void fake_dxx_backend::serve(const std::string& path, handler answer)
     served[path] = std::move(answer);
 }
 
+void fake_dxx_backend::refuse(const std::string& path, int error)
+{
+    std::lock_guard guard(lock);
+    refused[path] = error;
+}
+
+int fake_dxx_backend::accessError(const std::string& path)
+{
+    std::lock_guard guard(lock);
+    const auto refusal = refused.find(path);
+    return refusal == refused.end() ? 0 : refusal->second;
+}
+
 std::optional<std::vector<zarorv::DxxInterface>> fake_dxx_backend::interfaces()
 {
     if (listing_fails)
@@ -111,6 +124,10 @@ std::optional<std::vector<zarorv::DxxInterface>> fake_dxx_backend::interfaces()
 
 std::unique_ptr<DxxChannel> fake_dxx_backend::open(const std::string& path, uint32_t kind)
 {
+    if (const int error = accessError(path); error != 0) {
+        errno = error;
+        return nullptr;
+    }
     if (kind == dxx_kind_serial)
         return zarorv::openTtyChipChannel(path);
     std::lock_guard guard(lock);

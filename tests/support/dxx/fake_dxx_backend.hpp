@@ -24,6 +24,9 @@ public:
     void remove_interfaces();
     // A device in memory at `path`.
     void serve(const std::string& path, handler answer);
+    // The kernel refuses this process the node at `path` with `error` (EACCES, EPERM): asked or
+    // opened, it answers so.
+    void refuse(const std::string& path, int error);
     // The next listings fail, as when the system cannot be asked.
     void fail_listing(bool fail) { listing_fails = fail; }
     // How many chunks the devices in memory were written.
@@ -31,11 +34,13 @@ public:
 
     std::optional<std::vector<zarorv::DxxInterface>> interfaces() override;
     std::unique_ptr<zarorv::DxxChannel> open(const std::string& path, uint32_t kind) override;
+    int accessError(const std::string& path) override;
 
 private:
     std::mutex lock;
     std::vector<zarorv::DxxInterface> listed;
     std::map<std::string, handler> served;
+    std::map<std::string, int> refused;
     std::atomic<bool> listing_fails{false};
     std::atomic<int> written{0};
 };

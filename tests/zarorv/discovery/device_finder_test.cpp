@@ -26,13 +26,16 @@ constexpr const char* tovenSerial = "X60001"; // an Orvix TOVEN 2
 constexpr const char* breloSerial = "Y80001"; // a Brelo 4-2
 constexpr const char* unknownSerial = "ZZ0001";
 
-// A transport stand-in: it reports the serials it is given, and counts the drivers made for them.
+// A transport stand-in: it reports the serials and refusals it is given, and counts the drivers
+// made for them.
 class FakeTransport {
 public:
     DeviceFinder::FindFunction find(std::string name, std::vector<std::string>& calls)
     {
         return [this, name, &calls](std::vector<FoundDevice>& found) {
             calls.push_back(name);
+            for (const auto& refusal : refusals)
+                noteAccessRefused(refusal);
             for (const auto& serial : serials) {
                 auto record = recordFor(serial);
                 auto make = std::move(record.makeDriver);
@@ -48,6 +51,7 @@ public:
     }
 
     Serials serials;
+    std::vector<AccessRefusal> refusals; // noted at each search
     int driversMade = 0;
     std::function<void()> onMakeDriver;
 };
@@ -179,6 +183,31 @@ TEST_F(DeviceFinderTest, WithoutTheServiceTheDirectTransportsAreAskedInOrder)
     serialPorts.serials = {breloSerial};
     EXPECT_EQ(serialsOf(finder.findAll()), (Serials{tovenSerial, breloSerial}));
     EXPECT_EQ(calls, (Serials{"pcap", "cdcacm", "dxx"}));
+}
+
+TEST_F(DeviceFinderTest, EachRefusalIsHandedOutOnceAndTheSearchGoesOnPastIt)
+{
+    using Refusals = std::vector<AccessRefusal>;
+    const zar::test_support::scoped_env direct("REVEDIZAZ_USE_MOBREL", "0");
+    const AccessRefusal adapter{AccessRefusal::Kind::EthernetAdapter, "eth0"};
+    const AccessRefusal port{AccessRefusal::Kind::DeviceNode, "/dev/ttyACM0"};
+    const AccessRefusal chip{AccessRefusal::Kind::DeviceNode, "/dev/hidraw2"};
+    ethernet.refusals = {adapter};
+    serialPorts.refusals = {port};
+    serialPorts.serials = {tovenSerial};
+    chips.serials = {breloSerial};
+
+    EXPECT_EQ(serialsOf(finder.findAll()), (Serials{tovenSerial, breloSerial}));
+    EXPECT_EQ(finder.takeAccessRefusals(), (Refusals{adapter, port}));
+    EXPECT_EQ(serialsOf(finder.findAll()), (Serials{tovenSerial, breloSerial}));
+    EXPECT_TRUE(finder.takeAccessRefusals().empty());
+
+    // Met at every search, the old ones stay quiet; a new one is handed out once, however many
+    // searches met it before it was taken.
+    chips.refusals = {chip};
+    finder.findAll();
+    finder.findAll();
+    EXPECT_EQ(finder.takeAccessRefusals(), Refusals{chip});
 }
 
 TEST(DeviceFinderDefaults, TheDirectTransportsAreRawEthernetThenSerialPortsThenUsbChips)

@@ -2,10 +2,13 @@
 #include "tests/support/temp_folder.hpp"
 #include "zarorv/events/event_manager.hpp"
 #include "zarorv/link/serial_field.hpp"
+#include "zarorv/transports/access_refusal.hpp"
 #include "zarorv/transports/cdcacm.hpp"
 #include "zarorv/transports/usb_vendor_id.hpp"
 
+#include <cerrno>
 #include <gtest/gtest.h>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -98,6 +101,28 @@ TEST_F(CDCACMFindTest, NoTtyClassReportsASyscallErrorAndFindsNothing)
     const auto error = EventManager::GetInstance().getLastError();
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->getType(), APIEvent::Type::SyscallError);
+}
+
+TEST_F(CDCACMFindTest, PortsRefusedToThisUserAreStillListedAndNoted)
+{
+    const std::map<std::string, int> answers{{"ttyACM0", EACCES}, {"ttyACM1", EPERM}, {"ttyACM2", EBUSY}};
+    for (const auto& [name, error] : answers)
+        tree.add_port(name, {maker, "QQ000" + name.substr(6)});
+    tree.add_port("ttyACM3", {maker, "QQ0003"});
+    CDCACM::setSearchPaths({tree.sysfs(), tree.dev(), [&](const std::string& path) {
+                                const auto answer = answers.find(std::filesystem::path(path).filename().string());
+                                return answer == answers.end() ? 0 : answer->second;
+                            }});
+
+    const AccessRefusalScope refusals;
+    const auto found = find();
+    ASSERT_EQ(found.size(), 4u);
+    EXPECT_STREQ(found[0].serial, "QQ0000");
+    EXPECT_STREQ(found[3].serial, "QQ0003");
+    const auto node = [&](const char* name) {
+        return AccessRefusal{AccessRefusal::Kind::DeviceNode, (tree.dev() / name).string()};
+    };
+    EXPECT_EQ(refusals.refusals(), (std::vector<AccessRefusal>{node("ttyACM0"), node("ttyACM1")}));
 }
 
 TEST(CDCACMFind, FindFunctionIsFind)

@@ -4,9 +4,11 @@
 #include "tests/zarorv/transports/hang_bound.hpp"
 #include "tests/zarorv/transports/library_events.hpp"
 #include "zarorv/link/serial_field.hpp"
+#include "zarorv/transports/access_refusal.hpp"
 #include "zarorv/transports/dxx.hpp"
 #include "zarorv/transports/usb_vendor_id.hpp"
 
+#include <cerrno>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
@@ -170,6 +172,28 @@ TEST_F(DXXTest, OpenOfAChipThatCannotBeOpenedFails)
     EXPECT_FALSE(driver->open());
     EXPECT_FALSE(driver->isOpen());
     EXPECT_TRUE(lastErrorIs(Type::DXXSystemError));
+}
+
+TEST_F(DXXTest, AChipRefusedToThisUserIsListedNotedAndFailsToOpenAsASystemError)
+{
+    backend->add_interface(maker_chip(0x1201, "X60001", "/fake/fifo0"));
+    backend->add_interface(maker_chip(0x0601, "X60002", "/dev/ttyUSB7"));
+    backend->add_interface(maker_chip(0x1201, "X60003", "/fake/fifo1"));
+    backend->refuse("/fake/fifo0", EACCES);
+    backend->refuse("/dev/ttyUSB7", EPERM);
+
+    const AccessRefusalScope refusals;
+    auto found = find();
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(refusals.refusals(), (std::vector<AccessRefusal>{{AccessRefusal::Kind::DeviceNode, "/fake/fifo0"},
+                                                               {AccessRefusal::Kind::DeviceNode, "/dev/ttyUSB7"}}));
+    // The chip is there: its open fails for want of access, not as a device gone.
+    const auto driver = driverFor(found[0]);
+    EXPECT_FALSE(driver->open());
+    EXPECT_TRUE(lastErrorIs(Type::DXXSystemError));
+    const auto granted = driverFor(found[2]);
+    ASSERT_TRUE(granted->open());
+    EXPECT_TRUE(granted->close());
 }
 
 TEST_F(DXXTest, CloseEndsTheWaitingReaderAndTheDriverOpensAgain)

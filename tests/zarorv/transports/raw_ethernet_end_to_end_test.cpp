@@ -4,6 +4,7 @@
 #include "tests/support/eventually.hpp"
 #include "tests/support/network/private_network.hpp"
 #include "tests/zarorv/transports/raw_ethernet_test_macs.hpp"
+#include "zarorv/transports/access_refusal.hpp"
 #include "zarorv/transports/pcap.hpp"
 #include "zarorv/transports/pcap_device_handle.hpp"
 
@@ -177,6 +178,41 @@ void findOnTwoAdapters()
 TEST(RawEthernetEndToEnd, ADeviceOnTwoAdaptersIsListedOnceWithTheFirstAdapter)
 {
     const auto reason = zar::test_support::runInPrivateNetwork({pair(1), pair(2)}, findOnTwoAdapters);
+    if (!reason.empty())
+        GTEST_SKIP() << reason;
+}
+
+// Raw capture on one adapter is refused this process, as without CAP_NET_RAW; the others are not.
+class RefusedAdapter {
+public:
+    explicit RefusedAdapter(std::string refused)
+    {
+        setPcapActivate([refused](pcap_t* capture, const std::string& adapterName) {
+            return adapterName == refused ? PCAP_ERROR_PERM_DENIED : pcap_activate(capture);
+        });
+    }
+    ~RefusedAdapter() { setPcapActivate(nullptr); }
+    RefusedAdapter(const RefusedAdapter&) = delete;
+    RefusedAdapter& operator=(const RefusedAdapter&) = delete;
+};
+
+void findPastARefusedAdapter()
+{
+    zar::devsim::ethernet_device first(endToEndProfile(), "zdev1");
+    zar::devsim::ethernet_device second(endToEndProfile(), "zdev2");
+    const RefusedAdapter refused("zhost1");
+    const AccessRefusalScope refusals;
+    const auto found = find({"zhost1", "zhost2"});
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(adapterIndexOf(found[0].handle), adapterIndex("zhost2"));
+    EXPECT_EQ(refusals.refusals(), (std::vector<AccessRefusal>{{AccessRefusal::Kind::EthernetAdapter, "zhost1"}}));
+    EXPECT_TRUE(first.commands().empty());
+    EXPECT_EQ(second.commands().size(), 1u);
+}
+
+TEST(RawEthernetEndToEnd, ARefusedAdapterIsNotedAndTheOthersAreStillSearched)
+{
+    const auto reason = zar::test_support::runInPrivateNetwork({pair(1), pair(2)}, findPastARefusedAdapter);
     if (!reason.empty())
         GTEST_SKIP() << reason;
 }

@@ -51,6 +51,9 @@ public:
     virtual std::optional<std::vector<DxxInterface>> interfaces() = 0;
     // Null, errno telling why, when the device cannot be opened as `kind`.
     virtual std::unique_ptr<DxxChannel> open(const std::string& path, uint32_t kind) = 0;
+    // Without opening it: 0 when this process may use the node at `path`, else the errno that the
+    // kernel answers (EACCES or EPERM when it refuses).
+    virtual int accessError(const std::string& path) = 0;
 };
 
 std::shared_ptr<DxxBackend> dxxBackend();

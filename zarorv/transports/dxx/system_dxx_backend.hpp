@@ -15,13 +15,14 @@ class SystemDxxBackend : public DxxBackend {
 public:
     using HidLister = std::function<std::vector<DxxInterface>()>;
 
-    // Tests give a sysfs tree and a HID listing of their own.
+    // Tests give a sysfs tree, node access and a HID listing of their own.
     explicit SystemDxxBackend(SerialSearchPaths paths = {}, HidLister listHid = &hidInterfaces)
         : paths(std::move(paths)), listHid(std::move(listHid))
     {}
 
     std::optional<std::vector<DxxInterface>> interfaces() override;
     std::unique_ptr<DxxChannel> open(const std::string& path, uint32_t kind) override;
+    int accessError(const std::string& path) override { return paths.nodeAccess(path); }
 
 private:
     std::optional<std::vector<DxxInterface>> serialChipPorts() const;

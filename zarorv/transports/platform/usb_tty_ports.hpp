@@ -1,5 +1,7 @@
 #pragma once
 
+#include "zarorv/transports/platform/node_access.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -9,10 +11,12 @@
 
 namespace zarorv {
 
-// Where the USB serial ports are looked for: tests put a fake tree in place of the system's.
+// Where the USB serial ports are looked for, and how their nodes answer: tests put a fake tree and
+// a kernel of their own in place of the system's.
 struct SerialSearchPaths {
     std::filesystem::path sysfs = "/sys";
     std::filesystem::path dev = "/dev";
+    NodeAccessCheck nodeAccess = &nodeAccessError;
 };
 
 struct UsbTtyPort {
