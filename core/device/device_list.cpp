@@ -1,6 +1,7 @@
 #include "core/device/device_list.hpp"
 
 #include "core/device/catalogue/device_catalogue.hpp"
+#include "core/device/orvix/access_refusals.hpp"
 #include "core/device/orvix/orvix_communication.hpp"
 #include "core/device/orvix/orvix_disk_formatter.hpp"
 #include "core/device/orvix/orvix_hardware_info.hpp"
@@ -99,12 +100,14 @@ device_list find_orvix_devices(event_manager* events, const std::shared_ptr<cons
 device_list build_orvix_devices(event_manager* events, const std::shared_ptr<const fw_repo>& lock)
 {
     device_list list;
-    for (const auto& library : zarorv::FindAllDevices()) {
-        const auto found = device_type_infos.find(library->data.type);
-        if (found == device_type_infos.end())
+    const auto found = zarorv::FindAllDevices();
+    log_access_refusals(events);
+    for (const auto& library : found) {
+        const auto info = device_type_infos.find(library->data.type);
+        if (info == device_type_infos.end())
             continue;
         try {
-            list.push_back(build_orvix_device(library, found->second, events, lock));
+            list.push_back(build_orvix_device(library, info->second, events, lock));
         } catch (const std::exception& failure) {
             leave_out(*library, failure, events);
         }

@@ -11,6 +11,7 @@
 #include "tests/support/temp_folder.hpp"
 #include "zarorv/bootloader/bootloader_extension.hpp"
 #include "zarorv/discovery/device_finder.hpp"
+#include "zarorv/transports/access_refusal.hpp"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -48,6 +49,8 @@ protected:
     device_list_test()
     {
         zarorv::DeviceFinder::setTransports({[this](std::vector<zarorv::FoundDevice>& found) {
+                                                 for (const auto& refusal : refusals)
+                                                     zarorv::noteAccessRefused(refusal);
                                                  for (const auto& serial : serials)
                                                      found.push_back(test_support::recordFor(serial));
                                              },
@@ -79,6 +82,7 @@ protected:
     test_support::scoped_env appdata_{"APPDATA", temp_.path().string()};
     test_support::scoped_env use_service_{"REVEDIZAZ_USE_MOBREL", std::nullopt};
     std::vector<std::string> serials;
+    std::vector<zarorv::AccessRefusal> refusals; // met at every search
     event_manager events;
     log_recorder recorder{events};
 };
@@ -121,6 +125,26 @@ TEST_F(device_list_test, a_type_the_catalogue_lacks_is_skipped_silently)
     EXPECT_EQ(list[0]->serial(), "X60001");
     EXPECT_EQ(list[1]->serial(), "Y80001");
     EXPECT_TRUE(recorder.all().empty());
+}
+
+TEST_F(device_list_test, a_refused_node_or_adapter_is_warned_of_once_and_the_devices_are_still_listed)
+{
+    serials = {"X60001"};
+    cache(version_of(1), "toven2.bin", listed_package_of(version_of(1)));
+    // Names of this test's own: the process's finder warns of each once per run.
+    const std::string node = (temp_.path() / "ttyACM0").string();
+    refusals = {{zarorv::AccessRefusal::Kind::DeviceNode, node},
+                {zarorv::AccessRefusal::Kind::EthernetAdapter, temp_.path().filename().string()}};
+    for (int refresh = 0; refresh < 3; ++refresh)
+        EXPECT_EQ(find_devices(&events, nullptr).size(), 1u);
+    using line = std::pair<std::string, event_level>;
+    EXPECT_EQ(recorder.all(),
+              (std::vector<line>{
+                  {"Device node " + node + ": permission denied: install the udev rules; see the README (Real devices)",
+                   event_level::warning},
+                  {"Ethernet adapter " + temp_.path().filename().string() +
+                       ": permission denied: add the raw-Ethernet capability; see the README (Real devices)",
+                   event_level::warning}}));
 }
 
 TEST_F(device_list_test, a_lock_recovers_the_device_without_a_package_of_its_own)
