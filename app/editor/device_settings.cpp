@@ -58,11 +58,11 @@ void pair_forms(net_enables_settings& page, network_settings& kline, network_set
     lin.add_write_condition(kline_enable, [kline_enable] { return !kline_enable->get(); });
     const core::cm_net kline_net = kline.net;
     const core::cm_net lin_net = lin.net;
-    lin_enable->add_listener([&page, lin_enable, kline_net](const core::value&) {
+    lin_enable->add_edit_listener([&page, lin_enable, kline_net](const core::value&) {
         if (lin_enable->get())
             page.set_network_enabled(kline_net, false);
     });
-    kline_enable->add_listener([&page, kline_enable, lin_net](const core::value&) {
+    kline_enable->add_edit_listener([&page, kline_enable, lin_net](const core::value&) {
         if (kline_enable->get())
             page.set_network_enabled(lin_net, false);
     });

@@ -113,6 +113,15 @@ void generic_setting::set_value(const core::value& v)
     if (loading_)
         return;
     *value = v;
+    edited();
+}
+
+void generic_setting::edited()
+{
+    if (value != nullptr) {
+        for (const listener& f : edit_listeners)
+            f(*value);
+    }
     notify();
 }
 
@@ -138,6 +147,11 @@ void generic_setting::notify()
 void generic_setting::add_listener(listener f)
 {
     listeners.push_back(std::move(f));
+}
+
+void generic_setting::add_edit_listener(listener f)
+{
+    edit_listeners.push_back(std::move(f));
 }
 
 void generic_setting::add_write_condition(generic_setting* source, const condition& cond)

@@ -57,12 +57,17 @@ public:
     // Listeners, then this node's enabled state, then the children, depth first.
     void notify();
     void add_listener(listener f);
+    // Runs only after an edit of this node (before its listeners), never when a page is shown,
+    // refreshed or notified again: the place for rules that change other stored values, so that
+    // showing a page never changes the settings.
+    void add_edit_listener(listener f);
     void add_write_condition(generic_setting* source, const condition& cond);
     generic_setting* add(std::unique_ptr<generic_setting> child);
 
     generic_setting* parent = nullptr;
     std::list<std::unique_ptr<generic_setting>> children;
     std::list<listener> listeners;
+    std::list<listener> edit_listeners;
     std::list<condition> write_conditions;
     value_pointer value;
     QWidget* widget = nullptr;
@@ -85,6 +90,9 @@ protected:
         generic_setting& setting_;
         bool was_loading_;
     };
+
+    // The value was edited: the edit listeners, then notify().
+    void edited();
 
     // A value of a kind the widget cannot show: the widget shows `shown` and the log says so.
     void warn_wrong_kind(const char* shown) const;

@@ -14,7 +14,7 @@ QWidget* net_enable_setting::init_ui(QWidget* parent)
     auto* box = new QCheckBox(parent);
     QObject::connect(box, &QCheckBox::stateChanged, box, [this](int state) {
         set(state == Qt::Checked);
-        notify();
+        edited();
     });
     return box;
 }

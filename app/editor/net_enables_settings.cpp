@@ -96,8 +96,11 @@ QWidget* net_enables_settings::init_ui(QWidget* parent)
 
 void net_enables_settings::refresh()
 {
-    for (const network_box& entry : boxes)
+    // Showing the bits changes none of them and asks nothing.
+    for (const network_box& entry : boxes) {
+        const QSignalBlocker blocker(entry.box);
         entry.box->setChecked(net_enables->get(entry.net));
+    }
     if (enable_on_boot_box != nullptr)
         enable_on_boot_box->refresh();
 }

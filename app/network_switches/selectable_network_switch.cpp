@@ -61,25 +61,41 @@ void selectable_network_switch::add_rules()
         generic_setting* list = switch_list;
         containers[i]->add_write_condition(list, [list, label] { return holds_text(list, label.c_str()); });
     }
-    switch_list->add_listener([this](const core::value& chosen) { switch_to(chosen); });
+    // Only the user's choice switches networks; showing the page or loading settings leaves the
+    // stored bits as they are, even where they disagree with the stored switch.
+    switch_list->add_edit_listener([this](const core::value& chosen) { enable_networks_of(chosen); });
+    switch_list->add_listener([this](const core::value& chosen) { show_choice(chosen); });
 }
 
-void selectable_network_switch::switch_to(const core::value& chosen)
+std::optional<std::size_t> selectable_network_switch::kind_named(const core::value& chosen) const
 {
     const auto found = std::find_if(kinds_.begin(), kinds_.end(), [&chosen](const kind& k) {
         return chosen.is_string() && chosen.get_string() == k.label;
     });
-    if (found != kinds_.end()) {
-        const auto chosen_kind = static_cast<std::size_t>(found - kinds_.begin());
+    if (found == kinds_.end())
+        return std::nullopt;
+    return static_cast<std::size_t>(found - kinds_.begin());
+}
+
+void selectable_network_switch::enable_networks_of(const core::value& chosen)
+{
+    const auto chosen_kind = kind_named(chosen);
+    if (!chosen_kind)
+        return;
+    for (std::size_t i = 0; i < containers.size(); ++i) {
+        if (containers[i]->network_enable != nullptr)
+            containers[i]->network_enable->set(kind_of(i) == *chosen_kind);
+    }
+}
+
+void selectable_network_switch::show_choice(const core::value& chosen)
+{
+    if (const auto chosen_kind = kind_named(chosen)) {
         for (std::size_t k = 0; k < blocks.size(); ++k) {
-            if (k == chosen_kind)
+            if (k == *chosen_kind)
                 blocks[k]->expand();
             else
                 blocks[k]->collapse();
-        }
-        for (std::size_t i = 0; i < containers.size(); ++i) {
-            if (containers[i]->network_enable != nullptr)
-                containers[i]->network_enable->set(kind_of(i) == chosen_kind);
         }
     }
     // The boxes show the bits, and their listeners settle the forms they switch.

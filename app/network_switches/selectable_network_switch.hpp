@@ -7,6 +7,7 @@
 #include "core/options/option_table.hpp"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,8 @@ class form;
 // A page for a group of networks usable one bus kind at a time: the "Network Switch" list over the
 // model's selectable-network field, and one collapsible block per kind holding the forms of that
 // kind's networks. Choosing a kind opens its block, closes the others, leaves only its forms usable
-// and switches its networks on and every other network of the page off. The rule also runs each
-// time the page is shown, so the enable bits follow the stored switch.
+// and switches its networks on and every other network of the page off. Showing the page opens the
+// stored kind's block but switches no network: only the user's choice does.
 //
 // A model's page derives from it and only gives its kinds, its containers and its option table.
 class selectable_network_switch : public group_settings {
@@ -77,7 +78,12 @@ protected:
 
 private:
     void add_rules();
-    void switch_to(const core::value& chosen);
+    // The kind whose label `chosen` holds; none for "N/A" or a label the page does not offer.
+    std::optional<std::size_t> kind_named(const core::value& chosen) const;
+    // The user's choice: the chosen kind's networks on, every other network of the page off.
+    void enable_networks_of(const core::value& chosen);
+    // Opens the chosen kind's block, closes the others, and shows the bits as they stand.
+    void show_choice(const core::value& chosen);
     collapsible_section* make_block(std::size_t kind_index, QWidget* parent);
     // The index of the kind that owns container i.
     std::size_t kind_of(std::size_t container) const;

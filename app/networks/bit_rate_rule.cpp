@@ -23,7 +23,7 @@ std::uint64_t spbrg_of(std::uint32_t bit_rate)
 
 void add_bit_rate_rule(generic_setting* baud_rate, core::value* record)
 {
-    baud_rate->add_listener([record](const core::value& chosen) {
+    baud_rate->add_edit_listener([record](const core::value& chosen) {
         if (!chosen.is_string() || !record->is_object())
             return;
         const auto& table = core::options_of<core::lin_baud_rate>();

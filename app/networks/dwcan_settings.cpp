@@ -94,8 +94,8 @@ void dwcan_settings::add_rules(generic_setting* timing_mode, generic_setting* ba
     generic_setting* fd_on = fd_enabled_box;
     const auto fd_enabled = [fd_on] { return core::to_bool(*fd_on->value); };
     add_write_conditions({fd_baud_rate, fd_tq_timing, tdc, fd_iso_box}, fd_enabled_box, fd_enabled);
-    fd_enabled_box->add_listener([this](const core::value&) { write_fd_mode(); });
-    fd_iso_box->add_listener([this](const core::value&) { write_fd_mode(); });
+    fd_enabled_box->add_edit_listener([this](const core::value&) { write_fd_mode(); });
+    fd_iso_box->add_edit_listener([this](const core::value&) { write_fd_mode(); });
 }
 
 void dwcan_settings::write_fd_mode()

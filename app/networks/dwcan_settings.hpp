@@ -10,7 +10,7 @@ class form;
 
 // The form of one CAN channel with its CAN FD data phase, bound to one CAN record. The two FD boxes
 // hold private values: the record's `fd_mode` is read into them on refresh and rewritten from them
-// on every change.
+// when the user changes either.
 class dwcan_settings : public network_settings {
 public:
     dwcan_settings(const std::string& id, core::value* record, bool embedded);

@@ -69,7 +69,6 @@ kline_table::kline_table(const std::string& id, core::value* init_table, core::v
 
 QWidget* kline_table::init_ui(QWidget* parent)
 {
-    clamped_count();
     auto* card = new generic_form(parent);
     card->add_header("Init Table");
     auto* content = new QWidget(card);
@@ -85,7 +84,7 @@ QWidget* kline_table::init_ui(QWidget* parent)
 
 void kline_table::refresh()
 {
-    const std::size_t rows = std::min(clamped_count(), stored_steps());
+    const std::size_t rows = std::min(shown_count(), stored_steps());
     filling_ = true;
     model->setRowCount(static_cast<int>(rows));
     for (int row = 0; row < static_cast<int>(rows); ++row)
@@ -142,14 +141,11 @@ void kline_table::make_table(QWidget* parent)
                      [this](QStandardItem* item) { item_changed(item); });
 }
 
-std::size_t kline_table::clamped_count()
+std::size_t kline_table::shown_count() const
 {
-    std::uint64_t count = core::is_uint64_convertible(*step_count) ? core::to_uint64(*step_count) : 0;
-    if (count > max_steps) {
-        count = max_steps;
-        *step_count = count;
-    }
-    return static_cast<std::size_t>(count);
+    if (!core::is_uint64_convertible(*step_count))
+        return 0;
+    return static_cast<std::size_t>(std::min<std::uint64_t>(core::to_uint64(*step_count), max_steps));
 }
 
 std::size_t kline_table::stored_steps() const

@@ -42,8 +42,8 @@ private:
 
     QWidget* button_bar(QWidget* parent);
     void make_table(QWidget* parent);
-    // The stored count, cut to 16 and stored back when it was larger.
-    std::size_t clamped_count();
+    // The stored count, cut to 16 for showing; a larger count stays stored until the user edits.
+    std::size_t shown_count() const;
     std::size_t stored_steps() const;
     void set_count(std::size_t count);
     void fill_row(int row);

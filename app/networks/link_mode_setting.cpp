@@ -18,7 +18,7 @@ link_mode_setting::link_mode_setting(core::value* link_mode, core::value* auto_m
     : list_setting("Link Mode", std::vector<std::string>{automatic, master, slave}, nullptr),
       link_mode(link_mode, core::value(false)), auto_mode(auto_mode, core::value(false))
 {
-    add_listener([this](const core::value& chosen) {
+    add_edit_listener([this](const core::value& chosen) {
         if (!chosen.is_string())
             return;
         if (chosen.get_string() == automatic) {

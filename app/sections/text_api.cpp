@@ -60,7 +60,7 @@ text_api::text_api(const std::vector<core::cm_net>& networks, core::value* value
     : form_settings("Text API", value, false), networks(networks)
 {
     network = add<list_setting>("Network", network_options(networks), nullptr);
-    network->add_listener([this](const core::value& chosen) {
+    network->add_edit_listener([this](const core::value& chosen) {
         if (chosen.is_string())
             write_mask(chosen.get_string());
     });

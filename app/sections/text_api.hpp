@@ -9,8 +9,8 @@ namespace zar::zel {
 
 // The "Text API" page: the network that carries the device's text command channel, chosen from
 // `networks`, and a card of identifiers per offered CAN network, usable only while that network is
-// the chosen one. The choice is stored as the single bit of its network in `net_enables`; showing
-// a stored mask of several bits picks the first known network and rewrites the mask to its bit.
+// the chosen one. The choice is stored as the single bit of its network in `net_enables`; a stored
+// mask of several bits shows its first known network and stays as it is until the user chooses.
 class text_api : public form_settings {
 public:
     // `value` is the model's text API object.

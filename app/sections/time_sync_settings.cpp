@@ -70,7 +70,7 @@ list_setting* time_sync_settings::add_role(const char* enable_label, const char*
     generic_setting* enabled = add<check_box_setting>(enable_label, field(enable_field));
     auto* list = add<list_setting>(list_label, names_of(networks), nullptr);
     core::value* stored = field(network_field);
-    list->add_listener([stored](const core::value& chosen) {
+    list->add_edit_listener([stored](const core::value& chosen) {
         if (stored == nullptr || !chosen.is_string())
             return;
         // A name outside the numbering (nothing chosen yet, "N/A") stores nothing.

@@ -102,7 +102,6 @@ void toven2_misc_io::refresh()
     // Loading writes no field: the settings' own refresh below shows the values without storing them.
     for (const conversion& c : conversions_)
         *c.setting->value = c.load();
-    loaded_ = !conversions_.empty();
     group_settings::refresh();
 }
 
@@ -189,12 +188,8 @@ void toven2_misc_io::make_pins()
 void toven2_misc_io::convert(generic_setting* s, std::function<core::value()> load,
                              std::function<void(const core::value&)> store)
 {
-    // Runs on every edit and whenever the page is shown; a value that the field already stands for
-    // is not written again, so showing the page never changes a field.
-    s->add_listener([this, load, store](const core::value& shown) {
-        if (loaded_ && shown != load())
-            store(shown);
-    });
+    // Only an edit writes the field, so showing the page never changes it.
+    s->add_edit_listener([store](const core::value& shown) { store(shown); });
     conversions_.push_back({s, std::move(load), std::move(store)});
 }
 

@@ -54,7 +54,6 @@ private:
     void lay_out(form* card);
 
     std::vector<conversion> conversions_;
-    bool loaded_ = false;
 };
 
 } // namespace zar::zel

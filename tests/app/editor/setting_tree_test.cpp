@@ -211,6 +211,31 @@ private slots:
         QCOMPARE(seen, std::vector<bool>({true}));
     }
 
+    // Rules that change other stored values hang on edits, so showing a page writes nothing.
+    void edit_listeners_run_on_edits_only_and_before_the_listeners()
+    {
+        value tree = object({{"enabled", value(false)}});
+        test_group root("Root", &tree);
+        auto* box = root.add<check_box_setting>("Enabled", root.value("enabled"));
+        journal entries;
+        box->add_edit_listener(
+            [&entries](const value& v) { entries.push_back(v.get_bool() ? "edit on" : "edit off"); });
+        journal_listener(*box, entries);
+        QWidget host;
+        root.init(&host);
+        box->init(&host);
+
+        box->refresh();
+        box->notify();
+        root.notify();
+        QCOMPARE(entries, journal({"Enabled listener", "Enabled listener"}));
+        entries.clear();
+        static_cast<QCheckBox*>(box->widget)->setChecked(true);
+        tree.at("enabled") = false;
+        box->refresh();
+        QCOMPARE(entries, journal({"edit on", "Enabled listener"}));
+    }
+
     void private_value_is_a_zero_of_the_node_type_data()
     {
         QTest::addColumn<int>("type");

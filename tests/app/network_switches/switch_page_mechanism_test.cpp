@@ -66,11 +66,9 @@ private slots:
         for (std::size_t k = 0; k < 3; ++k)
             QCOMPARE(nested->rows()[k]->widget, static_cast<QWidget*>(node.blocks[k]));
 
+        // Showing opens the stored kind's block and leaves every bit as it was.
         QVERIFY(node.blocks[2]->is_expanded());
-        QVERIFY(!word.enables.get(cm_net::dwcan_01));
-        QVERIFY(!word.enables.get(cm_net::lsftcan_01));
-        QVERIFY(word.enables.get(cm_net::swcan_01));
-        QVERIFY(word.enables.get(cm_net::lin_01));
+        QCOMPARE(word.node, value(std::uint64_t{0xffff}));
     }
 
     void a_label_outside_the_table_keeps_the_stored_number_and_every_block_shut()

@@ -248,19 +248,26 @@ private slots:
         QCOMPARE(p.tree.at("can_switch_mode"), value("N/A"));
     }
 
-    void showing_the_page_brings_the_bits_in_line_with_the_stored_switch()
+    void showing_the_page_opens_the_stored_kind_and_leaves_the_bits_alone()
     {
+        // A stored "SW CAN" with SW CAN 01 and 02 off: only the user's choice switches networks.
         switch_page p("SW CAN");
-        p.set_bits({true, true, true, false, false, false});
+        const QList<bool> stored{true, true, true, false, false, false};
+        p.set_bits(stored);
+        const value before = p.tree;
         p.show();
-        QCOMPARE(p.bits(), (QList<bool>{false, false, false, false, true, true}));
+        QCOMPARE(p.tree, before);
         QCOMPARE(p.open_blocks(), (QList<bool>{false, false, true}));
-        QCOMPARE(p.usable_forms(), (QList<bool>{false, false, false, false, true, true}));
-        // A read that brings another switch: showing again follows it.
+        // A read that brings another switch: showing again opens its block, and still writes nothing.
         p.tree.at("can_switch_mode") = "LSFT CAN";
+        const value read = p.tree;
         p.show();
-        QCOMPARE(p.bits(), (QList<bool>{false, false, true, true, false, false}));
+        QCOMPARE(p.tree, read);
         QCOMPARE(p.open_blocks(), (QList<bool>{false, true, false}));
+        // Choosing the shown kind again is the user's act, and brings the bits in line.
+        p.choose("DW CAN");
+        p.choose("LSFT CAN");
+        QCOMPARE(p.bits(), (QList<bool>{false, false, true, true, false, false}));
         QCOMPARE(p.usable_forms(), (QList<bool>{false, false, true, true, false, false}));
     }
 

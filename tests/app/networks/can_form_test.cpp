@@ -117,12 +117,12 @@ private slots:
         QCOMPARE(can.fd_mode(), std::string("Enabled BRS and ISO"));
     }
 
-    void showing_the_form_reads_and_rewrites_the_fd_mode_data()
+    void showing_the_form_reads_the_fd_mode_and_keeps_it_until_an_edit_data()
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<bool>("fd");
         QTest::addColumn<bool>("iso");
-        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("edited");
         QTest::newRow("None") << "None" << false << false << "None";
         QTest::newRow("Enabled") << "Enabled" << true << false << "Enabled BRS";
         QTest::newRow("Enabled BRS") << "Enabled BRS" << true << false << "Enabled BRS";
@@ -131,16 +131,20 @@ private slots:
         QTest::newRow("N/A") << "N/A" << true << false << "Enabled BRS";
     }
 
-    void showing_the_form_reads_and_rewrites_the_fd_mode()
+    // Only an edit of either box writes the mode the boxes stand for.
+    void showing_the_form_reads_the_fd_mode_and_keeps_it_until_an_edit()
     {
         QFETCH(QString, stored);
         QFETCH(bool, fd);
         QFETCH(bool, iso);
-        QFETCH(QString, after);
+        QFETCH(QString, edited);
         can_form can("Baud Rate", qPrintable(stored));
         QCOMPARE(can.box("FD Enabled")->isChecked(), fd);
         QCOMPARE(can.box("FD ISO")->isChecked(), iso);
-        QCOMPARE(QString::fromStdString(can.fd_mode()), after);
+        QCOMPARE(QString::fromStdString(can.fd_mode()), stored);
+        can.box("FD ISO")->setChecked(!iso);
+        can.box("FD ISO")->setChecked(iso);
+        QCOMPARE(QString::fromStdString(can.fd_mode()), edited);
     }
 
     void time_quanta_fields_take_their_widths()

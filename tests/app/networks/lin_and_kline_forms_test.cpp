@@ -269,16 +269,19 @@ private slots:
         QCOMPARE(k.record.at("init_table").get_array()[0].at("time_ms"), u(50));
     }
 
-    void the_buttons_follow_the_row_count_and_counts_are_clamped()
+    void the_buttons_follow_the_row_count_and_large_counts_show_sixteen_rows()
     {
         kline_page k = kline();
         k.record.at("init_step_count") = u(40);
         k.show();
         kline_table* t = table_of(k);
-        QCOMPARE(k.record.at("init_step_count"), u(16));
+        // Shown cut to 16, stored as it was until the user changes the table.
+        QCOMPARE(k.record.at("init_step_count"), u(40));
         QCOMPARE(t->model->rowCount(), 16);
         QVERIFY(t->plus->isHidden());
         QVERIFY(!t->minus->isHidden());
+        button(t, "-")->click();
+        QCOMPARE(k.record.at("init_step_count"), u(15));
         k.record.at("init_step_count") = u(0);
         t->refresh();
         QCOMPARE(t->model->rowCount(), 0);

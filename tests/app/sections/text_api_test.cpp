@@ -133,10 +133,11 @@ private slots:
         QCOMPARE(p.usable_cards(), usable);
     }
 
-    void showing_a_mask_selects_its_first_known_network_and_keeps_only_its_bit_data()
+    void showing_a_mask_selects_its_first_known_network_and_keeps_the_mask_data()
     {
         QTest::addColumn<quint64>("stored");
         QTest::addColumn<QString>("shown");
+        // What choosing the shown network again stores: its bit alone.
         QTest::addColumn<quint64>("after");
         QTest::newRow("none") << quint64{0} << "None" << quint64{0};
         QTest::newRow("DW CAN 01 and 08") << quint64{3} << "DW CAN 01" << quint64{1};
@@ -146,13 +147,16 @@ private slots:
         QTest::newRow("DW CAN 03") << quint64{256} << "DW CAN 03" << quint64{256};
     }
 
-    void showing_a_mask_selects_its_first_known_network_and_keeps_only_its_bit()
+    void showing_a_mask_selects_its_first_known_network_and_keeps_the_mask()
     {
         QFETCH(quint64, stored);
         QFETCH(QString, shown);
         QFETCH(quint64, after);
         text_api_page p(stored);
         QCOMPARE(p.list()->currentText(), shown);
+        QCOMPARE(p.api.at("net_enables"), u(stored));
+        p.choose("None");
+        p.choose(qPrintable(shown));
         QCOMPARE(p.api.at("net_enables"), u(after));
     }
 
