@@ -18,6 +18,11 @@ shown_settings::shown_settings(std::unique_ptr<zar::core::device> made)
     viewer.build_nav();
 }
 
+zar::core::value& shown_settings::tree()
+{
+    return *static_cast<zar::core::settings*>(device->component(zar::core::component_type::settings))->get();
+}
+
 zar::zel::generic_setting* shown_settings::show(const char* page)
 {
     viewer.select(page);

@@ -18,7 +18,8 @@ public:
 
     // Shows the named page, building it first, and returns its setting.
     zar::zel::generic_setting* show(const char* page);
-    zar::core::value& tree() { return settings_of(*device).cache; }
+    // The settings component's cached tree, which the page edits.
+    zar::core::value& tree();
 
     std::unique_ptr<zar::core::device> device;
     std::unique_ptr<zar::zel::device_settings> root;

@@ -1,0 +1,210 @@
+// Every model page the factory builds, shown section by section over its simulator's block and over
+// blocks of all zeros and all ones, then read again: the settings come out byte for byte as they
+// went in, and nothing is logged that the block itself does not cause. A new model page joins with
+// one line in `models`.
+
+#include "app/editor/device_settings.hpp"
+#include "app/editor/net_enable_setting.hpp"
+#include "app/navigation/nav_list_model.hpp"
+#include "app/navigation/nav_list_view.hpp"
+#include "app/network_switches/selectable_network_switch.hpp"
+#include "app/pages/page.hpp"
+#include "app/shell/main_window.hpp"
+#include "app/transfers/settings_transfers.hpp"
+#include "core/settings/settings_code.hpp"
+#include "devsim/models/toven2_defaults.hpp"
+#include "tests/app/support/block_settings.hpp"
+#include "tests/app/support/event_log.hpp"
+#include "tests/app/support/fake_disk_formatter.hpp"
+#include "tests/app/support/no_devices.hpp"
+#include "tests/app/support/qtest_registry.hpp"
+#include "tests/app/support/shown_settings.hpp"
+#include "tests/support/eventually.hpp"
+
+#include <QCoreApplication>
+#include <QStackedWidget>
+#include <QTest>
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+using zar::core::event_level;
+using zar::test_support::event_log;
+using zar::test_support::shown_settings;
+
+namespace {
+
+using bytes = std::vector<std::uint8_t>;
+
+struct model_block {
+    const char* name;
+    zar::core::settings_code code;
+    std::function<bytes()> factory_block;
+};
+
+// Each model the page factory builds, with the block its simulator holds when fresh.
+const std::vector<model_block> models = {
+    {"TOVEN 2", zar::core::settings_codes::toven2, [] { return zar::devsim::toven2_default_settings(); }},
+};
+
+QStringList serious(const event_log& log)
+{
+    return log.at(event_level::warning) + log.at(event_level::error);
+}
+
+// The page rows of the navigation list, top to bottom.
+QStringList pages_in_order(const zar::zel::page_viewer& viewer)
+{
+    const zar::zel::nav_list_model* model = viewer.nav()->list_model();
+    QStringList names;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row);
+        if (!model->data(index, zar::zel::nav_list_model::header_role).toBool())
+            names << model->data(index, Qt::DisplayRole).toString();
+    }
+    return names;
+}
+
+// The block after the serializer alone has decoded and encoded it: what a page that changes
+// nothing leaves. Some bytes have more than one reading (a flag byte 0xFF reads as true and is
+// written as 1), so this is the block itself only where every byte is canonical.
+bytes round_trip(zar::core::settings_code code, const bytes& block)
+{
+    zar::test_support::block_settings alone(code, block);
+    bytes written = block;
+    alone.serializer->set(alone.cache, written.data(), alone.size());
+    return written;
+}
+
+struct walk_result {
+    // The tree encoded into a copy of the block that was read, after the pages were shown and
+    // after the settings were read again.
+    bytes shown;
+    bytes read_again;
+    // Warnings and errors that decoding the block alone does not give.
+    QStringList unexplained;
+};
+
+// Shows every page over `block` as a user clicking down the list would, refreshes each, reads the
+// settings again through the transfers, and encodes the tree. `tamper` may change the page first.
+walk_result walk_every_page(zar::core::settings_code code, const bytes& block,
+                            const std::function<void(shown_settings&)>& tamper = {})
+{
+    QStringList caused;
+    {
+        const event_log decoding;
+        const zar::test_support::block_settings alone(code, block);
+        caused = serious(decoding);
+    }
+    const event_log walking;
+    auto device = zar::test_support::block_device(code, block);
+    device->add_component(std::make_unique<zar::test_support::fake_disk_formatter>(
+        zar::core::disk_details{0, 0, {zar::test_support::ready_disk(zar::test_support::one_tb_sectors)}}));
+    shown_settings shown(std::move(device));
+    if (tamper)
+        tamper(shown);
+    for (const QString& name : pages_in_order(shown.viewer)) {
+        shown.viewer.select(name);
+        if (auto* shown_page = qobject_cast<zar::zel::page*>(shown.viewer.stack()->currentWidget()))
+            shown_page->refresh();
+    }
+    auto& settings = zar::test_support::block_settings_of(*shown.device);
+    walk_result result{block, block, {}};
+    const auto encode = [&](bytes& into) {
+        if (!settings.serializer->set(shown.tree(), into.data(), settings.size()))
+            result.unexplained << "the tree no longer encodes";
+    };
+    encode(result.shown);
+    zar::zel::main_window window(nullptr, zar::test_support::without_devices());
+    zar::zel::settings_transfers transfers(shown.device.get(), shown.root->settings, shown.root.get(), &window);
+    transfers.start(zar::zel::settings_transfers::kind::read);
+    const bool read = zar::test_support::eventually([&transfers] {
+        QCoreApplication::processEvents();
+        return !transfers.running();
+    });
+    if (!read || settings.reads != 1)
+        result.unexplained << "the settings were not read again";
+    encode(result.read_again);
+    for (const QString& line : serious(walking)) {
+        if (!caused.contains(line))
+            result.unexplained << line;
+    }
+    return result;
+}
+
+QString first_difference(const bytes& expected, const bytes& actual)
+{
+    for (std::size_t i = 0; i < std::min(expected.size(), actual.size()); ++i) {
+        if (expected[i] != actual[i])
+            return QString("byte %1: %2 became %3").arg(i).arg(expected[i]).arg(actual[i]);
+    }
+    return expected.size() == actual.size() ? QString() : QString("the size changed");
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(bytes)
+
+class showing_pages_test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showing_every_page_changes_no_setting_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bytes>("block");
+        for (const model_block& model : models) {
+            const bytes factory = model.factory_block();
+            QTest::addRow("%s factory block", model.name) << model.code << factory;
+            QTest::addRow("%s all zeros", model.name) << model.code << bytes(factory.size(), 0x00);
+            QTest::addRow("%s all ones", model.name) << model.code << bytes(factory.size(), 0xFF);
+        }
+    }
+
+    void showing_every_page_changes_no_setting()
+    {
+        QFETCH(int, code);
+        QFETCH(bytes, block);
+        const bytes unchanged = round_trip(code, block);
+        const walk_result walked = walk_every_page(code, block);
+        QVERIFY2(walked.unexplained.isEmpty(), qPrintable(walked.unexplained.join('\n')));
+        QVERIFY2(walked.shown == unchanged, qPrintable(first_difference(unchanged, walked.shown)));
+        QVERIFY2(walked.read_again == unchanged, qPrintable(first_difference(unchanged, walked.read_again)));
+    }
+
+    // The walk catches a page that writes when it is shown, such as a switch page that made the
+    // enable bits follow the stored switch.
+    void the_factory_blocks_are_canonical_data()
+    {
+        QTest::addColumn<int>("code");
+        for (const model_block& model : models)
+            QTest::newRow(model.name) << model.code;
+    }
+
+    // So the walk over them is compared with the very bytes the simulator holds.
+    void the_factory_blocks_are_canonical()
+    {
+        QFETCH(int, code);
+        const model_block& model = *std::find_if(models.begin(), models.end(),
+                                                  [code](const model_block& m) { return m.code == code; });
+        const bytes block = model.factory_block();
+        QVERIFY2(round_trip(code, block) == block, qPrintable(first_difference(block, round_trip(code, block))));
+    }
+
+    void a_page_that_writes_when_shown_is_caught()
+    {
+        const bytes block = zar::devsim::toven2_default_settings();
+        const walk_result walked =
+            walk_every_page(zar::core::settings_codes::toven2, block, [](shown_settings& shown) {
+                auto* page =
+                    static_cast<zar::zel::selectable_network_switch*>(shown.root->find("Selectable Network"));
+                zar::zel::net_enable_setting* dwcan_6 = page->containers[0]->network_enable;
+                page->switch_list->add_listener([dwcan_6](const zar::core::value&) { dwcan_6->set(true); });
+            });
+        QVERIFY(walked.unexplained.isEmpty());
+        QCOMPARE(first_difference(block, walked.shown), QString("byte 786: 0 became 1"));
+    }
+};
+
+ZAR_QTEST(showing_pages_test)
+#include "showing_pages_test.moc"
