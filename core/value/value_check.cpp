@@ -100,6 +100,32 @@ std::optional<value_mismatch> first_mismatch(const value& file, const value& tre
     return check(file, tree, std::string(), 0);
 }
 
+namespace {
+
+void collect_missing(const value& file, const value& tree, const std::string& path, std::size_t depth,
+                     std::vector<std::string>& missing)
+{
+    if (depth > value_check_depth_limit || !file.is_object() || !tree.is_object())
+        return;
+    const auto& members = tree.get_object();
+    for (const auto& [key, member] : file.get_object()) {
+        const auto found = members.find(key);
+        if (found == members.end())
+            missing.push_back(member_path(path, key));
+        else
+            collect_missing(member, found->second, member_path(path, key), depth + 1, missing);
+    }
+}
+
+} // namespace
+
+std::vector<std::string> members_missing_from(const value& file, const value& tree)
+{
+    std::vector<std::string> missing;
+    collect_missing(file, tree, std::string(), 0, missing);
+    return missing;
+}
+
 bool shares_a_member(const value& file, const value& tree) noexcept
 {
     if (!file.is_object() || !tree.is_object())

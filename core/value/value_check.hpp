@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zar::core {
 
@@ -23,6 +24,10 @@ inline constexpr std::size_t value_check_depth_limit = 16;
 // converts to the kind the tree's node holds. Texts stay texts, so a number where the tree holds an
 // option label is a mismatch. Returns the first mismatch in key order, or nothing when it fits.
 std::optional<value_mismatch> first_mismatch(const value& file, const value& tree) noexcept;
+
+// The paths of the members of `file` that `tree` has no place for, in key order (a merge leaves
+// them out); below a member both have, its own members are looked at in the same way.
+std::vector<std::string> members_missing_from(const value& file, const value& tree);
 
 // Whether the two objects have a member name in common; false when either is no object.
 bool shares_a_member(const value& file, const value& tree) noexcept;

@@ -3,6 +3,7 @@
 #include "core/device/device.hpp"
 #include "core/device/orvix/serializer_lock.hpp"
 #include "zarorv/device/device_settings.hpp"
+#include "zarorv/events/event_manager.hpp"
 
 #include <exception>
 #include <mutex>
@@ -34,8 +35,10 @@ std::uint32_t orvix_settings::size() const
 
 bool orvix_settings::refresh()
 {
-    if (!block().refresh())
+    if (!block().refresh()) {
+        log_error("Reading the settings failed: " + library_reason());
         return false;
+    }
     return !serializer || decode_into_cache();
 }
 
@@ -143,11 +146,20 @@ bool orvix_settings::write(bool temporary, bool defaults)
 {
     try {
         auto& settings = block();
-        return defaults ? settings.applyDefaults(temporary) : settings.apply(temporary);
+        if (defaults ? settings.applyDefaults(temporary) : settings.apply(temporary))
+            return true;
+        log_error("Writing the settings failed: " + library_reason());
+        return false;
     } catch (const std::exception& e) {
         log_error(std::string("Writing the settings failed: ") + e.what());
         return false;
     }
+}
+
+std::string orvix_settings::library_reason()
+{
+    const auto error = zarorv::EventManager::GetInstance().getLastError();
+    return error ? error->getDescription() : "the device library gave no reason";
 }
 
 void orvix_settings::log_error(const std::string& message) const

@@ -194,6 +194,22 @@ TEST_F(OrvixSettings, ReadingASilentDeviceGivesFalseNotNothing)
     EXPECT_FALSE(component().refresh());
 }
 
+// The library keeps its reason as the thread's last error, which the application never shows: the
+// component logs it, so the user learns why. (A write the device leaves unsaved is followed end to
+// end, where its wait for the answer belongs.)
+TEST_F(OrvixSettings, AReadTheDeviceLeavesUnansweredLogsTheLibrarysReason)
+{
+    open_simulated();
+    test_support::simulatorOf(*simulator).set_faults({.silent = true});
+    EXPECT_FALSE(component().refresh());
+    const auto lines = log.all();
+    EXPECT_EQ(
+        std::count(lines.begin(), lines.end(),
+                   std::pair<std::string, event_level>(
+                       "Reading the settings failed: The device settings could not be read.", event_level::error)),
+        1);
+}
+
 TEST_F(OrvixSettings, WithoutASerializerReadGivesNothingAndTheBlockIsWrittenAsItIs)
 {
     simulator = test_support::test_device::make(toven2_profile());

@@ -135,5 +135,16 @@ TEST(value_check, a_file_shares_members_only_by_top_level_name)
     EXPECT_FALSE(shares_a_member(from_text("[ratio]"), tree));
 }
 
+TEST(value_check, members_the_tree_lacks_are_named_by_their_paths)
+{
+    const value tree = device_tree();
+    EXPECT_EQ(members_missing_from(from_text("ratio: 1\ndwcan_9: {tdc: 1}\ndwcan_1: {tdc: 2, fd_mode: x, flags: "
+                                             "{can_clk: 1}}\nkline_1: {init_step_c: 3}"),
+                                   tree),
+              (std::vector<std::string>{"dwcan_1.fd_mode", "dwcan_1.flags.can_clk", "dwcan_9", "kline_1.init_step_c"}));
+    EXPECT_TRUE(members_missing_from(from_text("dwcan_1: {tdc: 1}"), tree).empty());
+    EXPECT_TRUE(members_missing_from(from_text("[ratio]"), tree).empty());
+}
+
 } // namespace
 } // namespace zar::core
