@@ -142,7 +142,7 @@ void device_view::read_settings()
 void device_view::import_settings()
 {
     if (transfers_ != nullptr && !transfers_->running() && settings_->get() != nullptr)
-        zel::import_settings(this, owner(), *device_, *settings_->get(), *settings_page_);
+        zel::import_settings(this, owner(), *device_, *settings_, *settings_->get(), *settings_page_);
 }
 
 void device_view::export_settings()

@@ -102,6 +102,11 @@ void generic_setting::rebuild()
     widget = fresh;
 }
 
+std::optional<core::value_mismatch> generic_setting::refusal(const core::value&) const
+{
+    return std::nullopt;
+}
+
 QWidget* generic_setting::init(QWidget* parent)
 {
     widget = init_ui(parent);
@@ -203,6 +208,12 @@ double generic_setting::value_as_double() const
         warn_wrong_kind("0");
         return 0.0;
     }
+}
+
+void show_loaded(generic_setting& root)
+{
+    root.refresh();
+    root.notify();
 }
 
 void add_write_conditions(const std::vector<generic_setting*>& targets, generic_setting* source,

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/value/value.hpp"
+#include "core/value/value_check.hpp"
 
 #include <cstdint>
 #include <functional>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,10 @@ public:
     virtual QWidget* init_ui(QWidget* parent) = 0;
     // Reloads the widget from the value; never writes the value back.
     virtual void refresh() = 0;
+    // Why this node would not take `candidate` in place of its value, such as a number beyond its
+    // field's limits, with the member below the node it concerns; nothing when it would. Asked of an
+    // imported file before it is taken, whether or not the node's widgets are built yet.
+    virtual std::optional<core::value_mismatch> refusal(const core::value& candidate) const;
 
     // Every widget edit goes through here; ignored while the node's own refresh loads its widget.
     void set_value(const core::value& v);
@@ -105,6 +111,10 @@ private:
     bool enables_parent_ = false;
     bool loading_ = false;
 };
+
+// Shows values loaded into the tree behind a page (a read, defaults, an import): every drawn widget
+// reloads and every enabled state is settled again, as on a freshly built page. Writes nothing.
+void show_loaded(generic_setting& root);
 
 void add_write_conditions(const std::vector<generic_setting*>& targets, generic_setting* source,
                           const generic_setting::condition& cond);

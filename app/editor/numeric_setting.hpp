@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/editor/generic_setting.hpp"
+#include "app/editor/number_limits.hpp"
 #include "app/editor/numeric_validator.hpp"
 #include "app/editor/write_number.hpp"
 
@@ -56,6 +57,13 @@ public:
             edit->setText(QString::number(value_as_double(), 'g', 6));
         else
             edit->setText(QString::number(value_as_unsigned()));
+    }
+
+    std::optional<core::value_mismatch> refusal(const core::value& candidate) const override
+    {
+        if (auto why = number_refusal<T>(candidate, min, max))
+            return core::value_mismatch{"", std::move(*why)};
+        return std::nullopt;
     }
 
     T min;

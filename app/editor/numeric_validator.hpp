@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/editor/number_limits.hpp"
 #include "app/editor/parse_number.hpp"
 
 #include <QValidator>
@@ -27,7 +28,7 @@ public:
                 return Intermediate;
         }
         const auto number = parse_number<T>(input.toStdString());
-        if (!number || *number < min || *number > max)
+        if (!number || !within_limits(*number, min, max))
             return Invalid;
         return Intermediate;
     }

@@ -42,6 +42,13 @@ public:
         box->set_current(static_cast<T>(value_as_unsigned()));
     }
 
+    std::optional<core::value_mismatch> refusal(const core::value& candidate) const override
+    {
+        if (auto why = number_refusal<T>(candidate, min, max))
+            return core::value_mismatch{"", std::move(*why)};
+        return std::nullopt;
+    }
+
     T min = std::numeric_limits<T>::lowest();
     T max = std::numeric_limits<T>::max();
     T step = 1;

@@ -58,6 +58,11 @@ void dwcan_settings::refresh()
     group_settings::refresh();
 }
 
+std::optional<core::value_mismatch> dwcan_settings::refusal(const core::value& candidate) const
+{
+    return tq_timing_settings::refusal_in(candidate, {"tq_timing", "fd_tq_timing"});
+}
+
 form* dwcan_settings::init_form(QWidget* parent)
 {
     if (widget != nullptr)

@@ -1,5 +1,6 @@
 #include "app/networks/iso15765.hpp"
 
+#include "app/editor/number_limits.hpp"
 #include "app/editor/numeric_validator.hpp"
 
 #include <QHBoxLayout>
@@ -64,6 +65,13 @@ void iso15765_offset::show_result(int steps)
     // "%f" keeps six decimals; the row shows one.
     const QString time = QString::asprintf("%f", steps * step_us).chopped(5);
     result->setText(" x 6.4μs = " + time + "μs");
+}
+
+std::optional<core::value_mismatch> iso15765_offset::refusal(const core::value& candidate) const
+{
+    if (auto why = number_refusal<short>(candidate, -steps_limit, steps_limit))
+        return core::value_mismatch{"", std::move(*why)};
+    return std::nullopt;
 }
 
 int iso15765_offset::stored_steps() const

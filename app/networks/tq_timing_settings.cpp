@@ -1,18 +1,61 @@
 #include "app/networks/tq_timing_settings.hpp"
 
+#include "app/editor/number_limits.hpp"
 #include "app/editor/numeric_setting.hpp"
 
 #include <cstdint>
+#include <limits>
 
 namespace zar::zel {
+namespace {
+
+// The fields and their limits, for the form's fields and for the check of a file alike.
+struct tq_field {
+    const char* label;
+    const char* name;
+    std::uint16_t max;
+};
+
+constexpr std::uint16_t byte_max = std::numeric_limits<std::uint8_t>::max();
+
+constexpr tq_field tq_fields[] = {
+    {"TQ Segment 1", "segment_1", byte_max},
+    {"TQ Segment 2", "segment_2", byte_max},
+    {"TQ Prop", "prop", byte_max},
+    {"Sync", "sync", byte_max},
+    {"BRP-1", "brp_1", std::numeric_limits<std::uint16_t>::max()},
+};
+
+} // namespace
 
 tq_timing_settings::tq_timing_settings(const std::string& id, core::value* record) : form_container_settings(id, record)
 {
-    add<numeric_setting<std::uint8_t>>("TQ Segment 1", value("segment_1"));
-    add<numeric_setting<std::uint8_t>>("TQ Segment 2", value("segment_2"));
-    add<numeric_setting<std::uint8_t>>("TQ Prop", value("prop"));
-    add<numeric_setting<std::uint8_t>>("Sync", value("sync"));
-    add<numeric_setting<std::uint16_t>>("BRP-1", value("brp_1"));
+    for (const tq_field& field : tq_fields) {
+        if (field.max > byte_max)
+            add<numeric_setting<std::uint16_t>>(field.label, value(field.name), 0, field.max);
+        else
+            add<numeric_setting<std::uint8_t>>(field.label, value(field.name), 0, static_cast<std::uint8_t>(field.max));
+    }
+}
+
+std::optional<core::value_mismatch> tq_timing_settings::refusal_in(const core::value& can_record,
+                                                                   std::initializer_list<const char*> timings)
+{
+    if (!can_record.is_object())
+        return std::nullopt;
+    for (const char* timing : timings) {
+        const core::value* record = can_record.find(std::string(timing));
+        if (record == nullptr || !record->is_object())
+            continue;
+        for (const tq_field& field : tq_fields) {
+            const core::value* member = record->find(std::string(field.name));
+            if (member == nullptr)
+                continue;
+            if (auto why = number_refusal<std::uint16_t>(*member, 0, field.max))
+                return core::value_mismatch{std::string(timing) + "." + field.name, std::move(*why)};
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace zar::zel

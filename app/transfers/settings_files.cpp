@@ -1,23 +1,36 @@
 #include "app/transfers/settings_files.hpp"
 
-#include "app/application/application.hpp"
+#include "app/application/log_event.hpp"
 #include "app/dialogs/dialog_provider.hpp"
 #include "app/editor/generic_setting.hpp"
 #include "app/shell/main_window.hpp"
+#include "app/transfers/import_check.hpp"
 #include "app/transfers/settings_yaml.hpp"
 #include "core/device/device.hpp"
 #include "core/diagnostics/event_level.hpp"
-#include "core/diagnostics/event_manager.hpp"
+
+#include <QFileInfo>
+#include <QStringList>
+#include <algorithm>
 
 namespace zar::zel {
 namespace {
 
 const char* const file_filter = "*.yml;;All files (*)";
 
-void log_error(const QString& text)
+// Enough names to recognise a file of another model by, without a row of hundreds.
+constexpr std::size_t left_out_names_shown = 8;
+
+QString left_out_text(const QString& path, const std::vector<std::string>& left_out)
 {
-    if (core::event_manager* events = application::instance().event_manager())
-        events->log(text.toStdString(), core::event_level::error);
+    QStringList names;
+    for (std::size_t i = 0; i < std::min(left_out.size(), left_out_names_shown); ++i)
+        names << QString::fromStdString(left_out[i]);
+    QString text = "Imported " + QFileInfo(path).fileName() +
+                   " without the settings this device does not have: " + names.join(", ");
+    if (left_out.size() > left_out_names_shown)
+        text += QString(" and %1 more").arg(left_out.size() - left_out_names_shown);
+    return text + ".";
 }
 
 } // namespace
@@ -34,23 +47,28 @@ void export_settings(QWidget* parent, main_window& window, const core::device& d
     if (path.isEmpty())
         return;
     if (!save_settings_yaml(tree, path)) {
-        log_error("Failed to export settings to " + path + ".");
+        log_event("Failed to export settings to " + path + ".", core::event_level::error);
         return;
     }
-    window.show_popup("Exported device settings for " + QString::fromUtf8(device.product_name()));
+    window.show_popup("Exported device settings for " + QString::fromUtf8(device.product_name()) + " to " +
+                      QFileInfo(path).fileName());
 }
 
-void import_settings(QWidget* parent, main_window& window, const core::device& device, core::value& tree,
-                     generic_setting& page)
+void import_settings(QWidget* parent, main_window& window, const core::device& device, const core::settings& settings,
+                     core::value& tree, generic_setting& page)
 {
     const QString path = dialogs().open_file_name(parent, "Import Settings", QString(), file_filter);
     if (path.isEmpty())
         return;
-    if (const auto failure = load_settings_yaml(tree, path)) {
-        window.create_error_dialog("Failed to import settings, invalid yaml\n" + *failure);
+    const settings_load loaded = load_settings_yaml(
+        tree, path, [&](const core::value& merged) { return import_refusal(device, settings, page, tree, merged); });
+    if (loaded.refusal) {
+        window.create_error_dialog("Failed to import settings, invalid yaml\n" + *loaded.refusal);
         return;
     }
-    page.refresh();
+    if (!loaded.left_out.empty())
+        log_event(left_out_text(path, loaded.left_out), core::event_level::warning);
+    show_loaded(page);
     window.show_popup("Imported device settings for " + QString::fromUtf8(device.product_name()));
 }
 

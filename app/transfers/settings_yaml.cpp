@@ -11,6 +11,7 @@
 #include <exception>
 #include <mutex>
 #include <string_view>
+#include <yaml-cpp/exceptions.h>
 
 namespace zar::zel {
 namespace {
@@ -32,6 +33,15 @@ std::optional<QString> read_file(const QString& path, core::value& out)
     return std::nullopt;
 }
 
+// Where the text breaks the YAML rules, without the library's name in front.
+QString syntax_error(const YAML::Exception& e)
+{
+    const QString reason = QString::fromStdString(e.msg);
+    if (e.mark.is_null())
+        return reason;
+    return QString("line %1, column %2: %3").arg(e.mark.line + 1).arg(e.mark.column + 1).arg(reason);
+}
+
 } // namespace
 
 bool save_settings_yaml(const core::value& tree, const QString& path)
@@ -47,21 +57,34 @@ bool save_settings_yaml(const core::value& tree, const QString& path)
     return file.commit();
 }
 
-std::optional<QString> load_settings_yaml(core::value& tree, const QString& path)
+settings_load load_settings_yaml(core::value& tree, const QString& path, const merge_check& check)
 {
     try {
         core::value file;
         if (auto unreadable = read_file(path, file))
-            return unreadable;
+            return {unreadable, {}};
         if (const auto mismatch = core::first_mismatch(file, tree))
-            return describe(*mismatch);
+            return {describe(*mismatch), {}};
         if (!core::shares_a_member(file, tree))
-            return QString("the file holds no settings of this device");
+            return {QString("the file holds no settings of this device"), {}};
+        core::value merged;
+        {
+            const std::lock_guard hold(core::serializer_lock());
+            merged = tree;
+        }
+        // A merge moves what it takes out of its source.
+        core::value trial = file;
+        merged.merge(trial);
+        if (auto refused = check(merged))
+            return {refused, {}};
+        settings_load taken{std::nullopt, core::members_missing_from(file, tree)};
         const std::lock_guard hold(core::serializer_lock());
         tree.merge(file);
-        return std::nullopt;
+        return taken;
+    } catch (const YAML::Exception& e) {
+        return {syntax_error(e), {}};
     } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
+        return {QString::fromUtf8(e.what()), {}};
     }
 }
 

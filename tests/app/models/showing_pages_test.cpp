@@ -185,8 +185,8 @@ private slots:
     void the_factory_blocks_are_canonical()
     {
         QFETCH(int, code);
-        const model_block& model = *std::find_if(models.begin(), models.end(),
-                                                  [code](const model_block& m) { return m.code == code; });
+        const model_block& model =
+            *std::find_if(models.begin(), models.end(), [code](const model_block& m) { return m.code == code; });
         const bytes block = model.factory_block();
         QVERIFY2(round_trip(code, block) == block, qPrintable(first_difference(block, round_trip(code, block))));
     }
@@ -194,13 +194,11 @@ private slots:
     void a_page_that_writes_when_shown_is_caught()
     {
         const bytes block = zar::devsim::toven2_default_settings();
-        const walk_result walked =
-            walk_every_page(zar::core::settings_codes::toven2, block, [](shown_settings& shown) {
-                auto* page =
-                    static_cast<zar::zel::selectable_network_switch*>(shown.root->find("Selectable Network"));
-                zar::zel::net_enable_setting* dwcan_6 = page->containers[0]->network_enable;
-                page->switch_list->add_listener([dwcan_6](const zar::core::value&) { dwcan_6->set(true); });
-            });
+        const walk_result walked = walk_every_page(zar::core::settings_codes::toven2, block, [](shown_settings& shown) {
+            auto* page = static_cast<zar::zel::selectable_network_switch*>(shown.root->find("Selectable Network"));
+            zar::zel::net_enable_setting* dwcan_6 = page->containers[0]->network_enable;
+            page->switch_list->add_listener([dwcan_6](const zar::core::value&) { dwcan_6->set(true); });
+        });
         QVERIFY(walked.unexplained.isEmpty());
         QCOMPARE(first_difference(block, walked.shown), QString("byte 786: 0 became 1"));
     }

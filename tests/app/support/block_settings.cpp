@@ -14,7 +14,7 @@ block_settings::block_settings(int code, std::vector<std::uint8_t> block) : bloc
 {
     start_application_once();
     serializer = zar::core::create_settings_serializer(static_cast<zar::core::settings_code>(code),
-                                                      zar::zel::application::instance().event_manager());
+                                                       zar::zel::application::instance().event_manager());
     cache = read();
 }
 

@@ -2,6 +2,11 @@
 #include "app/toasts/popup_message.hpp"
 #include "app/transfers/settings_files.hpp"
 #include "app/widgets/combo_box.hpp"
+#include "core/settings/serializer_factory.hpp"
+#include "core/settings/settings_code.hpp"
+#include "core/value/yaml_text.hpp"
+#include "devsim/models/toven2_defaults.hpp"
+#include "tests/app/support/block_settings.hpp"
 #include "tests/app/support/event_log.hpp"
 #include "tests/app/support/no_devices.hpp"
 #include "tests/app/support/qtest_registry.hpp"
@@ -14,6 +19,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <yaml-cpp/yaml.h>
@@ -27,8 +33,12 @@ using zar::test_support::toast_texts;
 
 namespace {
 
+// A TOVEN 2 page over the simulator's block, read and written by the real serializer.
 struct file_bench {
-    file_bench() : shown(zar::test_support::toven2_default_tree()) { shown.show("DW CAN 01"); }
+    file_bench() : shown(zar::test_support::block_device(0, zar::devsim::toven2_default_settings()))
+    {
+        shown.show("DW CAN 01");
+    }
 
     void export_to(const QString& path)
     {
@@ -38,8 +48,9 @@ struct file_bench {
     void import_from(const QString& path)
     {
         dialogs.file_names.push_back(path);
-        zar::zel::import_settings(&window, window, *shown.device, shown.tree(), *shown.root);
+        zar::zel::import_settings(&window, window, *shown.device, *shown.root->settings, shown.tree(), *shown.root);
     }
+    const std::vector<std::uint8_t>& block() { return zar::test_support::block_settings_of(*shown.device).block; }
     QString write(const char* name, const QByteArray& text)
     {
         const QString path = folder.filePath(name);
@@ -66,6 +77,29 @@ std::string as_yaml(const value& tree)
     std::ostringstream text;
     text << tree.to_yaml();
     return text.str();
+}
+
+// A TOVEN 3's settings file: its tree as decoded from a block of zeros, with `tq` as its first CAN
+// channel's bit timing when given.
+QByteArray toven3_file(std::optional<value> tq = std::nullopt)
+{
+    zar::core::event_manager events;
+    auto serializer = zar::core::create_settings_serializer(zar::core::settings_codes::toven3, &events);
+    const std::vector<std::uint8_t> zeros(serializer->size(), 0);
+    value tree = serializer->get(zeros.data(), serializer->size());
+    if (tq)
+        tree.at("dwcan_1").at("tq_timing") = *tq;
+    return QByteArray::fromStdString(zar::core::to_yaml_text(tree) + "\n");
+}
+
+// The TOVEN 2's exported file cut in the middle of its last key.
+QByteArray cut_toven2_file()
+{
+    zar::test_support::block_settings settings(0, zar::devsim::toven2_default_settings());
+    const QByteArray whole = QByteArray::fromStdString(zar::core::to_yaml_text(settings.cache) + "\n");
+    const qsizetype last_line = whole.lastIndexOf('\n', whole.size() - 2) + 1;
+    const qsizetype colon = whole.indexOf(':', last_line);
+    return whole.left(colon - 2);
 }
 
 void clear_toasts()
@@ -105,12 +139,13 @@ private slots:
         QCOMPARE(bench.dialogs.seen[1].title, QString("Import Settings"));
         QCOMPARE(as_yaml(bench.shown.tree()), as_yaml(before));
         QCOMPARE(bench.rate()->currentText(), QString("500000"));
-        QCOMPARE(toast_texts(), QStringList({"Exported device settings for Orvix TOVEN 2",
+        QCOMPARE(toast_texts(), QStringList({"Exported device settings for Orvix TOVEN 2 to Orvix_TOVEN_2_X60001",
                                              "Imported device settings for Orvix TOVEN 2"}));
     }
 
     void another_models_file_merges_only_the_shared_fitting_keys()
     {
+        event_log log;
         file_bench bench;
         const QString path = bench.write("other.yml", "dwcan_1:\n  baud_rate: !str 250000\n"
                                                       "lanes: [1, 2]\nsfp_profile: {speed: fast}\n");
@@ -118,7 +153,73 @@ private slots:
         QCOMPARE(bench.shown.tree().at("dwcan_1").at("baud_rate"), value("250000"));
         QVERIFY(!bench.shown.tree().contains("lanes"));
         QCOMPARE(bench.rate()->currentText(), QString("250000"));
+        QCOMPARE(log.at(event_level::warning),
+                 QStringList{"Imported other.yml without the settings this device does not have: lanes, sfp_profile."});
         QCOMPARE(toast_texts(), QStringList({"Imported device settings for Orvix TOVEN 2"}));
+    }
+
+    void an_import_is_checked_against_the_device_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        // Empty when the file is taken.
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("left_out");
+        QTest::newRow("an unknown label")
+            << QByteArray("dwcan_1:\n  baud_rate: banana\n") << "dwcan_1.baud_rate: Invalid option: banana"
+            << "";
+        QTest::newRow("a number no label names")
+            << QByteArray("dwcan_1:\n  baud_rate: !str 123\n") << "dwcan_1.baud_rate: Invalid option: 123"
+            << "";
+        QTest::newRow("a prescaler beyond the form's limit")
+            << QByteArray("dwcan_8:\n  fd_tq_timing:\n    brp_1: 70000\n")
+            << "dwcan_8.fd_tq_timing.brp_1: 70000 is outside 0 to 65535"
+            << "";
+        QTest::newRow("a segment beyond the limit of a switch page's form")
+            << QByteArray("dwcan_6:\n  tq_timing:\n    segment_2: 256\n")
+            << "dwcan_6.tq_timing.segment_2: 256 is outside 0 to 255"
+            << "";
+        QTest::newRow("an offset beyond the form's limit")
+            << QByteArray("iso15765_offset: -1564\n") << "iso15765_offset: -1564 is outside -1563 to 1563"
+            << "";
+        QTest::newRow("a TOVEN 3 file with timings the TOVEN 2 cannot hold")
+            << toven3_file(zar::test_support::object(
+                   {{"segment_1", zar::test_support::u(483)}, {"brp_1", zar::test_support::u(70871)}}))
+            << "dwcan_1.tq_timing.segment_1: 483 is outside 0 to 255"
+            << "";
+        QTest::newRow("a TOVEN 3 file") << toven3_file() << ""
+                                        << "Imported bad.yml without the settings this device does not have: "
+                                           "can_terminations_1, can_terminations_2, cmp_global, cmp_stream_data, "
+                                           "dwcan_10, dwcan_11, dwcan_12, dwcan_13 and 28 more.";
+        QTest::newRow("a file cut in its last key")
+            << cut_toven2_file() << ""
+            << "Imported bad.yml without the settings this device does not have: time_sync.slave_netwo.";
+        QTest::newRow("an empty mapping") << QByteArray("{}\n") << "the file holds no settings of this device"
+                                          << "";
+        QTest::newRow("a fitting file") << QByteArray("dwcan_1:\n  baud_rate: !str 250000\n") << ""
+                                        << "";
+    }
+
+    void an_import_is_checked_against_the_device()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, refusal);
+        QFETCH(QString, left_out);
+        event_log log;
+        file_bench bench;
+        const value before = bench.shown.tree();
+        const std::vector<std::uint8_t> block = bench.block();
+        bench.import_from(bench.write("bad.yml", text));
+        QCOMPARE(bench.block(), block);
+        QCOMPARE(log.at(event_level::warning), left_out.isEmpty() ? QStringList() : QStringList{left_out});
+        if (refusal.isEmpty()) {
+            QCOMPARE(bench.dialogs.seen.size(), 1);
+            QCOMPARE(toast_texts(), QStringList({"Imported device settings for Orvix TOVEN 2"}));
+            return;
+        }
+        QCOMPARE(bench.dialogs.seen.size(), 2);
+        QCOMPARE(bench.dialogs.seen[1].text, "Failed to import settings, invalid yaml\n" + refusal);
+        QVERIFY(bench.shown.tree() == before);
+        QVERIFY(toast_texts().isEmpty());
     }
 
     void a_file_that_does_not_fit_changes_nothing_data()
@@ -129,7 +230,7 @@ private slots:
         QTest::newRow("scalar") << QByteArray("dwcan_1\n") << "top level: expected a mapping";
         QTest::newRow("empty") << QByteArray() << "top level: expected a mapping";
         QTest::newRow("bad indentation") << QByteArray("dwcan_1:\n  baud_rate: x\n mode: y\n")
-                                         << "yaml-cpp: error at line 3, column 2: end of map not found";
+                                         << "line 3, column 2: end of map not found";
         QTest::newRow("object for a scalar")
             << QByteArray("dwcan_1: {tdc: {a: 1}}\n") << "dwcan_1.tdc: expected a scalar, found a mapping";
         QTest::newRow("scalar for an object") << QByteArray("dwcan_1: 5\n") << "dwcan_1: expected a mapping";
@@ -165,8 +266,8 @@ private slots:
         file_bench bench;
         const value before = bench.shown.tree();
         zar::zel::export_settings(&bench.window, bench.window, *bench.shown.device, bench.shown.tree());
-        zar::zel::import_settings(&bench.window, bench.window, *bench.shown.device, bench.shown.tree(),
-                                  *bench.shown.root);
+        zar::zel::import_settings(&bench.window, bench.window, *bench.shown.device, *bench.shown.root->settings,
+                                  bench.shown.tree(), *bench.shown.root);
         QCOMPARE(bench.dialogs.seen.size(), 2);
         QVERIFY(bench.shown.tree() == before);
         QVERIFY(toast_texts().isEmpty());
