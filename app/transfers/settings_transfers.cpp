@@ -7,6 +7,11 @@
 #include "core/device/device.hpp"
 #include "core/diagnostics/event_level.hpp"
 #include "core/diagnostics/event_manager.hpp"
+#include "core/diagnostics/first_error.hpp"
+
+#include <memory>
+#include <optional>
+#include <string>
 
 namespace zar::zel {
 namespace {
@@ -16,6 +21,8 @@ struct finish_texts {
     const char* toast;
     const char* done;
     const char* failed;
+    // The first line of the error box.
+    const char* box;
 };
 
 finish_texts texts_of(settings_transfers::kind k)
@@ -23,15 +30,16 @@ finish_texts texts_of(settings_transfers::kind k)
     switch (k) {
     case settings_transfers::kind::read:
         return {"Reading settings from ", "Settings have been read from the device.", "Settings have been read from ",
-                "Failed to read settings from "};
+                "Failed to read settings from ", "The settings could not be read from the device."};
     case settings_transfers::kind::write:
         return {"Writing settings to ", "Settings have been written to the device.", "Settings have been written to ",
-                "Failed to write settings to "};
+                "Failed to write settings to ", "The settings could not be written to the device."};
     case settings_transfers::kind::defaults:
         break;
     }
     return {"Writing default settings to ", "Default settings have been written to the device.",
-            "Default settings have been written to ", "Failed to write default settings to "};
+            "Default settings have been written to ", "Failed to write default settings to ",
+            "The default settings could not be written to the device."};
 }
 
 bool run_transfer(core::settings* settings, settings_transfers::kind k)
@@ -75,21 +83,36 @@ bool settings_transfers::start(kind k)
     set_running(true);
     core::settings* settings = settings_;
     const QString doing = QString::fromUtf8(texts_of(k).doing) + QString::fromStdString(device_->description()) + "...";
+    // Written by the task before its result is handed to the GUI thread.
+    auto reason = std::make_shared<std::string>();
     window_->tasks().run(
-        this, doing, [settings, k] { return run_transfer(settings, k); }, [this](bool ok) { finished(ok); });
+        this, doing,
+        [settings, k, reason] {
+            std::optional<core::first_error> failure;
+            if (core::event_manager* events = application::instance().event_manager())
+                failure.emplace(*events);
+            const bool ok = run_transfer(settings, k);
+            if (!ok && failure)
+                *reason = failure->text().value_or(std::string());
+            return ok;
+        },
+        [this, reason](bool ok) { finished(ok, *reason); });
     return true;
 }
 
-void settings_transfers::finished(bool ok)
+void settings_transfers::finished(bool ok, const std::string& reason)
 {
     const finish_texts texts = texts_of(kind_);
     const std::string& description = device_->description();
     if (ok) {
-        page_->refresh();
+        show_loaded(*page_);
         window_->show_popup(texts.toast);
         log(texts.done + description + ".", core::event_level::info);
     } else {
         log(texts.failed + description + ".", core::event_level::error);
+        window_->create_error_dialog(
+            QString::fromUtf8(texts.box) + "\n" +
+            (reason.empty() ? QString("No reason was given.") : QString::fromStdString(reason)));
     }
     set_running(false);
 }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <string>
 
 namespace zar::core {
 class device;
@@ -16,8 +17,9 @@ class main_window;
 // The three settings transfers of one device: Read Settings, Write Settings and Apply Defaults.
 // Each runs as one of the window's device tasks, so the window is busy meanwhile and puts off
 // refreshes and detaches until it has ended; the transfers also keep the transfer buttons and the
-// Import and Export entries disabled, and start no second one. The finish texts go to a toast and
-// the log on the GUI thread.
+// Import and Export entries disabled, and start no second one. On the GUI thread a success goes to
+// a toast and the log, a failure to the log and an error box naming the first field and reason the
+// serializer or the device gave.
 class settings_transfers : public QObject {
     Q_OBJECT
 
@@ -33,7 +35,8 @@ public:
     bool running() const { return running_; }
 
 private:
-    void finished(bool ok);
+    // `reason`: the first error the transfer logged, empty on success.
+    void finished(bool ok, const std::string& reason);
     void set_running(bool on);
 
     core::device* device_;

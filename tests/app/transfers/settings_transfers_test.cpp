@@ -2,9 +2,12 @@
 #include "app/toasts/popup_message.hpp"
 #include "app/transfers/settings_transfers.hpp"
 #include "app/widgets/combo_box.hpp"
+#include "devsim/models/toven2_defaults.hpp"
+#include "tests/app/support/block_settings.hpp"
 #include "tests/app/support/event_log.hpp"
 #include "tests/app/support/no_devices.hpp"
 #include "tests/app/support/qtest_registry.hpp"
+#include "tests/app/support/scripted_dialogs.hpp"
 #include "tests/app/support/setting_lookup.hpp"
 #include "tests/app/support/shown_settings.hpp"
 #include "tests/support/eventually.hpp"
@@ -87,19 +90,25 @@ private slots:
         QTest::addColumn<bool>("succeed");
         QTest::addColumn<QString>("toast");
         QTest::addColumn<QString>("line");
+        // The error box; empty when none shows.
+        QTest::addColumn<QString>("box");
         const QString d = "Orvix TOVEN 2 X60001.";
+        const QString silent = "\nNo reason was given.";
         QTest::newRow("read") << kind::read << true << "Settings have been read from the device."
-                              << "Settings have been read from " + d;
+                              << "Settings have been read from " + d << "";
         QTest::newRow("read fails") << kind::read << false << ""
-                                    << "Failed to read settings from " + d;
+                                    << "Failed to read settings from " + d
+                                    << "The settings could not be read from the device." + silent;
         QTest::newRow("write") << kind::write << true << "Settings have been written to the device."
-                               << "Settings have been written to " + d;
+                               << "Settings have been written to " + d << "";
         QTest::newRow("write fails") << kind::write << false << ""
-                                     << "Failed to write settings to " + d;
+                                     << "Failed to write settings to " + d
+                                     << "The settings could not be written to the device." + silent;
         QTest::newRow("defaults") << kind::defaults << true << "Default settings have been written to the device."
-                                  << "Default settings have been written to " + d;
+                                  << "Default settings have been written to " + d << "";
         QTest::newRow("defaults fail") << kind::defaults << false << ""
-                                       << "Failed to write default settings to " + d;
+                                       << "Failed to write default settings to " + d
+                                       << "The default settings could not be written to the device." + silent;
     }
 
     void each_transfer_reports_its_end()
@@ -108,7 +117,9 @@ private slots:
         QFETCH(bool, succeed);
         QFETCH(QString, toast);
         QFETCH(QString, line);
+        QFETCH(QString, box);
         event_log log;
+        zar::test_support::scripted_dialogs dialogs;
         transfer_bench bench;
         bench.settings().succeed = succeed;
         bench.settings().device_tree.at("dwcan_1").at("baud_rate") = "250000";
@@ -123,11 +134,37 @@ private slots:
         QCOMPARE(toast_texts(), toast.isEmpty() ? QStringList() : QStringList{toast});
         const event_level level = succeed ? event_level::info : event_level::error;
         QCOMPARE(log.at(level), QStringList{line});
+        QCOMPARE(dialogs.seen.size(), box.isEmpty() ? 0 : 1);
+        if (!box.isEmpty())
+            QCOMPARE(dialogs.seen[0].text, box);
         QCOMPARE(bench.controls_enabled(), before);
         QVERIFY(!bench.window.transfer_running());
         // A read or defaults that succeeds shows what the device holds; a write shows the user's tree.
         const bool shows_device = succeed && transfer != kind::write;
         QCOMPARE(rate->currentText(), QString(shows_device ? "250000" : "500000"));
+    }
+
+    // The box names the first field the serializer refused and why, as the log's lines do.
+    void a_write_the_serializer_refuses_names_the_field()
+    {
+        zar::test_support::scripted_dialogs dialogs;
+        zar::zel::main_window window(nullptr, zar::test_support::without_devices());
+        shown_settings shown(zar::test_support::block_device(0, zar::devsim::toven2_default_settings()));
+        window.set_transfer_buttons_enabled(true);
+        settings_transfers transfers(shown.device.get(), shown.root->settings, shown.root.get(), &window);
+        shown.tree().at("lin_2").at("mode") = "Sideways";
+        shown.tree().at("dwcan_3").at("baud_rate") = "banana";
+
+        QVERIFY(transfers.start(kind::write));
+        QVERIFY(eventually([&transfers] {
+            QCoreApplication::processEvents();
+            return !transfers.running();
+        }));
+        QCOMPARE(dialogs.seen.size(), 1);
+        QCOMPARE(
+            dialogs.seen[0].text,
+            QString("The settings could not be written to the device.\ndwcan_3.baud_rate: Invalid option: banana"));
+        QVERIFY(toast_texts().isEmpty());
     }
 
     void a_running_transfer_locks_everything_and_starts_nothing_more()

@@ -40,6 +40,7 @@ namespace {
 
 const QString sliced_toven = "Orvix TOVEN 2 X60001";
 constexpr std::uint8_t save_settings = 0xA6;
+constexpr std::uint8_t read_settings = 0xC7;
 
 // A TOVEN 2 that can be told to leave its settings saves unanswered, while it answers everything
 // else, the heartbeat included.
@@ -64,6 +65,7 @@ public:
     std::string stored_rate() const { return stored().at("dwcan_1").at("baud_rate").get_string(); }
 
     std::atomic<bool> ignore_saves = false;
+    std::atomic<bool> ignore_reads = false;
 
 private:
     // Runs on the service's thread.
@@ -71,8 +73,9 @@ private:
     {
         const std::size_t before = device_.commands().size();
         zar::devsim::byte_vector replies = device_.receive(bytes);
-        for (std::size_t i = before; ignore_saves && i < device_.commands().size(); ++i) {
-            if (device_.commands()[i].command == save_settings)
+        for (std::size_t i = before; i < device_.commands().size(); ++i) {
+            const std::uint8_t command = device_.commands()[i].command;
+            if ((ignore_saves && command == save_settings) || (ignore_reads && command == read_settings))
                 return {};
         }
         return replies;
@@ -150,6 +153,16 @@ private slots:
                 QVERIFY(window.current_device() != nullptr && window.current_device()->is_open());
                 QVERIFY(zar::zel::view_of(*window.current_device())->settings_page() != nullptr);
 
+                // 1a. Showing the switch page and writing changes nothing the user did not change:
+                // the factory block has "DW CAN" chosen with DW CAN 06 and 07 (networks 32, 33) off.
+                QVERIFY(network_switch(window) != nullptr);
+                button(window, "WriteSettingsButton")->click();
+                QVERIFY(settled(window));
+                button(window, "ReadSettingsButton")->click();
+                QVERIFY(settled(window));
+                QVERIFY(!stored_bit(toven2.stored(), "net_enables_3", 0));
+                QVERIFY(!stored_bit(toven2.stored(), "net_enables_3", 1));
+
                 // 2. An edit reaches the device with Write Settings.
                 can_rate(window)->setCurrentText("250000");
                 button(window, "WriteSettingsButton")->click();
@@ -177,9 +190,8 @@ private slots:
 
                 // 4. Files that do not fit change nothing and say why.
                 const std::pair<const char*, QString> bad_files[] = {
-                    {"dwcan_1: [1, 2\n",
-                     "Failed to import settings, invalid yaml\nyaml-cpp: error at line 2, column 1: "
-                     "end of sequence flow not found"},
+                    {"dwcan_1: [1, 2\n", "Failed to import settings, invalid yaml\nline 2, column 1: "
+                                         "end of sequence flow not found"},
                     {"lsftcan_9: {mode: Normal}\nsfp_lanes: 4\n",
                      "Failed to import settings, invalid yaml\nthe file holds no settings of this device"},
                     {"dwcan_1: 500000\n", "Failed to import settings, invalid yaml\ndwcan_1: expected a mapping"},
@@ -210,9 +222,20 @@ private slots:
                 QVERIFY(window.tray()->log_view()->toPlainText().contains("Failed to write settings to " +
                                                                           sliced_toven + "."));
                 QCOMPARE(successes(), before);
+                QCOMPARE(last_box(dialogs), QString("The settings could not be written to the device.\n"
+                                                    "Writing the settings failed: A write operation failed."));
                 QCOMPARE(can_rate(window)->currentText(), QString("1000000"));
                 QVERIFY(window.current_device() != nullptr && window.current_device()->is_open());
                 QVERIFY(button(window, "WriteSettingsButton")->isEnabled());
+
+                // 5a. A read the device leaves unanswered ends with the library's reason.
+                toven2.ignore_reads = true;
+                button(window, "ReadSettingsButton")->click();
+                QVERIFY(settled(window));
+                toven2.ignore_reads = false;
+                QCOMPARE(last_box(dialogs), QString("The settings could not be read from the device.\n"
+                                                    "Reading the settings failed: The device settings could not be "
+                                                    "read."));
 
                 // 6. The selectable network, switched to single-wire CAN, reaches the device with the
                 // enable bits it implies: SW CAN 01 (network 7) on, DW CAN 06 (network 32) off.
