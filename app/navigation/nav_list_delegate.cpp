@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 
 namespace zar::zel {
 namespace {
@@ -20,16 +21,42 @@ constexpr int indicator_inset = 9;
 constexpr double indicator_pen_width = 1.5;
 constexpr int header_padding = 20;
 constexpr int row_padding = 10;
+// Between a header's name and its arrow.
+constexpr int arrow_gap = 6;
+
+const QString& collapsed_arrow()
+{
+    static const QString arrow = QStringLiteral("\u25B6");
+    return arrow;
+}
+
+const QString& expanded_arrow()
+{
+    static const QString arrow = QStringLiteral("\u25BC");
+    return arrow;
+}
+
+int arrow_width()
+{
+    const QFontMetrics metrics(label_font(true));
+    return std::max(metrics.horizontalAdvance(collapsed_arrow()), metrics.horizontalAdvance(expanded_arrow()));
+}
+
+// The text cut in its middle to fit `width`, so "…K-Line 01" and "…K-Line 02" stay apart.
+QString fitted(const QString& text, const QFont& font, int width)
+{
+    return QFontMetrics(font).elidedText(text, Qt::ElideMiddle, std::max(width, 0));
+}
 
 void paint_header(QPainter& painter, const QStyleOptionViewItem& option, const QModelIndex& index)
 {
     painter.setFont(label_font(true));
     painter.setPen(option.palette.color(QPalette::BrightText));
-    painter.drawText(option.rect.adjusted(text_indent, header_top, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                     index.data(Qt::DisplayRole).toString());
+    painter.drawText(nav_list_delegate::text_rect(index, option.rect), Qt::AlignLeft | Qt::AlignTop,
+                     nav_list_delegate::shown_label(index, option.rect));
     const bool collapsed = index.data(nav_list_model::collapsed_role).toBool();
-    painter.drawText(option.rect.adjusted(0, header_top, -text_indent, 0), Qt::AlignRight | Qt::AlignTop,
-                     collapsed ? QStringLiteral("\u25B6") : QStringLiteral("\u25BC"));
+    painter.drawText(nav_list_delegate::arrow_rect(option.rect), Qt::AlignRight | Qt::AlignTop,
+                     collapsed ? collapsed_arrow() : expanded_arrow());
 }
 
 void paint_indicator(QPainter& painter, const QStyleOptionViewItem& option, const net_enable_setting& setting)
@@ -65,16 +92,44 @@ void nav_list_delegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QStyle* style = option.widget != nullptr ? option.widget->style() : QApplication::style();
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &panel, painter, option.widget);
 
-    const bool child = index.data(nav_list_model::child_role).toBool();
-    const QRect text_rect = option.rect.adjusted(child ? child_indent : text_indent, 0, -indicator_room, 0);
     const bool selected = (option.state & QStyle::State_Selected) != 0;
     painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
     painter->setFont(label_font(false));
-    painter->drawText(text_rect, Qt::AlignLeft | Qt::AlignVCenter, index.data(Qt::DisplayRole).toString());
+    painter->drawText(text_rect(index, option.rect), Qt::AlignLeft | Qt::AlignVCenter, shown_label(index, option.rect));
 
     if (const auto* setting = index.data(nav_list_model::net_enable_role).value<net_enable_setting*>())
         paint_indicator(*painter, option, *setting);
     painter->restore();
+}
+
+int nav_list_delegate::full_width(const QModelIndex& index)
+{
+    const QString label = index.data(Qt::DisplayRole).toString();
+    if (index.data(nav_list_model::header_role).toBool())
+        return text_indent + QFontMetrics(label_font(true)).horizontalAdvance(label) + arrow_gap + arrow_width() +
+               text_indent;
+    const bool child = index.data(nav_list_model::child_role).toBool();
+    return (child ? child_indent : text_indent) + QFontMetrics(label_font(false)).horizontalAdvance(label) +
+           indicator_room;
+}
+
+QRect nav_list_delegate::text_rect(const QModelIndex& index, const QRect& row)
+{
+    if (index.data(nav_list_model::header_role).toBool())
+        return row.adjusted(text_indent, header_top, -(text_indent + arrow_width() + arrow_gap), 0);
+    const bool child = index.data(nav_list_model::child_role).toBool();
+    return row.adjusted(child ? child_indent : text_indent, 0, -indicator_room, 0);
+}
+
+QRect nav_list_delegate::arrow_rect(const QRect& row)
+{
+    return row.adjusted(0, header_top, -text_indent, 0);
+}
+
+QString nav_list_delegate::shown_label(const QModelIndex& index, const QRect& row)
+{
+    const QFont font = label_font(index.data(nav_list_model::header_role).toBool());
+    return fitted(index.data(Qt::DisplayRole).toString(), font, text_rect(index, row).width());
 }
 
 QSize nav_list_delegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const

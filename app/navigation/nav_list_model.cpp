@@ -67,6 +67,8 @@ QVariant nav_list_model::data(const QModelIndex& index, int role) const
     const nav_entry& entry = entries_[static_cast<std::size_t>(index.row())];
     switch (role) {
     case Qt::DisplayRole:
+    // The whole name, for a row too narrow to show it.
+    case Qt::ToolTipRole:
         return entry.label;
     case header_role:
         return entry.header;

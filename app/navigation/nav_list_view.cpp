@@ -6,6 +6,8 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStyle>
+#include <algorithm>
 
 namespace zar::zel {
 nav_list_view::nav_list_view(QWidget* parent)
@@ -49,9 +51,8 @@ void nav_list_view::select_page(const QString& name)
     for (std::size_t row = 0; row < entries.size(); ++row) {
         if (entries[row].header || entries[row].label != name)
             continue;
-        const QModelIndex found = model_->index(static_cast<int>(row));
-        setCurrentIndex(found);
-        scrollTo(found, QAbstractItemView::EnsureVisible);
+        setCurrentIndex(model_->index(static_cast<int>(row)));
+        show_current();
         return;
     }
 }
@@ -137,6 +138,27 @@ void nav_list_view::toggle_group(int header_row)
 bool nav_list_view::is_stop(int row) const
 {
     return !is_header(row) && !isRowHidden(row);
+}
+
+void nav_list_view::show_current()
+{
+    scrollToTop();
+    if (currentIndex().isValid())
+        scrollTo(currentIndex(), QAbstractItemView::EnsureVisible);
+}
+
+void nav_list_view::resizeEvent(QResizeEvent* event)
+{
+    QListView::resizeEvent(event);
+    show_current();
+}
+
+int nav_list_view::full_width() const
+{
+    int widest = 0;
+    for (int row = 0; row < model_->rowCount(); ++row)
+        widest = std::max(widest, nav_list_delegate::full_width(model_->index(row)));
+    return widest + 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
 }
 
 } // namespace zar::zel

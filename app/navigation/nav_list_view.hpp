@@ -24,6 +24,8 @@ public:
     void select_page(const QString& name);
     void expand_all();
     void collapse_all();
+    // The width that shows every row's whole name beside a vertical scroll bar.
+    int full_width() const;
 
     nav_list_model* list_model() const { return model_; }
 
@@ -38,12 +40,15 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     bool is_header(int row) const;
     // Flips the header and hides or shows the child rows right below it.
     void toggle_group(int header_row);
     bool is_stop(int row) const;
+    // The list from its top, scrolled only as far as the current row needs.
+    void show_current();
 
     nav_list_model* model_;
     nav_list_delegate* delegate_;

@@ -10,6 +10,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <vector>
 
 namespace zar::zel {
@@ -30,24 +31,24 @@ void page_viewer::keep_hidden_page_still(QWidget* p)
 }
 
 page_viewer::page_viewer(QWidget* parent)
-    : QWidget(parent), stack_(new QStackedWidget(this)), nav_(new nav_list_view(this)), nav_host_(new QWidget(this))
+    : QWidget(parent), splitter_(new QSplitter(Qt::Horizontal, this)), stack_(new QStackedWidget(this)),
+      nav_(new nav_list_view(this)), nav_host_(new QWidget(this))
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* splitter = new QSplitter(Qt::Horizontal, this);
-    splitter->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    outer->addWidget(splitter);
+    splitter_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    outer->addWidget(splitter_);
 
     nav_host_->setMinimumWidth(nav_width_lines * QFontMetrics(QApplication::font()).height());
     auto* nav_column = new QVBoxLayout(nav_host_);
     nav_column->setContentsMargins(0, 0, 0, 0);
     nav_column->addWidget(nav_);
-    splitter->addWidget(nav_host_);
-    splitter->addWidget(stack_);
-    splitter->setStretchFactor(0, nav_stretch);
-    splitter->setStretchFactor(1, stack_stretch);
-    splitter->setCollapsible(0, false);
-    splitter->setCollapsible(1, false);
+    splitter_->addWidget(nav_host_);
+    splitter_->addWidget(stack_);
+    splitter_->setStretchFactor(0, nav_stretch);
+    splitter_->setStretchFactor(1, stack_stretch);
+    splitter_->setCollapsible(0, false);
+    splitter_->setCollapsible(1, false);
 
     connect(nav_, &nav_list_view::page_selected, this, &page_viewer::select, Qt::DirectConnection);
 }
@@ -92,6 +93,26 @@ void page_viewer::build_nav()
     for (const auto& [name, setting] : net_enables_)
         nav_->set_net_enable(QString::fromStdString(name), setting);
     nav_->collapse_all();
+    nav_width_due_ = true;
+    if (isVisible())
+        widen_nav();
+}
+
+void page_viewer::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    widen_nav();
+}
+
+void page_viewer::widen_nav()
+{
+    const int total = splitter_->width() - splitter_->handleWidth();
+    if (!nav_width_due_ || total <= 0)
+        return;
+    nav_width_due_ = false;
+    const int wanted = std::max(nav_->full_width(), nav_host_->minimumWidth());
+    const int nav_width = std::min(wanted, std::max(total / 2, nav_host_->minimumWidth()));
+    splitter_->setSizes({nav_width, total - nav_width});
 }
 
 void page_viewer::select(const QString& name)

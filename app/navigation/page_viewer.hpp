@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 
+class QSplitter;
 class QStackedWidget;
 
 namespace zar::zel {
@@ -43,15 +44,23 @@ public:
     nav_list_view* nav() const { return nav_; }
     const QHash<QString, page_entry>& pages() const { return pages_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void keep_hidden_page_still(QWidget* p);
+    // Opens the list wide enough for its longest name, as far as half the viewer allows.
+    void widen_nav();
 
+    QSplitter* splitter_;
     QStackedWidget* stack_;
     nav_list_view* nav_;
     QWidget* nav_host_;
     QHash<QString, page_entry> pages_;
     std::unordered_map<std::string, net_enable_setting*> net_enables_;
     group_settings* root_ = nullptr;
+    // Set by build_nav until the viewer has a width to share out.
+    bool nav_width_due_ = false;
 };
 
 } // namespace zar::zel

@@ -11,15 +11,11 @@
 #include "tests/app/editor/editor_fixtures.hpp"
 #include "tests/app/forms/form_fixtures.hpp"
 #include "tests/app/support/qtest_registry.hpp"
+#include "tests/app/support/screenshot.hpp"
 #include "tests/support/core/settings/value_builders.hpp"
 
-#include <QApplication>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPalette>
-#include <QStyle>
-#include <QStyleFactory>
 #include <QTest>
 #include <QVBoxLayout>
 #include <list>
@@ -32,13 +28,6 @@ using zar::zel::check_box_setting;
 using zar::zel::list_setting;
 
 namespace {
-
-void save(QWidget& widget, const QString& name)
-{
-    QVERIFY(QDir().mkpath(ZAR_SCREENSHOT_DIR));
-    const QString path = QDir(ZAR_SCREENSHOT_DIR).filePath(name + ".png");
-    QVERIFY2(widget.grab().save(path), qPrintable(path));
-}
 
 // A ready-made page with one plain card, as the info page has.
 class sample_info_page : public zar::zel::margined_page {
@@ -84,8 +73,10 @@ void add_can_form(test_network& can)
 struct device_pages {
     device_pages()
     {
-        for (const auto& [id, net] : {std::pair{"DW CAN 01", cm_net::dwcan_01},
-                                      std::pair{"DW CAN 02", cm_net::dwcan_02}, std::pair{"LIN 01", cm_net::lin_01}}) {
+        for (const auto& [id, net] :
+             {std::pair{"DW CAN 01", cm_net::dwcan_01}, std::pair{"DW CAN 02", cm_net::dwcan_02},
+              std::pair{"LIN 01", cm_net::lin_01}, std::pair{"ISO9141/KeyWord 2000/K-Line 01", cm_net::iso9141_01},
+              std::pair{"ISO9141/KeyWord 2000/K-Line 02", cm_net::iso9141_02}}) {
             auto* network = root.add<test_network>(id, &trees.emplace_back(can_values()));
             add_can_form(*network);
             network->add_network_enable(&enables.enables, net);
@@ -115,36 +106,46 @@ class page_viewer_screenshot_test : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QApplication::setStyle(QStyleFactory::create("fusion"));
-        // The application's light palette paints group headers in black; fusion's own is white.
-        QPalette palette = QApplication::palette();
-        palette.setColor(QPalette::BrightText, Qt::black);
-        QApplication::setPalette(palette);
-    }
+    void cleanup() { zar::test_support::drop_theme_look(); }
 
-    void cleanupTestCase() { QApplication::setPalette(QApplication::style()->standardPalette()); }
+    void network_form_page_data() { themes(); }
 
     void network_form_page()
     {
+        QFETCH(int, theme);
+        QFETCH(QString, suffix);
+        zar::test_support::use_theme_look(theme);
         device_pages pages;
         pages.viewer.resize(1100, 720);
         pages.viewer.show();
         QVERIFY(QTest::qWaitForWindowExposed(&pages.viewer));
         pages.viewer.nav()->expand_all();
         pages.viewer.select("DW CAN 01");
-        save(pages.viewer, "page_viewer_network_form");
+        zar::test_support::save_screenshot(pages.viewer, "page_viewer_network_form" + suffix);
     }
+
+    void settings_form_page_data() { themes(); }
 
     void settings_form_page()
     {
+        QFETCH(int, theme);
+        QFETCH(QString, suffix);
+        zar::test_support::use_theme_look(theme);
         device_pages pages;
         pages.viewer.resize(1100, 720);
         pages.viewer.show();
         QVERIFY(QTest::qWaitForWindowExposed(&pages.viewer));
         pages.viewer.select("Logger Settings");
-        save(pages.viewer, "page_viewer_settings_form");
+        zar::test_support::save_screenshot(pages.viewer, "page_viewer_settings_form" + suffix);
+    }
+
+private:
+    static void themes()
+    {
+        QTest::addColumn<int>("theme");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("light") << zar::test_support::light_theme << "";
+        QTest::newRow("dark") << zar::test_support::dark_theme << "_dark";
     }
 };
 

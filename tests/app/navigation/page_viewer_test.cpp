@@ -1,14 +1,19 @@
 #include "app/editor/net_enable_setting.hpp"
+#include "app/navigation/nav_list_delegate.hpp"
 #include "app/navigation/nav_list_model.hpp"
 #include "app/navigation/nav_list_view.hpp"
 #include "app/navigation/nav_order.hpp"
 #include "app/navigation/page_viewer.hpp"
 #include "app/pages/page.hpp"
+#include "app/widgets/fonts.hpp"
 #include "core/value/value_conversions.hpp"
 #include "tests/app/editor/editor_fixtures.hpp"
 #include "tests/app/forms/form_fixtures.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 
+#include <QFontMetrics>
+#include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -309,6 +314,64 @@ private slots:
         QVERIFY(can->network_enable->get());
         QVERIFY(!lin->network_enable->get());
         QCOMPARE(zar::core::to_uint64(enables.node), std::uint64_t{1});
+    }
+
+    // From the narrowest list the splitter allows to a wide one: the K-line pages stay apart, no
+    // name is drawn wider than its room, and a header's name stays left of its arrow.
+    void names_fit_their_rows_and_stay_distinct_at_every_width()
+    {
+        const std::vector<std::string> klines = {"ISO9141/KeyWord 2000/K-Line 01", "ISO9141/KeyWord 2000/K-Line 02",
+                                                 "ISO9141/KeyWord 2000/K-Line 03", "ISO9141/KeyWord 2000/K-Line 04"};
+        viewer_fixture f({"Info"}, klines);
+        f.viewer.build_nav();
+        const nav_list_model* model = f.viewer.nav()->list_model();
+        const int header = f.row_of("ISO9141/KeyWord 2000/K-Line");
+        QVERIFY(header >= 0);
+        const QFontMetrics header_metrics(zar::zel::label_font(true));
+        const int arrow = header_metrics.horizontalAdvance(QStringLiteral("\u25B6"));
+        for (int width = f.viewer.nav()->parentWidget()->minimumWidth(); width <= 600; width += 7) {
+            const QRect row(0, 0, width, 40);
+            QStringList shown;
+            for (int r = 0; r < model->rowCount(); ++r) {
+                const QModelIndex index = model->index(r);
+                const bool is_header = r == header;
+                const QString label = zar::zel::nav_list_delegate::shown_label(index, row);
+                const QRect room = zar::zel::nav_list_delegate::text_rect(index, row);
+                QVERIFY(QFontMetrics(zar::zel::label_font(is_header)).horizontalAdvance(label) <= room.width());
+                if (is_header)
+                    QVERIFY(room.right() < zar::zel::nav_list_delegate::arrow_rect(row).right() - arrow);
+                else if (label != "Info")
+                    shown << label;
+            }
+            QCOMPARE(shown.size(), 4);
+            QCOMPARE(QSet<QString>(shown.begin(), shown.end()).size(), 4);
+            if (width >= zar::zel::nav_list_delegate::full_width(model->index(header + 1)))
+                QCOMPARE(shown[0], QString("ISO9141/KeyWord 2000/K-Line 01"));
+        }
+        QCOMPARE(model->data(model->index(header + 1), Qt::ToolTipRole).toString(),
+                 QString("ISO9141/KeyWord 2000/K-Line 01"));
+    }
+
+    // The list opens wide enough for its longest name, from its top.
+    void the_list_opens_wide_enough_and_from_the_top()
+    {
+        std::vector<std::string> sections = {"ISO9141/KeyWord 2000/K-Line 01", "ISO9141/KeyWord 2000/K-Line 02"};
+        for (int i = 1; i <= 9; ++i)
+            sections.push_back("DW CAN 0" + std::to_string(i));
+        viewer_fixture f({"Info", "Firmware"}, sections);
+        f.viewer.build_nav();
+        f.viewer.nav()->expand_all();
+        // Chosen before the list has its height, as a device view does.
+        f.viewer.select("DW CAN 05");
+        f.viewer.resize(900, 320);
+        f.viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.viewer));
+        zar::zel::nav_list_view* nav = f.viewer.nav();
+        QVERIFY(nav->verticalScrollBar()->maximum() > 0);
+        QVERIFY(nav->width() >= nav->full_width());
+        QVERIFY(nav->full_width() > nav->parentWidget()->minimumWidth());
+        QCOMPARE(nav->verticalScrollBar()->value(), 0);
+        QVERIFY(nav->viewport()->rect().contains(nav->visualRect(nav->currentIndex())));
     }
 
     void roles_and_flags_describe_the_rows()
