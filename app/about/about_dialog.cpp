@@ -1,8 +1,10 @@
 #include "app/about/about_dialog.hpp"
 
 #include "app/about/product_info.hpp"
+#include "app/widgets/fonts.hpp"
 
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -33,6 +35,7 @@ QHBoxLayout* labelled_row(const char* name, QLabel* caption, QLabel* value)
 
 struct about_dialog::form {
     QVBoxLayout* vertical_layout_2;
+    QLabel* product_name;
     QLabel* version_label;
     QLabel* version_number;
     QLabel* copyright_label;
@@ -45,12 +48,18 @@ struct about_dialog::form {
         dialog->resize(378, 93);
         vertical_layout_2 = new QVBoxLayout(dialog);
         vertical_layout_2->setObjectName("verticalLayout_2");
+        product_name = named_label(dialog, "productName", QString("%1 %2").arg(product_full_name, release_version));
+        product_name->setFont(title_font());
+        vertical_layout_2->addWidget(product_name);
         version_label = named_label(dialog, "versionLabel", "Version:");
         version_number = named_label(dialog, "versionNumber");
         copyright_label = named_label(dialog, "copyrightLabel", "Copyright:");
         copyright_info = named_label(dialog, "copyrightInfo");
         vertical_layout_2->addLayout(labelled_row("horizontalLayout", version_label, version_number));
         vertical_layout_2->addLayout(labelled_row("horizontalLayout_2", copyright_label, copyright_info));
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+        vertical_layout_2->addWidget(buttons);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
         dialog->setWindowTitle(QCoreApplication::translate("AboutDialog", "About ") + product_full_name);
     }
 };

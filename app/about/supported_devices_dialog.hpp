@@ -17,6 +17,10 @@ public:
 
     QListWidget* support_list() const;
 
+protected:
+    // Tall enough for every row, whole, in the theme in force.
+    void showEvent(QShowEvent* event) override;
+
 private:
     struct form;
     std::unique_ptr<form> form_;

@@ -9,14 +9,17 @@
 #include "tests/app/support/qtest_registry.hpp"
 
 #include <QBoxLayout>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
+#include <memory>
 
 using zar::zel::main_window;
 
@@ -133,6 +136,32 @@ private slots:
         QCOMPARE(named_label_text(dialog, "copyrightInfo").split('\n').size(), 2);
         for (const QLabel* label : dialog.findChildren<QLabel*>())
             QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+
+    void about_and_supported_devices_name_the_product_and_close_data()
+    {
+        QTest::addColumn<bool>("about");
+        QTest::newRow("about") << true;
+        QTest::newRow("supported devices") << false;
+    }
+
+    void about_and_supported_devices_name_the_product_and_close()
+    {
+        QFETCH(bool, about);
+        std::unique_ptr<QDialog> dialog;
+        if (about)
+            dialog = std::make_unique<zar::zel::about_dialog>();
+        else
+            dialog = std::make_unique<zar::zel::supported_devices_dialog>();
+        if (about)
+            QCOMPARE(named_label_text(*dialog, "productName"),
+                     QString(zar::zel::product_full_name) + " " + zar::zel::release_version);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        auto* close = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close);
+        QVERIFY(close != nullptr);
+        close->click();
+        QVERIFY(!dialog->isVisible());
     }
 
     void about_qt_dialog_shows_the_qt_notice()

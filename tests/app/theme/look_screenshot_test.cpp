@@ -21,6 +21,9 @@ using zar::test_support::light_theme;
 using zar::test_support::save_screenshot;
 using zar::zel::main_window;
 
+#include <QListWidget>
+#include <QScrollBar>
+
 namespace {
 
 zar::zel::main_window_setup one_open_device()
@@ -90,11 +93,14 @@ private slots:
         shoot(window, "toasts_stacked");
     }
 
-    void about_dialog()
+    void about_dialog_in_each_theme_data() { main_window_in_each_theme_data(); }
+    void about_dialog_in_each_theme()
     {
-        zar::test_support::use_theme_look(light_theme);
+        QFETCH(int, effective);
+        QFETCH(QString, name);
+        zar::test_support::use_theme_look(effective);
         zar::zel::about_dialog dialog;
-        shoot(dialog, "about_dialog");
+        shoot(dialog, name.replace("main_window", "about_dialog"));
     }
 
     void supported_devices_dialog_in_each_theme_data() { main_window_in_each_theme_data(); }
@@ -105,6 +111,10 @@ private slots:
         zar::test_support::use_theme_look(effective);
         zar::zel::supported_devices_dialog dialog;
         shoot(dialog, name.replace("main_window", "supported_devices"));
+        // The last line is whole, with nothing left to scroll to.
+        QListWidget* list = dialog.support_list();
+        QVERIFY(list->viewport()->rect().contains(list->visualItemRect(list->item(list->count() - 1))));
+        QCOMPARE(list->verticalScrollBar()->maximum(), 0);
     }
 };
 
