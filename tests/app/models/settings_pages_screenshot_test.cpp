@@ -13,6 +13,7 @@
 #include <QParallelAnimationGroup>
 #include <QTest>
 #include <cstdint>
+#include <utility>
 
 using zar::core::value;
 using zar::test_support::save_screenshot;
@@ -62,38 +63,34 @@ private slots:
     {
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("file");
-        QTest::newRow("can") << "DW CAN 01"
-                             << "toven2_dw_can_01";
-        QTest::newRow("lin") << "LIN 01"
-                             << "toven2_lin_01";
-        QTest::newRow("kline") << "ISO9141/KeyWord 2000/K-Line 01"
-                               << "toven2_kline_01";
-        QTest::newRow("logger") << "Logger Settings"
-                                << "toven2_logger_settings";
-        QTest::newRow("performance") << "Performance Tests"
-                                     << "toven2_performance_tests";
-        QTest::newRow("enables") << "Network Enables"
-                                 << "toven2_network_enables";
-        QTest::newRow("ethernet") << "Ethernet 01"
-                                  << "toven2_ethernet_01";
-        QTest::newRow("iso15765") << "ISO15765-2"
-                                  << "toven2_iso15765";
-        QTest::newRow("selectable network") << "Selectable Network"
-                                            << "toven2_selectable_network";
-        QTest::newRow("terminations") << "CAN Terminations"
-                                      << "toven2_can_terminations";
-        QTest::newRow("text api") << "Text API"
-                                  << "toven2_text_api";
-        QTest::newRow("time sync") << "Time Sync ZAR Hardware"
-                                   << "toven2_time_sync";
-        QTest::newRow("misc io") << "MISC IO"
-                                 << "toven2_misc_io";
+        QTest::addColumn<int>("theme");
+        const std::pair<const char*, const char*> shown_pages[] = {
+            {"DW CAN 01", "toven2_dw_can_01"},
+            {"LIN 01", "toven2_lin_01"},
+            {"ISO9141/KeyWord 2000/K-Line 01", "toven2_kline_01"},
+            {"Logger Settings", "toven2_logger_settings"},
+            {"Performance Tests", "toven2_performance_tests"},
+            {"Network Enables", "toven2_network_enables"},
+            {"Ethernet 01", "toven2_ethernet_01"},
+            {"ISO15765-2", "toven2_iso15765"},
+            {"Selectable Network", "toven2_selectable_network"},
+            {"CAN Terminations", "toven2_can_terminations"},
+            {"Text API", "toven2_text_api"},
+            {"Time Sync ZAR Hardware", "toven2_time_sync"},
+            {"MISC IO", "toven2_misc_io"},
+        };
+        for (const auto& [page, file] : shown_pages) {
+            QTest::addRow("%s", file) << QString(page) << QString(file) << zar::test_support::light_theme;
+            QTest::addRow("%s_dark", file) << QString(page) << QString(file) + "_dark" << zar::test_support::dark_theme;
+        }
     }
 
     void pages()
     {
         QFETCH(QString, page);
         QFETCH(QString, file);
+        QFETCH(int, theme);
+        zar::test_support::use_theme_look(theme);
         shown_settings shown(kline_in_use());
         shown.viewer.resize(1280, 900);
         shown.show(qPrintable(page));
@@ -107,18 +104,31 @@ private slots:
                 QTRY_VERIFY(zar::test_support::shows_its_content_whole(*block));
         }
         save_screenshot(shown.viewer, file);
+        zar::test_support::use_theme_look(zar::test_support::light_theme);
+    }
+
+    void boxes_data()
+    {
+        QTest::addColumn<int>("theme");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("light") << zar::test_support::light_theme << "";
+        QTest::newRow("dark") << zar::test_support::dark_theme << "_dark";
     }
 
     void boxes()
     {
+        QFETCH(int, theme);
+        QFETCH(QString, suffix);
+        zar::test_support::use_theme_look(theme);
         auto question = zar::zel::question_box(
             nullptr, "Enabling ISO9141 02",
             "Enabling ISO9141 02 will disable LIN 02\n\nThese networks share a physical pin and cannot be active "
             "simultaneously. Do you want to continue?");
-        show_and_save(*question, "shared_pin_question");
+        show_and_save(*question, "shared_pin_question" + suffix);
         auto error = zar::zel::critical_box(
             nullptr, "Error", "Failed to import settings, invalid yaml\ndwcan_1.baud_rate: expected a text");
-        show_and_save(*error, "import_error_box");
+        show_and_save(*error, "import_error_box" + suffix);
+        zar::test_support::use_theme_look(zar::test_support::light_theme);
     }
 };
 
