@@ -2,6 +2,7 @@
 
 #include "app/application/config.hpp"
 #include "app/dialogs/dialog_provider.hpp"
+#include "app/shell/log_text.hpp"
 #include "app/shell/main_window.hpp"
 #include "app/theme/color_scheme.hpp"
 #include "app/theme/stylesheet_template.hpp"
@@ -96,7 +97,7 @@ void application::log_sink(const std::string& text, core::event_level level)
     zel::main_window* window = main_window_.load();
     if (window == nullptr)
         return;
-    const QString line = QString::fromStdString(text);
+    const QString line = shown_log_text(text);
     if (QThread::currentThread() == window->thread()) {
         window->show_log_entry(line, level);
         return;

@@ -18,7 +18,7 @@
 namespace zar::zel {
 namespace {
 
-constexpr const char* connect_failed = "Failed to connect to device, see event logger for details";
+constexpr const char* connect_failed = "Failed to connect to device, see View Logs for details";
 constexpr const char* reflash_line = "Failed to connect to device, attempting to re-flash firmware";
 
 QString found_text(qsizetype count)

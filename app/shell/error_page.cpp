@@ -70,6 +70,9 @@ void set_up_table(QTableWidget* table)
     down->setMinimumSectionSize(25);
     down->setSortIndicatorShown(false);
     down->setStretchLastSection(false);
+    // Each row as tall as its message wraps at the message column's width of the moment, so no line
+    // is cut and a short message does not float in a tall row.
+    down->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
 QPushButton* tray_button(QWidget* parent, const char* name, const QString& text)
@@ -79,17 +82,24 @@ QPushButton* tray_button(QWidget* parent, const char* name, const QString& text)
     return button;
 }
 
+// Whether the user looks at the newest entries: new ones are then scrolled into view, otherwise the
+// view stays where the user scrolled to.
+bool at_bottom(const QScrollBar& bar)
+{
+    return bar.value() == bar.maximum();
+}
+
 // QTextEdit::append guesses whether a line is markup; a device's or a file's text must stay text.
 void append_plain_line(QTextEdit* edit, const QString& line)
 {
     QScrollBar* bar = edit->verticalScrollBar();
-    const bool at_bottom = bar->value() == bar->maximum();
+    const bool follow = at_bottom(*bar);
     QTextCursor cursor(edit->document());
     cursor.movePosition(QTextCursor::End);
     if (!edit->document()->isEmpty())
         cursor.insertBlock();
     cursor.insertText(line);
-    if (at_bottom)
+    if (follow)
         bar->setValue(bar->maximum());
 }
 
@@ -157,6 +167,9 @@ error_page::~error_page() = default;
 void error_page::add_row(const QString& message, bool warning, action row_action)
 {
     QTableWidget* table = form_->error_table;
+    // The view lays out its rows lazily; the scroll bar tells where the user is only once it has.
+    table->doItemsLayout();
+    const bool follow = at_bottom(*table->verticalScrollBar());
     // Sorting would move the row while its cells are filled.
     table->setSortingEnabled(false);
     const int row = table->rowCount();
@@ -167,8 +180,13 @@ void error_page::add_row(const QString& message, bool warning, action row_action
         connect(button, &QPushButton::clicked, button, [callback = row_action.callback] { callback(); });
         table->setCellWidget(row, action_column, button);
     }
-    table->setItem(row, message_column, new QTableWidgetItem(message));
+    auto* text = new QTableWidgetItem(message);
+    table->setItem(row, message_column, text);
     table->setSortingEnabled(true);
+    if (follow) {
+        table->doItemsLayout();
+        table->scrollToItem(text, QAbstractItemView::PositionAtBottom);
+    }
 }
 
 void error_page::log(const QString& text)

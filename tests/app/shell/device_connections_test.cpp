@@ -37,7 +37,7 @@ namespace {
 
 const QString toven = "Orvix TOVEN 2 X60001";
 const QString brelo = "Brelo 4-2 Y80001";
-const QString connect_failed = "Failed to connect to device, see event logger for details";
+const QString connect_failed = "Failed to connect to device, see View Logs for details";
 
 // The attached devices, which a test changes between refreshes; each found again gets a fresh object
 // over the same script, as discovery does.

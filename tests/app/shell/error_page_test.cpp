@@ -3,8 +3,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -57,6 +59,54 @@ private slots:
         page.log(text);
         QCOMPARE(page.log_view()->toPlainText(), "[2026-01-01 00:00:00] " + text);
         QVERIFY(!page.log_view()->toHtml().contains("<img"));
+    }
+
+    // Rows and log lines that arrive while the user looks at the newest keep it in view; once the
+    // user has scrolled up, the view stays there.
+    void the_newest_entry_stays_in_view_unless_the_user_scrolled_up()
+    {
+        error_page page;
+        page.resize(700, 400);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTableWidget* table = page.table();
+        QScrollBar* table_bar = table->verticalScrollBar();
+        QScrollBar* log_bar = page.log_view()->verticalScrollBar();
+        for (int i = 0; i < 200; ++i) {
+            page.add_row(QString("Reading lin_%1: Invalid option: 99").arg(i), true, {});
+            page.log(QString("line %1").arg(i));
+        }
+        // The views lay out their new rows when the event loop turns, as it does between entries.
+        QCoreApplication::processEvents();
+        QTableWidgetItem* newest = table->findItems("Reading lin_199: Invalid option: 99", Qt::MatchExactly).first();
+        QVERIFY(table_bar->maximum() > 0);
+        QVERIFY(table->viewport()->rect().contains(table->visualItemRect(newest)));
+        // The top row starts right under the header, never half hidden by it.
+        QCOMPARE(table->rowViewportPosition(table->rowAt(0)), 0);
+        QVERIFY(log_bar->maximum() > 0);
+        QCOMPARE(log_bar->value(), log_bar->maximum());
+
+        table_bar->setValue(3);
+        log_bar->setValue(5);
+        for (int i = 200; i < 220; ++i) {
+            page.add_row(QString("Reading lin_%1: Invalid option: 99").arg(i), true, {});
+            page.log(QString("line %1").arg(i));
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(table_bar->value(), 3);
+        QCOMPARE(log_bar->value(), 5);
+    }
+
+    // A message of several lines gets a row tall enough for all of them.
+    void a_row_is_as_tall_as_its_message()
+    {
+        error_page page;
+        page.resize(700, 400);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.add_row("first\nsecond\nthird", false, {});
+        const int lines = 3 * QFontMetrics(page.table()->font()).lineSpacing();
+        QVERIFY(page.table()->rowHeight(0) >= lines);
     }
 
     void rows_show_their_type_and_message()

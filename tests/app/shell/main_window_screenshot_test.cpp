@@ -66,7 +66,7 @@ private slots:
         window.refresh_devices();
         window.tray()->log("Opening Orvix TOVEN 2 X60001");
         window.add_error("Settings of Brelo 4-2 Y80001 were read slowly", true, {});
-        window.add_error("Failed to connect to device, see event logger for details", false, {[] {}, "Refresh"});
+        window.add_error("Failed to connect to device, see View Logs for details", false, {[] {}, "Refresh"});
         save_screenshot(window, "main_window_home_error_tray");
     }
 

@@ -72,7 +72,7 @@ private slots:
         QVERIFY(eventually_gui([&] { return ticks_while_opening >= 3; }));
         library->driver().release_writes();
         QVERIFY(eventually_gui([&] { return !dialogs.seen.isEmpty(); }));
-        QCOMPARE(dialogs.seen[0].text, QString("Failed to connect to device, see event logger for details"));
+        QCOMPARE(dialogs.seen[0].text, QString("Failed to connect to device, see View Logs for details"));
         QVERIFY(!window.current_device()->is_open());
     }
 };
