@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -122,6 +123,48 @@ private slots:
                 QCOMPARE(window.stack()->currentWidget(), static_cast<QWidget*>(window.home()));
                 QCOMPARE(window.stack()->count(), 1);
                 QVERIFY(window.connections().connected().isEmpty());
+            },
+            {"zar-zel"}, zar::zel::find_attached_devices);
+        QCOMPARE(code, 0);
+    }
+
+    // The log pane keeps the height the user gave it while the device goes and comes back.
+    void the_log_pane_keeps_its_size_while_a_device_goes_and_reconnects()
+    {
+        zar::test_support::user_folder user;
+        const zar::test_support::scoped_env use_service{"REVEDIZAZ_USE_MOBREL", std::nullopt};
+        std::optional<zar::e2e::devsim_process> devsim;
+        devsim.emplace(std::vector<std::string>{"--device", "toven2:X60001"});
+        zarorv::Mobrel::setServiceEndpoint(*zarorv::Mobrel::Endpoint::onLoopback("127.0.0.1", devsim->port()));
+        zar::test_support::scripted_dialogs dialogs;
+        const int code = zar::test_support::run_with(
+            [&](main_window& window) {
+                window.resize(1200, 800);
+                window.findChild<QPushButton*>("LogsButton")->click();
+                QCoreApplication::processEvents();
+                const QList<int> opened = window.splitter()->sizes();
+                window.splitter()->setSizes({opened[0] + opened[1] - 250, 250});
+                QCoreApplication::processEvents();
+                const QList<int> chosen = window.splitter()->sizes();
+                QCOMPARE(chosen[1], 250);
+                window.selector()->setCurrentText(toven);
+                window.findChild<QPushButton*>("ConnectButton")->click();
+                QVERIFY(settled(window));
+                QCOMPARE(window.splitter()->sizes(), chosen);
+                devsim->end(SIGTERM);
+                QVERIFY(eventually_gui([&] { return application::instance().devices().empty(); }));
+                QVERIFY(settled(window));
+                QCOMPARE(window.splitter()->sizes(), chosen);
+                devsim.emplace(std::vector<std::string>{"--device", "toven2:X60001"});
+                zarorv::Mobrel::setServiceEndpoint(*zarorv::Mobrel::Endpoint::onLoopback("127.0.0.1", devsim->port()));
+                window.findChild<QPushButton*>("RefreshButton")->click();
+                QVERIFY(settled(window));
+                window.selector()->setCurrentText(toven);
+                window.findChild<QPushButton*>("ConnectButton")->click();
+                QVERIFY(settled(window));
+                QVERIFY(window.current_device() != nullptr && window.current_device()->is_open());
+                QVERIFY(window.tray()->isVisible());
+                QCOMPARE(window.splitter()->sizes(), chosen);
             },
             {"zar-zel"}, zar::zel::find_attached_devices);
         QCOMPARE(code, 0);
