@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -19,9 +21,22 @@ public:
     // Ok, relabelled `accept_label`, and Cancel; true for the first. The box takes the parent's icon
     // but no parent.
     virtual bool confirm(QWidget* parent, const QString& title, const QString& text, const QString& accept_label) = 0;
+    // A warning with the Ok button; returns when it is closed.
+    virtual void warning(QWidget* parent, const QString& title, const QString& text) = 0;
+    // A question with `buttons`, whose icons are cleared; the button pressed, or NoButton when the
+    // box was closed otherwise.
+    virtual QMessageBox::StandardButton ask(QWidget* parent, const QString& title, const QString& text,
+                                            QMessageBox::StandardButtons buttons,
+                                            QMessageBox::StandardButton default_button) = 0;
+    // A box parented to `parent` with one button `accept_label` (accept role) and Cancel; true for
+    // the first.
+    virtual bool offer(QWidget* parent, const QString& title, const QString& text, const QString& accept_label) = 0;
     // The chosen file, or empty when the dialog was cancelled.
     virtual QString open_file_name(QWidget* parent, const QString& caption, const QString& folder,
                                    const QString& filter) = 0;
+    // The chosen files, or none when the dialog was cancelled.
+    virtual QStringList open_file_names(QWidget* parent, const QString& caption, const QString& folder,
+                                        const QString& filter) = 0;
     virtual QString save_file_name(QWidget* parent, const QString& caption, const QString& folder,
                                    const QString& filter) = 0;
 };

@@ -19,6 +19,39 @@ bool scripted_dialogs::confirm(QWidget*, const QString& title, const QString& te
     return next_answer();
 }
 
+void scripted_dialogs::warning(QWidget*, const QString& title, const QString& text)
+{
+    seen.append({"warning", title, text});
+}
+
+QMessageBox::StandardButton scripted_dialogs::ask(QWidget*, const QString& title, const QString& text,
+                                                  QMessageBox::StandardButtons buttons,
+                                                  QMessageBox::StandardButton default_button)
+{
+    seen.append({"ask", title, text, buttons, default_button});
+    if (pressed.empty())
+        return QMessageBox::NoButton;
+    const QMessageBox::StandardButton button = pressed.front();
+    pressed.pop_front();
+    return button;
+}
+
+bool scripted_dialogs::offer(QWidget*, const QString& title, const QString& text, const QString&)
+{
+    seen.append({"offer", title, text});
+    return next_answer();
+}
+
+QStringList scripted_dialogs::open_file_names(QWidget*, const QString& caption, const QString&, const QString& filter)
+{
+    seen.append({"open files", caption, filter});
+    if (file_lists.empty())
+        return {};
+    QStringList files = file_lists.front();
+    file_lists.pop_front();
+    return files;
+}
+
 QString scripted_dialogs::open_file_name(QWidget*, const QString& caption, const QString&, const QString&)
 {
     seen.append({"open", caption, QString()});

@@ -3,7 +3,9 @@
 #include "app/dialogs/dialog_provider.hpp"
 
 #include <QList>
+#include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <deque>
 
 namespace zar::test_support {
@@ -15,6 +17,9 @@ public:
         QString kind;
         QString title;
         QString text;
+        // The standard buttons of an `ask`.
+        QMessageBox::StandardButtons buttons = QMessageBox::NoButton;
+        QMessageBox::StandardButton default_button = QMessageBox::NoButton;
     };
 
     scripted_dialogs() : scope_(*this) {}
@@ -22,13 +27,24 @@ public:
     void critical(QWidget* parent, const QString& title, const QString& text) override;
     bool question(QWidget* parent, const QString& title, const QString& text) override;
     bool confirm(QWidget* parent, const QString& title, const QString& text, const QString& accept_label) override;
+    void warning(QWidget* parent, const QString& title, const QString& text) override;
+    QMessageBox::StandardButton ask(QWidget* parent, const QString& title, const QString& text,
+                                    QMessageBox::StandardButtons buttons,
+                                    QMessageBox::StandardButton default_button) override;
+    bool offer(QWidget* parent, const QString& title, const QString& text, const QString& accept_label) override;
+    QStringList open_file_names(QWidget* parent, const QString& caption, const QString& folder,
+                                const QString& filter) override;
     QString open_file_name(QWidget* parent, const QString& caption, const QString& folder,
                            const QString& filter) override;
     QString save_file_name(QWidget* parent, const QString& caption, const QString& folder,
                            const QString& filter) override;
 
-    // Answers of the yes/no boxes in order; false once they run out.
+    // Answers of the yes/no boxes (and of `offer`) in order; false once they run out.
     std::deque<bool> answers;
+    // Buttons pressed on the `ask` boxes in order; NoButton (closed) once they run out.
+    std::deque<QMessageBox::StandardButton> pressed;
+    // Chosen file lists of `open_file_names` in order; none once they run out.
+    std::deque<QStringList> file_lists;
     // Chosen file names in order; empty (cancelled) once they run out.
     std::deque<QString> file_names;
     QList<shown> seen;
