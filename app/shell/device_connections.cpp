@@ -69,6 +69,12 @@ void device_connections::join_flash()
         flash_worker_.join();
 }
 
+void device_connections::start_flash(std::function<void()> body)
+{
+    join_flash();
+    flash_worker_ = std::thread(std::move(body));
+}
+
 device* device_connections::current_device() const
 {
     return listed(selector_.currentText());

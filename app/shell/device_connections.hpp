@@ -39,6 +39,8 @@ public:
     void close_and_detach(device& d);
     // Waits for a running flash.
     void join_flash();
+    // Joins the previous flash, then runs `body` on the flash worker.
+    void start_flash(std::function<void()> body);
 
 public slots:
     // Waits while device work runs.

@@ -4,8 +4,15 @@
 #include "app/devices/device.hpp"
 #include "app/shell/device_tasks.hpp"
 #include "app/shell/error_page.hpp"
+#include "core/device/status_callback.hpp"
 #include "core/diagnostics/event_level.hpp"
 #include "zarorv/device/device.hpp"
+
+namespace zar::core {
+class accessory_flasher;
+class fw_repo;
+class software_updater;
+} // namespace zar::core
 
 #include <QMainWindow>
 #include <cstdint>
@@ -67,6 +74,10 @@ public:
     // Info to the log, a warning as a row, an error to both.
     void show_log_entry(const QString& text, core::event_level level);
     void open_fw_manager();
+    // Flashes on the worker thread while the loader shows how it goes and the window is disabled;
+    // the worker keeps its share of the package until it ends.
+    void flash_device(core::software_updater* updater, std::shared_ptr<const core::fw_repo> repo);
+    void flash_accessory(core::accessory_flasher* flasher, unsigned accessory, std::vector<std::uint8_t>&& image);
     void set_transfer_buttons_enabled(bool enabled);
     // While a settings transfer runs, the transfer buttons and entries and Import and Export are
     // disabled; the task itself keeps the page area, Connect, Refresh and the selector disabled.
@@ -123,6 +134,8 @@ private:
     // The transfer buttons and the Import and Export entries act on the shown view only.
     void link_view(device_view* view);
     void begin_reflash();
+    // The flash counts as device work from here until the worker's last report has arrived.
+    void start_flash(std::function<bool(const core::status_callback&)> flash, bool accessory);
 
     main_window_setup setup_;
     device_tasks* tasks_;

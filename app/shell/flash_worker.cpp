@@ -1,0 +1,94 @@
+#include "app/shell/flash_worker.hpp"
+
+#include "app/application/application.hpp"
+#include "app/devices/device_work.hpp"
+#include "app/progress/fw_progress_window.hpp"
+#include "app/shell/device_connections.hpp"
+#include "app/shell/main_window.hpp"
+#include "core/device/components/accessory_flasher.hpp"
+#include "core/device/components/software_updater.hpp"
+#include "core/diagnostics/event_manager.hpp"
+
+#include <QMetaObject>
+#include <utility>
+
+namespace zar::zel {
+namespace {
+
+constexpr auto failure_kind = zarorv::Device::OpenStatusType(3);
+
+bool flash_succeeds(const flash_call& flash, const core::status_callback& status)
+{
+    try {
+        return flash(status);
+    } catch (...) {
+        // Running out of memory for an image archive, say: the flash failed like any other.
+        return false;
+    }
+}
+
+template <typename Call>
+void queue(QObject* target, Call call)
+{
+    QMetaObject::invokeMethod(target, std::move(call), Qt::QueuedConnection);
+}
+
+void report_failure(main_window& window, const QString& text)
+{
+    queue(&window, [&window, text] { window.create_error_dialog(text); });
+    if (core::event_manager* events = application::instance().event_manager())
+        events->log(text.toStdString(), core::event_level::error);
+}
+
+} // namespace
+
+void run_flash(main_window& window, const flash_call& flash, bool accessory)
+{
+    const core::status_callback status = [&window](zarorv::Device::OpenStatusType type, const std::string& text,
+                                                   std::optional<double> progress) {
+        emit window.flash_status_change(type, QString::fromStdString(text), progress);
+    };
+    const bool ok = flash_succeeds(flash, status);
+    if (!ok) {
+        const QString text = accessory ? accessory_flash_failed : device_flash_failed;
+        // The loader marks the flash as failed by its last line.
+        if (accessory)
+            status(failure_kind, accessory_flash_failed, std::nullopt);
+        report_failure(window, text);
+    }
+    queue(window.fw_loader(), [loader = window.fw_loader()] { loader->finish(); });
+    if (!ok && !accessory)
+        queue(&window, [&window] { window.refresh_devices(); });
+    queue(&device_work::instance(), [] { device_work::instance().ended(); });
+}
+
+void main_window::flash_device(core::software_updater* updater, std::shared_ptr<const core::fw_repo> repo)
+{
+    start_flash([updater, repo = std::move(repo)](const core::status_callback& status) {
+        return updater->flash(*repo, status);
+    },
+                false);
+}
+
+void main_window::flash_accessory(core::accessory_flasher* flasher, unsigned accessory,
+                                  std::vector<std::uint8_t>&& image)
+{
+    start_flash([flasher, accessory, image = std::move(image)](const core::status_callback& status) {
+        return flasher->flash(accessory, image, status);
+    },
+                true);
+}
+
+void main_window::start_flash(flash_call flash, bool accessory)
+{
+    connections_->join_flash();
+    fw_loader_->reset();
+    setEnabled(false);
+    fw_loader_->set_flash_running(true);
+    fw_loader_->show();
+    device_work::instance().started();
+    connections_->start_flash(
+        [this, flash = std::move(flash), accessory] { run_flash(*this, flash, accessory); });
+}
+
+} // namespace zar::zel

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/device/status_callback.hpp"
+
+#include <functional>
+
+namespace zar::zel {
+
+class main_window;
+
+inline constexpr const char* device_flash_failed = "Failed to update firmware";
+inline constexpr const char* accessory_flash_failed = "Failed to update accessory firmware";
+
+// A flash as the worker runs it: true when it succeeded.
+using flash_call = std::function<bool(const core::status_callback&)>;
+
+// The body of the main window's flash worker. Runs `flash`, whose lines go to the loader, then hands
+// the outcome to the GUI thread in this order: the error box and log line of a failure, the loader's
+// close, the list refresh after a failed device flash, and the end of the flash as device work. An
+// exception out of the flash is a failure.
+void run_flash(main_window& window, const flash_call& flash, bool accessory);
+
+} // namespace zar::zel
