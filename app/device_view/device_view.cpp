@@ -2,6 +2,7 @@
 
 #include "app/editor/device_settings.hpp"
 #include "app/navigation/page_viewer.hpp"
+#include "app/pages/firmware/fw_page.hpp"
 #include "app/pages/info/info_page.hpp"
 #include "app/pages/page.hpp"
 #include "app/shell/device_connections.hpp"
@@ -96,9 +97,22 @@ void device_view::add_settings_page()
 
 page* device_view::make_page(core::component_type type)
 {
-    // A software updater gets no page until the firmware page exists.
-    if (type == core::component_type::hardware_info)
+    switch (type) {
+    case core::component_type::software_updater:
+        return new fw_page(device_, viewer_);
+    case core::component_type::hardware_info:
         return new info_page(device_, viewer_);
+    default:
+        return nullptr;
+    }
+}
+
+fw_page* device_view::firmware_page() const
+{
+    for (page* made : pages_) {
+        if (auto* firmware = qobject_cast<fw_page*>(made))
+            return firmware;
+    }
     return nullptr;
 }
 

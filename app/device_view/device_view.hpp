@@ -15,6 +15,7 @@ class settings;
 namespace zar::zel {
 
 class device_settings;
+class fw_page;
 class main_window;
 class page;
 class page_viewer;
@@ -41,6 +42,8 @@ public:
     page_viewer* viewer() const { return viewer_; }
     device_settings* settings_page() const { return settings_page_.get(); }
     const std::vector<page*>& pages() const { return pages_; }
+    // The firmware page of the pages built last, or null.
+    fw_page* firmware_page() const;
     bool built() const { return built_; }
     bool loading() const { return loading_; }
 
