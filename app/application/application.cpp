@@ -71,7 +71,7 @@ bool application::start(const QStringList& arguments)
     fw_dist_repo_.reset();
     http_client_.reset();
     event_manager_ = std::make_unique<core::event_manager>();
-    http_client_ = std::make_unique<core::http_client>(event_manager_.get());
+    http_client_ = std::make_unique<core::http_client>(event_manager_.get(), http_options_);
     console_ = std::make_unique<core::console>();
     fw_dist_repo_ =
         std::make_unique<core::fw_dist_repo>(http_client_.get(), event_manager_.get(), config_->fw_dist_repo_url);

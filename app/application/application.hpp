@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/devices/device.hpp"
+#include "core/http/http_client.hpp"
 
 #include <QMetaObject>
 #include <QStringList>
@@ -15,7 +16,6 @@ class event_manager;
 class fw_bin;
 class fw_dist_repo;
 class fw_repo;
-class http_client;
 enum class event_level : int;
 } // namespace zar::core
 
@@ -43,6 +43,10 @@ public:
     device_map& devices() { return devices_; }
     core::event_manager* event_manager() const { return event_manager_.get(); }
     core::fw_dist_repo* fw_dist_repo() const { return fw_dist_repo_.get(); }
+    core::http_client* http_client() const { return http_client_.get(); }
+    // For tests: the HTTP client of the next run trusts what `options` says (a loopback server's
+    // certificate) instead of the system's store.
+    void set_http_client_options(core::http_client_options options) { http_options_ = std::move(options); }
     core::fw_bin* fw_bin() const { return fw_bin_.get(); }
     // The FW.bin lock as the recovery firmware of device discovery; null without one.
     std::shared_ptr<const core::fw_repo> fw_bin_lock() const;
@@ -71,6 +75,7 @@ private:
     std::atomic<zel::main_window*> main_window_{nullptr};
     device_map devices_;
     std::unique_ptr<core::http_client> http_client_;
+    core::http_client_options http_options_;
     std::unique_ptr<core::console> console_;
     std::unique_ptr<core::event_manager> event_manager_;
     std::unique_ptr<core::fw_dist_repo> fw_dist_repo_;

@@ -9,6 +9,7 @@
 #include "app/device_view/device_view.hpp"
 #include "app/devices/gui_component.hpp"
 #include "app/dialogs/dialog_provider.hpp"
+#include "app/firmware/fw_manager.hpp"
 #include "app/progress/fw_progress_window.hpp"
 #include "app/shell/device_connections.hpp"
 #include "app/shell/tray_sizes.hpp"
@@ -80,6 +81,8 @@ main_window::main_window(QWidget* parent, main_window_setup setup)
 
 main_window::~main_window()
 {
+    // Parentless, so it would outlive the window.
+    delete fw_manager_.data();
     end_flashing();
     // A task still holds the window's status function and a device.
     tasks_->wait();
@@ -368,9 +371,24 @@ void main_window::toggle_error_tray()
         splitter_->setSizes(opened_tray_sizes(sizes, tray_->minimumSizeHint().height()));
 }
 
+fw_manager* main_window::firmware_manager() const
+{
+    return fw_manager_;
+}
+
 void main_window::open_fw_manager()
 {
-    // Nothing to open until the firmware manager exists.
+    if (fw_manager_ != nullptr) {
+        fw_manager_->raise();
+        fw_manager_->activateWindow();
+        return;
+    }
+    fw_manager_ = new fw_manager(nullptr);
+    fw_manager_->setWindowIcon(windowIcon());
+    fw_manager_->setWindowFlag(Qt::WindowStaysOnTopHint);
+    fw_manager_->setAttribute(Qt::WA_DeleteOnClose);
+    fw_manager_->show();
+    setEnabled(false);
 }
 
 void main_window::set_transfer_buttons_enabled(bool enabled)

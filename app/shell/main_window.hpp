@@ -8,18 +8,19 @@
 #include "core/diagnostics/event_level.hpp"
 #include "zarorv/device/device.hpp"
 
-namespace zar::core {
-class accessory_flasher;
-class fw_repo;
-class software_updater;
-} // namespace zar::core
-
 #include <QMainWindow>
+#include <QPointer>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
+
+namespace zar::core {
+class accessory_flasher;
+class fw_repo;
+class software_updater;
+} // namespace zar::core
 
 class QAction;
 class QPushButton;
@@ -34,6 +35,7 @@ class busy_bar;
 class combo_box;
 class device_connections;
 class device_view;
+class fw_manager;
 class fw_progress_window;
 class home_page;
 
@@ -97,6 +99,8 @@ public:
     busy_bar* busy_indicator() const { return busy_; }
     error_page* tray() const { return tray_; }
     fw_progress_window* fw_loader() const { return fw_loader_.get(); }
+    // The open firmware manager, or null.
+    fw_manager* firmware_manager() const;
     combo_box* selector() const { return selector_; }
     QSplitter* splitter() const { return splitter_; }
     QStackedWidget* stack() const { return stack_; }
@@ -166,6 +170,7 @@ private:
     // Goes before the widgets it fills.
     std::unique_ptr<device_connections> connections_;
     bool stopping_ = false;
+    QPointer<fw_manager> fw_manager_;
 };
 
 } // namespace zar::zel
