@@ -89,10 +89,11 @@ void fake_script::unplug()
     library_thread.join();
 }
 
-std::unique_ptr<zar::core::device> fake_device(std::string description, std::shared_ptr<fake_script> script)
+std::unique_ptr<zar::core::device> fake_device(std::string description, std::shared_ptr<fake_script> script,
+                                               const zar::core::device_info* info)
 {
-    auto made = std::make_unique<zar::core::device>(zar::core::orvix_device_infos().front(), nullptr, description,
-                                                    std::string(), nullptr);
+    auto made = std::make_unique<zar::core::device>(info != nullptr ? info : zar::core::orvix_device_infos().front(),
+                                                    nullptr, description, std::string(), nullptr);
     made->add_component(std::make_unique<fake_communication>(std::move(description), std::move(script)));
     return made;
 }

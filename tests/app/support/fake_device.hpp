@@ -37,8 +37,10 @@ struct fake_script {
     void unplug();
 };
 
-// A listed device of the device layer whose communication component follows `script`.
-std::unique_ptr<zar::core::device> fake_device(std::string description, std::shared_ptr<fake_script> script);
+// A listed device of the device layer whose communication component follows `script`; of the model
+// `info`, or of the catalogue's first record.
+std::unique_ptr<zar::core::device> fake_device(std::string description, std::shared_ptr<fake_script> script,
+                                               const zar::core::device_info* info = nullptr);
 std::unique_ptr<zar::core::device> fake_device(std::string description, bool open,
                                                std::shared_ptr<QStringList> journal = {});
 

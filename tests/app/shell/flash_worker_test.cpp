@@ -1,0 +1,286 @@
+#include "app/application/application.hpp"
+#include "app/device_view/device_view.hpp"
+#include "app/devices/gui_component.hpp"
+#include "app/navigation/page_viewer.hpp"
+#include "app/pages/firmware/fw_page.hpp"
+#include "app/progress/fw_progress_window.hpp"
+#include "app/shell/device_connections.hpp"
+#include "app/shell/main_window.hpp"
+#include "app/widgets/combo_box.hpp"
+#include "core/firmware/fw_extract.hpp"
+#include "tests/app/support/event_log.hpp"
+#include "tests/app/support/fake_device.hpp"
+#include "tests/app/support/fake_firmware.hpp"
+#include "tests/app/support/qtest_registry.hpp"
+#include "tests/app/support/scripted_dialogs.hpp"
+#include "tests/app/support/settle.hpp"
+#include "tests/support/eventually.hpp"
+
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTest>
+#include <QThreadPool>
+#include <atomic>
+#include <new>
+#include <stdexcept>
+
+using zar::core::event_level;
+using zar::test_support::eventually_gui;
+using zar::test_support::fake_accessory_flasher;
+using zar::test_support::fake_script;
+using zar::test_support::fake_updater;
+using zar::test_support::settled;
+using zar::zel::application;
+using zar::zel::main_window;
+using zar::zel::view_of;
+using Kind = zarorv::Device::OpenStatusType;
+
+// Named, as the test class's lambdas capture them.
+namespace flash_worker_fixtures {
+
+const QString flashed_toven = "Orvix TOVEN 2 X60001";
+
+// Boxes and searches in the order they happened, with the loader's close among them.
+struct flash_journal_dialogs : zar::test_support::scripted_dialogs {
+    void critical(QWidget* parent, const QString& title, const QString& text) override
+    {
+        journal.append("box: " + text);
+        scripted_dialogs::critical(parent, title, text);
+    }
+    QStringList journal;
+};
+
+// A main window with one connected device that has a software updater and an accessory; each
+// search finds the device again, as a new object over the same script.
+struct flash_window {
+    flash_window()
+    {
+        zar::test_support::start_application_once();
+        window.refresh_devices();
+        device().add_component(std::unique_ptr<fake_updater>(updater = new fake_updater));
+        device().add_component(std::unique_ptr<fake_accessory_flasher>(
+            accessory = new fake_accessory_flasher({{7, {.max_size = 0xFFFFFFFF, .name = "SFP 1"}}})));
+        QObject::connect(window.fw_loader(), &zar::zel::progress_window::about_to_close, window.fw_loader(),
+                         [this] { dialogs.journal.append("close"); });
+        window.selector()->setCurrentText(flashed_toven);
+        window.connections().toggle_connect();
+    }
+    ~flash_window()
+    {
+        // The pool may still read the device; the window goes before the devices it shows.
+        QThreadPool::globalInstance()->waitForDone();
+        owned_window.reset();
+        application::instance().devices().clear();
+    }
+
+    zar::core::device& device() const { return *application::instance().devices().at(flashed_toven); }
+    zar::zel::main_window_setup setup()
+    {
+        zar::zel::main_window_setup made;
+        made.discovery = [this] {
+            dialogs.journal.append("search");
+            zar::zel::device_list found;
+            found.push_back(zar::test_support::fake_device(flashed_toven.toStdString(), script));
+            return found;
+        };
+        return made;
+    }
+
+    flash_journal_dialogs dialogs;
+    std::shared_ptr<fake_script> script = std::make_shared<fake_script>();
+    std::unique_ptr<main_window> owned_window = std::make_unique<main_window>(nullptr, setup());
+    main_window& window = *owned_window;
+    fake_updater* updater = nullptr;
+    fake_accessory_flasher* accessory = nullptr;
+};
+
+std::shared_ptr<const zar::core::fw_repo> some_package()
+{
+    return std::make_shared<zar::core::fw_extract>();
+}
+
+// A flash that reports its end, as the library's does.
+bool flash_done(const zar::core::fw_repo&, const zar::core::status_callback& status)
+{
+    status(Kind(2), "Firmware written", 1.0);
+    return true;
+}
+
+qsizetype searches(const QStringList& journal)
+{
+    return journal.count("search");
+}
+
+} // namespace flash_worker_fixtures
+
+using namespace flash_worker_fixtures;
+
+class flash_worker_test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void a_flash_disables_the_window_and_a_success_shows_the_firmware_page_again()
+    {
+        flash_window f;
+        QVERIFY(settled(f.window));
+        std::atomic<bool> release{false};
+        f.updater->set_flash([&](const zar::core::fw_repo& repo, const zar::core::status_callback& status) {
+            status(Kind(2), "Writing", 0.5);
+            zar::test_support::eventually([&] { return release.load(); });
+            return flash_done(repo, status);
+        });
+
+        f.window.flash_device(f.updater, some_package());
+
+        QVERIFY(!f.window.isEnabled());
+        QVERIFY(f.window.fw_loader()->isVisible());
+        QVERIFY(eventually_gui([&] { return f.window.fw_loader()->status_label()->text() == "Writing"; }));
+        release = true;
+        QVERIFY(settled(f.window));
+        QVERIFY(f.window.isEnabled());
+        QVERIFY(!f.window.fw_loader()->isVisible());
+        zar::zel::device_view* view = view_of(f.device());
+        QVERIFY(view->built());
+        QCOMPARE(view->viewer()->stack()->currentWidget(), static_cast<QWidget*>(view->firmware_page()));
+        QVERIFY(!f.dialogs.journal.contains("box: Failed to update firmware"));
+    }
+
+    void a_failed_device_flash_shows_the_box_then_closes_then_refreshes()
+    {
+        flash_window f;
+        QVERIFY(settled(f.window));
+        const zar::test_support::event_log log;
+        // The library reports why as a failure line.
+        f.updater->set_flash([](const zar::core::fw_repo&, const zar::core::status_callback& status) {
+            status(Kind(2), "Writing", 0.5);
+            status(Kind(3), "Writing failed", std::nullopt);
+            return false;
+        });
+        f.dialogs.journal.clear();
+
+        f.window.flash_device(f.updater, some_package());
+        QVERIFY(settled(f.window));
+
+        const QStringList& journal = f.dialogs.journal;
+        const qsizetype box = journal.indexOf("box: Failed to update firmware");
+        QVERIFY(box >= 0);
+        QVERIFY(box < journal.indexOf("close"));
+        QVERIFY(journal.indexOf("close") < journal.indexOf("search"));
+        QCOMPARE(log.at(event_level::error), QStringList{"Failed to update firmware"});
+        // Closed and detached by the loader, listed anew by the refresh.
+        QVERIFY(application::instance().devices().contains(flashed_toven));
+        QVERIFY(!f.window.current_device()->is_open());
+        QVERIFY(f.window.isEnabled());
+    }
+
+    void an_exception_out_of_a_flash_is_a_failure()
+    {
+        const std::function<void()> throws[] = {[] { throw std::bad_alloc(); },
+                                                [] { throw std::runtime_error("archive"); }};
+        for (const auto& raise : throws) {
+            flash_window f;
+            QVERIFY(settled(f.window));
+            f.updater->set_flash([&](const zar::core::fw_repo&, const zar::core::status_callback&) -> bool {
+                raise();
+                return true;
+            });
+
+            f.window.flash_device(f.updater, some_package());
+            QVERIFY(settled(f.window));
+
+            QVERIFY(f.dialogs.journal.contains("box: Failed to update firmware"));
+            QVERIFY(f.window.isEnabled());
+        }
+    }
+
+    void a_failed_accessory_flash_ends_with_its_line_and_asks_for_no_refresh()
+    {
+        struct outcome {
+            const char* what;
+            bool accessory;
+            qsizetype searches_after_close;
+        };
+        // The loader's close detaches the device, which searches once; a failed device flash adds
+        // the worker's own refresh.
+        const outcome cases[] = {{"device", false, 2}, {"accessory", true, 1}};
+        for (const outcome& c : cases) {
+            flash_window f;
+            QVERIFY(settled(f.window));
+            f.updater->set_flash([](const zar::core::fw_repo&, const zar::core::status_callback&) { return false; });
+            f.accessory->body = [](std::uint32_t, const std::vector<std::uint8_t>&) { return false; };
+            f.dialogs.journal.clear();
+
+            if (c.accessory)
+                f.window.flash_accessory(f.accessory, 7, {1, 2, 3});
+            else
+                f.window.flash_device(f.updater, some_package());
+            QVERIFY(settled(f.window));
+
+            const QString failure = c.accessory ? "Failed to update accessory firmware" : "Failed to update firmware";
+            QVERIFY2(f.dialogs.journal.contains("box: " + failure), c.what);
+            QVERIFY2(f.window.fw_loader()->failed() || !c.accessory, c.what);
+            if (c.accessory)
+                QCOMPARE(f.window.fw_loader()->status_label()->text(), failure);
+            QCOMPARE(searches(f.dialogs.journal), c.searches_after_close);
+        }
+    }
+
+    void an_accessory_flash_gets_the_image_it_was_given()
+    {
+        flash_window f;
+        QVERIFY(settled(f.window));
+
+        f.window.flash_accessory(f.accessory, 7, {9, 8, 7});
+        QVERIFY(settled(f.window));
+
+        QCOMPARE(f.accessory->flashed.size(), std::size_t(1));
+        QCOMPARE(f.accessory->flashed[0].first, 7u);
+        QCOMPARE(f.accessory->flashed[0].second, (std::vector<std::uint8_t>{9, 8, 7}));
+        QVERIFY(f.dialogs.journal.indexOf("box: Failed to update accessory firmware") < 0);
+    }
+
+    void a_second_flash_right_after_the_first_joins_it()
+    {
+        flash_window f;
+        QVERIFY(settled(f.window));
+        f.updater->set_flash(flash_done);
+
+        f.window.flash_device(f.updater, some_package());
+        f.window.flash_device(f.updater, some_package());
+        QVERIFY(settled(f.window));
+
+        QCOMPARE(f.updater->flashes(), 2);
+        QVERIFY(f.window.isEnabled());
+        QVERIFY(!f.window.fw_loader()->isVisible());
+    }
+
+    void a_detach_reported_mid_flash_waits_for_the_flash_to_end()
+    {
+        flash_window f;
+        QVERIFY(settled(f.window));
+        std::atomic<bool> release{false};
+        std::atomic<bool> flashing{false};
+        f.updater->set_flash([&](const zar::core::fw_repo& repo, const zar::core::status_callback& status) {
+            flashing = true;
+            zar::test_support::eventually([&] { return release.load(); });
+            return flash_done(repo, status);
+        });
+        f.window.flash_device(f.updater, some_package());
+        QVERIFY(eventually_gui([&] { return flashing.load(); }));
+
+        f.script->unplug();
+        for (int turn = 0; turn < 20; ++turn)
+            QCoreApplication::processEvents();
+        QVERIFY(view_of(f.device()) != nullptr);
+        QVERIFY(!f.dialogs.journal.contains("box: " + flashed_toven + " can no longer be found"));
+
+        release = true;
+        QVERIFY(settled(f.window));
+        const qsizetype gone = f.dialogs.journal.indexOf("box: " + flashed_toven + " can no longer be found");
+        QVERIFY(gone > f.dialogs.journal.indexOf("close"));
+        QVERIFY(f.window.isEnabled());
+    }
+};
+
+ZAR_QTEST(flash_worker_test)
+#include "flash_worker_test.moc"
