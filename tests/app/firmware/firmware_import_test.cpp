@@ -158,7 +158,8 @@ private slots:
                                                    "abc.bin: does not match any known device firmware ID",
                                                    "toven2.bin: not a valid firmware package"}));
             QCOMPARE(lines.size(), 5);
-            QVERIFY2(lines[4].startsWith("toven3.bin: failed to copy into the local cache (") && lines[4].endsWith(")") &&
+            QVERIFY2(lines[4].startsWith("toven3.bin: failed to copy into the local cache (") &&
+                         lines[4].endsWith(")") &&
                          lines[4].size() > QString("toven3.bin: failed to copy into the local cache ()").size(),
                      qPrintable(lines[4]));
         });

@@ -9,8 +9,7 @@ std::filesystem::path user_firmware_root()
     return core::default_fw_cache_roots().user;
 }
 
-bytes package_of(const core::fw_version& version,
-                 const std::vector<std::pair<std::string, core::fw_version>>& images)
+bytes package_of(const core::fw_version& version, const std::vector<std::pair<std::string, core::fw_version>>& images)
 {
     package_spec spec{.version = version};
     for (const auto& [name, image_version] : images)
@@ -27,6 +26,7 @@ std::filesystem::path cache_package(const std::string& key, const core::fw_versi
 
 QString file_in(const std::filesystem::path& folder, const std::string& name, const bytes& content)
 {
+    std::filesystem::create_directories(folder);
     return QString::fromStdString(write_bytes(folder / name, content).string());
 }
 

@@ -14,8 +14,7 @@ namespace zar::test_support {
 std::filesystem::path user_firmware_root();
 
 // A package of `version` whose images are {name, version} with a few bytes each.
-bytes package_of(const core::fw_version& version,
-                 const std::vector<std::pair<std::string, core::fw_version>>& images);
+bytes package_of(const core::fw_version& version, const std::vector<std::pair<std::string, core::fw_version>>& images);
 
 // Puts a package into the user's cache as the repository keeps it: <root>/<version>/<key>.bin.
 std::filesystem::path cache_package(const std::string& key, const core::fw_version& version, const bytes& package);
