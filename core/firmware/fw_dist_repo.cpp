@@ -160,10 +160,19 @@ bool fw_dist_repo::remote_size(const char* key, const fw_version& version, std::
 {
     if (!is_key(key))
         return false;
-    const http_response response = http_->head(package_url(key, version), length);
-    if (!response.ok)
+    std::uint64_t announced = 0;
+    const http_response response = http_->head(package_url(key, version), announced);
+    if (!response.ok) {
         log("Curl error: " + response.error);
-    return response.ok;
+        return false;
+    }
+    // An error page announces its own length, not the package's.
+    if (response.status != http_ok) {
+        log("Firmware size request failed with HTTP status " + std::to_string(response.status));
+        return false;
+    }
+    length = announced;
+    return true;
 }
 
 bool fw_dist_repo::download(const char* key, const fw_version& version,

@@ -76,6 +76,7 @@ http_response http_client::head(const std::string& url, std::uint64_t& length)
     set(CURLOPT_NOBODY, 1L)(CURLOPT_FOLLOWLOCATION, 1L);
     CURLcode code = perform(set.code());
     curl_off_t announced = -1;
+    curl_easy_getinfo(handle_, CURLINFO_RESPONSE_CODE, &transfer.response.status);
     if (code == CURLE_OK)
         code = curl_easy_getinfo(handle_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
     finish(transfer, code);

@@ -352,6 +352,15 @@ TEST_F(fw_dist_repo_test, remote_size_reads_the_announced_length)
     EXPECT_EQ(server_.requests(), std::vector<std::string>{"HEAD /fw/2/beta/2.0.0.0/toven2"});
 }
 
+TEST_F(fw_dist_repo_test, a_missing_package_has_no_size)
+{
+    serve("/fw/2/release/2.0.0.0/toven2", bytes(10, 1), 404);
+    std::uint64_t length = 77;
+    EXPECT_FALSE(repo(base())->remote_size("toven2", version_of(2, 0, 0, 0), length));
+    EXPECT_EQ(length, 77u);
+    EXPECT_EQ(logged(), std::vector<std::string>{"Firmware size request failed with HTTP status 404"});
+}
+
 TEST_F(fw_dist_repo_test, keys_outside_the_catalogue_never_reach_a_path_or_request)
 {
     const fw_version version = version_of(1, 0, 0, 0);
