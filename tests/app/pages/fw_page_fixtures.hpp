@@ -58,8 +58,8 @@ inline QStringList fw_rows(const zel::fw_page& page)
     const QTableWidget* table = page.chip_table();
     QStringList rows;
     for (int row = 0; row < table->rowCount(); ++row) {
-        QString text = table->item(row, 0)->text() + "|" + table->item(row, 1)->text() + "|" +
-                       table->item(row, 2)->text();
+        QString text =
+            table->item(row, 0)->text() + "|" + table->item(row, 1)->text() + "|" + table->item(row, 2)->text();
         bool red = true;
         for (int column = 0; column < 3; ++column)
             red = red && table->item(row, column)->foreground() == QBrush(Qt::red, Qt::SolidPattern);

@@ -109,12 +109,12 @@ private slots:
         const user_folder home;
         scripted_dialogs dialogs;
         run_with([&](zar::zel::main_window&) {
-            cache_package("toven2", page_v1,
-                          package_of(page_v1, {{"main", {1, 2, 7, 7}}, {"radio", {2, 0, 0, 0}}, {"linux", {9, 9, 0, 0}}}));
-            firmware_device device(type::OrvixTOVEN2, {chip("Main", "main", {1, 2, 0, 3}),
-                                                       chip("Linux Flash", "linux", {1, 0, 0, 0}),
-                                                       chip("Radio", "radio", {2, 0, 0, 0}),
-                                                       chip("Sensor", "sensor", {1, 0, 0, 0})});
+            cache_package(
+                "toven2", page_v1,
+                package_of(page_v1, {{"main", {1, 2, 7, 7}}, {"radio", {2, 0, 0, 0}}, {"linux", {9, 9, 0, 0}}}));
+            firmware_device device(type::OrvixTOVEN2,
+                                   {chip("Main", "main", {1, 2, 0, 3}), chip("Linux Flash", "linux", {1, 0, 0, 0}),
+                                    chip("Radio", "radio", {2, 0, 0, 0}), chip("Sensor", "sensor", {1, 0, 0, 0})});
             auto page = loaded_page(*device.device);
 
             QCOMPARE(fw_rows(*page), QStringList({"Main|1.2.3|1.2!", "Radio|2.0|2.0", "Sensor|1.0|!"}));
@@ -187,12 +187,10 @@ private slots:
         run_with([&](zar::zel::main_window&) {
             firmware_device device(type::OrvixTOVEN2, {chip("Main", "main", {1, 0, 0, 0})});
             auto page = loaded_page(*device.device);
-            dialogs.file_lists = {{zar::test_support::file_in(picked.path() / "a", "toven3.bin",
-                                                              main_at(page_v3, {3, 0, 0, 0})),
-                                   zar::test_support::file_in(picked.path(), "toven2.bin",
-                                                              main_at(page_v1, {1, 0, 0, 0})),
-                                   zar::test_support::file_in(picked.path() / "b", "toven2.bin",
-                                                              main_at(page_v3, {3, 0, 0, 0}))}};
+            dialogs.file_lists = {
+                {zar::test_support::file_in(picked.path() / "a", "toven3.bin", main_at(page_v3, {3, 0, 0, 0})),
+                 zar::test_support::file_in(picked.path(), "toven2.bin", main_at(page_v1, {1, 0, 0, 0})),
+                 zar::test_support::file_in(picked.path() / "b", "toven2.bin", main_at(page_v3, {3, 0, 0, 0}))}};
 
             page->import_firmware();
 
@@ -211,9 +209,9 @@ private slots:
         const auto ief = zar::test_support::build_ief({.major = 3, .minor = 9, .trailing = {0}});
         const auto lock = zar::test_support::write_bytes(
             home.folder.path() / "FW.bin",
-            zar::test_support::build_fw_bin({.version_text = "1.2.3.4",
-                                             .entries = {zar::test_support::fw_bin_entry0(),
-                                                         zar::test_support::fw_bin_image("main_ief", ief)}}));
+            zar::test_support::build_fw_bin(
+                {.version_text = "1.2.3.4",
+                 .entries = {zar::test_support::fw_bin_entry0(), zar::test_support::fw_bin_image("main_ief", ief)}}));
         run_with(
             [&](zar::zel::main_window&) {
                 cache_package("toven2", page_v1, main_at(page_v1, {1, 0, 0, 0}));
@@ -266,10 +264,16 @@ private slots:
         const std::map<std::string, std::uint32_t> wil{
             {"WIL 2.0.0.88", 0x02000058}, {"WIL 3.3.0.27", 0x0303001B}, {"Unknown", 0x09000000}};
         const variant_case cases[] = {
-            {"gateway with one radio image", type::TeskwBMS, {{"tesk_bms_mchip_WIL_3_3_0_27_ief", {3, 3, 0, 0}}},
-             {"WIL 3.3.0.27"}, 0x0303001B},
+            {"gateway with one radio image",
+             type::TeskwBMS,
+             {{"tesk_bms_mchip_WIL_3_3_0_27_ief", {3, 3, 0, 0}}},
+             {"WIL 3.3.0.27"},
+             0x0303001B},
             {"gateway without radio images", type::TeskwBMS, {{"main", {1, 0, 0, 0}}}, {}, std::nullopt},
-            {"Morvane 2", type::TeskMorvane2, {{"main", {1, 0, 0, 0}}}, {"Unknown", "WIL 2.0.0.88", "WIL 3.3.0.27"},
+            {"Morvane 2",
+             type::TeskMorvane2,
+             {{"main", {1, 0, 0, 0}}},
+             {"Unknown", "WIL 2.0.0.88", "WIL 3.3.0.27"},
              0x02000058},
         };
         for (const variant_case& c : cases) {

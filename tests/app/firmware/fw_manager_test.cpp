@@ -1,0 +1,273 @@
+#include "app/firmware/fw_manager.hpp"
+#include "app/shell/main_window.hpp"
+#include "app/widgets/combo_box.hpp"
+#include "tests/app/pages/fw_page_fixtures.hpp"
+#include "tests/app/support/firmware_cache.hpp"
+#include "tests/app/support/firmware_server.hpp"
+#include "tests/app/support/qtest_registry.hpp"
+#include "tests/app/support/scripted_dialogs.hpp"
+#include "tests/app/support/settle.hpp"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <filesystem>
+#include <set>
+
+using zar::core::fw_version;
+using zar::test_support::combo_texts;
+using zar::test_support::eventually_gui;
+using zar::test_support::firmware_server;
+using zar::test_support::package_of;
+using zar::test_support::run_with;
+using zar::test_support::scripted_dialogs;
+using zar::test_support::user_firmware_root;
+using zar::zel::fw_manager;
+
+namespace fw_manager_cases {
+
+const fw_version manager_v3{3, 4, 5, 6};
+const std::string three_families = R"({"release":{"3.4.5.6":["brlo4","toven2","toven3"]}})";
+
+zar::test_support::bytes package_at(const fw_version& version)
+{
+    return package_of(version, {{"main", version}});
+}
+
+zar::test_support::http_test_response missing()
+{
+    zar::test_support::http_test_response response;
+    response.status = 404;
+    return response;
+}
+
+std::set<QString> box_texts(const fw_manager::tab_panel& panel)
+{
+    std::set<QString> texts;
+    for (const QCheckBox* box : panel.boxes)
+        texts.insert(box->text());
+    return texts;
+}
+
+bool all_checked(const fw_manager::tab_panel& panel)
+{
+    return std::all_of(panel.boxes.begin(), panel.boxes.end(), [](const QCheckBox* box) { return box->isChecked(); });
+}
+
+// Every package file in the user's cache, as "<version>/<name>".
+std::set<std::string> cached_files()
+{
+    std::set<std::string> files;
+    if (!std::filesystem::exists(user_firmware_root()))
+        return files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(user_firmware_root())) {
+        if (entry.is_regular_file())
+            files.insert(std::filesystem::relative(entry.path(), user_firmware_root()).string());
+    }
+    return files;
+}
+
+// The manager is closed when the test leaves, also through a failed check, so the run can end.
+struct open_manager {
+    explicit open_manager(zar::zel::main_window& window) : window(window) { window.open_fw_manager(); }
+    ~open_manager()
+    {
+        if (window.firmware_manager() != nullptr)
+            window.firmware_manager()->close();
+    }
+    fw_manager& operator*() const { return *window.firmware_manager(); }
+
+    zar::zel::main_window& window;
+};
+
+// Checks every Remote box, downloads, and waits for the run's end.
+bool download_all(fw_manager& manager)
+{
+    manager.remote_panel().select_all->setChecked(true);
+    manager.remote_panel().action->click();
+    return eventually_gui([&] { return !manager.busy() && manager.remote_panel().action->isEnabled(); });
+}
+
+} // namespace fw_manager_cases
+
+using namespace fw_manager_cases;
+
+class fw_manager_test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void a_download_probes_every_family_then_fetches_each_into_the_cache()
+    {
+        firmware_server remote;
+        scripted_dialogs dialogs;
+        remote.manifest(three_families);
+        for (const char* key : {"brlo4", "toven2", "toven3"})
+            remote.package(key, manager_v3, package_at(manager_v3));
+        run_with([&](zar::zel::main_window& window) {
+            const open_manager opened(window);
+            fw_manager& manager = *opened;
+            QVERIFY(!window.isEnabled());
+            QCOMPARE(manager.size(), QSize(600, 400));
+            QCOMPARE(manager.tabs()->tabText(0), QString("Remote"));
+            QCOMPARE(manager.tabs()->tabText(1), QString("Local"));
+            QCOMPARE(combo_texts(*manager.remote_panel().versions), QStringList{"3.4.5.6"});
+            QVERIFY(box_texts(manager.remote_panel()).contains("Orvix TOVEN 3"));
+            QVERIFY(box_texts(manager.remote_panel()).contains("Brelo 4-2"));
+            QVERIFY(manager.progress_bar()->isHidden());
+
+            QVERIFY(download_all(manager));
+
+            QCOMPARE(remote.package_requests(),
+                     (std::vector<std::string>{"HEAD release/3.4.5.6/brlo4", "HEAD release/3.4.5.6/toven2",
+                                               "HEAD release/3.4.5.6/toven3", "GET release/3.4.5.6/brlo4",
+                                               "GET release/3.4.5.6/toven2", "GET release/3.4.5.6/toven3"}));
+            QCOMPARE(cached_files(), (std::set<std::string>{"3.4.5.6/brlo4.bin", "3.4.5.6/toven2.bin",
+                                                            "3.4.5.6/toven3.bin"}));
+            QVERIFY(manager.progress_bar()->isHidden());
+            QVERIFY(manager.progress_label()->isHidden());
+            QCOMPARE(manager.progress_bar()->value(), 100);
+            QVERIFY(manager.tabs()->tabBar()->isEnabled());
+            QCOMPARE(manager.remote_panel().versions->count(), 0);
+            QCOMPARE(combo_texts(*manager.local_panel().versions), QStringList{"3.4.5.6"});
+
+            QPointer<fw_manager> closing(&manager);
+            manager.close();
+            QVERIFY(window.isEnabled());
+            QVERIFY(eventually_gui([&] { return closing.isNull(); }));
+        });
+    }
+
+    void a_run_that_fails_ends_the_same_way_and_fetches_no_more()
+    {
+        struct failing_case {
+            const char* what;
+            const char* bad_key;
+            bool probe_fails;
+            std::vector<std::string> fetched;
+        };
+        const failing_case cases[] = {
+            {"second download fails", "toven2", false, {"GET release/3.4.5.6/brlo4", "GET release/3.4.5.6/toven2"}},
+            {"a probe fails", "toven3", true, {}},
+        };
+        for (const failing_case& c : cases) {
+            firmware_server remote;
+            scripted_dialogs dialogs;
+            remote.manifest(three_families);
+            for (const std::string key : {"brlo4", "toven2", "toven3"}) {
+                if (key != c.bad_key)
+                    remote.package(key, manager_v3, package_at(manager_v3));
+            }
+            // A package of another version never verifies as the one asked for.
+            const auto broken = package_at({9, 9, 9, 9});
+            if (c.probe_fails)
+                remote.route(c.bad_key, manager_v3, missing());
+            else
+                remote.package(c.bad_key, manager_v3, broken);
+            run_with([&](zar::zel::main_window& window) {
+                const open_manager opened(window);
+            fw_manager& manager = *opened;
+                QVERIFY(download_all(manager));
+
+                std::vector<std::string> fetched;
+                for (const std::string& request : remote.package_requests()) {
+                    if (request.starts_with("GET"))
+                        fetched.push_back(request);
+                }
+                QVERIFY2(fetched == c.fetched, fetched.empty() ? "none" : fetched.back().c_str());
+                const std::set<std::string> expected =
+                    c.probe_fails ? std::set<std::string>{} : std::set<std::string>{"3.4.5.6/brlo4.bin"};
+                QCOMPARE(cached_files(), expected);
+                QVERIFY(manager.progress_bar()->isHidden());
+                QVERIFY(manager.remote_panel().versions->isEnabled());
+                QCOMPARE(combo_texts(*manager.remote_panel().versions), QStringList{"3.4.5.6"});
+                manager.close();
+            });
+        }
+    }
+
+    void a_beta_version_is_marked_and_comes_from_the_beta_channel()
+    {
+        firmware_server remote;
+        scripted_dialogs dialogs;
+        fw_version beta{3, 4, 5, 7, true};
+        remote.manifest(R"({"beta":{"3.4.5.7":["toven3"]}})");
+        remote.package("toven3", beta, package_of(beta, {{"main", beta}}));
+        run_with([&](zar::zel::main_window& window) {
+            const open_manager opened(window);
+            fw_manager& manager = *opened;
+            QCOMPARE(combo_texts(*manager.remote_panel().versions), QStringList{"3.4.5.7 (beta)"});
+            QVERIFY(manager.chosen_version().beta);
+
+            QVERIFY(download_all(manager));
+
+            QCOMPARE(remote.package_requests().back(), std::string("GET beta/3.4.5.7/toven3"));
+            QCOMPARE(combo_texts(*manager.local_panel().versions), QStringList{"3.4.5.7 (beta)"});
+            manager.close();
+        });
+    }
+
+    void select_all_survives_a_rebuild_and_delete_removes_the_checked_families()
+    {
+        firmware_server remote;
+        scripted_dialogs dialogs;
+        remote.manifest("{}");
+        run_with([&](zar::zel::main_window& window) {
+            zar::test_support::cache_package("toven2", manager_v3, package_at(manager_v3));
+            zar::test_support::cache_package("toven3", manager_v3, package_at(manager_v3));
+            const open_manager opened(window);
+            fw_manager& manager = *opened;
+            manager.tabs()->setCurrentIndex(1);
+            QVERIFY(box_texts(manager.local_panel()).contains("Orvix TOVEN 2"));
+            manager.local_panel().select_all->setChecked(true);
+            QVERIFY(all_checked(manager.local_panel()));
+            manager.update_local_model();
+            QVERIFY(all_checked(manager.local_panel()));
+
+            manager.local_panel().action->click();
+
+            QCOMPARE(cached_files(), std::set<std::string>{});
+            QCOMPARE(manager.local_panel().versions->count(), 0);
+            manager.close();
+        });
+    }
+
+    void closing_mid_run_cancels_it_and_leaves_the_cache_alone()
+    {
+        firmware_server remote;
+        scripted_dialogs dialogs;
+        remote.manifest(R"({"release":{"3.4.5.6":["toven3"]}})");
+        const auto content = package_at(manager_v3);
+        zar::test_support::http_test_response stalling;
+        stalling.body = std::string(content.begin(), content.end());
+        stalling.sent_bytes = 8;
+        stalling.stall = true;
+        remote.route("toven3", manager_v3, stalling);
+        run_with([&](zar::zel::main_window& window) {
+            zar::test_support::cache_package("toven2", manager_v3, package_at(manager_v3));
+            const open_manager opened(window);
+            fw_manager& manager = *opened;
+            manager.remote_panel().select_all->setChecked(true);
+            manager.remote_panel().action->click();
+            QVERIFY(eventually_gui([&] { return remote.package_requests().size() == 2; }));
+
+            // A delete waits for the run.
+            manager.tabs()->setCurrentIndex(1);
+            manager.local_panel().select_all->setChecked(true);
+            manager.remove_selected();
+            QVERIFY(cached_files().contains("3.4.5.6/toven2.bin"));
+
+            QPointer<fw_manager> closing(&manager);
+            manager.close();
+            QVERIFY(eventually_gui([&] { return closing.isNull(); }));
+            QCOMPARE(cached_files(), std::set<std::string>{"3.4.5.6/toven2.bin"});
+            QVERIFY(window.isEnabled());
+        });
+    }
+};
+
+ZAR_QTEST(fw_manager_test)
+#include "fw_manager_test.moc"
