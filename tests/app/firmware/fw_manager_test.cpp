@@ -125,8 +125,8 @@ private slots:
                      (std::vector<std::string>{"HEAD release/3.4.5.6/brlo4", "HEAD release/3.4.5.6/toven2",
                                                "HEAD release/3.4.5.6/toven3", "GET release/3.4.5.6/brlo4",
                                                "GET release/3.4.5.6/toven2", "GET release/3.4.5.6/toven3"}));
-            QCOMPARE(cached_files(), (std::set<std::string>{"3.4.5.6/brlo4.bin", "3.4.5.6/toven2.bin",
-                                                            "3.4.5.6/toven3.bin"}));
+            QCOMPARE(cached_files(),
+                     (std::set<std::string>{"3.4.5.6/brlo4.bin", "3.4.5.6/toven2.bin", "3.4.5.6/toven3.bin"}));
             QVERIFY(manager.progress_bar()->isHidden());
             QVERIFY(manager.progress_label()->isHidden());
             QCOMPARE(manager.progress_bar()->value(), 100);
@@ -169,7 +169,7 @@ private slots:
                 remote.package(c.bad_key, manager_v3, broken);
             run_with([&](zar::zel::main_window& window) {
                 const open_manager opened(window);
-            fw_manager& manager = *opened;
+                fw_manager& manager = *opened;
                 QVERIFY(download_all(manager));
 
                 std::vector<std::string> fetched;
