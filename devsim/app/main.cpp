@@ -29,15 +29,21 @@ sigset_t stop_signals()
     return signals;
 }
 
-// Each device answers through its faults when any are asked for, else straight away.
+// Each device answers through its faults when any are asked for, else straight away. A device its
+// bootloader restarted is found again as a new one of the same profile, with what was flashed.
 served_device serve_device(faulty_device& device, const command_line& line)
 {
-    const std::string serial = device.device().profile().serial;
-    if (!line.faulty())
-        return {serial, [&device](byte_view bytes) { return device.device().receive(bytes); }};
-    device.faults.byte_by_byte = line.byte_by_byte;
-    device.strike_by_chance(line.faults);
-    return {serial, {}, [&device](byte_view bytes) { return device.receive(bytes); }};
+    served_device served{device.device().profile().serial, {}};
+    if (line.faulty()) {
+        device.faults.byte_by_byte = line.byte_by_byte;
+        device.strike_by_chance(line.faults);
+        served.timed_answer = [&device](byte_view bytes) { return device.receive(bytes); };
+    } else {
+        served.answer = [&device](byte_view bytes) { return device.device().receive(bytes); };
+    }
+    served.restarted = [&device] { return device.device().restarted(); };
+    served.relink = [&device] { device.device() = simulated_device(device.device().profile()); };
+    return served;
 }
 
 void print_faults(const faulty_device& device)

@@ -83,7 +83,15 @@ void shared_device::serve_streams(const pollfd* waits)
         else
             send(served.answer(written), alive);
     }
+    // The line of a device that restarted drops once its last answer has gone.
+    if (device_restarted())
+        alive.assign(streams.size(), false);
     drop_dead(alive);
+}
+
+bool shared_device::device_restarted() const
+{
+    return served.restarted && served.restarted();
 }
 
 void shared_device::send(byte_view bytes, std::vector<bool>& alive)
@@ -118,6 +126,9 @@ void shared_device::accept_clients()
             return;
         const int on = 1;
         ::setsockopt(client.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        // The device found again after its restart is a new one, whatever the old one was doing.
+        if (device_restarted())
+            served.relink();
         streams.emplace_back(std::move(client), peer);
     }
 }

@@ -28,6 +28,10 @@ struct served_device {
     // When set, answers in place of `answer`: each piece goes out its pause after the one before,
     // as a device on a slow or busy line sends them.
     std::function<std::vector<delivery>(byte_view)> timed_answer{};
+    // When set, whether the device restarted since its present link was made: its streams close, as
+    // a restarted device's line drops, and `relink` makes a fresh device for the next stream.
+    std::function<bool()> restarted{};
+    std::function<void()> relink{};
 };
 
 // One device inside the stand-in service: its own request endpoint, a listener for the streams of
@@ -51,6 +55,7 @@ private:
     // Queues the bytes to every stream; a stream whose socket fails is marked dead in `alive`.
     void send(byte_view bytes, std::vector<bool>& alive);
     void drop_dead(const std::vector<bool>& alive);
+    bool device_restarted() const;
     void send_posted();
     void accept_clients();
     void serve_request();

@@ -3,6 +3,7 @@
 
 #include <arpa/inet.h>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -118,6 +119,41 @@ TEST(SharingService, OpenedStreamsCarryTheDevicesBytesUntilClosed)
     EXPECT_EQ(client.ask(device, "2 close " + endpoint_text(local)), "1");
     // The service ends the stream it was told to close.
     EXPECT_EQ(::recv(stream.get(), echoed.data(), echoed.size(), 0), 0);
+}
+
+TEST(SharingService, ADeviceThatRestartedDropsItsStreamAndAnswersTheNextOne)
+{
+    // Touched by the service's thread.
+    std::atomic<bool> restarted{false};
+    std::atomic<int> relinks{0};
+    std::vector<served_device> devices;
+    devices.push_back({"QQ0003", [&](byte_view bytes) {
+                           if (bytes.front() == 'R')
+                               restarted = true;
+                           return byte_vector(bytes.begin(), bytes.end());
+                       }});
+    devices.back().restarted = [&] { return restarted.load(); };
+    devices.back().relink = [&] {
+        ++relinks;
+        restarted = false;
+    };
+    sharing_service service(std::move(devices), 0);
+    request_client client;
+    const std::uint16_t device = device_port(client.ask(service.port(), "2 find"), 0);
+    const socket_handle first = open_stream(client, device);
+    ASSERT_TRUE(first);
+    std::array<char, 16> echoed{};
+    ASSERT_EQ(::send(first.get(), "R", 1, 0), 1);
+    // The answer to what restarted it still arrives; then the line drops.
+    ASSERT_EQ(::recv(first.get(), echoed.data(), 1, MSG_WAITALL), 1);
+    EXPECT_EQ(::recv(first.get(), echoed.data(), echoed.size(), 0), 0);
+
+    const socket_handle second = open_stream(client, device);
+    ASSERT_TRUE(second);
+    ASSERT_EQ(::send(second.get(), "ok", 2, 0), 2);
+    ASSERT_EQ(::recv(second.get(), echoed.data(), 2, MSG_WAITALL), 2);
+    EXPECT_EQ(std::string(echoed.data(), 2), "ok");
+    EXPECT_EQ(relinks, 1);
 }
 
 // A device that sends its answer in pieces, each a while after the one before, from a thread of
