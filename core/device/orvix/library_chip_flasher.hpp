@@ -4,8 +4,7 @@
 
 namespace zar::core {
 
-// The chip flashing of the device library, which flashes nothing yet: every flash fails without
-// touching the device, and no update is ever required.
+// The chip flashing of the device library: its bootloader pipeline for the device's model.
 class library_chip_flasher : public chip_flasher {
 public:
     bool flash_chips(zarorv::Device& device, zarorv::Bootloader::FWRepo& repo,
