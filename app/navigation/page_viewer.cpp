@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -133,9 +134,13 @@ void page_viewer::select(const QString& name)
             leaving->setUpdatesEnabled(false);
     }
     stack_->setCurrentIndex(entry.index);
+    {
+        // The list would announce the page it is told to show as chosen, refreshing it twice.
+        const QSignalBlocker blocker(nav_);
+        nav_->select_page(name);
+    }
     if (auto* shown = qobject_cast<page*>(stack_->currentWidget()))
         shown->refresh();
-    nav_->select_page(name);
 }
 
 } // namespace zar::zel

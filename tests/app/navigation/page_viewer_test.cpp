@@ -216,9 +216,13 @@ private slots:
         fixture.viewer.select("Info");
         const int first = info->refreshes;
         QVERIFY(first >= 1);
+        auto* firmware = static_cast<named_page*>(fixture.viewer.stack()->widget(1));
+        const int firmware_before = firmware->refreshes;
         fixture.viewer.select("Firmware");
+        // Once per showing: a page may ask the user something when it is shown.
+        QCOMPARE(firmware->refreshes, firmware_before + 1);
         fixture.viewer.select("Info");
-        QVERIFY(info->refreshes > first);
+        QCOMPARE(info->refreshes, first + 1);
     }
 
     void clicking_a_header_only_folds_it()
