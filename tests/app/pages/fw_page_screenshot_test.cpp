@@ -78,7 +78,8 @@ private slots:
         scripted_dialogs dialogs;
         run_with([&](zar::zel::main_window&) {
             cache_package("toven2", shot_version,
-                          package_of(shot_version, {{"toven2_main_ief", {4, 3, 0, 0}}, {"toven2_core_ief", {1, 2, 0, 0}},
+                          package_of(shot_version, {{"toven2_main_ief", {4, 3, 0, 0}},
+                                                    {"toven2_core_ief", {1, 2, 0, 0}},
                                                     {"toven2_sensor_ief", {2, 0, 0, 0}}}));
             firmware_device device(type::OrvixTOVEN2, toven_chips());
             auto page = loaded_page(*device.device);
@@ -189,9 +190,9 @@ private slots:
             auto warning = zar::zel::warning_box(nullptr, "Import Failed",
                                                  "Some files could not be imported:\n\nabc.bin: does not match any "
                                                  "known device firmware ID\ntoven2.bin: not a valid firmware package");
-            for (const auto& [box, name] : {std::pair{offer.get(), "firmware_no_firmware_box"},
-                                            std::pair{ask.get(), "firmware_overwrite_box"},
-                                            std::pair{warning.get(), "firmware_import_failed_box"}}) {
+            for (const auto& [box, name] :
+                 {std::pair{offer.get(), "firmware_no_firmware_box"}, std::pair{ask.get(), "firmware_overwrite_box"},
+                  std::pair{warning.get(), "firmware_import_failed_box"}}) {
                 box->show();
                 shoot_both(*box, name);
             }

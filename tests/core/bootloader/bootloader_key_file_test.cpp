@@ -22,30 +22,6 @@ std::string hex_word(uint32_t word)
     return text;
 }
 
-std::string hex_pattern(const std::array<uint8_t, 8>& pattern)
-{
-    std::string text;
-    for (const uint8_t byte : pattern) {
-        char digits[3];
-        std::snprintf(digits, sizeof digits, "%02x", byte);
-        text += digits;
-    }
-    return text;
-}
-
-// The key file a user writes for the generated keys.
-std::string key_file_text(const generated_keys& keys)
-{
-    std::string text = "# keys\n\n";
-    for (const auto& [id, key] : keys.model_keys)
-        text += "model " + std::to_string(id) + " " + hex_word(key[0]) + hex_word(key[1]) + hex_word(key[2]) +
-                hex_word(key[3]) + "\n";
-    text += "data-key " + hex_word(keys.data_key_words[0]) + " " + hex_word(keys.data_key_words[1]) + " " +
-            hex_word(keys.data_key_words[2]) + "\n";
-    text += "link-patterns " + hex_pattern(keys.link_patterns[0]) + " " + hex_pattern(keys.link_patterns[1]) + "\n";
-    return text;
-}
-
 class BootloaderKeyFile : public testing::Test {
 protected:
     BootloaderKeyFile()
@@ -71,7 +47,7 @@ protected:
 TEST_F(BootloaderKeyFile, InstallsEveryKeyItHolds)
 {
     using std::filesystem::perms;
-    EXPECT_TRUE(install_bootloader_keys(write(key_file_text(keys), perms::owner_read | perms::owner_write), events));
+    EXPECT_TRUE(install_bootloader_keys(write(keys.key_file_text(), perms::owner_read | perms::owner_write), events));
     EXPECT_TRUE(logged.empty());
     const auto store = keyStore();
     for (const auto& [id, key] : keys.model_keys)
@@ -89,7 +65,7 @@ TEST_F(BootloaderKeyFile, WarnsWhenOthersMayReadIt)
     using std::filesystem::perms;
     for (const auto permissions : {perms::owner_read | perms::group_read, perms::owner_read | perms::others_read}) {
         logged.clear();
-        const auto file = write(key_file_text(keys), permissions);
+        const auto file = write(keys.key_file_text(), permissions);
         EXPECT_TRUE(install_bootloader_keys(file, events));
         ASSERT_EQ(logged.size(), 1u);
         EXPECT_EQ(logged[0].first,
@@ -122,7 +98,7 @@ TEST_F(BootloaderKeyFile, SkipsFaultyLinesNamingOnlyTheirNumber)
         "model 12 " + key + " extra",          // a field too many
         "data-key " + hex_word(1) + " " + hex_word(2),
         "data-key +1234567 " + hex_word(2) + " " + hex_word(3),
-        "link-patterns " + hex_pattern(keys.link_patterns[0]),
+        "link-patterns 0011223344556677",
         "link-patterns 001122334455667 0011223344556677",
         "modelkey 12 " + key,
     };

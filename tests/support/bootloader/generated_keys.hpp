@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace zar::test_support {
 
@@ -24,6 +25,8 @@ struct generated_keys {
     // The keys the bootloader of a device of `product_id` holds, for the simulator: its model's key,
     // when the model has one, and the data-key words.
     devsim::bootloader_keys device_keys(uint8_t product_id) const;
+    // The key file a user writes for these keys.
+    std::string key_file_text() const;
 };
 
 } // namespace zar::test_support
