@@ -210,6 +210,30 @@ private slots:
         });
     }
 
+    void a_refresh_keeps_the_remote_version_shown_and_chosen_alike()
+    {
+        firmware_server remote;
+        scripted_dialogs dialogs;
+        remote.manifest(R"({"release":{"3.4.5.6":["toven3"]},"beta":{"3.5.0.1":["toven3"]}})");
+        run_with([&](zar::zel::main_window& window) {
+            const open_manager opened(window);
+            fw_manager& manager = *opened;
+            QCOMPARE(combo_texts(*manager.remote_panel().versions), QStringList({"3.5.0.1 (beta)", "3.4.5.6"}));
+            manager.remote_panel().versions->setCurrentIndex(1);
+            QCOMPARE(manager.chosen_version(), manager_v3);
+
+            manager.refresh_selections();
+            QCOMPARE(manager.remote_panel().versions->currentText(), QString("3.4.5.6"));
+            QCOMPARE(manager.chosen_version(), manager_v3);
+
+            manager.remote_panel().versions->setCurrentIndex(0);
+            manager.refresh_selections();
+            QCOMPARE(manager.remote_panel().versions->currentText(), QString("3.5.0.1 (beta)"));
+            QVERIFY(manager.chosen_version().beta);
+            QVERIFY(manager.chosen_version() == (fw_version{3, 5, 0, 1, true}));
+        });
+    }
+
     void select_all_survives_a_rebuild_and_delete_removes_the_checked_families()
     {
         firmware_server remote;
