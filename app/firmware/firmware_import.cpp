@@ -40,9 +40,9 @@ QMessageBox::StandardButton ask_overwrite(QWidget* parent, const import_attempt&
     const QMessageBox::StandardButtons buttons =
         several ? QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::NoToAll
                 : QMessageBox::Yes | QMessageBox::No;
-    const QString text = QString("Firmware %1 for '%2' is already present in the local cache. Overwrite it?")
-                             .arg(QString::fromStdString(cached.version.to_string()),
-                                  QString::fromStdString(cached.key));
+    const QString text =
+        QString("Firmware %1 for '%2' is already present in the local cache. Overwrite it?")
+            .arg(QString::fromStdString(cached.version.to_string()), QString::fromStdString(cached.key));
     return dialogs().ask(parent, "Firmware Already Present", text, buttons, QMessageBox::Yes);
 }
 

@@ -86,8 +86,7 @@ private:
     void set_remote_controls_enabled(bool enabled);
     // The worker's body.
     void run_downloads(const std::vector<std::string>& keys, const core::fw_version& version);
-    void download_all(core::fw_dist_repo& repo, const std::vector<std::string>& keys,
-                      const core::fw_version& version);
+    void download_all(core::fw_dist_repo& repo, const std::vector<std::string>& keys, const core::fw_version& version);
     // Runs `change` on the GUI thread.
     void post(std::function<void()> change);
 

@@ -64,19 +64,19 @@ void run_flash(main_window& window, const flash_call& flash, bool accessory)
 
 void main_window::flash_device(core::software_updater* updater, std::shared_ptr<const core::fw_repo> repo)
 {
-    start_flash([updater, repo = std::move(repo)](const core::status_callback& status) {
+    flash_call flash = [updater, repo = std::move(repo)](const core::status_callback& status) {
         return updater->flash(*repo, status);
-    },
-                false);
+    };
+    start_flash(std::move(flash), false);
 }
 
 void main_window::flash_accessory(core::accessory_flasher* flasher, unsigned accessory,
                                   std::vector<std::uint8_t>&& image)
 {
-    start_flash([flasher, accessory, image = std::move(image)](const core::status_callback& status) {
+    flash_call flash = [flasher, accessory, image = std::move(image)](const core::status_callback& status) {
         return flasher->flash(accessory, image, status);
-    },
-                true);
+    };
+    start_flash(std::move(flash), true);
 }
 
 void main_window::start_flash(flash_call flash, bool accessory)
@@ -87,8 +87,7 @@ void main_window::start_flash(flash_call flash, bool accessory)
     fw_loader_->set_flash_running(true);
     fw_loader_->show();
     device_work::instance().started();
-    connections_->start_flash(
-        [this, flash = std::move(flash), accessory] { run_flash(*this, flash, accessory); });
+    connections_->start_flash([this, flash = std::move(flash), accessory] { run_flash(*this, flash, accessory); });
 }
 
 } // namespace zar::zel

@@ -231,6 +231,26 @@ private slots:
             {"zar-zel", "--fwbin", QString::fromStdString(lock.string())});
     }
 
+    void a_closed_device_is_asked_nothing_and_keeps_its_rows()
+    {
+        const user_folder home;
+        scripted_dialogs dialogs;
+        run_with([&](zar::zel::main_window&) {
+            cache_package("toven2", page_v1, main_at(page_v1, {1, 0, 0, 0}));
+            firmware_device device(type::OrvixTOVEN2, {chip("Main", "main", {1, 0, 0, 0})});
+            auto page = loaded_page(*device.device);
+            const int reads = device.updater->reads();
+            device.script->open = false;
+            device.updater->set_chips({chip("Other", "other", {2, 0, 0, 0})});
+
+            page->refresh_fw_info();
+
+            QVERIFY(!page->busy());
+            QCOMPARE(device.updater->reads(), reads);
+            QCOMPARE(fw_rows(*page), QStringList({"Main|1.0|1.0"}));
+        });
+    }
+
     void the_grid_places_each_control_in_its_cell()
     {
         const user_folder home;

@@ -13,8 +13,6 @@
 #include "app/widgets/combo_box.hpp"
 #include "core/bootloader/bootloader_key_file.hpp"
 #include "core/firmware/fw_extract.hpp"
-#include "tests/support/core/firmware/package_writer.hpp"
-#include "tests/support/temp_folder.hpp"
 #include "devsim/mobrel/sharing_service.hpp"
 #include "devsim/sim/simulated_device.hpp"
 #include "tests/app/pages/fw_page_fixtures.hpp"
@@ -24,7 +22,9 @@
 #include "tests/app/support/settle.hpp"
 #include "tests/support/clock/leaping_clock.hpp"
 #include "tests/support/core/bootloader/toven3_flash_rig.hpp"
+#include "tests/support/core/firmware/package_writer.hpp"
 #include "tests/support/scoped_env.hpp"
+#include "tests/support/temp_folder.hpp"
 #include "zarorv/bootloader/bootloader_clock.hpp"
 #include "zarorv/device/reconnect_clock.hpp"
 #include "zarorv/transports/mobrel.hpp"
@@ -79,9 +79,8 @@ struct served_toven3 {
 
     zar::devsim::served_device served()
     {
-        zar::devsim::served_device made{profile.serial, [this](zar::devsim::byte_view bytes) {
-                                            return current.receive(bytes);
-                                        }};
+        zar::devsim::served_device made{profile.serial,
+                                        [this](zar::devsim::byte_view bytes) { return current.receive(bytes); }};
         made.restarted = [this] { return current.restarted(); };
         made.relink = [this] { current = zar::devsim::simulated_device(profile); };
         return made;
@@ -212,7 +211,8 @@ private slots:
                 QVERIFY(!dialogs.seen.isEmpty() && dialogs.seen.back().kind != "critical");
 
                 // 5. A later release imported from a file becomes the choice; its flash fails.
-                const auto later = zar::test_support::write_bytes(rig.picked.path() / "toven3.bin", rig.later_package());
+                const auto later =
+                    zar::test_support::write_bytes(rig.picked.path() / "toven3.bin", rig.later_package());
                 dialogs.file_lists = {{QString::fromStdString(later.string())}};
                 firmware_page_of(window)->import_button()->click();
                 QCOMPARE(firmware_page_of(window)->version_combo()->currentText(), QString("3.4.5.7"));
