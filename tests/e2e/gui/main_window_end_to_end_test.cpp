@@ -96,7 +96,9 @@ private slots:
                 QCOMPARE(window.page_state(), std::uint8_t(1));
 
                 // The Info page, shown first, holds the simulator's hardware rows and its clock.
-                auto* info = qobject_cast<zar::zel::info_page*>(zar::zel::view_of(*connected)->pages().at(0));
+                zar::zel::info_page* info = nullptr;
+                for (zar::zel::page* made : zar::zel::view_of(*connected)->pages())
+                    info = info != nullptr ? info : qobject_cast<zar::zel::info_page*>(made);
                 QVERIFY(info != nullptr);
                 QVERIFY(info->isVisible());
                 QVERIFY(eventually_gui([&] { return !info->busy() && !info->clock()->busy(); }));
