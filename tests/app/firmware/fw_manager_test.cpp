@@ -189,6 +189,33 @@ private slots:
         }
     }
 
+    void sizes_that_add_up_to_nothing_show_no_percentage()
+    {
+        firmware_server remote;
+        scripted_dialogs dialogs;
+        remote.manifest(three_families);
+        for (const char* key : {"brlo4", "toven2", "toven3"}) {
+            const auto content = package_at(manager_v3);
+            zar::test_support::http_test_response empty_size;
+            empty_size.body = std::string(content.begin(), content.end());
+            empty_size.announced_length = 0;
+            remote.route(key, manager_v3, empty_size);
+        }
+        run_with([&](zar::zel::main_window& window) {
+            const open_manager opened(window);
+            fw_manager& manager = *opened;
+            QList<int> percents;
+            connect(manager.progress_bar(), &QProgressBar::valueChanged, manager.progress_bar(),
+                    [&](int value) { percents.append(value); });
+
+            QVERIFY(download_all(manager));
+
+            QVERIFY(percents.isEmpty());
+            QVERIFY(manager.progress_bar()->isHidden());
+            QVERIFY(manager.remote_panel().action->isEnabled());
+        });
+    }
+
     void a_beta_version_is_marked_and_comes_from_the_beta_channel()
     {
         firmware_server remote;
