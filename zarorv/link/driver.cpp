@@ -91,7 +91,10 @@ bool Driver::waitForRx(uint64_t bytes, std::chrono::milliseconds timeout)
 
 bool Driver::waitForRxUntil(const std::function<bool()>& predicate, std::chrono::milliseconds timeout)
 {
-    return waitForRxUntil(predicate, timeout, *rxClock);
+    std::unique_lock lock(rxMutex);
+    // A copy, so a clock handed over during the wait outlives it.
+    const auto clock = rxClock;
+    return awaitRx(lock, predicate, clock->now() + timeout, *clock);
 }
 
 bool Driver::waitForRxUntil(const std::function<bool()>& predicate, std::chrono::milliseconds timeout, Clock& clock)
@@ -103,7 +106,14 @@ bool Driver::waitForRxUntil(const std::function<bool()>& predicate, std::chrono:
 void Driver::waitForRxWithoutTimeout(const std::function<bool()>& predicate)
 {
     std::unique_lock lock(rxMutex);
-    awaitRx(lock, predicate, std::nullopt, *rxClock);
+    const auto clock = rxClock;
+    awaitRx(lock, predicate, std::nullopt, *clock);
+}
+
+void Driver::useRxClock(std::shared_ptr<Clock> clock)
+{
+    std::lock_guard lock(rxMutex);
+    rxClock = std::move(clock);
 }
 
 bool Driver::awaitRx(std::unique_lock<std::mutex>& lock, const std::function<bool()>& predicate,

@@ -88,6 +88,9 @@ protected:
     virtual bool awaitRx(std::unique_lock<std::mutex>& lock, const std::function<bool()>& predicate,
                          std::optional<Clock::TimePoint> deadline, Clock& clock);
     void notifyRxWaiters();
+    // Times the receive waits by `clock` from now on. Taken under rxMutex, so a read thread that
+    // waits meanwhile keeps the clock it began with.
+    void useRxClock(std::shared_ptr<Clock> clock);
     // For a writer thread that took writes off the queue, and for a transport that closes or loses
     // its device: a write waiting for room tests again.
     void wakeBlockedWriters();
@@ -99,8 +102,6 @@ protected:
     moodycamel::BlockingConcurrentQueue<WriteOperation> writeQueue{192};
     std::condition_variable rxCondition;
     std::mutex rxMutex;
-    // What the receive waits time out on.
-    std::shared_ptr<Clock> rxClock = Clock::steady();
     std::atomic<bool> closing{false};
     std::atomic<bool> disconnected{false};
 
@@ -109,6 +110,8 @@ private:
     // Waits while the queue is almost full; false when the device disconnected or closes meanwhile.
     bool waitForWriteRoom();
 
+    // What the receive waits time out on; guarded by rxMutex.
+    std::shared_ptr<Clock> rxClock = Clock::steady();
     std::mutex writeRoomLock;
     std::condition_variable writeRoom;
     std::atomic<int> blockedWriters{0};

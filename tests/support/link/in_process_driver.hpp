@@ -37,8 +37,8 @@ public:
     std::function<void(std::vector<zarorv::FoundDevice>&)> getFindFunction() override;
 
     void set_faults(devsim::reply_faults faults);
-    // What the waits for received bytes are timed by.
-    void use_rx_clock(std::shared_ptr<zarorv::Clock> clock) { rxClock = std::move(clock); }
+    // What the waits for received bytes are timed by from now on; safe while the link reads.
+    void use_rx_clock(std::shared_ptr<zarorv::Clock> clock) { useRxClock(std::move(clock)); }
     // Writes wait until `release_writes` (or a close), as on a device that takes no bytes for a
     // while; a test holds a step of the host that way as long as it needs.
     void hold_writes();

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <future>
 #include <gtest/gtest.h>
+#include <memory>
 #include <mutex>
 #include <numeric>
 #include <thread>
@@ -53,7 +54,7 @@ public:
     void setBlocking(bool blocks) { writeBlocks = blocks; }
     void setDisconnected() { disconnected = true; }
     void setClosing() { closing = true; }
-    void useClock(std::shared_ptr<Clock> clock) { rxClock = std::move(clock); }
+    void useClock(std::shared_ptr<Clock> clock) { useRxClock(std::move(clock)); }
 
     std::atomic<bool> opened{false};
     bool failPush = false;
@@ -188,6 +189,29 @@ TEST_F(DriverTest, baseAnswersForTransportsThatDoNotOverride)
     EXPECT_FALSE(driver.isDisconnected());
     EXPECT_FALSE(driver.isClosing());
     EXPECT_EQ(driver.readBuffer.capacity(), 524288u);
+}
+
+TEST_F(DriverTest, aClockHandedOverDuringAWaitTimesOnlyTheWaitsAfterIt)
+{
+    auto first = std::make_shared<manual_clock>();
+    driver.useClock(first);
+    auto waiter = std::async(std::launch::async, [&] { return driver.waitForRx(10, 100ms); });
+    ASSERT_TRUE(eventually([&] { return first->waits_for(100ms); }));
+    const auto second = std::make_shared<manual_clock>();
+    driver.useClock(second);
+    // The wait keeps the clock it began with, although nobody else holds it any more.
+    const std::weak_ptr<manual_clock> begun = first;
+    first.reset();
+    ASSERT_FALSE(begun.expired());
+    second->advance(100ms);
+    EXPECT_EQ(waiter.wait_for(0ms), std::future_status::timeout);
+    begun.lock()->advance(100ms);
+    EXPECT_FALSE(waiter.get());
+    EXPECT_TRUE(begun.expired());
+    auto next = std::async(std::launch::async, [&] { return driver.waitForRx(10, 50ms); });
+    ASSERT_TRUE(eventually([&] { return second->waits_for(50ms); }));
+    second->advance(50ms);
+    EXPECT_FALSE(next.get());
 }
 
 TEST_F(DriverTest, waitForRxTimesOutWhenTooFewBytesArrive)
