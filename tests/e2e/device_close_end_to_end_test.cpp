@@ -5,19 +5,40 @@
 #include "zarorv/link/communication.hpp"
 #include "zarorv/transports/mobrel.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <future>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <set>
+#include <string>
+#include <thread>
 
 namespace zar::e2e {
 namespace {
 
-// The threads of this process as the kernel lists them: a thread that was joined is gone from it.
-size_t thread_count()
+// The ids of this process's threads as the kernel lists them: a thread that was joined is gone.
+std::set<std::string> thread_ids()
 {
-    const std::filesystem::directory_iterator tasks("/proc/self/task");
-    return static_cast<size_t>(std::distance(begin(tasks), end(tasks)));
+    std::set<std::string> ids;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        ids.insert(task.path().filename().string());
+    return ids;
+}
+
+// Those of `threads` still alive.
+std::set<std::string> alive(const std::set<std::string>& threads)
+{
+    std::set<std::string> left;
+    std::ranges::set_intersection(threads, thread_ids(), std::inserter(left, left.end()));
+    return left;
+}
+
+// A sanitizer may start a thread of its own when the process starts its first one (ThreadSanitizer
+// does): one started and joined here keeps that thread out of those the device is seen to start.
+void start_sanitizer_threads()
+{
+    std::thread([] {}).join();
 }
 
 // One simulated device, opened through the client of the device-sharing service.
@@ -28,8 +49,10 @@ protected:
         const auto devices = finder.findAll();
         ASSERT_EQ(devices.size(), 1u);
         device = devices[0];
-        threads_before_open = thread_count();
+        start_sanitizer_threads();
+        const auto before = thread_ids();
         ASSERT_TRUE(device->open(0, proceed));
+        std::ranges::set_difference(thread_ids(), before, std::inserter(opened_threads, opened_threads.end()));
     }
 
     test_support::scoped_env use_service{"REVEDIZAZ_USE_MOBREL", std::nullopt};
@@ -37,14 +60,15 @@ protected:
     zarorv::DeviceFinder finder{
         zarorv::DeviceFinder::defaultTransports(*zarorv::Mobrel::Endpoint::onLoopback("127.0.0.1", devsim.port()))};
     std::shared_ptr<zarorv::Device> device;
-    size_t threads_before_open = 0;
+    // The threads alive after the open and not before.
+    std::set<std::string> opened_threads;
 };
 
 TEST_F(DeviceCloseEndToEnd, CloseJoinsEveryThreadTheOpenDeviceStarted)
 {
-    EXPECT_GT(thread_count(), threads_before_open);
+    EXPECT_FALSE(opened_threads.empty());
     ASSERT_TRUE(device->close());
-    EXPECT_EQ(thread_count(), threads_before_open);
+    EXPECT_EQ(alive(opened_threads), std::set<std::string>{});
     EXPECT_FALSE(device->isOpen());
 }
 
@@ -65,7 +89,7 @@ TEST_F(DeviceCloseEndToEnd, CloseEndsARequestThatWaitsForAnAnswer)
     ASSERT_TRUE(device->close());
     ASSERT_EQ(waiting.wait_for(hang_bound), std::future_status::ready) << "the request outlived the link";
     EXPECT_EQ(waiting.get(), nullptr);
-    EXPECT_EQ(thread_count(), threads_before_open);
+    EXPECT_EQ(alive(opened_threads), std::set<std::string>{});
 }
 
 } // namespace
