@@ -1,11 +1,12 @@
 #include "tests/e2e/devsim_process.hpp"
 
+#include "tests/support/process/child_process.hpp"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdexcept>
 #include <string>
 #include <sys/wait.h>
@@ -22,24 +23,12 @@ std::string program_path()
     return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "zar-devsim").string();
 }
 
-// Starts the program with its standard output into `output` (when not -1).
+// Starts the program with its standard output into `output` (when not -1); it dies with this process.
 pid_t spawn(const std::vector<std::string>& arguments, int output)
 {
-    const std::string program = program_path();
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const auto& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (output >= 0)
-        posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
-    pid_t pid = -1;
-    const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0)
-        throw std::runtime_error("cannot start " + program);
-    return pid;
+    std::vector<std::string> command{program_path()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return test_support::start_child(command, output);
 }
 
 int wait_for(pid_t pid)

@@ -8,7 +8,8 @@
 namespace zar::e2e {
 
 // A zar-devsim process, started from beside the test program on a free port; stopped with SIGTERM
-// when destroyed unless it ended before.
+// when destroyed unless it ended before, and killed by the kernel when the thread that started it
+// ends first (a crashed test leaves it running no longer).
 class devsim_process {
 public:
     // Starts zar-devsim with the arguments and "--port" (0: a free one) and waits until it serves.
@@ -19,6 +20,7 @@ public:
     devsim_process& operator=(const devsim_process&) = delete;
 
     std::uint16_t port() const { return port_; }
+    pid_t process_id() const { return pid; }
 
     // Sends the signal and waits for the process; its exit code, or 128 plus the signal that ended it.
     // A stopped process is continued, so that it can take the signal.

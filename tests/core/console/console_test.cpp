@@ -1,4 +1,5 @@
 #include "core/console/console.hpp"
+#include "tests/support/process/child_process.hpp"
 
 #include <cstdio>
 #include <functional>
@@ -22,8 +23,10 @@ std::string stdout_of_child(const std::function<void()>& body)
         return "pipe failed";
     std::cout.flush();
     std::fflush(stdout);
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid == 0) {
+        test_support::end_with_parent(parent);
         ::close(fds[0]);
         ::dup2(fds[1], STDOUT_FILENO);
         ::close(fds[1]);

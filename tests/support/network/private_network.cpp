@@ -1,6 +1,7 @@
 #include "tests/support/network/private_network.hpp"
 
 #include "tests/support/eventually.hpp"
+#include "tests/support/process/child_process.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,15 +12,13 @@
 #include <gtest/gtest.h>
 #include <net/if.h>
 #include <sched.h>
-#include <spawn.h>
+#include <stdexcept>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace zar::test_support {
 namespace {
@@ -28,14 +27,13 @@ namespace {
 std::string ip(std::vector<std::string> arguments)
 {
     arguments.insert(arguments.begin(), "ip");
-    std::vector<char*> argv;
-    for (auto& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
     pid_t child = 0;
     // The child starts in the calling thread's network namespace.
-    if (const int error = posix_spawnp(&child, "ip", nullptr, nullptr, argv.data(), environ))
-        return std::string("cannot run ip (iproute2): ") + std::strerror(error);
+    try {
+        child = start_child(arguments);
+    } catch (const std::runtime_error& error) {
+        return std::string(error.what()) + " (iproute2)";
+    }
     int status = 0;
     if (waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0)
         return {};
