@@ -2,13 +2,14 @@
 # A suite runs in one process, so the sanitizers' start-up is paid once per suite instead of once per
 # test case; a failing case is still named in the suite's output.
 #
-# Inputs: ZAR_PROGRAM (the test executable), ZAR_PREFIX (a name prefix, may be empty),
-# ZAR_ENVIRONMENT (a list of NAME=value), ZAR_CACHE (where the suite list is kept between runs),
-# ZAR_WORKING_DIRECTORY (where the compiler ran: with ccache's base directory, __FILE__ is relative
-# to it).
+# Inputs: ZAR_PROGRAM (the test executable), ZAR_LABEL (its tests' label), ZAR_PREFIX (a name prefix,
+# may be empty), ZAR_ENVIRONMENT (a list of NAME=value), ZAR_CACHE (where the suite list is kept
+# between runs), ZAR_WORKING_DIRECTORY (where the compiler ran: with ccache's base directory,
+# __FILE__ is relative to it).
 
 if(NOT EXISTS "${ZAR_PROGRAM}")
   add_test("${ZAR_PROGRAM}_NOT_BUILT" "${ZAR_PROGRAM}")
+  set_tests_properties("${ZAR_PROGRAM}_NOT_BUILT" PROPERTIES LABELS "${ZAR_LABEL}")
   return()
 endif()
 
@@ -36,6 +37,6 @@ file(READ "${ZAR_CACHE}" suites)
 foreach(suite IN LISTS suites)
   set(name "${ZAR_PREFIX}${suite}")
   add_test("${name}" "${ZAR_PROGRAM}" "--gtest_filter=${suite}.*" "--gtest_brief=1")
-  set_tests_properties("${name}" PROPERTIES ENVIRONMENT "${ZAR_ENVIRONMENT}"
+  set_tests_properties("${name}" PROPERTIES ENVIRONMENT "${ZAR_ENVIRONMENT}" LABELS "${ZAR_LABEL}"
                                             WORKING_DIRECTORY "${ZAR_WORKING_DIRECTORY}")
 endforeach()

@@ -94,7 +94,7 @@ function(zar_test_sources out dir)
 endfunction()
 
 # One GoogleTest executable of every test source below `dir` (but the subfolders after EXCLUDE),
-# registered with CTest; the other arguments are the libraries it links.
+# registered with CTest under the program's name as label; the other arguments are the libraries it links.
 function(zar_gtest target dir)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "EXCLUDE")
   zar_test_sources(sources ${dir} EXCLUDE ${arg_EXCLUDE})
@@ -113,6 +113,7 @@ function(zar_gtest target dir)
   # One CTest test per suite, listed from the built program when CTest starts.
   set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
   file(GENERATE OUTPUT "${include_file}" CONTENT "set(ZAR_PROGRAM \"$<TARGET_FILE:${target}>\")
+set(ZAR_LABEL \"${target}\")
 set(ZAR_PREFIX \"\")
 set(ZAR_ENVIRONMENT \"QT_QPA_PLATFORM=offscreen\")
 set(ZAR_CACHE \"${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.txt\")
@@ -132,7 +133,7 @@ endfunction()
 
 # One Qt Test executable of every source below `dir` (but the subfolders after EXCLUDE). Each
 # `<name>_test.cpp` holds one test class registered under <name>_test; CTest runs each class as its
-# own test, offscreen. The other arguments are the libraries it links.
+# own test, offscreen, labelled with the program's name. The other arguments are the libraries it links.
 function(zar_qtest target dir)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "EXCLUDE")
   zar_test_sources(sources ${dir} EXCLUDE ${arg_EXCLUDE})
@@ -147,7 +148,7 @@ function(zar_qtest target dir)
     get_filename_component(name ${source} NAME_WE)
     if(name MATCHES "_test$")
       add_test(NAME ${target}.${name} COMMAND ${target} ${name})
-      set_tests_properties(${target}.${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+      set_tests_properties(${target}.${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${target})
     endif()
   endforeach()
 endfunction()
