@@ -42,17 +42,18 @@ finish_texts texts_of(settings_transfers::kind k)
             "The default settings could not be written to the device."};
 }
 
-bool run_transfer(core::settings* settings, settings_transfers::kind k)
+// Leaves the shown tree alone: the GUI thread paints from it while this runs.
+std::optional<core::value> run_transfer(core::settings* settings, settings_transfers::kind k)
 {
     switch (k) {
     case settings_transfers::kind::read:
-        return settings->refresh();
+        return settings->fetch();
     case settings_transfers::kind::write:
-        return settings->apply(false);
+        return settings->store(false);
     case settings_transfers::kind::defaults:
         break;
     }
-    return settings->apply_defaults(false);
+    return settings->store_defaults(false);
 }
 
 void log(const std::string& text, core::event_level level)
@@ -83,20 +84,27 @@ bool settings_transfers::start(kind k)
     set_running(true);
     core::settings* settings = settings_;
     const QString doing = QString::fromUtf8(texts_of(k).doing) + QString::fromStdString(device_->description()) + "...";
-    // Written by the task before its result is handed to the GUI thread.
+    // Written by the task before its result is handed to the GUI thread; what the transfer decoded
+    // reaches the tree on the GUI thread, in the finish, as the page paints from that tree.
     auto reason = std::make_shared<std::string>();
+    auto decoded = std::make_shared<std::optional<core::value>>();
     window_->tasks().run(
         this, doing,
-        [settings, k, reason] {
+        [settings, k, reason, decoded] {
             std::optional<core::first_error> failure;
             if (core::event_manager* events = application::instance().event_manager())
                 failure.emplace(*events);
-            const bool ok = run_transfer(settings, k);
+            *decoded = run_transfer(settings, k);
+            const bool ok = decoded->has_value();
             if (!ok && failure)
                 *reason = failure->text().value_or(std::string());
             return ok;
         },
-        [this, reason](bool ok) { finished(ok, *reason); });
+        [this, reason, decoded](bool ok) {
+            if (ok)
+                settings_->adopt(**decoded);
+            finished(ok, *reason);
+        });
     return true;
 }
 

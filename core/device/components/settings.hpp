@@ -4,6 +4,7 @@
 #include "core/value/value.hpp"
 
 #include <cstdint>
+#include <optional>
 
 namespace zar::core {
 
@@ -28,9 +29,27 @@ public:
     virtual bool apply(bool temporary) = 0;
     // A fresh decode that leaves the cache alone.
     virtual value read() = 0;
+    // The same three transfers for a caller whose cached tree another thread reads (the GUI paints
+    // from it): each leaves the cache alone and hands back what it decoded, for adopt() on the
+    // reading thread. Nothing after a failure; an empty value where nothing is decoded.
+    virtual std::optional<value> fetch() = 0;
+    virtual std::optional<value> store(bool temporary) = 0;
+    virtual std::optional<value> store_defaults(bool temporary) = 0;
+    // Merges a decode into the cached tree, or makes it the tree when there is none.
+    virtual void adopt(value& decoded) = 0;
     // The cached tree, null before the first decode.
     virtual value* get() = 0;
     virtual bool available() = 0;
+
+protected:
+    // Adopts what a transfer handed back; whether there was something.
+    bool adopt_result(std::optional<value> decoded)
+    {
+        if (!decoded)
+            return false;
+        adopt(*decoded);
+        return true;
+    }
 };
 
 } // namespace zar::core

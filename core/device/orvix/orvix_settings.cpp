@@ -35,18 +35,12 @@ std::uint32_t orvix_settings::size() const
 
 bool orvix_settings::refresh()
 {
-    if (!block().refresh()) {
-        log_error("Reading the settings failed: " + library_reason());
-        return false;
-    }
-    return !serializer || decode_into_cache();
+    return adopt_result(fetch());
 }
 
 bool orvix_settings::apply_defaults(bool temporary)
 {
-    if (!writable() || !write(temporary, true))
-        return false;
-    return refresh();
+    return adopt_result(store_defaults(temporary));
 }
 
 bool orvix_settings::set(const value& settings, bool temporary)
@@ -58,14 +52,47 @@ bool orvix_settings::set(const value& settings, bool temporary)
 
 bool orvix_settings::apply(bool temporary)
 {
+    return adopt_result(store(temporary));
+}
+
+std::optional<value> orvix_settings::fetch()
+{
+    if (!block().refresh()) {
+        log_error("Reading the settings failed: " + library_reason());
+        return std::nullopt;
+    }
+    return decoded_block();
+}
+
+std::optional<value> orvix_settings::store(bool temporary)
+{
     if (!writable())
-        return false;
+        return std::nullopt;
     // Without a cached tree the working copy goes out unchanged.
     if (serializer && cache.has_value() && !encode(cache))
-        return false;
+        return std::nullopt;
     if (!write(temporary, false))
-        return false;
-    return !serializer || decode_into_cache();
+        return std::nullopt;
+    return decoded_block();
+}
+
+std::optional<value> orvix_settings::store_defaults(bool temporary)
+{
+    if (!writable() || !write(temporary, true))
+        return std::nullopt;
+    return fetch();
+}
+
+void orvix_settings::adopt(value& decoded)
+{
+    if (!decoded.has_value())
+        return;
+    // An import merges into the same tree on the GUI thread under this lock.
+    const std::lock_guard hold(serializer_lock());
+    if (cache.has_value())
+        cache.merge(decoded);
+    else
+        cache = std::move(decoded);
 }
 
 value orvix_settings::read()
@@ -120,18 +147,9 @@ bool orvix_settings::encode(const value& tree)
     }
 }
 
-bool orvix_settings::decode_into_cache()
+std::optional<value> orvix_settings::decoded_block()
 {
-    auto decoded = decode();
-    if (!decoded)
-        return false;
-    // An import merges into the same tree on the GUI thread under this lock.
-    const std::lock_guard hold(serializer_lock());
-    if (cache.has_value())
-        cache.merge(*decoded);
-    else
-        cache = std::move(*decoded);
-    return true;
+    return serializer ? decode() : value();
 }
 
 bool orvix_settings::writable()

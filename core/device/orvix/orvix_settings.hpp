@@ -27,6 +27,10 @@ public:
     bool apply_defaults(bool temporary) override;
     bool set(const value& settings, bool temporary) override;
     bool apply(bool temporary) override;
+    std::optional<value> fetch() override;
+    std::optional<value> store(bool temporary) override;
+    std::optional<value> store_defaults(bool temporary) override;
+    void adopt(value& decoded) override;
     // Empty without a serializer; the bool false when the device did not answer.
     value read() override;
     value* get() override;
@@ -38,8 +42,8 @@ private:
     std::optional<value> decode();
     // Encodes into the working copy; false after a failure (logged by the serializer or here).
     bool encode(const value& tree);
-    // Merges a decode into the cache, or makes it the cache when the cache is empty.
-    bool decode_into_cache();
+    // A decode after a transfer: an empty value without a serializer.
+    std::optional<value> decoded_block();
     // Logs and refuses a write to a device whose settings cannot be written.
     bool writable();
     bool write(bool temporary, bool defaults);

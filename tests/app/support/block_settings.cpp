@@ -20,13 +20,23 @@ block_settings::block_settings(int code, std::vector<std::uint8_t> block) : bloc
 
 block_settings::~block_settings() = default;
 
-bool block_settings::refresh()
+std::optional<zar::core::value> block_settings::fetch()
 {
     ++reads;
-    zar::core::value fresh = read();
+    return read();
+}
+
+std::optional<zar::core::value> block_settings::store(bool)
+{
+    if (!set(cache, false))
+        return std::nullopt;
+    return read();
+}
+
+void block_settings::adopt(zar::core::value& decoded)
+{
     const std::lock_guard hold(zar::core::serializer_lock());
-    cache.merge(fresh);
-    return true;
+    cache.merge(decoded);
 }
 
 bool block_settings::set(const zar::core::value& settings, bool)

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,14 @@ public:
     std::uint8_t* data() override { return block.data(); }
     const std::uint8_t* data() const override { return block.data(); }
     std::uint32_t size() const override { return static_cast<std::uint32_t>(block.size()); }
-    bool refresh() override;
+    bool refresh() override { return adopt_result(fetch()); }
     bool apply_defaults(bool) override { return refresh(); }
     bool set(const zar::core::value& settings, bool) override;
     bool apply(bool) override { return set(cache, false); }
+    std::optional<zar::core::value> fetch() override;
+    std::optional<zar::core::value> store(bool) override;
+    std::optional<zar::core::value> store_defaults(bool) override { return fetch(); }
+    void adopt(zar::core::value& decoded) override;
     zar::core::value read() override;
     zar::core::value* get() override { return &cache; }
     bool available() override { return true; }

@@ -59,17 +59,21 @@ public:
     std::uint8_t* data() override { return block_.data(); }
     const std::uint8_t* data() const override { return block_.data(); }
     std::uint32_t size() const override { return static_cast<std::uint32_t>(block_.size()); }
-    bool refresh() override
-    {
-        ++script_->reads;
-        eventually([this] { return !script_->hold_read; }, std::chrono::minutes(5));
-        if (script_->read_result)
-            tree_ = zar::core::value::object_type{};
-        return script_->read_result;
-    }
+    bool refresh() override { return adopt_result(fetch()); }
     bool apply_defaults(bool) override { return refresh(); }
     bool set(const zar::core::value&, bool) override { return true; }
     bool apply(bool) override { return refresh(); }
+    std::optional<zar::core::value> fetch() override
+    {
+        ++script_->reads;
+        eventually([this] { return !script_->hold_read; }, std::chrono::minutes(5));
+        if (!script_->read_result)
+            return std::nullopt;
+        return zar::core::value(zar::core::value::object_type{});
+    }
+    std::optional<zar::core::value> store(bool) override { return fetch(); }
+    std::optional<zar::core::value> store_defaults(bool) override { return fetch(); }
+    void adopt(zar::core::value& decoded) override { tree_ = std::move(decoded); }
     zar::core::value read() override { return tree_; }
     zar::core::value* get() override { return tree_.has_value() ? &tree_ : nullptr; }
     bool available() override { return tree_.has_value(); }

@@ -18,30 +18,46 @@ void memory_settings::wait_while_held() const
 
 bool memory_settings::refresh()
 {
+    return adopt_result(fetch());
+}
+
+bool memory_settings::apply_defaults(bool temporary)
+{
+    return adopt_result(store_defaults(temporary));
+}
+
+bool memory_settings::apply(bool temporary)
+{
+    return store(temporary).has_value();
+}
+
+std::optional<zar::core::value> memory_settings::fetch()
+{
     wait_while_held();
     ++reads;
     if (!succeed)
-        return false;
-    zar::core::value fresh = device_tree;
-    cache.merge(fresh);
-    return true;
+        return std::nullopt;
+    return device_tree;
 }
 
-bool memory_settings::apply_defaults(bool)
-{
-    wait_while_held();
-    ++defaults;
-    return succeed && refresh();
-}
-
-bool memory_settings::apply(bool)
+std::optional<zar::core::value> memory_settings::store(bool)
 {
     wait_while_held();
     ++writes;
     if (!succeed)
-        return false;
+        return std::nullopt;
     device_tree = cache;
-    return true;
+    // What was written is what the cache holds: nothing to merge.
+    return zar::core::value();
+}
+
+std::optional<zar::core::value> memory_settings::store_defaults(bool)
+{
+    wait_while_held();
+    ++defaults;
+    if (!succeed)
+        return std::nullopt;
+    return fetch();
 }
 
 zar::core::value toven2_default_tree()

@@ -6,13 +6,14 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace zar::test_support {
 
 // A settings component over a tree in memory. Each transfer answers `succeed` and counts itself; a
 // read that succeeds merges a copy of `device_tree` into the cache, as the device layer merges what
-// it read.
+// it read, or hands the copy back (fetch) for adopt to merge.
 class memory_settings : public zar::core::settings {
 public:
     explicit memory_settings(zar::core::value tree) : cache(tree), device_tree(std::move(tree)) {}
@@ -24,6 +25,14 @@ public:
     bool apply_defaults(bool) override;
     bool set(const zar::core::value&, bool) override { return succeed; }
     bool apply(bool) override;
+    std::optional<zar::core::value> fetch() override;
+    std::optional<zar::core::value> store(bool) override;
+    std::optional<zar::core::value> store_defaults(bool) override;
+    void adopt(zar::core::value& decoded) override
+    {
+        if (decoded.has_value())
+            cache.merge(decoded);
+    }
     zar::core::value read() override { return device_tree; }
     zar::core::value* get() override { return &cache; }
     bool available() override { return true; }

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QThreadPool>
+#include <string>
 
 using zar::core::event_level;
 using zar::core::value;
@@ -165,6 +167,20 @@ private slots:
             dialogs.seen[0].text,
             QString("The settings could not be written to the device.\ndwcan_3.baud_rate: Invalid option: banana"));
         QVERIFY(toast_texts().isEmpty());
+    }
+
+    void a_read_reaches_the_shown_tree_only_in_its_finish_on_the_gui_thread()
+    {
+        transfer_bench bench;
+        bench.settings().device_tree.at("dwcan_1").at("baud_rate") = "250000";
+        QVERIFY(bench.transfers->start(kind::read));
+        // The read is done on its pool thread; the GUI thread, which paints from the tree, has not
+        // yet run the finish that merges it.
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+        QCOMPARE(bench.settings().reads.load(), 1);
+        QCOMPARE(bench.settings().cache.at("dwcan_1").at("baud_rate").get_string(), std::string("500000"));
+        QVERIFY(bench.ends());
+        QCOMPARE(bench.settings().cache.at("dwcan_1").at("baud_rate").get_string(), std::string("250000"));
     }
 
     void a_running_transfer_locks_everything_and_starts_nothing_more()

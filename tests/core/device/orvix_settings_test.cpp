@@ -126,6 +126,32 @@ TEST_F(OrvixSettings, ARefreshKeepsTheNodesOfTheCacheAndUpdatesTheirValues)
     EXPECT_EQ(component().get()->at("kept"), value(7));
 }
 
+TEST_F(OrvixSettings, TransfersThatHandBackTheirDecodeLeaveTheCacheUntilItIsAdopted)
+{
+    open_simulated();
+    ASSERT_TRUE(component().refresh());
+    value& rate = cached("dwcan_1", "baud_rate");
+    value changed = component().read();
+    changed.at("dwcan_1").at("baud_rate") = "250000";
+    ASSERT_TRUE(component().set(changed, false));
+
+    auto fetched = component().fetch();
+    ASSERT_TRUE(fetched);
+    EXPECT_EQ(rate, value("500000"));
+    component().adopt(*fetched);
+    EXPECT_EQ(&cached("dwcan_1", "baud_rate"), &rate);
+    EXPECT_EQ(rate, value("250000"));
+
+    rate = std::uint64_t{125000};
+    const auto stored = component().store(false);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->at("dwcan_1").at("baud_rate"), value("125000"));
+    const auto defaults = component().store_defaults(false);
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(*defaults, decoded(toven2_profile().default_settings));
+    EXPECT_EQ(rate, value(std::uint64_t{125000}));
+}
+
 TEST_F(OrvixSettings, AnImportedKeyTheCacheLacksNeverReachesTheDevice)
 {
     open_simulated();
