@@ -149,6 +149,13 @@ function(zar_qtest target dir)
     if(name MATCHES "_test$")
       add_test(NAME ${target}.${name} COMMAND ${target} ${name})
       set_tests_properties(${target}.${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${target})
+      # Qt is not built with ThreadSanitizer: its own calls into the allocator and memcpy race with
+      # each other in functions it does not export, which no suppression can name. Those calls are
+      # left unchecked here; our code's accesses, and every lock and wait, still are.
+      if(ZAR_TSAN)
+        set_tests_properties(${target}.${name} PROPERTIES ENVIRONMENT_MODIFICATION
+                                                          "TSAN_OPTIONS=string_append: ignore_noninstrumented_modules=1")
+      endif()
     endif()
   endforeach()
 endfunction()
