@@ -1,0 +1,97 @@
+#include "devsim/models/settings_records.hpp"
+
+namespace zar::devsim {
+namespace {
+
+constexpr std::uint8_t canfd_2000000 = 12;
+constexpr std::uint8_t lin_mode_normal = 2;
+constexpr std::uint8_t link_100mbps = 1;
+
+// Bits of an Ethernet port record's first byte.
+constexpr std::uint8_t full_duplex = 0x01;
+constexpr std::uint8_t auto_negotiate = 0x02;
+constexpr std::uint8_t tcp_ip = 0x04;
+
+// The UART divisor of a bit rate from the 40 MHz clock.
+constexpr std::uint16_t spbrg_of(std::uint32_t rate)
+{
+    return static_cast<std::uint16_t>(40000000 / rate / 4 - 1);
+}
+
+struct tq_timing {
+    std::uint8_t segment_1;
+    std::uint8_t segment_2;
+    std::uint8_t prop;
+    std::uint8_t sync;
+    std::uint16_t brp;
+};
+
+void put_tq_timing(byte_vector& block, std::size_t at, const tq_timing& timing)
+{
+    block[at] = timing.segment_1;
+    block[at + 1] = timing.segment_2;
+    block[at + 2] = timing.prop;
+    block[at + 3] = timing.sync;
+    set_u16(block, at + 4, timing.brp);
+}
+
+void put_ipv4(byte_vector& block, std::size_t at, const ipv4& address)
+{
+    for (std::size_t i = 0; i < address.size(); ++i)
+        block[at + i] = address[i];
+}
+
+} // namespace
+
+void put_can_head(byte_vector& block, std::size_t at, std::uint8_t rate)
+{
+    block[at + 2] = rate;
+    put_tq_timing(block, at + 4, {13, 4, 0, 1, 2});
+}
+
+void put_dwcan(byte_vector& block, std::size_t at)
+{
+    put_can_head(block, at, can_500000);
+    block[at + 13] = canfd_2000000;
+    put_tq_timing(block, at + 14, {6, 2, 0, 1, 1});
+}
+
+void put_lin(byte_vector& block, std::size_t at)
+{
+    set_u32(block, at, 19200);
+    set_u16(block, at + 4, spbrg_of(19200));
+    block[at + 9] = lin_mode_normal;
+}
+
+void put_kline(byte_vector& block, std::size_t at)
+{
+    set_u32(block, at, 10400);
+    set_u16(block, at + 4, spbrg_of(10400));
+    set_u16(block, at + 106, 5);  // rx message spacing
+    set_u16(block, at + 108, 50); // tx message spacing
+    set_u16(block, at + 110, 5);  // tx byte spacing
+}
+
+void put_ethernet(byte_vector& block, std::size_t at)
+{
+    block[at] = 1; // full duplex
+    block[at + 1] = link_100mbps;
+    block[at + 2] = 1; // auto-negotiate
+}
+
+void put_ethernet2(byte_vector& block, std::size_t at)
+{
+    block[at] = full_duplex | auto_negotiate;
+    block[at + 1] = link_100mbps;
+}
+
+void put_ethernet2(byte_vector& block, std::size_t at, const ipv4_setup& setup)
+{
+    put_ethernet2(block, at);
+    block[at] |= tcp_ip;
+    put_ipv4(block, at + 2, setup.address);
+    put_ipv4(block, at + 6, setup.mask);
+    put_ipv4(block, at + 10, setup.gateway);
+}
+
+} // namespace zar::devsim

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "devsim/wire/byte_order.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+// Writers of the network records that several models' settings blocks share, each at the record's
+// first byte in the block.
+namespace zar::devsim {
+
+// Bit-rate option numbers of the CAN records as the device stores them.
+inline constexpr std::uint8_t can_500000 = 8;
+inline constexpr std::uint8_t can_125000 = 6;
+inline constexpr std::uint8_t can_33333 = 1;
+
+using ipv4 = std::array<std::uint8_t, 4>;
+
+// The address an Ethernet port serves TCP/IP on.
+struct ipv4_setup {
+    ipv4 address;
+    ipv4 mask;
+    ipv4 gateway;
+};
+
+// The factory address of the first Ethernet port.
+inline constexpr ipv4_setup factory_ipv4{{192, 168, 69, 10}, {255, 255, 255, 0}, {192, 168, 69, 1}};
+
+// A DW CAN record at 500 kbit/s with a 2 Mbit/s data rate ready for CAN FD.
+void put_dwcan(byte_vector& block, std::size_t at);
+
+// The head the single-wire and low-speed CAN records share with DW CAN: mode, timing mode, bit rate,
+// transceiver and bit timing.
+void put_can_head(byte_vector& block, std::size_t at, std::uint8_t rate);
+
+// A LIN record at 19200 bit/s in normal mode.
+void put_lin(byte_vector& block, std::size_t at);
+
+// The first 114 bytes of a K-line record at 10400 bit/s with its message spacings; the longer record
+// adds parity none and no tester resistor, which are zeros.
+void put_kline(byte_vector& block, std::size_t at);
+
+// A standard Ethernet link record: full duplex, 100 Mbit/s, auto-negotiate.
+void put_ethernet(byte_vector& block, std::size_t at);
+
+// An Ethernet port record: full duplex, auto-negotiate, 100 Mbit/s, TCP/IP off.
+void put_ethernet2(byte_vector& block, std::size_t at);
+
+// The same port serving TCP/IP on `setup`.
+void put_ethernet2(byte_vector& block, std::size_t at, const ipv4_setup& setup);
+
+} // namespace zar::devsim
