@@ -9,6 +9,7 @@ devsim_serial_for() {
   case "$1" in
     toven2) echo X60001 ;;
     toven3) echo X70001 ;;
+    salk2) echo J70001 ;;
     morvane2) echo Z50001 ;;
     norrel) echo K80001 ;;
     brelo4-2) echo Y80001 ;;

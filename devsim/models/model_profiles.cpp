@@ -2,6 +2,7 @@
 
 #include "devsim/ethernet/ethernet_frame.hpp"
 #include "devsim/models/toven2_defaults.hpp"
+#include "devsim/models/toven3_defaults.hpp"
 #include "devsim/sim/serial_number.hpp"
 
 #include <algorithm>
@@ -71,6 +72,8 @@ constexpr std::uint32_t toven3_zchip = 0x52;
 constexpr std::uint32_t toven3_schip = 0x5B;
 constexpr std::uint32_t toven3_linux_flash = 0x6D;
 constexpr std::uint32_t toven3_palk_01 = 0x6F;
+// The TOVEN 3 family's Linux system, flashed through its application at target 1.
+constexpr simulated_chip linux_flash{toven3_linux_flash, {1, 4}, 0, 1};
 constexpr std::uint32_t morvane2_zchip = 0x83;
 constexpr std::uint32_t morvane2_usb_zchip = 0x58;
 constexpr std::uint32_t norrel_mchip = 0x5C;
@@ -89,7 +92,7 @@ void add_versions(device_profile& profile, const std::vector<simulated_chip>& ch
     profile.versions = {chips.front().version};
     profile.further_version = chips.size() > 1 ? chips[1].version : chips.front().version;
     for (const auto& chip : chips)
-        profile.components.push_back({true, 0, chip.variant, chip.id, component_version_of(chip.version), 0});
+        profile.components.push_back({true, chip.extra, chip.variant, chip.id, component_version_of(chip.version), 0});
 }
 
 } // namespace
@@ -109,12 +112,21 @@ const std::vector<simulated_model>& simulated_models()
         {"toven3",
          "Orvix TOVEN 3",
          15,
-         1722,
-         nullptr,
+         toven3_settings_size,
+         toven3_default_settings,
          2,
          true,
          {ethernet_01, ethernet_02, ethernet_03},
-         {{toven3_zchip, {1, 0}}, {toven3_schip, {1, 2}}, {toven3_linux_flash, {1, 4}}, {toven3_palk_01, {1, 6}}}},
+         {{toven3_zchip, {1, 0}}, {toven3_schip, {1, 2}}, linux_flash, {toven3_palk_01, {1, 6}}}},
+        {"salk2",
+         "Orvix SALK 2",
+         20,
+         salk2_settings_size,
+         salk2_default_settings,
+         2,
+         true,
+         {ethernet_01, ethernet_02},
+         {{toven3_zchip, {1, 0}}, {toven3_schip, {1, 2}}, linux_flash}},
         {"morvane2",
          "Tesk-Morvane 2",
          41,

@@ -17,6 +17,8 @@ struct simulated_chip {
     app_version version;
     // The variant byte of its record; some models tell their hardware variant by it.
     std::uint8_t variant = 0;
+    // The record's extra byte: the target that flashing the chip through its application addresses.
+    std::uint8_t extra = 0;
 };
 
 // A model the simulator can play: the name the command line uses for it, its product name, its

@@ -1,6 +1,7 @@
 #include "devsim/ethernet/ethernet_frame.hpp"
 #include "devsim/models/model_profiles.hpp"
 #include "devsim/models/toven2_defaults.hpp"
+#include "devsim/models/toven3_defaults.hpp"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -28,7 +29,7 @@ TEST(ModelProfiles, OfferTheModelsTheDeviceListShows)
     std::vector<std::string_view> names;
     for (const auto& model : simulated_models())
         names.push_back(model.name);
-    EXPECT_EQ(names, (std::vector<std::string_view>{"toven2", "toven3", "morvane2", "norrel", "brelo4-2"}));
+    EXPECT_EQ(names, (std::vector<std::string_view>{"toven2", "toven3", "salk2", "morvane2", "norrel", "brelo4-2"}));
 }
 
 TEST(ModelProfiles, GiveTheToven2ItsFactoryBlockADiskAndAScriptEngine)
@@ -40,25 +41,74 @@ TEST(ModelProfiles, GiveTheToven2ItsFactoryBlockADiskAndAScriptEngine)
     EXPECT_TRUE(toven.script_engine_version.has_value());
 }
 
-TEST(ModelProfiles, GiveTheNewerModelsZerosOfTheirBlockSize)
+struct newer_model_row {
+    const char* name;
+    const char* serial;
+    std::size_t disks;
+    std::size_t ethernet_ports;
+};
+
+void expect_newer_model(const device_profile& profile, const newer_model_row& r)
+{
+    EXPECT_EQ(profile.disks ? profile.disks->disks.size() : 0, r.disks) << r.name;
+    ASSERT_TRUE(profile.mac_addresses.has_value()) << r.name;
+    EXPECT_EQ(profile.mac_addresses->size(), r.ethernet_ports) << r.name;
+    EXPECT_TRUE(profile.hardware.has_value()) << r.name;
+}
+
+TEST(ModelProfiles, GiveTheToven3FamilyTheirFactoryBlocksTwoDisksAndAScriptEngine)
+{
+    struct row {
+        newer_model_row model;
+        const char* product;
+        std::uint32_t type;
+        byte_vector defaults;
+    };
+    for (const auto& r : {row{{"toven3", "X70001", 2, 3}, "Orvix TOVEN 3", 15, toven3_default_settings()},
+                          row{{"salk2", "J70001", 2, 2}, "Orvix SALK 2", 20, salk2_default_settings()}}) {
+        const auto profile = model_profile(r.model.name, r.model.serial);
+        EXPECT_EQ(profile.model, r.product);
+        EXPECT_EQ(profile.type, r.type);
+        EXPECT_EQ(profile.default_settings, r.defaults) << r.model.name;
+        EXPECT_EQ(profile.settings, r.defaults) << r.model.name;
+        EXPECT_TRUE(profile.script_engine_version.has_value()) << r.model.name;
+        expect_newer_model(profile, r.model);
+    }
+}
+
+TEST(ModelProfiles, GiveTheModelsWithoutFactoryBlocksZerosOfTheirBlockSize)
+{
+    struct row {
+        newer_model_row model;
+        std::size_t size;
+    };
+    for (const auto& r : {row{{"morvane2", "Z50001", 0, 2}, 2400}, row{{"norrel", "K80001", 0, 1}, 400}}) {
+        const auto profile = model_profile(r.model.name, r.model.serial);
+        EXPECT_EQ(profile.settings, byte_vector(r.size, 0)) << r.model.name;
+        expect_newer_model(profile, r.model);
+    }
+    EXPECT_FALSE(model_profile("morvane2", "Z50001").verifies_checksum);
+}
+
+// The chip ids and extra bytes of the family's component records, in the order the device lists them.
+TEST(ModelProfiles, TheToven3FamilyListsItsChipsWithTheLinuxFlashAtTarget1)
 {
     struct row {
         const char* name;
-        const char* serial;
-        std::size_t size;
-        std::size_t disks;
-        std::size_t ethernet_ports;
+        std::vector<std::uint32_t> ids;
+        std::vector<std::uint8_t> extras;
     };
-    for (const auto& r : {row{"toven3", "X70001", 1722, 2, 3}, row{"morvane2", "Z50001", 2400, 0, 2},
-                          row{"norrel", "K80001", 400, 0, 1}}) {
-        const auto profile = model_profile(r.name, r.serial);
-        EXPECT_EQ(profile.settings, byte_vector(r.size, 0)) << r.name;
-        EXPECT_EQ(profile.disks ? profile.disks->disks.size() : 0, r.disks) << r.name;
-        ASSERT_TRUE(profile.mac_addresses.has_value()) << r.name;
-        EXPECT_EQ(profile.mac_addresses->size(), r.ethernet_ports) << r.name;
-        EXPECT_TRUE(profile.hardware.has_value()) << r.name;
+    for (const auto& r :
+         {row{"toven3", {0x52, 0x5B, 0x6D, 0x6F}, {0, 0, 1, 0}}, row{"salk2", {0x52, 0x5B, 0x6D}, {0, 0, 1}}}) {
+        std::vector<std::uint32_t> ids;
+        std::vector<std::uint8_t> extras;
+        for (const auto& record : model_profile(r.name, "X70001").components) {
+            ids.push_back(record.identifier);
+            extras.push_back(record.extra);
+        }
+        EXPECT_EQ(ids, r.ids) << r.name;
+        EXPECT_EQ(extras, r.extras) << r.name;
     }
-    EXPECT_FALSE(model_profile("morvane2", "Z50001").verifies_checksum);
 }
 
 TEST(ModelProfiles, AnswerEveryVersionRequestWithTheirChips)
@@ -81,6 +131,7 @@ TEST(ModelProfiles, AnswerEveryVersionRequestWithTheirChips)
             EXPECT_TRUE(record.valid);
             EXPECT_EQ(record.identifier, chip.id);
             EXPECT_EQ(record.variant, chip.variant);
+            EXPECT_EQ(record.extra, chip.extra);
             EXPECT_EQ(record.version, std::uint32_t{chip.version.major} << 8 | chip.version.minor);
         }
     }

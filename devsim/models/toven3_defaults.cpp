@@ -1,0 +1,144 @@
+#include "devsim/models/toven3_defaults.hpp"
+
+#include "devsim/models/settings_records.hpp"
+
+#include <cstdint>
+
+// Written field by field at the block's documented offsets, apart from any serializer of the host,
+// so that a fault on one side is not mirrored on the other.
+namespace zar::devsim {
+namespace {
+
+// Offsets of the part the family shares, its first 668 bytes.
+constexpr std::size_t toven3_net_enables_1 = 24;
+constexpr std::size_t toven3_first_cans = 36; // dwcan_1, dwcan_8, then dwcan_2 to dwcan_7
+constexpr std::size_t toven3_first_lins = 212;
+constexpr std::size_t toven3_kline_1 = 232;
+constexpr std::size_t toven3_kline_2 = 350;
+constexpr std::size_t toven3_misc_io_report_period = 570;
+constexpr std::size_t toven3_ain_threshold = 572;
+constexpr std::size_t toven3_digital_io_threshold_ticks = 576;
+constexpr std::size_t toven3_ethernet_2_1 = 584;
+constexpr std::size_t toven3_ethernet_2_2 = 608;
+constexpr std::size_t toven3_linux_settings = 624;
+constexpr std::size_t toven3_eth_gptp = 632;
+
+// Offsets of the TOVEN 3's own part.
+constexpr std::size_t toven3_second_cans = 668; // dwcan_9 to dwcan_16
+constexpr std::size_t toven3_swcan_1 = 844;
+constexpr std::size_t toven3_swcan_2 = 858;
+constexpr std::size_t toven3_lsftcan_1 = 872;
+constexpr std::size_t toven3_lsftcan_2 = 884;
+constexpr std::size_t toven3_ethernet_2_3 = 904;
+constexpr std::size_t toven3_further_lins = 920;   // lin_3 to lin_8
+constexpr std::size_t toven3_further_klines = 980; // kline_3 to kline_6
+constexpr std::size_t toven3_net_enables_2 = 1456;
+constexpr std::size_t toven3_cmp_global = 1474;
+constexpr std::size_t toven3_cmp_streams = 1478;
+constexpr std::size_t toven3_network_time_sync = 1718;
+
+// Offsets of the SALK 2's own part.
+constexpr std::size_t salk2_cmp_global = 670;
+constexpr std::size_t salk2_cmp_streams = 674;
+constexpr std::size_t salk2_network_time_sync = 914;
+
+constexpr std::size_t dwcan_record_size = 22;
+constexpr std::size_t lin_record_size = 10;
+constexpr std::size_t kline_record_size = 118;
+constexpr std::size_t cmp_stream_size = 24;
+constexpr std::size_t cmp_stream_count = 10;
+
+// Networks by id: DW CAN 01 (0), LIN 01 (2), DW CAN 02 (5), Ethernet 01 (29); in the second word
+// DW CAN 14 (67) and DW CAN 15 (68), the networks both selectable networks hold at DW CAN.
+constexpr std::uint64_t toven3_enabled_networks_1 = 0x20000025;
+constexpr std::uint64_t toven3_enabled_networks_2 = 0x18;
+
+constexpr std::uint16_t report_period_ms = 1000;
+constexpr std::uint16_t analog_change_percent = 5;
+// 12 V on the converter's 41.595 V over 4096 counts.
+constexpr std::uint16_t digital_threshold_12v = 1181;
+
+constexpr std::uint32_t linux_time_sync_auto = 1;
+
+void put_records(byte_vector& block, std::size_t first, std::size_t count, std::size_t size,
+                 void (*put)(byte_vector&, std::size_t))
+{
+    for (std::size_t i = 0; i < count; ++i)
+        put(block, first + i * size);
+}
+
+// gPTP as a standard-profile slave on no port, sync every 125 ms, with the default clock quality.
+void put_gptp(byte_vector& block, std::size_t at)
+{
+    set_u32(block, at, 800);        // neighbour propagation delay, ns
+    block[at + 8] = 0;              // delay request interval: 1 s
+    block[at + 9] = 0xFD;           // sync interval: 2^-3 s
+    block[at + 10] = 0;             // announce interval: 1 s
+    block[at + 12] = 246;           // priority 1
+    block[at + 13] = 248;           // clock class
+    block[at + 14] = 254;           // clock accuracy
+    block[at + 15] = 248;           // priority 2
+    set_u16(block, at + 16, 16640); // offset scaled log variance
+    block[at + 18] = 3;             // role: slave
+}
+
+// CMP off with device id 1; the streams disabled on the first interface, numbered from 1, sent to
+// the broadcast address and carrying no network.
+void put_cmp(byte_vector& block, std::size_t global, std::size_t streams)
+{
+    set_u16(block, global + 2, 1);
+    for (std::size_t i = 0; i < cmp_stream_count; ++i) {
+        const std::size_t at = streams + i * cmp_stream_size;
+        block[at + 1] = static_cast<std::uint8_t>(i + 1);
+        for (std::size_t b = 0; b < 6; ++b)
+            block[at + 2 + b] = 0xFF;
+    }
+}
+
+byte_vector toven3_family_block(std::size_t size)
+{
+    byte_vector block(size, 0);
+    set_u64(block, toven3_net_enables_1, toven3_enabled_networks_1);
+    put_records(block, toven3_first_cans, 8, dwcan_record_size, put_dwcan);
+    put_records(block, toven3_first_lins, 2, lin_record_size, put_lin);
+    put_kline(block, toven3_kline_1);
+    put_kline(block, toven3_kline_2);
+    set_u16(block, toven3_misc_io_report_period, report_period_ms);
+    set_u16(block, toven3_ain_threshold, analog_change_percent);
+    set_u16(block, toven3_digital_io_threshold_ticks, digital_threshold_12v);
+    put_ethernet2(block, toven3_ethernet_2_1, factory_ipv4);
+    put_ethernet2(block, toven3_ethernet_2_2);
+    block[toven3_linux_settings] = 1; // allow boot; internal antenna, configured over USB
+    put_gptp(block, toven3_eth_gptp);
+    return block;
+}
+
+} // namespace
+
+byte_vector toven3_default_settings()
+{
+    byte_vector block = toven3_family_block(toven3_settings_size);
+    put_records(block, toven3_second_cans, 8, dwcan_record_size, put_dwcan);
+    put_can_head(block, toven3_swcan_1, can_33333);
+    put_can_head(block, toven3_swcan_2, can_33333);
+    put_can_head(block, toven3_lsftcan_1, can_125000);
+    put_can_head(block, toven3_lsftcan_2, can_125000);
+    put_ethernet2(block, toven3_ethernet_2_3);
+    put_records(block, toven3_further_lins, 6, lin_record_size, put_lin);
+    put_records(block, toven3_further_klines, 4, kline_record_size, put_kline);
+    // Both selectable networks at 1452 and 1454 stay at DW CAN, 0.
+    set_u64(block, toven3_net_enables_2, toven3_enabled_networks_2);
+    put_cmp(block, toven3_cmp_global, toven3_cmp_streams);
+    set_u32(block, toven3_network_time_sync, linux_time_sync_auto);
+    return block;
+}
+
+byte_vector salk2_default_settings()
+{
+    byte_vector block = toven3_family_block(salk2_settings_size);
+    put_cmp(block, salk2_cmp_global, salk2_cmp_streams);
+    set_u32(block, salk2_network_time_sync, linux_time_sync_auto);
+    return block;
+}
+
+} // namespace zar::devsim
