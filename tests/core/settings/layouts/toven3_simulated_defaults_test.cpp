@@ -1,0 +1,170 @@
+#include "core/diagnostics/event_manager.hpp"
+#include "core/settings/serializer_factory.hpp"
+#include "devsim/models/toven3_defaults.hpp"
+#include "tests/support/core/settings/value_builders.hpp"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+// The simulated TOVEN 3's and SALK 2's factory blocks, written by the simulator at raw offsets, read
+// by the host's serializers: both sides must agree on every field chosen.
+namespace zar::core {
+namespace {
+
+using test_support::at_path;
+
+struct toven3_chosen {
+    std::vector<std::string> path;
+    value expected;
+};
+
+// What the two models' shared first part holds.
+const std::vector<toven3_chosen>& family_fields()
+{
+    static const std::vector<toven3_chosen> fields{
+        {{"pwr_man_enable"}, value("Disabled")},
+        {{"net_enables_1"}, value(std::uint64_t{0x20000025})},
+        {{"can_terminations_1"}, value(std::uint64_t{0})},
+        {{"dwcan_1", "baud_rate"}, value("500000")},
+        {{"dwcan_1", "mode"}, value("Normal")},
+        {{"dwcan_1", "timing_mode"}, value("Baud Rate")},
+        {{"dwcan_1", "fd_baud_rate"}, value("2000000")},
+        {{"dwcan_8", "baud_rate"}, value("500000")},
+        {{"dwcan_7", "fd_baud_rate"}, value("2000000")},
+        {{"lin_1", "baud_rate"}, value("19200")},
+        {{"lin_2", "mode"}, value("Normal")},
+        {{"kline_1", "baud_rate"}, value("10400")},
+        {{"kline_1", "parity"}, value("None")},
+        {{"kline_2", "spbrg"}, value(std::uint64_t{960})},
+        {{"kline_2", "tx_message_spacing"}, value(std::uint64_t{50})},
+        {{"misc_io_report_period"}, value(std::uint64_t{1000})},
+        {{"ain_threshold"}, value(std::uint64_t{5})},
+        {{"digital_io_threshold_ticks"}, value(std::uint64_t{1181})},
+        {{"misc_io_initial_ddr"}, value(std::uint64_t{0})},
+        {{"ethernet_2_1", "flags", "auto_negotiate"}, value(true)},
+        {{"ethernet_2_1", "flags", "enable_tcp_ip"}, value(true)},
+        {{"ethernet_2_1", "link_speed"}, value("100Mbps")},
+        {{"ethernet_2_1", "ip"}, value("192.168.69.10")},
+        {{"ethernet_2_1", "net_mask"}, value("255.255.255.0")},
+        {{"ethernet_2_1", "gateway"}, value("192.168.69.1")},
+        {{"ethernet_2_2", "flags", "auto_negotiate"}, value(true)},
+        {{"ethernet_2_2", "flags", "enable_tcp_ip"}, value(false)},
+        {{"linux_settings", "allow_boot"}, value(true)},
+        {{"linux_settings", "use_external_wifi_antenna"}, value("Internal")},
+        {{"linux_settings", "ethernet_config_port"}, value("USB")},
+        {{"eth_gptp", "profile"}, value("Standard")},
+        {{"eth_gptp", "role"}, value("Slave")},
+        {{"eth_gptp", "port"}, value("Disabled")},
+        {{"eth_gptp", "delay_request_interval"}, value(std::int64_t{0})},
+        {{"eth_gptp", "sync_interval"}, value(std::int64_t{-3})},
+        {{"eth_gptp", "announce_interval"}, value(std::int64_t{0})},
+        {{"eth_gptp", "neighbor_prop_delay"}, value(std::uint64_t{800})},
+        {{"eth_gptp", "priority_1"}, value(std::uint64_t{246})},
+        {{"eth_gptp", "priority_2"}, value(std::uint64_t{248})},
+        {{"eth_gptp", "clock_class"}, value(std::uint64_t{248})},
+        {{"eth_gptp", "clock_accuracy"}, value(std::uint64_t{254})},
+        {{"eth_gptp", "offset_scaled_log_variance"}, value(std::uint64_t{16640})},
+        {{"cmp_global", "cmp_enabled"}, value(false)},
+        {{"cmp_global", "device_id"}, value(std::uint64_t{1})},
+        {{"network_time_sync"}, value("Auto")},
+    };
+    return fields;
+}
+
+// What only the TOVEN 3 holds.
+const std::vector<toven3_chosen>& toven3_own_fields()
+{
+    static const std::vector<toven3_chosen> fields{
+        {{"dwcan_9", "baud_rate"}, value("500000")},
+        {{"dwcan_16", "baud_rate"}, value("500000")},
+        {{"dwcan_16", "fd_baud_rate"}, value("2000000")},
+        {{"swcan_1", "baud_rate"}, value("33333")},
+        {{"swcan_2", "baud_rate"}, value("33333")},
+        {{"lsftcan_1", "baud_rate"}, value("125000")},
+        {{"lsftcan_2", "baud_rate"}, value("125000")},
+        {{"lin_3", "baud_rate"}, value("19200")},
+        {{"lin_8", "mode"}, value("Normal")},
+        {{"kline_3", "baud_rate"}, value("10400")},
+        {{"kline_6", "tx_byte_spacing"}, value(std::uint64_t{5})},
+        {{"ethernet_2_3", "flags", "auto_negotiate"}, value(true)},
+        {{"ethernet_2_3", "flags", "enable_tcp_ip"}, value(false)},
+        {{"selectable_network_1"}, value("DW CAN")},
+        {{"selectable_network_2"}, value("DW CAN")},
+        {{"net_enables_2"}, value(std::uint64_t{0x18})},
+        {{"can_terminations_2"}, value(std::uint64_t{0})},
+    };
+    return fields;
+}
+
+std::string name_of(const std::vector<std::string>& path)
+{
+    std::string name;
+    for (const auto& key : path)
+        name += "/" + key;
+    return name;
+}
+
+void expect_chosen(const value& tree, const std::vector<toven3_chosen>& fields)
+{
+    for (const auto& field : fields)
+        EXPECT_EQ(at_path(tree, field.path), field.expected) << name_of(field.path);
+}
+
+// Ten disabled streams on the first interface, numbered from 1, to the broadcast address, carrying nothing.
+void expect_factory_streams(const value& tree)
+{
+    const auto& streams = tree.at("cmp_stream_data").get_array();
+    ASSERT_EQ(streams.size(), 10u);
+    for (std::size_t i = 0; i < streams.size(); ++i) {
+        const value& stream = streams[i];
+        EXPECT_EQ(at_path(stream, {"flags", "bstream_enabled"}), value(false)) << i;
+        EXPECT_EQ(at_path(stream, {"flags", "eth_module"}), value(std::uint64_t{0})) << i;
+        EXPECT_EQ(stream.at("stream_id"), value(std::uint64_t{i + 1})) << i;
+        EXPECT_EQ(stream.at("dest_addr"), value("ff:ff:ff:ff:ff:ff")) << i;
+        EXPECT_EQ(stream.at("net_enables_1"), value(std::uint64_t{0})) << i;
+        EXPECT_EQ(stream.at("net_enables_2"), value(std::uint64_t{0})) << i;
+    }
+}
+
+struct simulated_block {
+    const char* model;
+    settings_code code;
+    std::vector<std::uint8_t> block;
+    bool toven3_fields;
+};
+
+TEST(Toven3SimulatedDefaults, DecodeToTheChosenFactorySettingsAndEncodeBackByteForByte)
+{
+    const simulated_block blocks[] = {
+        {"TOVEN 3", settings_codes::toven3, devsim::toven3_default_settings(), true},
+        {"SALK 2", settings_codes::salk2, devsim::salk2_default_settings(), false},
+    };
+    for (const auto& b : blocks) {
+        SCOPED_TRACE(b.model);
+        event_manager events;
+        int errors = 0;
+        events.add_listener([&](const std::string&, event_level level) { errors += level == event_level::error; });
+        const auto serializer = create_settings_serializer(b.code, &events);
+        const auto size = static_cast<std::uint32_t>(b.block.size());
+        ASSERT_EQ(serializer->size(), size);
+        const value tree = serializer->get(b.block.data(), size);
+
+        expect_chosen(tree, family_fields());
+        if (b.toven3_fields)
+            expect_chosen(tree, toven3_own_fields());
+        else
+            EXPECT_EQ(tree.at("iso_tester_pullup_enable"), value(std::uint64_t{0}));
+        expect_factory_streams(tree);
+
+        // Every byte the simulator wrote means what the host reads: writing the tree over zeros gives it back.
+        std::vector<std::uint8_t> written(b.block.size(), 0);
+        ASSERT_TRUE(serializer->set(tree, written.data(), size));
+        EXPECT_EQ(written, b.block);
+        EXPECT_EQ(errors, 0);
+    }
+}
+
+} // namespace
+} // namespace zar::core
