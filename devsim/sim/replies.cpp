@@ -14,7 +14,9 @@ constexpr std::uint16_t component_versions_id = 0x1A;
 
 byte_vector extended_reply(std::uint16_t id, byte_view body)
 {
+    // Sized up front: growing it in steps gives g++ 12 a false overflow warning at -O2.
     byte_vector out;
+    out.reserve(4 + body.size());
     put_u16(out, id);
     put_u16(out, static_cast<std::uint16_t>(body.size()));
     out.insert(out.end(), body.begin(), body.end());
