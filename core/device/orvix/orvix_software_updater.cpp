@@ -85,6 +85,7 @@ bool orvix_software_updater::update_required(const fw_repo& repo)
 
 std::vector<component_info> orvix_software_updater::component_versions()
 {
+    const std::lock_guard hold(versions_lock_);
     const auto reports = library_device->getComponentVersions(true);
     const auto& chips = library_device->getChipInfo();
     std::vector<component_info> out;
