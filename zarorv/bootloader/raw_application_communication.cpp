@@ -22,7 +22,7 @@ RawApplicationCommunication::RawApplicationCommunication(Device* device, ChipInf
 
 bool RawApplicationCommunication::open()
 {
-    const auto& components = device->componentVersions;
+    const auto components = device->knownComponentVersions();
     const auto entry = std::find_if(components.begin(), components.end(), [&](const ComponentVersion& component) {
         return static_cast<uint8_t>(component.identifier) == chip.id;
     });

@@ -68,6 +68,7 @@ size_t Device::getDiskCount() const
 
 bool Device::supportsComponentVersions() const
 {
+    const std::lock_guard hold(componentVersionsLock);
     return !componentVersions.empty();
 }
 

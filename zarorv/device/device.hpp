@@ -163,6 +163,8 @@ public:
 
     // Reads the component versions again; false, changing nothing, when no answer came.
     bool refreshComponentVersions();
+    // The component versions last read, as a copy: another thread may read them again meanwhile.
+    std::vector<ComponentVersion> knownComponentVersions() const;
 
     // Services: each is one exchange with the device, or a few, on the caller's thread. Failures
     // are reported as Errors and give false or an empty result.
@@ -217,7 +219,10 @@ public:
     // Aligned so that its pointer field is, though the descriptor itself is packed.
     alignas(Device*) orvdevice_t data;
     std::vector<std::optional<DeviceAppVersion>> versions;
+    // Guarded by componentVersionsLock once the device is open: pages and a flash read them from
+    // threads of their own.
     std::vector<ComponentVersion> componentVersions;
+    mutable std::mutex componentVersionsLock;
     std::unique_ptr<Disk::ReadDriver> diskReadDriver;
     std::unique_ptr<Disk::WriteDriver> diskWriteDriver;
     mutable std::mutex extensionsLock;

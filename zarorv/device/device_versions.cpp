@@ -31,8 +31,15 @@ bool Device::refreshComponentVersions()
     auto fresh = com ? com->getComponentVersionsSync(componentVersionsTimeout) : std::nullopt;
     if (!fresh)
         return false;
+    const std::lock_guard hold(componentVersionsLock);
     componentVersions = std::move(*fresh);
     return true;
+}
+
+std::vector<ComponentVersion> Device::knownComponentVersions() const
+{
+    const std::lock_guard hold(componentVersionsLock);
+    return componentVersions;
 }
 
 std::vector<VersionReport> Device::getComponentVersions(bool refresh)
@@ -41,8 +48,9 @@ std::vector<VersionReport> Device::getComponentVersions(bool refresh)
         refreshComponentVersions();
     std::vector<VersionReport> reports;
     if (supportsComponentVersions()) {
+        const auto known = knownComponentVersions();
         for (const auto& chip : getChipInfo()) {
-            for (const auto& component : componentVersions) {
+            for (const auto& component : known) {
                 if (component.valid && component.identifier == chip.id)
                     reports.push_back(reportOf(chip, component.version));
             }

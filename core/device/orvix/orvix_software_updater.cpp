@@ -85,13 +85,12 @@ bool orvix_software_updater::update_required(const fw_repo& repo)
 
 std::vector<component_info> orvix_software_updater::component_versions()
 {
-    const std::lock_guard hold(versions_lock_);
     const auto reports = library_device->getComponentVersions(true);
     const auto& chips = library_device->getChipInfo();
+    const auto known = library_device->knownComponentVersions();
     std::vector<component_info> out;
     for (const auto& report : reports)
-        out.push_back({report.name, image_id(chips, report.id), version_of(report),
-                       properties(library_device->componentVersions, report.id)});
+        out.push_back({report.name, image_id(chips, report.id), version_of(report), properties(known, report.id)});
     return out;
 }
 

@@ -5,7 +5,6 @@
 #include "zarorv/device/device.hpp"
 
 #include <memory>
-#include <mutex>
 
 namespace zar::core {
 
@@ -23,15 +22,12 @@ public:
     // failed close not reopened. True when the reopen succeeded.
     bool flash(const fw_repo& repo, status_callback status) override;
     bool update_required(const fw_repo& repo) override;
-    // Asks the device afresh at each call; callable from several threads at once.
+    // Asks the device afresh at each call.
     std::vector<component_info> component_versions() override;
 
 private:
     std::shared_ptr<zarorv::Device> library_device;
     std::unique_ptr<chip_flasher> flasher;
-    // The Info and Firmware pages ask from tasks of their own, and the library device refreshes its
-    // version list in place.
-    std::mutex versions_lock_;
 };
 
 } // namespace zar::core

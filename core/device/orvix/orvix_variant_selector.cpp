@@ -44,7 +44,7 @@ const table& no_variants()
 std::optional<zarorv::ComponentVersion> fresh_record(zarorv::Device& device, std::uint32_t chip)
 {
     device.refreshComponentVersions();
-    const auto& records = device.componentVersions;
+    const auto records = device.knownComponentVersions();
     const auto found = std::find_if(records.begin(), records.end(), [&](const zarorv::ComponentVersion& record) {
         return record.valid && record.identifier == chip;
     });

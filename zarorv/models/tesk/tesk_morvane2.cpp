@@ -38,10 +38,11 @@ std::vector<VersionReport> TeskMorvane2::getComponentVersions(bool refresh)
 {
     if (variant == morvane2Undetected && supportsComponentVersions()) {
         refreshComponentVersions();
-        const auto zchip =
-            std::find_if(componentVersions.begin(), componentVersions.end(),
-                         [](const ComponentVersion& c) { return c.valid && c.identifier == morvane2MainChip; });
-        if (zchip != componentVersions.end() && zchip->variant <= morvane2Undetected)
+        const auto known = knownComponentVersions();
+        const auto zchip = std::find_if(known.begin(), known.end(), [](const ComponentVersion& c) {
+            return c.valid && c.identifier == morvane2MainChip;
+        });
+        if (zchip != known.end() && zchip->variant <= morvane2Undetected)
             variant = zchip->variant;
     }
     return MorvaneVersions::report(*this, refresh, morvane2MainChip);

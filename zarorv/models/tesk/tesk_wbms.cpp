@@ -37,9 +37,10 @@ std::vector<VersionReport> TeskwBMS::getComponentVersions(bool refresh)
 {
     if (variant == wbmsUndetected && supportsComponentVersions()) {
         refreshComponentVersions();
-        const auto radio = std::find_if(componentVersions.begin(), componentVersions.end(),
+        const auto known = knownComponentVersions();
+        const auto radio = std::find_if(known.begin(), known.end(),
                                         [](const ComponentVersion& c) { return c.valid && c.identifier == radioChip; });
-        if (radio != componentVersions.end() && isKnownRadio(radio->version))
+        if (radio != known.end() && isKnownRadio(radio->version))
             variant = static_cast<int32_t>(radio->version);
     }
     return Device::getComponentVersions(refresh);
