@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/pages/firmware/fw_page.hpp"
+#include "app/widgets/combo_box.hpp"
 #include "core/device/catalogue/device_catalogue.hpp"
 #include "tests/app/support/fake_device.hpp"
 #include "tests/app/support/fake_firmware.hpp"
@@ -8,6 +9,7 @@
 #include "zarorv/device/device_type.hpp"
 
 #include <QBrush>
+#include <QComboBox>
 #include <QTableWidget>
 #include <QThreadPool>
 #include <memory>
