@@ -1,11 +1,14 @@
 #include "devsim/models/settings_records.hpp"
 
+#include <algorithm>
+
 namespace zar::devsim {
 namespace {
 
 constexpr std::uint8_t canfd_2000000 = 12;
 constexpr std::uint8_t lin_mode_normal = 2;
 constexpr std::uint8_t link_100mbps = 1;
+constexpr std::uint16_t kline_parity_none = 0;
 
 // Bits of an Ethernet port record's first byte.
 constexpr std::uint8_t full_duplex = 0x01;
@@ -63,13 +66,22 @@ void put_lin(byte_vector& block, std::size_t at)
     block[at + 9] = lin_mode_normal;
 }
 
-void put_kline(byte_vector& block, std::size_t at)
+void put_condensed_kline(byte_vector& block, std::size_t at)
 {
+    std::fill_n(block.begin() + static_cast<std::ptrdiff_t>(at), kline_condensed_record_size, std::uint8_t{0});
     set_u32(block, at, 10400);
     set_u16(block, at + 4, spbrg_of(10400));
     set_u16(block, at + 106, 5);  // rx message spacing
     set_u16(block, at + 108, 50); // tx message spacing
     set_u16(block, at + 110, 5);  // tx byte spacing
+}
+
+void put_kline(byte_vector& block, std::size_t at)
+{
+    put_condensed_kline(block, at);
+    set_u16(block, at + 114, kline_parity_none);
+    block[at + 116] = 0; // tester resistor
+    block[at + 117] = 0;
 }
 
 void put_ethernet(byte_vector& block, std::size_t at)

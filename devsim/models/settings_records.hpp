@@ -37,8 +37,15 @@ void put_can_head(byte_vector& block, std::size_t at, std::uint8_t rate);
 // A LIN record at 19200 bit/s in normal mode.
 void put_lin(byte_vector& block, std::size_t at);
 
-// The first 114 bytes of a K-line record at 10400 bit/s with its message spacings; the longer record
-// adds parity none and no tester resistor, which are zeros.
+inline constexpr std::size_t kline_condensed_record_size = 114;
+inline constexpr std::size_t kline_record_size = 118;
+
+// A K-line record without parity and tester resistor, which older layouts keep beside it: 10400 bit/s
+// with its message spacings, no wake-up steps, no checksum.
+void put_condensed_kline(byte_vector& block, std::size_t at);
+
+// A whole K-line record: the condensed one followed by parity none and no tester resistor. Every byte
+// of the record is written, the reserved ones as zeros.
 void put_kline(byte_vector& block, std::size_t at);
 
 // A standard Ethernet link record: full duplex, 100 Mbit/s, auto-negotiate.

@@ -40,7 +40,7 @@ byte_vector toven2_default_settings()
     for (const auto at : toven2_lin_records)
         put_lin(block, at);
     for (const auto at : toven2_kline_records)
-        put_kline(block, at);
+        put_condensed_kline(block, at);
     set_u16(block, toven2_net_enables_1, toven2_enabled_networks);
     set_u16(block, toven2_can_switch_mode, toven2_dw_can);
     put_ethernet(block, toven2_ethernet);

@@ -44,7 +44,6 @@ constexpr std::size_t salk2_network_time_sync = 914;
 
 constexpr std::size_t dwcan_record_size = 22;
 constexpr std::size_t lin_record_size = 10;
-constexpr std::size_t kline_record_size = 118;
 constexpr std::size_t cmp_stream_size = 24;
 constexpr std::size_t cmp_stream_count = 10;
 

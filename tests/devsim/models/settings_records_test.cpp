@@ -1,0 +1,65 @@
+#include "devsim/models/settings_records.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <gtest/gtest.h>
+
+namespace zar::devsim {
+namespace {
+
+constexpr std::uint8_t records_fill = 0xA5;
+constexpr std::size_t records_margin = 3;
+
+// A record written over a block of nonzero bytes, a few bytes past its start.
+byte_vector written_kline(void (*put)(byte_vector&, std::size_t), std::size_t size)
+{
+    byte_vector block(records_margin + size + records_margin, records_fill);
+    put(block, records_margin);
+    return block;
+}
+
+// The record's bytes as the device lays them out; every byte not named here is zero.
+byte_vector expected_kline(std::size_t size)
+{
+    byte_vector record(size, 0);
+    record[0] = 0xA0; // 10400 bit/s
+    record[1] = 0x28;
+    record[4] = 0xC0; // divisor 960
+    record[5] = 0x03;
+    record[106] = 5;  // rx message spacing
+    record[108] = 50; // tx message spacing
+    record[110] = 5;  // tx byte spacing
+    return record;
+}
+
+TEST(KlineRecords, FillEveryByteOfTheirRecordAndNoOther)
+{
+    struct kline_case {
+        const char* what;
+        void (*put)(byte_vector&, std::size_t);
+        std::size_t size;
+    };
+    const kline_case cases[] = {
+        {"condensed", put_condensed_kline, kline_condensed_record_size},
+        {"whole", put_kline, kline_record_size},
+    };
+    for (const auto& c : cases) {
+        const auto block = written_kline(c.put, c.size);
+        const auto expected = expected_kline(c.size);
+        for (std::size_t i = 0; i < records_margin; ++i) {
+            EXPECT_EQ(block[i], records_fill) << c.what << " before, at " << i;
+            EXPECT_EQ(block[records_margin + c.size + i], records_fill) << c.what << " after, at " << i;
+        }
+        for (std::size_t i = 0; i < c.size; ++i)
+            EXPECT_EQ(block[records_margin + i], expected[i]) << c.what << " at record offset " << i;
+    }
+}
+
+TEST(KlineRecords, HaveTheSizesOfTheirLayouts)
+{
+    EXPECT_EQ(kline_condensed_record_size, 114u);
+    EXPECT_EQ(kline_record_size, 118u);
+}
+
+} // namespace
+} // namespace zar::devsim
