@@ -9,10 +9,12 @@
 #include "app/shell/main_window.hpp"
 #include "app/transfers/settings_files.hpp"
 #include "core/device/components/settings.hpp"
+#include "core/device/components/software_updater.hpp"
 
 #include <QMetaObject>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace zar::zel {
 
@@ -47,10 +49,25 @@ void device_view::reload_gui(const QString& shown)
         return;
     }
     core::settings* settings = settings_;
+    auto* updater = dynamic_cast<core::software_updater*>(device_->component(core::component_type::software_updater));
+    // Filled on the pool, read here only once the task has finished.
+    auto versions = std::make_shared<std::vector<core::component_info>>();
     owner().tasks().run(
         this, "Reading settings from " + QString::fromStdString(device_->description()) + "...",
-        [settings] { return settings->refresh() && settings->available() && settings->get() != nullptr; },
-        [this](bool ready) { build_pages(ready); });
+        [settings, updater, versions] {
+            if (updater != nullptr)
+                *versions = updater->component_versions();
+            return settings->refresh() && settings->available() && settings->get() != nullptr;
+        },
+        [this, versions](bool ready) {
+            component_versions_ = std::move(*versions);
+            build_pages(ready);
+        });
+}
+
+void device_view::set_component_versions(std::vector<core::component_info> versions)
+{
+    component_versions_ = std::move(versions);
 }
 
 void device_view::clear_pages()

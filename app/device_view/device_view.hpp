@@ -2,6 +2,7 @@
 
 #include "app/devices/device.hpp"
 #include "app/transfers/settings_transfers.hpp"
+#include "core/device/components/component_info.hpp"
 
 #include <QString>
 #include <QWidget>
@@ -44,6 +45,10 @@ public:
     const std::vector<page*>& pages() const { return pages_; }
     // The firmware page of the pages built last, or null.
     fw_page* firmware_page() const;
+    // The component versions the last reading task got from the device, for pages built from it;
+    // empty for a device without a software updater.
+    const std::vector<core::component_info>& component_versions() const { return component_versions_; }
+    void set_component_versions(std::vector<core::component_info> versions);
     bool built() const { return built_; }
     bool loading() const { return loading_; }
 
@@ -75,6 +80,7 @@ private:
     bool loading_ = false;
     bool disconnect_registered_ = false;
     QString shown_;
+    std::vector<core::component_info> component_versions_;
 };
 
 } // namespace zar::zel
