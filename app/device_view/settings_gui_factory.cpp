@@ -1,6 +1,7 @@
 #include "app/device_view/device_view.hpp"
 #include "app/editor/device_settings.hpp"
 #include "app/models/toven2_settings.hpp"
+#include "app/models/toven3_settings.hpp"
 #include "core/device/device.hpp"
 #include "core/settings/settings_code.hpp"
 
@@ -12,6 +13,9 @@ std::unique_ptr<device_settings> device_view::make_settings_gui(core::device* de
     switch (device->model()) {
     case core::settings_codes::toven2:
         return std::make_unique<toven2_settings>(device);
+    case core::settings_codes::toven3:
+    case core::settings_codes::salk2:
+        return std::make_unique<toven3_settings>(device);
     default:
         return nullptr;
     }

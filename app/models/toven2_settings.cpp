@@ -1,6 +1,7 @@
 #include "app/models/toven2_settings.hpp"
 
 #include "app/editor/value_path.hpp"
+#include "app/models/toven_sections.hpp"
 #include "app/network_switches/toven2_selectable_network_switch.hpp"
 #include "app/networks/dwcan_settings.hpp"
 #include "app/networks/ethernet2_settings.hpp"
@@ -12,10 +13,7 @@
 #include "app/sections/text_api.hpp"
 #include "app/sections/time_sync_settings.hpp"
 #include "app/sections/toven2_misc_io.hpp"
-#include "app/storage/disk_formatter.hpp"
 #include "app/terminations/dual_multiset_terminations.hpp"
-#include "core/device/components/disk_formatter.hpp"
-#include "core/device/device.hpp"
 
 #include <string>
 #include <utility>
@@ -45,10 +43,6 @@ const std::vector<cm_net> termination_set_2 = {cm_net::dwcan_02, cm_net::dwcan_0
 const std::vector<cm_net> toven2_time_sync_networks = {cm_net::dwcan_01, cm_net::dwcan_02, cm_net::dwcan_03,
                                                        cm_net::dwcan_04, cm_net::dwcan_05, cm_net::dwcan_06,
                                                        cm_net::dwcan_07, cm_net::dwcan_08};
-
-// The networks that can carry the text API.
-const std::vector<cm_net> toven2_text_api_networks = {cm_net::uart_01,  cm_net::uart_02,  cm_net::dwcan_01,
-                                                      cm_net::dwcan_02, cm_net::dwcan_03, cm_net::dwcan_08};
 
 } // namespace
 
@@ -90,9 +84,9 @@ toven2_settings::toven2_settings(core::device* device) : device_settings(device)
     add_terminations();
 
     if (core::value* text = value("text_api"))
-        add<text_api>(toven2_text_api_networks, text);
+        add<text_api>(toven_text_api_networks(), text);
 
-    add_storage_disk();
+    add_storage_disk(*this);
 
     add<performance_tests>(performance_tests::fields{
         .blast = value("enable_performance_blast_test"),
@@ -101,7 +95,7 @@ toven2_settings::toven2_settings(core::device* device) : device_settings(device)
 
     add<time_sync_settings>(toven2_time_sync_networks, value("time_sync"));
 
-    add_misc_io();
+    add<toven2_misc_io>(misc_io_fields(*this));
 }
 
 const std::vector<core::cm_net>& toven2_settings::networks()
@@ -127,27 +121,6 @@ void toven2_settings::add_terminations()
     terminations_.add(value("can_terminations"), termination_word_bits);
     if (terminations_.word_count() > 0)
         add<dual_multiset_terminations>(&terminations_, termination_set_1, termination_set_2, split_terminations);
-}
-
-void toven2_settings::add_misc_io()
-{
-    add<toven2_misc_io>(misc_io_values{
-        .report_period = value("misc_io_report_period"),
-        .report_events = value("misc_io_on_report_events"),
-        .analog_threshold = value("ain_threshold"),
-        .analog_enable = value("misc_io_analog_enable"),
-        .threshold_ticks = value("digital_io_threshold_ticks"),
-        .threshold_enable = value("digital_io_threshold_enable"),
-        .initial_direction = value("misc_io_initial_ddr"),
-        .initial_level = value("misc_io_initial_latch"),
-    });
-}
-
-void toven2_settings::add_storage_disk()
-{
-    auto* disks = static_cast<core::disk_formatter*>(device->component(core::component_type::disk_formatter));
-    if (disks != nullptr && has_value("disk"))
-        add<disk_formatter>(disks, value("disk"));
 }
 
 void toven2_settings::add_kline(core::cm_net net, int number)

@@ -17,8 +17,6 @@ private:
     void add_kline(core::cm_net net, int number);
     void add_selectable_network();
     void add_terminations();
-    void add_storage_disk();
-    void add_misc_io();
 
     // Three 16-bit words: bit n is network n for n up to 47.
     core::net_enables enables_;

@@ -13,6 +13,7 @@
 #include "app/transfers/settings_transfers.hpp"
 #include "core/settings/settings_code.hpp"
 #include "devsim/models/toven2_defaults.hpp"
+#include "devsim/models/toven3_defaults.hpp"
 #include "tests/app/support/block_settings.hpp"
 #include "tests/app/support/event_log.hpp"
 #include "tests/app/support/fake_disk_formatter.hpp"
@@ -45,6 +46,8 @@ struct model_block {
 // Each model the page factory builds, with the block its simulator holds when fresh.
 const std::vector<model_block> models = {
     {"TOVEN 2", zar::core::settings_codes::toven2, [] { return zar::devsim::toven2_default_settings(); }},
+    {"TOVEN 3", zar::core::settings_codes::toven3, [] { return zar::devsim::toven3_default_settings(); }},
+    {"SALK 2", zar::core::settings_codes::salk2, [] { return zar::devsim::salk2_default_settings(); }},
 };
 
 QStringList serious(const event_log& log)

@@ -6,6 +6,7 @@
 #include "app/sections/text_api.hpp"
 #include "app/terminations/dual_multiset_terminations.hpp"
 #include "core/device/catalogue/device_catalogue.hpp"
+#include "core/settings/settings_code.hpp"
 #include "tests/app/support/fake_disk_formatter.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/setting_lookup.hpp"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QTest>
+#include <set>
 #include <string>
 
 using zar::core::value;
@@ -65,8 +67,10 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<bool>("page");
         QTest::newRow("TOVEN 2") << 0 << true;
+        // The TOVEN 3 family's codes have a page of their own.
+        const std::set<int> other_pages = {zar::core::settings_codes::toven3, zar::core::settings_codes::salk2};
         for (const auto& [code, info] : zar::core::device_infos()) {
-            if (code != 0)
+            if (code != 0 && other_pages.count(code) == 0)
                 QTest::newRow(info->name) << code << false;
         }
     }
