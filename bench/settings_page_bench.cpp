@@ -1,4 +1,4 @@
-// Building the Orvix TOVEN 2 settings page from a full tree, offscreen: the page factory, init_ui,
+// Building the Orvix TOVEN 2 and TOVEN 3 settings pages from a full tree, offscreen: the page factory, init_ui,
 // and the widgets of every section the page viewer lists, as a user opening each page builds them.
 // The device has its disk formatter, so the storage disk page is among them; the disk read it starts
 // runs on the thread pool and is waited for outside the measured time. Beside it, the floor: as many
@@ -50,25 +50,26 @@ void settle_device_work()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The opened TOVEN 2 with its settings read and its disk formatter, made once for every benchmark.
-struct toven2_device {
+// An opened simulated device with its settings read and its disk formatter, made once for every
+// benchmark.
+struct opened_model {
     zar::core::event_manager events;
     std::shared_ptr<zarorv::Device> library_device;
     std::unique_ptr<zar::core::device> device;
     std::string error;
 
-    toven2_device()
+    opened_model(const char* model, zar::core::settings_code code, const std::string& serial)
     {
         offscreen_application();
-        library_device = zar::test_support::test_device::make(zar::devsim::model_profile("toven2", "X60001"));
+        library_device = zar::test_support::test_device::make(zar::devsim::model_profile(model, serial));
         if (!library_device->open(0, proceed)) {
             error = "the device did not open";
             return;
         }
-        const auto* info = zar::core::device_infos().at(zar::core::settings_codes::toven2);
-        device = std::make_unique<zar::core::device>(info, &events, "Orvix TOVEN 2 X60001", "X60001", nullptr);
+        const auto* info = zar::core::device_infos().at(code);
+        device = std::make_unique<zar::core::device>(info, &events, info->name + (" " + serial), serial, nullptr);
         auto settings = std::make_unique<zar::core::orvix_settings>(
-            library_device, zar::core::create_settings_serializer(zar::core::settings_codes::toven2, &events));
+            library_device, zar::core::create_settings_serializer(code, &events));
         if (!settings->refresh()) {
             error = "the settings were not read";
             return;
@@ -78,9 +79,15 @@ struct toven2_device {
     }
 };
 
-toven2_device& toven2()
+opened_model& toven2()
 {
-    static toven2_device made;
+    static opened_model made("toven2", zar::core::settings_codes::toven2, "X60001");
+    return made;
+}
+
+opened_model& toven3()
+{
+    static opened_model made("toven3", zar::core::settings_codes::toven3, "X70001");
     return made;
 }
 
@@ -116,9 +123,8 @@ std::vector<int> tree_shape(QWidget* root)
     return parents;
 }
 
-void toven2_page_build(benchmark::State& state)
+void page_build(benchmark::State& state, opened_model& fixture)
 {
-    toven2_device& fixture = toven2();
     if (!fixture.error.empty()) {
         state.SkipWithError(fixture.error.c_str());
         return;
@@ -139,12 +145,24 @@ void toven2_page_build(benchmark::State& state)
     state.counters["sections"] = static_cast<double>(sections);
     state.counters["widgets"] = static_cast<double>(widgets);
 }
+
+void toven2_page_build(benchmark::State& state)
+{
+    page_build(state, toven2());
+}
 BENCHMARK(toven2_page_build)->Unit(benchmark::kMillisecond);
+
+// The TOVEN 3 page has about twice the TOVEN 2's sections.
+void toven3_page_build(benchmark::State& state)
+{
+    page_build(state, toven3());
+}
+BENCHMARK(toven3_page_build)->Unit(benchmark::kMillisecond);
 
 // The floor Qt sets: plain widgets in the shape of the built page, made and destroyed.
 void toven2_page_floor(benchmark::State& state)
 {
-    toven2_device& fixture = toven2();
+    opened_model& fixture = toven2();
     if (!fixture.error.empty()) {
         state.SkipWithError(fixture.error.c_str());
         return;
