@@ -1,5 +1,7 @@
 #include "app/forms/row_parts.hpp"
 
+#include "app/widgets/fonts.hpp"
+
 #include <QCheckBox>
 #include <QLabel>
 
@@ -25,6 +27,20 @@ void size_value(QWidget& w)
 bool is_check_box(const QWidget* w)
 {
     return qobject_cast<const QCheckBox*>(w) != nullptr;
+}
+
+QLabel* warning(const QString& text, QWidget* parent)
+{
+    constexpr int warning_points = 10;
+    auto* made = new QLabel(parent);
+    made->setTextFormat(Qt::PlainText);
+    made->setText(text);
+    QFont font = label_font(true);
+    font.setPointSize(warning_points);
+    font.setItalic(true);
+    made->setFont(font);
+    made->setWordWrap(true);
+    return made;
 }
 
 } // namespace zar::zel::row_parts

@@ -21,5 +21,7 @@ QLabel* label(const QString& text, const QFont& font, QWidget* parent);
 // A value widget: at most one line high and, unless it is a check box, at least value_width wide.
 void size_value(QWidget& w);
 bool is_check_box(const QWidget* w);
+// A warning of a whole row: plain text in bold italic type, wrapped.
+QLabel* warning(const QString& text, QWidget* parent);
 
 } // namespace zar::zel::row_parts

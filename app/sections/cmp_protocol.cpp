@@ -9,6 +9,7 @@
 #include "app/forms/form_header.hpp"
 #include "app/forms/form_row.hpp"
 #include "app/forms/generic_form.hpp"
+#include "app/forms/row_parts.hpp"
 #include "app/pages/settings_page.hpp"
 #include "app/sections/cmp_network_codes.hpp"
 #include "app/sections/field_conversions.hpp"
@@ -34,7 +35,6 @@ using core::cm_net;
 constexpr std::uint32_t enable_word_bits = 64;
 constexpr int network_row_height = 24;
 constexpr int network_label_points = 8;
-constexpr int warning_points = 10;
 constexpr int panel_label_height = 30;
 const char* const linux_port_text = "Ethernet 01";
 
@@ -134,12 +134,7 @@ QWidget* cmp_protocol::init_ui(QWidget* parent)
     header->add_setting(device_id, false);
     card->add_row()->set_widget(stream_row(card));
 
-    linux_warning = new QLabel("WARNING: Ethernet 01 is enabled for Linux. CMP output will not work!", card);
-    QFont warning_font = label_font(true);
-    warning_font.setPointSize(warning_points);
-    warning_font.setItalic(true);
-    linux_warning->setFont(warning_font);
-    linux_warning->setWordWrap(true);
+    linux_warning = row_parts::warning("WARNING: Ethernet 01 is enabled for Linux. CMP output will not work!", card);
     linux_warning->hide();
     card->add_row()->set_widget(linux_warning);
     update_linux_warning();

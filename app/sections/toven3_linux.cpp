@@ -7,16 +7,15 @@
 #include "app/forms/card_styled_form.hpp"
 #include "app/forms/form_header.hpp"
 #include "app/forms/form_row.hpp"
+#include "app/forms/row_parts.hpp"
 #include "app/networks/network_form.hpp"
 #include "app/pages/settings_page.hpp"
-#include "app/widgets/fonts.hpp"
 #include "core/device/components/software_updater.hpp"
 #include "core/options/device_options.hpp"
 #include "core/value/value_conversions.hpp"
 
 #include <QBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <algorithm>
 #include <utility>
@@ -25,22 +24,7 @@ namespace zar::zel {
 namespace {
 
 constexpr int details_width = 250;
-constexpr int line_height = 30;
-constexpr int warning_points = 10;
 const char* const linux_ethernet_port = "Ethernet 01";
-
-QLabel* warning_label(QWidget* parent)
-{
-    auto* made = new QLabel("WARNING: When Ethernet 01 is configured for Linux, any other attempted function use "
-                            "on the port is invalid, e.g., general ethernet Tx/Rx or as a CMP output!",
-                            parent);
-    QFont font = label_font(true);
-    font.setPointSize(warning_points);
-    font.setItalic(true);
-    made->setFont(font);
-    made->setWordWrap(true);
-    return made;
-}
 
 } // namespace
 
@@ -68,16 +52,18 @@ QWidget* toven3_linux::init_ui(QWidget* parent)
     details = header->add_label("", false);
     // The version comes from the device: never read as markup.
     details->setTextFormat(Qt::PlainText);
-    details->setMaximumSize(details_width, line_height * 2);
+    details->setMaximumSize(details_width, row_parts::line_height * 2);
     refresh_button = new QPushButton("Refresh details", header);
-    refresh_button->setMaximumHeight(line_height);
+    refresh_button->setMaximumHeight(row_parts::line_height);
     refresh_button->setEnabled(!asking_);
     header->layout()->addWidget(refresh_button);
     QObject::connect(refresh_button, &QPushButton::clicked, refresh_button, [this] { refresh_details(); });
     show_details(known_);
 
     form::add_group(card, this);
-    warning = warning_label(card);
+    warning = row_parts::warning("WARNING: When Ethernet 01 is configured for Linux, any other attempted function "
+                                 "use on the port is invalid, e.g., general ethernet Tx/Rx or as a CMP output!",
+                                 card);
     card->add_row()->set_widget(warning);
     update_warning();
     slot->set_form(card);

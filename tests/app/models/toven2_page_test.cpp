@@ -19,20 +19,13 @@
 #include <string>
 
 using zar::core::value;
+using zar::test_support::child_ids;
 using zar::test_support::find_setting;
 using zar::test_support::settings_device;
 using zar::test_support::shown_settings;
 using zar::test_support::toven2_default_tree;
 
 namespace {
-
-QStringList child_ids(const zar::zel::generic_setting& root)
-{
-    QStringList ids;
-    for (const auto& child : root.children)
-        ids << QString::fromStdString(child->id);
-    return ids;
-}
 
 value without(std::initializer_list<const char*> fields)
 {

@@ -13,6 +13,7 @@
 #include "tests/app/support/block_settings.hpp"
 #include "tests/app/support/fake_disk_formatter.hpp"
 #include "tests/app/support/qtest_registry.hpp"
+#include "tests/app/support/setting_lookup.hpp"
 #include "tests/app/support/settings_device.hpp"
 #include "tests/app/support/shown_settings.hpp"
 
@@ -27,14 +28,6 @@ using zar::test_support::shown_settings;
 namespace codes = zar::core::settings_codes;
 
 namespace {
-
-QStringList t3_child_ids(const zar::zel::generic_setting& root)
-{
-    QStringList ids;
-    for (const auto& child : root.children)
-        ids << QString::fromStdString(child->id);
-    return ids;
-}
 
 QStringList names_of(const std::vector<cm_net>& networks)
 {
@@ -114,40 +107,19 @@ private slots:
     {
         QTest::addColumn<int>("code");
         QTest::addColumn<QStringList>("ids");
+        // From the terminations on, the two pages hold the same sections.
+        const QStringList tail = {
+            "CAN Terminations", "Ethernet gPTP",  "Text API",          "Capture Module Protocol (CMP)",
+            "Linux Settings",   "Storage Disk",   "Performance Tests", "Time Sync ZAR Hardware",
+            "MISC IO",          "Network Enables"};
         QTest::newRow("TOVEN 3") << int(codes::toven3)
                                  << numbered("DW CAN", 1, 13) + QStringList{"DW CAN 16"} + numbered("LIN", 1, 6) +
-                                        kline_names +
-                                        QStringList{"Ethernet 01",
-                                                    "Ethernet 02",
-                                                    "Ethernet 03",
-                                                    "ISO15765-2",
-                                                    "Selectable Network 01",
-                                                    "Selectable Network 02",
-                                                    "CAN Terminations",
-                                                    "Ethernet gPTP",
-                                                    "Text API",
-                                                    "Capture Module Protocol (CMP)",
-                                                    "Linux Settings",
-                                                    "Storage Disk",
-                                                    "Performance Tests",
-                                                    "Time Sync ZAR Hardware",
-                                                    "MISC IO",
-                                                    "Network Enables"};
+                                        kline_names + numbered("Ethernet", 1, 3) +
+                                        QStringList{"ISO15765-2", "Selectable Network 01", "Selectable Network 02"} +
+                                        tail;
         QTest::newRow("SALK 2") << int(codes::salk2)
                                 << numbered("DW CAN", 1, 8) + numbered("LIN", 1, 2) + kline_names +
-                                       QStringList{"Ethernet 01",
-                                                   "Ethernet 02",
-                                                   "ISO15765-2",
-                                                   "CAN Terminations",
-                                                   "Ethernet gPTP",
-                                                   "Text API",
-                                                   "Capture Module Protocol (CMP)",
-                                                   "Linux Settings",
-                                                   "Storage Disk",
-                                                   "Performance Tests",
-                                                   "Time Sync ZAR Hardware",
-                                                   "MISC IO",
-                                                   "Network Enables"};
+                                       numbered("Ethernet", 1, 2) + QStringList{"ISO15765-2"} + tail;
     }
 
     void the_page_holds_its_sections_in_order()
@@ -155,7 +127,7 @@ private slots:
         QFETCH(int, code);
         QFETCH(QStringList, ids);
         shown_settings shown(t3_device(code));
-        QCOMPARE(t3_child_ids(*shown.root), ids);
+        QCOMPARE(zar::test_support::child_ids(*shown.root), ids);
         for (const QString& page : ids)
             QVERIFY2(shown.viewer.pages().contains(page), qPrintable(page));
     }
@@ -169,7 +141,7 @@ private slots:
         shown_settings shown(t3_device_over(codes::toven3, std::move(tree)));
         const QStringList forms =
             numbered("DW CAN", 1, 13) + QStringList{"DW CAN 16"} + numbered("LIN", 1, 6) + kline_names;
-        QCOMPARE(t3_child_ids(*shown.root), forms + QStringList({"MISC IO", "Network Enables"}));
+        QCOMPARE(zar::test_support::child_ids(*shown.root), forms + QStringList({"MISC IO", "Network Enables"}));
     }
 
     void the_network_list_follows_the_code_data()
@@ -207,7 +179,7 @@ private slots:
     void switched_networks_have_no_forms_of_their_own()
     {
         shown_settings shown(t3_device(codes::toven3));
-        const QStringList ids = t3_child_ids(*shown.root);
+        const QStringList ids = zar::test_support::child_ids(*shown.root);
         for (const char* inside : {"DW CAN 14", "DW CAN 15", "LIN 07", "LIN 08", "LSFT CAN 01", "SW CAN 02"})
             QVERIFY2(!ids.contains(inside), inside);
         QVERIFY(!ids.contains("ISO9141/KeyWord 2000/K-Line 03"));
@@ -251,7 +223,7 @@ private slots:
     void without_linux_settings_cmp_never_warns()
     {
         shown_settings shown(t3_device_over(codes::toven3, factory_tree_without({"linux_settings"})));
-        QVERIFY(!t3_child_ids(*shown.root).contains("Linux Settings"));
+        QVERIFY(!zar::test_support::child_ids(*shown.root).contains("Linux Settings"));
         auto* cmp = static_cast<zar::zel::cmp_protocol*>(shown.show("Capture Module Protocol (CMP)"));
         static_cast<QCheckBox*>(cmp->cmp_enabled->widget)->setChecked(true);
         static_cast<QCheckBox*>(cmp->stream_enabled->widget)->setChecked(true);
@@ -275,7 +247,7 @@ private slots:
     {
         shown_settings shown(t3_device_over(codes::toven3, factory_tree_without({"flags"})));
         auto* tests = shown.show("Performance Tests");
-        QCOMPARE(t3_child_ids(*tests), QStringList{"Enable Performance Blast Test"});
+        QCOMPARE(zar::test_support::child_ids(*tests), QStringList{"Enable Performance Blast Test"});
     }
 
     void lin_on_the_first_switch_page_switches_its_networks()

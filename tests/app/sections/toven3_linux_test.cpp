@@ -3,6 +3,7 @@
 #include "app/widgets/combo_box.hpp"
 #include "tests/app/support/fake_firmware.hpp"
 #include "tests/app/support/qtest_registry.hpp"
+#include "tests/app/support/setting_lookup.hpp"
 #include "tests/support/core/settings/value_builders.hpp"
 #include "tests/support/eventually.hpp"
 
@@ -154,10 +155,7 @@ private slots:
         QFETCH(bool, time_sync);
         QFETCH(QStringList, ids);
         linux_page page({}, time_sync);
-        QStringList found;
-        for (const auto& child : page.linux_settings.children)
-            found << QString::fromStdString(child->id);
-        QCOMPARE(found, ids);
+        QCOMPARE(zar::test_support::child_ids(page.linux_settings), ids);
         QCOMPARE(page.linux_settings.id, std::string("Linux Settings"));
     }
 };

@@ -3,6 +3,7 @@
 #include "app/sections/toven3_misc_io.hpp"
 #include "app/widgets/combo_box.hpp"
 #include "tests/app/support/qtest_registry.hpp"
+#include "tests/app/support/setting_lookup.hpp"
 #include "tests/support/core/settings/value_builders.hpp"
 
 #include <QCheckBox>
@@ -67,13 +68,11 @@ private slots:
     {
         t3_misc_fields fields;
         t3_misc_page page(fields.all());
-        QStringList ids;
-        for (const auto& child : page.misc.children)
-            ids << QString::fromStdString(child->id);
-        QCOMPARE(ids, (QStringList{"Report On Period", "Interval (ms)", "Enable GPS Reporting",
-                                   "Enable Orientation Reporting", "MISC 1", "MISC 2", "MISC 3", "MISC 4", "PWM Input",
-                                   "Enable 40V (MISC2)", "Threshold (V)", "MISC 2", "Vehicle Battery", "Temperature",
-                                   "Change (%)", "MISC 1", "MISC 2", "MISC 3", "MISC 4"}));
+        QCOMPARE(zar::test_support::child_ids(page.misc),
+                 (QStringList{"Report On Period", "Interval (ms)", "Enable GPS Reporting",
+                              "Enable Orientation Reporting", "MISC 1", "MISC 2", "MISC 3", "MISC 4", "PWM Input",
+                              "Enable 40V (MISC2)", "Threshold (V)", "MISC 2", "Vehicle Battery", "Temperature",
+                              "Change (%)", "MISC 1", "MISC 2", "MISC 3", "MISC 4"}));
     }
 
     void each_report_box_shows_its_own_bit_data()

@@ -34,4 +34,12 @@ zar::zel::generic_setting* find_setting(zar::zel::generic_setting* root, std::in
     return node;
 }
 
+QStringList child_ids(const zar::zel::generic_setting& node)
+{
+    QStringList ids;
+    for (const auto& child : node.children)
+        ids << QString::fromStdString(child->id);
+    return ids;
+}
+
 } // namespace zar::test_support

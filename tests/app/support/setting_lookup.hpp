@@ -2,6 +2,7 @@
 
 #include "app/editor/generic_setting.hpp"
 
+#include <QStringList>
 #include <initializer_list>
 #include <string>
 
@@ -18,5 +19,8 @@ W* find_widget(zar::zel::generic_setting* root, std::initializer_list<std::strin
     zar::zel::generic_setting* found = find_setting(root, path);
     return found != nullptr ? dynamic_cast<W*>(found->widget) : nullptr;
 }
+
+// The ids of the node's children, in order.
+QStringList child_ids(const zar::zel::generic_setting& node);
 
 } // namespace zar::test_support

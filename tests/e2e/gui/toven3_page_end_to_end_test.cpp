@@ -90,10 +90,7 @@ W* t3e_on_page(main_window& window, const char* page, const char* setting)
 
 QStringList t3e_section_ids(main_window& window)
 {
-    QStringList ids;
-    for (const auto& child : t3e_view(window)->settings_page()->children)
-        ids << QString::fromStdString(child->id);
-    return ids;
+    return zar::test_support::child_ids(*t3e_view(window)->settings_page());
 }
 
 bool t3e_connect_to(main_window& window, const QString& name)
