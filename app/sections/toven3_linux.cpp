@@ -55,7 +55,8 @@ QWidget* toven3_linux::init_ui(QWidget* parent)
     details->setMaximumSize(details_width, row_parts::line_height * 2);
     refresh_button = new QPushButton("Refresh details", header);
     refresh_button->setMaximumHeight(row_parts::line_height);
-    refresh_button->setEnabled(!asking_);
+    // An answer still on its way belongs to the widgets this replaces and is dropped with them.
+    asking_ = false;
     header->layout()->addWidget(refresh_button);
     QObject::connect(refresh_button, &QPushButton::clicked, refresh_button, [this] { refresh_details(); });
     show_details(known_);
