@@ -5,6 +5,7 @@
 #include "app/device_view/device_view.hpp"
 #include "app/devices/gui_component.hpp"
 #include "app/editor/device_settings.hpp"
+#include "app/sections/toven3_linux.hpp"
 #include "app/shell/main_window.hpp"
 #include "app/widgets/combo_box.hpp"
 #include "devsim/mobrel/sharing_service.hpp"
@@ -131,6 +132,15 @@ private slots:
                                       "CAN Terminations", "Ethernet gPTP", "Text API", "Capture Module Protocol (CMP)",
                                       "Linux Settings", "Storage Disk", "Performance Tests", "Time Sync ZAR Hardware",
                                       "MISC IO", "Network Enables"}));
+
+                // The Linux details come from the component versions read with the settings.
+                t3e_view(window)->select_page("Linux Settings");
+                auto* linux_page =
+                    static_cast<zar::zel::toven3_linux*>(t3e_view(window)->settings_page()->find("Linux Settings"));
+                QVERIFY(zar::test_support::eventually_gui([linux_page] {
+                    return linux_page->details->text().endsWith("Boot Device: SD Card/MMC Partition 2");
+                }));
+                QVERIFY(linux_page->details->text().startsWith("Version: "));
 
                 t3e_on_page<zar::zel::combo_box>(window, "Ethernet gPTP", "gPTP Profile")->setCurrentText("Automotive");
                 t3e_on_page<QCheckBox>(window, "Capture Module Protocol (CMP)", "CMP Enabled")->setChecked(true);
