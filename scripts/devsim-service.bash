@@ -12,7 +12,13 @@ devsim_serial_for() {
     salk2) echo J70001 ;;
     morvane2) echo Z50001 ;;
     norrel) echo K80001 ;;
+    brelo4-1) echo Y50001 ;;
     brelo4-2) echo Y80001 ;;
+    brelo4-4) echo Z80001 ;;
+    brelo4-2el) echo Y70001 ;;
+    brelo4-industrial) echo H90001 ;;
+    marlo) echo N60001 ;;
+    wbms) echo J80001 ;;
   esac
 }
 

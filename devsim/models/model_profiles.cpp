@@ -1,8 +1,11 @@
 #include "devsim/models/model_profiles.hpp"
 
 #include "devsim/ethernet/ethernet_frame.hpp"
+#include "devsim/models/brelo4_defaults.hpp"
+#include "devsim/models/marlo_defaults.hpp"
 #include "devsim/models/toven2_defaults.hpp"
 #include "devsim/models/toven3_defaults.hpp"
+#include "devsim/models/wbms_defaults.hpp"
 #include "devsim/sim/serial_number.hpp"
 
 #include <algorithm>
@@ -77,7 +80,16 @@ constexpr simulated_chip linux_flash{toven3_linux_flash, {1, 4}, 0, 1};
 constexpr std::uint32_t morvane2_zchip = 0x83;
 constexpr std::uint32_t morvane2_usb_zchip = 0x58;
 constexpr std::uint32_t norrel_mchip = 0x5C;
+constexpr std::uint32_t brelo4_1_mchip = 0x3E;
 constexpr std::uint32_t brelo4_2_mchip = 0x3F;
+constexpr std::uint32_t brelo4_4_mchip = 0x1E;
+constexpr std::uint32_t brelo4_4_schip = 0x1F;
+constexpr std::uint32_t brelo4_4_core = 0x40;
+constexpr std::uint32_t brelo4_2el_mchip = 0x43;
+constexpr std::uint32_t brelo4_industrial_mchip = 0x55;
+constexpr std::uint32_t marlo_mchip = 0x34;
+constexpr std::uint32_t marlo_ext_flash = 0x3A;
+constexpr std::uint32_t wbms_mchip = 0x6A;
 
 // A version major.minor as a component record carries it.
 std::uint32_t component_version_of(app_version version)
@@ -138,7 +150,69 @@ const std::vector<simulated_model>& simulated_models()
          {{morvane2_zchip, {1, 0}, 0}, {morvane2_usb_zchip, {1, 2}}},
          false},
         {"norrel", "Tesk-Norrel", 24, 400, nullptr, 0, false, {ethernet_01}, {{norrel_mchip, {1, 0}}}},
-        {"brelo4-2", "Brelo 4-2", 0x400000, 148, nullptr, 0, false, {}, {{brelo4_2_mchip, {1, 0}}}},
+        {"brelo4-1",
+         "Brelo 4-1",
+         7,
+         brelo4_2_settings_size,
+         brelo4_2_default_settings,
+         0,
+         false,
+         {},
+         {{brelo4_1_mchip, {1, 0}}}},
+        {"brelo4-2",
+         "Brelo 4-2",
+         0x400000,
+         brelo4_2_settings_size,
+         brelo4_2_default_settings,
+         0,
+         false,
+         {},
+         {{brelo4_2_mchip, {1, 0}}}},
+        {"brelo4-4",
+         "Brelo 4-4",
+         0x200000,
+         brelo4_4_settings_size,
+         brelo4_4_default_settings,
+         0,
+         false,
+         {},
+         {{brelo4_4_mchip, {1, 0}}, {brelo4_4_schip, {1, 2}}, {brelo4_4_core, {1, 4}}}},
+        {"brelo4-2el",
+         "Brelo 4-2EL",
+         10,
+         brelo4_4_settings_size,
+         brelo4_2el_default_settings,
+         0,
+         false,
+         {ethernet_01},
+         {{brelo4_2el_mchip, {1, 0}}, {brelo4_4_mchip, {1, 0}}}},
+        {"brelo4-industrial",
+         "Brelo 4 Industrial",
+         18,
+         brelo4_industrial_settings_size,
+         brelo4_industrial_default_settings,
+         0,
+         false,
+         {ethernet_01},
+         {{brelo4_industrial_mchip, {1, 0}}}},
+        {"marlo",
+         "Marlo",
+         0x40000000,
+         marlo_settings_size,
+         marlo_default_settings,
+         0,
+         false,
+         {},
+         {{marlo_mchip, {1, 0}}, {marlo_ext_flash, {1, 0}}}},
+        {"wbms",
+         "Tesk-wBMS",
+         34,
+         wbms_settings_size,
+         wbms_default_settings,
+         0,
+         false,
+         {ethernet_01},
+         {{wbms_mchip, {1, 0}}}},
     };
     return models;
 }

@@ -1,7 +1,10 @@
 #include "devsim/ethernet/ethernet_frame.hpp"
+#include "devsim/models/brelo4_defaults.hpp"
+#include "devsim/models/marlo_defaults.hpp"
 #include "devsim/models/model_profiles.hpp"
 #include "devsim/models/toven2_defaults.hpp"
 #include "devsim/models/toven3_defaults.hpp"
+#include "devsim/models/wbms_defaults.hpp"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -29,7 +32,9 @@ TEST(ModelProfiles, OfferTheModelsTheDeviceListShows)
     std::vector<std::string_view> names;
     for (const auto& model : simulated_models())
         names.push_back(model.name);
-    EXPECT_EQ(names, (std::vector<std::string_view>{"toven2", "toven3", "salk2", "morvane2", "norrel", "brelo4-2"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string_view>{"toven2", "toven3", "salk2", "morvane2", "norrel", "brelo4-1", "brelo4-2",
+                                             "brelo4-4", "brelo4-2el", "brelo4-industrial", "marlo", "wbms"}));
 }
 
 TEST(ModelProfiles, GiveTheToven2ItsFactoryBlockADiskAndAScriptEngine)
@@ -88,6 +93,37 @@ TEST(ModelProfiles, GiveTheModelsWithoutFactoryBlocksZerosOfTheirBlockSize)
         expect_newer_model(profile, r.model);
     }
     EXPECT_FALSE(model_profile("morvane2", "Z50001").verifies_checksum);
+}
+
+TEST(ModelProfiles, GiveTheCanAdaptersAndTheGatewayTheirFactoryBlocks)
+{
+    struct row {
+        const char* name;
+        const char* serial;
+        const char* product;
+        std::uint32_t type;
+        byte_vector defaults;
+        std::size_t size;
+        std::size_t ethernet_ports;
+    };
+    const row rows[] = {
+        {"brelo4-1", "Y50001", "Brelo 4-1", 7, brelo4_2_default_settings(), 148, 0},
+        {"brelo4-2", "Y80001", "Brelo 4-2", 0x400000, brelo4_2_default_settings(), 148, 0},
+        {"brelo4-4", "Z80001", "Brelo 4-4", 0x200000, brelo4_4_default_settings(), 342, 0},
+        {"brelo4-2el", "Y70001", "Brelo 4-2EL", 10, brelo4_2el_default_settings(), 342, 1},
+        {"brelo4-industrial", "H90001", "Brelo 4 Industrial", 18, brelo4_industrial_default_settings(), 228, 1},
+        {"marlo", "N60001", "Marlo", 0x40000000, marlo_default_settings(), 64, 0},
+        {"wbms", "J80001", "Tesk-wBMS", 34, wbms_default_settings(), 156, 1},
+    };
+    for (const auto& r : rows) {
+        const auto profile = model_profile(r.name, r.serial);
+        EXPECT_EQ(profile.model, r.product);
+        EXPECT_EQ(profile.type, r.type) << r.name;
+        EXPECT_EQ(profile.default_settings.size(), r.size) << r.name;
+        EXPECT_EQ(profile.default_settings, r.defaults) << r.name;
+        EXPECT_EQ(profile.settings, r.defaults) << r.name;
+        EXPECT_EQ(profile.mac_addresses ? profile.mac_addresses->size() : 0, r.ethernet_ports) << r.name;
+    }
 }
 
 // The chip ids and extra bytes of the family's component records, in the order the device lists them.
