@@ -1,5 +1,10 @@
 #include "app/device_view/device_view.hpp"
 #include "app/editor/device_settings.hpp"
+#include "app/models/brelo4_2_settings.hpp"
+#include "app/models/brelo4_4_settings.hpp"
+#include "app/models/brelo4_industrial_settings.hpp"
+#include "app/models/marlo_settings.hpp"
+#include "app/models/teskwbms_settings.hpp"
 #include "app/models/toven2_settings.hpp"
 #include "app/models/toven3_settings.hpp"
 #include "core/device/device.hpp"
@@ -16,6 +21,18 @@ std::unique_ptr<device_settings> device_view::make_settings_gui(core::device* de
     case core::settings_codes::toven3:
     case core::settings_codes::salk2:
         return std::make_unique<toven3_settings>(device);
+    case core::settings_codes::brelo4_1:
+    case core::settings_codes::brelo4_2:
+        return std::make_unique<brelo4_2_settings>(device);
+    case core::settings_codes::brelo4_4:
+    case core::settings_codes::brelo4_2el:
+        return std::make_unique<brelo4_4_settings>(device);
+    case core::settings_codes::brelo4_industrial:
+        return std::make_unique<brelo4_industrial_settings>(device);
+    case core::settings_codes::marlo:
+        return std::make_unique<marlo_settings>(device);
+    case core::settings_codes::teskwbms:
+        return std::make_unique<teskwbms_settings>(device);
     default:
         return nullptr;
     }

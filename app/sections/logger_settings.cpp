@@ -2,19 +2,22 @@
 
 #include "app/editor/check_box_setting.hpp"
 
-#include <utility>
-
 namespace zar::zel {
 
 logger_settings::logger_settings(const logger_values& values) : form_settings("Logger Settings", nullptr, false)
 {
-    const std::pair<const char*, core::value*> boxes[] = {
-        {"Always Log Enabled Networks", values.always_log},
-        {"Load script on boot even if USB is connected", values.load_script_on_boot},
-        {"Disable logging during extraction", values.extraction},
+    struct box {
+        const char* text;
+        core::value* field;
+        bool always;
     };
-    for (const auto& [text, field] : boxes) {
-        if (field != nullptr)
+    const box boxes[] = {
+        {"Always Log Enabled Networks", values.always_log, false},
+        {"Load script on boot even if USB is connected", values.load_script_on_boot, values.always_load_script},
+        {"Disable logging during extraction", values.extraction, false},
+    };
+    for (const auto& [text, field, always] : boxes) {
+        if (field != nullptr || always)
             add<check_box_setting>(text, field);
     }
 }

@@ -12,6 +12,8 @@ struct logger_values {
     core::value* extraction = nullptr;
     // True: every enabled network is logged.
     core::value* always_log = nullptr;
+    // The model always offers the load-script row: without its field it edits a private value.
+    bool always_load_script = false;
 };
 
 // The "Logger Settings" section: one box per field the model has.

@@ -12,8 +12,11 @@
 #include "app/shell/main_window.hpp"
 #include "app/transfers/settings_transfers.hpp"
 #include "core/settings/settings_code.hpp"
+#include "devsim/models/brelo4_defaults.hpp"
+#include "devsim/models/marlo_defaults.hpp"
 #include "devsim/models/toven2_defaults.hpp"
 #include "devsim/models/toven3_defaults.hpp"
+#include "devsim/models/wbms_defaults.hpp"
 #include "tests/app/support/block_settings.hpp"
 #include "tests/app/support/event_log.hpp"
 #include "tests/app/support/fake_disk_formatter.hpp"
@@ -48,6 +51,14 @@ const std::vector<model_block> models = {
     {"TOVEN 2", zar::core::settings_codes::toven2, [] { return zar::devsim::toven2_default_settings(); }},
     {"TOVEN 3", zar::core::settings_codes::toven3, [] { return zar::devsim::toven3_default_settings(); }},
     {"SALK 2", zar::core::settings_codes::salk2, [] { return zar::devsim::salk2_default_settings(); }},
+    {"Brelo 4-1", zar::core::settings_codes::brelo4_1, [] { return zar::devsim::brelo4_2_default_settings(); }},
+    {"Brelo 4-2", zar::core::settings_codes::brelo4_2, [] { return zar::devsim::brelo4_2_default_settings(); }},
+    {"Brelo 4-4", zar::core::settings_codes::brelo4_4, [] { return zar::devsim::brelo4_4_default_settings(); }},
+    {"Brelo 4-2EL", zar::core::settings_codes::brelo4_2el, [] { return zar::devsim::brelo4_2el_default_settings(); }},
+    {"Brelo 4 Industrial", zar::core::settings_codes::brelo4_industrial,
+     [] { return zar::devsim::brelo4_industrial_default_settings(); }},
+    {"Marlo", zar::core::settings_codes::marlo, [] { return zar::devsim::marlo_default_settings(); }},
+    {"Tesk-wBMS", zar::core::settings_codes::teskwbms, [] { return zar::devsim::wbms_default_settings(); }},
 };
 
 QStringList serious(const event_log& log)

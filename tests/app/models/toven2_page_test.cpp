@@ -59,12 +59,14 @@ private slots:
     {
         QTest::addColumn<int>("code");
         QTest::addColumn<bool>("page");
+        // The codes the factory has a row for.
+        const std::set<int> with_pages = {0, 15, 16, 17, 18, 19, 26, 27};
         QTest::newRow("TOVEN 2") << 0 << true;
         // The TOVEN 3 family's codes have a page of their own.
         const std::set<int> other_pages = {zar::core::settings_codes::toven3, zar::core::settings_codes::salk2};
         for (const auto& [code, info] : zar::core::device_infos()) {
             if (code != 0 && other_pages.count(code) == 0)
-                QTest::newRow(info->name) << code << false;
+                QTest::newRow(info->name) << code << with_pages.contains(code);
         }
     }
 
@@ -75,7 +77,7 @@ private slots:
         auto device = settings_device(code, toven2_default_tree());
         const auto made = zar::zel::device_view::make_settings_gui(device.get());
         QCOMPARE(made != nullptr, page);
-        if (page) {
+        if (page && code == 0) {
             QVERIFY(dynamic_cast<zar::zel::toven2_settings*>(made.get()) != nullptr);
             QCOMPARE(made->id, std::string("X60001"));
             QCOMPARE(made->generic_setting::value.get(), &zar::test_support::settings_of(*device).cache);
