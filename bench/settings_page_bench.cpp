@@ -2,7 +2,8 @@
 // and the widgets of every section the page viewer lists, as a user opening each page builds them.
 // The device has its disk formatter, so the storage disk page is among them; the disk read it starts
 // runs on the thread pool and is waited for outside the measured time. Beside it, the floor: as many
-// plain widgets in the same tree, made and destroyed.
+// plain widgets in the same tree, made and destroyed; and the smaller pages of the Brelo 4-2EL, the
+// Marlo and the wBMS gateway.
 
 #include "app/device_view/device_view.hpp"
 #include "app/devices/device_work.hpp"
@@ -75,7 +76,8 @@ struct opened_model {
             return;
         }
         device->add_component(std::move(settings));
-        device->add_component(std::make_unique<zar::core::orvix_disk_formatter>(library_device));
+        if (code == zar::core::settings_codes::toven2)
+            device->add_component(std::make_unique<zar::core::orvix_disk_formatter>(library_device));
     }
 };
 
@@ -158,6 +160,28 @@ void toven3_page_build(benchmark::State& state)
     page_build(state, toven3());
 }
 BENCHMARK(toven3_page_build)->Unit(benchmark::kMillisecond);
+
+// Smaller pages, beside the TOVEN 2's so that a regression of theirs shows as a change of ratio.
+void brelo4_2el_page_build(benchmark::State& state)
+{
+    static opened_model made("brelo4-2el", zar::core::settings_codes::brelo4_2el, "Y70001");
+    page_build(state, made);
+}
+BENCHMARK(brelo4_2el_page_build)->Unit(benchmark::kMillisecond);
+
+void marlo_page_build(benchmark::State& state)
+{
+    static opened_model made("marlo", zar::core::settings_codes::marlo, "N60001");
+    page_build(state, made);
+}
+BENCHMARK(marlo_page_build)->Unit(benchmark::kMillisecond);
+
+void wbms_page_build(benchmark::State& state)
+{
+    static opened_model made("wbms", zar::core::settings_codes::teskwbms, "J80001");
+    page_build(state, made);
+}
+BENCHMARK(wbms_page_build)->Unit(benchmark::kMillisecond);
 
 // The floor Qt sets: plain widgets in the shape of the built page, made and destroyed.
 void toven2_page_floor(benchmark::State& state)
