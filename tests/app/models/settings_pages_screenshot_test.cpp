@@ -2,7 +2,6 @@
 // nothing is compared.
 
 #include "app/dialogs/qt_dialogs.hpp"
-#include "app/widgets/collapsible_section.hpp"
 #include "core/value/value_conversions.hpp"
 #include "tests/app/support/opened_block.hpp"
 #include "tests/app/support/qtest_registry.hpp"
@@ -10,7 +9,6 @@
 #include "tests/app/support/shown_settings.hpp"
 
 #include <QMessageBox>
-#include <QParallelAnimationGroup>
 #include <QTest>
 #include <cstdint>
 #include <utility>
@@ -96,13 +94,10 @@ private slots:
         shown.show(qPrintable(page));
         shown.viewer.show();
         QVERIFY(QTest::qWaitForWindowExposed(&shown.viewer));
-        // Opened blocks are drawn once they have slid open and the page has made room for them: the
-        // layout follows the animation's last step only on a later turn of the event loop.
-        for (auto* block : shown.viewer.findChildren<zar::zel::collapsible_section*>()) {
-            QTRY_COMPARE(block->animation()->state(), QAbstractAnimation::Stopped);
-            if (block->is_expanded())
-                QTRY_VERIFY(zar::test_support::shows_its_content_whole(*block));
-        }
+        // Opened blocks are drawn once they have slid open and the page has made room for them.
+        zar::test_support::wait_for_blocks_to_settle(shown.viewer);
+        if (QTest::currentTestFailed())
+            return;
         save_screenshot(shown.viewer, file);
         zar::test_support::use_theme_look(zar::test_support::light_theme);
     }

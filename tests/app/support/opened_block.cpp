@@ -2,8 +2,10 @@
 
 #include "app/widgets/collapsible_section.hpp"
 
+#include <QParallelAnimationGroup>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 
 namespace zar::test_support {
 namespace {
@@ -34,6 +36,15 @@ bool shows_its_content_whole(const zar::zel::collapsible_section& block)
             return false;
     }
     return true;
+}
+
+void wait_for_blocks_to_settle(const QWidget& root)
+{
+    for (auto* block : root.findChildren<zar::zel::collapsible_section*>()) {
+        QTRY_COMPARE(block->animation()->state(), QAbstractAnimation::Stopped);
+        if (block->is_expanded())
+            QTRY_VERIFY(shows_its_content_whole(*block));
+    }
 }
 
 } // namespace zar::test_support
