@@ -8,8 +8,10 @@
 #include "app/network_switches/marlo_selectable_network_switch.hpp"
 #include "app/networks/ethernet2_settings.hpp"
 #include "app/sections/text_api.hpp"
+#include "app/shell/main_window.hpp"
 #include "app/terminations/can_terminations.hpp"
 #include "app/terminations/dual_set_terminations.hpp"
+#include "app/transfers/settings_files.hpp"
 #include "app/widgets/collapsible_section.hpp"
 #include "app/widgets/combo_box.hpp"
 #include "core/diagnostics/event_manager.hpp"
@@ -17,14 +19,19 @@
 #include "core/settings/settings_code.hpp"
 #include "core/value/value_conversions.hpp"
 #include "tests/app/support/adapter_trees.hpp"
+#include "tests/app/support/block_settings.hpp"
+#include "tests/app/support/no_devices.hpp"
 #include "tests/app/support/qtest_registry.hpp"
+#include "tests/app/support/scripted_dialogs.hpp"
 #include "tests/app/support/setting_lookup.hpp"
 #include "tests/app/support/shown_settings.hpp"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <vector>
@@ -344,6 +351,47 @@ private slots:
         }
         // DW CAN 01, LSFT CAN 01 and SW CAN 01 are bits 0, 6 and 7.
         QCOMPARE(quint64{zar::core::to_uint64(shown.tree().at("net_enables")) & 0xC1}, bits);
+    }
+
+    void an_import_is_refused_with_the_field_named_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("Brelo 4-2") << int{codes::brelo4_2} << QByteArray("dwcan_2:\n  baud_rate: banana\n")
+                                   << "dwcan_2.baud_rate: Invalid option: banana";
+        QTest::newRow("Brelo 4-2EL") << int{codes::brelo4_2el} << QByteArray("flags:\n  interface_type: Wi-Fi\n")
+                                     << "flags.interface_type: Invalid option: Wi-Fi";
+        QTest::newRow("Brelo 4 Industrial") << int{codes::brelo4_industrial} << QByteArray("kline_1:\n  parity: Mark\n")
+                                            << "kline_1.parity: Invalid option: Mark";
+        QTest::newRow("Marlo") << int{codes::marlo} << QByteArray("selectable_network: LIN\n")
+                               << "selectable_network: Invalid option: LIN";
+        QTest::newRow("Tesk-wBMS") << int{codes::teskwbms} << QByteArray("iso15765_offset: -1564\n")
+                                   << "iso15765_offset: -1564 is outside -1563 to 1563";
+    }
+
+    // The import tries the file on a copy of the block first: nothing changes and the box names the field.
+    void an_import_is_refused_with_the_field_named()
+    {
+        QFETCH(int, code);
+        QFETCH(QByteArray, text);
+        QFETCH(QString, refusal);
+        const auto block = zar::test_support::adapter_factory_block(code);
+        shown_settings shown(zar::test_support::block_device(code, block));
+        const value before = shown.tree();
+        QTemporaryDir folder;
+        const QString path = folder.filePath("bad.yml");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+        file.close();
+        zar::test_support::scripted_dialogs dialogs;
+        zar::zel::main_window window(nullptr, zar::test_support::without_devices());
+        dialogs.file_names.push_back(path);
+        zar::zel::import_settings(&window, window, *shown.device, *shown.root->settings, shown.tree(), *shown.root);
+        QVERIFY(!dialogs.seen.isEmpty());
+        QCOMPARE(dialogs.seen.last().text, "Failed to import settings, invalid yaml\n" + refusal);
+        QVERIFY(shown.tree() == before);
+        QCOMPARE(zar::test_support::block_settings_of(*shown.device).block, block);
     }
 
     void the_marlo_sleep_timeout_is_editable_only_with_sleep_on()
