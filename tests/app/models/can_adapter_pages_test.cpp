@@ -40,7 +40,6 @@ using zar::core::cm_net;
 using zar::core::value;
 using zar::test_support::find_setting;
 using zar::test_support::find_widget;
-using zar::test_support::settings_device;
 using zar::test_support::shown_settings;
 namespace codes = zar::core::settings_codes;
 

@@ -3,7 +3,6 @@
 
 #include "core/settings/settings_code.hpp"
 #include "tests/app/support/adapter_trees.hpp"
-#include "tests/app/support/opened_block.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/screenshot.hpp"
 #include "tests/app/support/shown_settings.hpp"
@@ -71,18 +70,8 @@ private slots:
         QFETCH(QString, page);
         QFETCH(QString, file);
         QFETCH(int, theme);
-        zar::test_support::use_theme_look(theme);
         zar::test_support::shown_settings shown(pictured_tree(code), code);
-        shown.viewer.resize(1280, 900);
-        shown.show(qPrintable(page));
-        shown.viewer.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&shown.viewer));
-        // Opened blocks are drawn once they have slid open and the page has made room for them.
-        zar::test_support::wait_for_blocks_to_settle(shown.viewer);
-        if (QTest::currentTestFailed())
-            return;
-        zar::test_support::save_screenshot(shown.viewer, file);
-        zar::test_support::use_theme_look(zar::test_support::light_theme);
+        shown.picture(qPrintable(page), file, theme);
     }
 };
 

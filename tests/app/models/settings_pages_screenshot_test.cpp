@@ -3,7 +3,6 @@
 
 #include "app/dialogs/qt_dialogs.hpp"
 #include "core/value/value_conversions.hpp"
-#include "tests/app/support/opened_block.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/screenshot.hpp"
 #include "tests/app/support/shown_settings.hpp"
@@ -88,18 +87,8 @@ private slots:
         QFETCH(QString, page);
         QFETCH(QString, file);
         QFETCH(int, theme);
-        zar::test_support::use_theme_look(theme);
         shown_settings shown(kline_in_use());
-        shown.viewer.resize(1280, 900);
-        shown.show(qPrintable(page));
-        shown.viewer.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&shown.viewer));
-        // Opened blocks are drawn once they have slid open and the page has made room for them.
-        zar::test_support::wait_for_blocks_to_settle(shown.viewer);
-        if (QTest::currentTestFailed())
-            return;
-        save_screenshot(shown.viewer, file);
-        zar::test_support::use_theme_look(zar::test_support::light_theme);
+        shown.picture(qPrintable(page), file, theme);
     }
 
     void boxes_data()

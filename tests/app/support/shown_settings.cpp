@@ -1,6 +1,10 @@
 #include "tests/app/support/shown_settings.hpp"
 
 #include "app/device_view/device_view.hpp"
+#include "tests/app/support/opened_block.hpp"
+#include "tests/app/support/screenshot.hpp"
+
+#include <QTest>
 
 namespace zar::test_support {
 
@@ -27,6 +31,20 @@ zar::zel::generic_setting* shown_settings::show(const char* page)
 {
     viewer.select(page);
     return root->find(page);
+}
+
+void shown_settings::picture(const char* page, const QString& file, int theme)
+{
+    use_theme_look(theme);
+    viewer.resize(1280, 900);
+    show(page);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    // Opened blocks are drawn once they have slid open and the page has made room for them.
+    wait_for_blocks_to_settle(viewer);
+    if (!QTest::currentTestFailed())
+        save_screenshot(viewer, file);
+    use_theme_look(light_theme);
 }
 
 } // namespace zar::test_support

@@ -4,6 +4,7 @@
 #include "app/navigation/page_viewer.hpp"
 #include "tests/app/support/settings_device.hpp"
 
+#include <QString>
 #include <memory>
 
 namespace zar::test_support {
@@ -20,6 +21,9 @@ public:
     zar::zel::generic_setting* show(const char* page);
     // The settings component's cached tree, which the page edits.
     zar::core::value& tree();
+    // Shows the named page in a window of a fixed size under the look of `theme` (see
+    // screenshot.hpp) and saves its picture once its blocks have settled.
+    void picture(const char* page, const QString& file, int theme);
 
     std::unique_ptr<zar::core::device> device;
     std::unique_ptr<zar::zel::device_settings> root;
