@@ -1,14 +1,12 @@
-#include "core/diagnostics/event_manager.hpp"
-#include "core/settings/serializer_factory.hpp"
 #include "core/settings/settings_code.hpp"
 #include "devsim/models/brelo4_defaults.hpp"
 #include "devsim/models/marlo_defaults.hpp"
 #include "devsim/models/wbms_defaults.hpp"
+#include "tests/support/core/settings/decoded_fields.hpp"
 #include "tests/support/core/settings/value_builders.hpp"
 
 #include <functional>
 #include <gtest/gtest.h>
-#include <string>
 #include <vector>
 
 // The simulated CAN adapters' and wBMS gateway's factory blocks, written by the simulator at raw
@@ -16,13 +14,8 @@
 namespace zar::core {
 namespace {
 
-using test_support::at_path;
 using test_support::u;
-
-struct adapter_field {
-    std::vector<std::string> path;
-    value expected;
-};
+using adapter_field = test_support::decoded_field;
 
 struct adapter_block {
     const char* name;
@@ -124,20 +117,7 @@ TEST(CanAdapterSimulatedDefaults, DecodeToTheChosenFactorySettings)
 {
     for (const auto& model : adapter_blocks()) {
         SCOPED_TRACE(model.name);
-        event_manager events;
-        int errors = 0;
-        events.add_listener([&](const std::string&, event_level level) { errors += level == event_level::error; });
-        const auto block = model.block();
-        const auto serializer = create_settings_serializer(model.code, &events);
-        ASSERT_EQ(block.size(), serializer->size());
-        const value tree = serializer->get(block.data(), static_cast<std::uint32_t>(block.size()));
-        for (const auto& field : model.fields) {
-            std::string name;
-            for (const auto& key : field.path)
-                name += "/" + key;
-            EXPECT_EQ(at_path(tree, field.path), field.expected) << name;
-        }
-        EXPECT_EQ(errors, 0);
+        test_support::expect_decoded_fields(model.code, model.block(), model.fields);
     }
 }
 

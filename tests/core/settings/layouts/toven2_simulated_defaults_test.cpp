@@ -1,10 +1,8 @@
-#include "core/diagnostics/event_manager.hpp"
-#include "core/settings/serializer_factory.hpp"
+#include "core/settings/settings_code.hpp"
 #include "devsim/models/toven2_defaults.hpp"
-#include "tests/support/core/settings/value_builders.hpp"
+#include "tests/support/core/settings/decoded_fields.hpp"
 
 #include <gtest/gtest.h>
-#include <string>
 #include <vector>
 
 // The simulated TOVEN 2's factory block, written by the simulator at raw offsets, read by the
@@ -12,23 +10,9 @@
 namespace zar::core {
 namespace {
 
-using test_support::at_path;
-
-struct chosen {
-    std::vector<std::string> path;
-    value expected;
-};
-
 TEST(Toven2SimulatedDefaults, DecodeToTheChosenFactorySettings)
 {
-    event_manager events;
-    int errors = 0;
-    events.add_listener([&](const std::string&, event_level level) { errors += level == event_level::error; });
-    const auto block = devsim::toven2_default_settings();
-    const value tree = create_settings_serializer(settings_codes::toven2, &events)
-                           ->get(block.data(), static_cast<std::uint32_t>(block.size()));
-
-    const chosen fields[] = {
+    const std::vector<test_support::decoded_field> fields = {
         {{"dwcan_1", "baud_rate"}, value("500000")},
         {{"dwcan_1", "mode"}, value("Normal")},
         {{"dwcan_1", "timing_mode"}, value("Baud Rate")},
@@ -55,13 +39,7 @@ TEST(Toven2SimulatedDefaults, DecodeToTheChosenFactorySettings)
         {{"ethernet_2", "gateway"}, value("192.168.69.1")},
         {{"ethernet_2", "flags", "enable_tcp_ip"}, value(true)},
     };
-    for (const auto& field : fields) {
-        std::string name;
-        for (const auto& key : field.path)
-            name += "/" + key;
-        EXPECT_EQ(at_path(tree, field.path), field.expected) << name;
-    }
-    EXPECT_EQ(errors, 0);
+    test_support::expect_decoded_fields(settings_codes::toven2, devsim::toven2_default_settings(), fields);
 }
 
 } // namespace

@@ -1,0 +1,30 @@
+#include "tests/support/core/settings/decoded_fields.hpp"
+
+#include "core/diagnostics/event_manager.hpp"
+#include "core/settings/serializer_factory.hpp"
+#include "tests/support/core/settings/value_builders.hpp"
+
+#include <gtest/gtest.h>
+
+namespace zar::test_support {
+
+void expect_decoded_fields(core::settings_code code, const std::vector<std::uint8_t>& block,
+                           const std::vector<decoded_field>& fields)
+{
+    core::event_manager events;
+    int errors = 0;
+    events.add_listener(
+        [&](const std::string&, core::event_level level) { errors += level == core::event_level::error; });
+    const auto serializer = core::create_settings_serializer(code, &events);
+    ASSERT_EQ(block.size(), serializer->size());
+    const core::value tree = serializer->get(block.data(), static_cast<std::uint32_t>(block.size()));
+    for (const auto& field : fields) {
+        std::string name;
+        for (const auto& key : field.path)
+            name += "/" + key;
+        EXPECT_EQ(at_path(tree, field.path), field.expected) << name;
+    }
+    EXPECT_EQ(errors, 0);
+}
+
+} // namespace zar::test_support
