@@ -22,10 +22,14 @@ public:
         : answer(std::move(answer)), written(written)
     {}
 
-    int read(uint8_t* buffer, size_t& size) override
+    int read(uint8_t* buffer, size_t& size, int timeoutMs) override
     {
         std::unique_lock guard(lock);
-        arrived.wait(guard, [this] { return woken || !inbox.empty(); });
+        const auto ready = [this] { return woken || !inbox.empty(); };
+        if (timeoutMs < 0)
+            arrived.wait(guard, ready);
+        else if (!arrived.wait_for(guard, std::chrono::milliseconds(timeoutMs), ready))
+            return dxx_timed_out;
         if (woken)
             return dxx_aborted;
         size = std::min(size, inbox.size());

@@ -201,6 +201,42 @@ TEST_P(DxxCloseTest, ClosingEndsABlockedReadWithAborted)
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, DxxCloseTest, ::testing::Values(dxx_kind_serial, dxx_kind_fifo, dxx_kind_hid));
 
+class DxxTimedReadTest : public DxxTransferTest, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(DxxTimedReadTest, ASilentDeviceTimesOutAndAnAnswerArrives)
+{
+    dxx_handle* handle = open(GetParam());
+    ASSERT_NE(handle, nullptr);
+    uint8_t buffer[8] = {};
+    size_t size = sizeof buffer;
+    EXPECT_EQ(dxx_read_timeout(handle, buffer, &size, 0), dxx_timed_out);
+    EXPECT_EQ(dxx_read_timeout(handle, buffer, &size, 5), dxx_timed_out);
+
+    const uint8_t out[] = {0x42};
+    size_t written = sizeof out;
+    if (GetParam() == dxx_kind_serial)
+        ASSERT_EQ(::write(terminal.master(), out, sizeof out), 1);
+    else
+        ASSERT_EQ(dxx_write(handle, out, &written, 0), dxx_ok);
+    size = sizeof buffer;
+    ASSERT_EQ(dxx_read_timeout(handle, buffer, &size, 60000), dxx_ok);
+    EXPECT_EQ(size, 1u);
+    EXPECT_EQ(buffer[0], 0x42);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, DxxTimedReadTest, ::testing::Values(dxx_kind_serial, dxx_kind_hid));
+
+TEST_F(DxxTransferTest, ATimedReadRefusesAWrongArgument)
+{
+    dxx_handle* handle = open(dxx_kind_hid);
+    ASSERT_NE(handle, nullptr);
+    uint8_t buffer[8] = {};
+    size_t size = sizeof buffer;
+    EXPECT_EQ(dxx_read_timeout(nullptr, buffer, &size, 1), dxx_invalid_argument);
+    EXPECT_EQ(dxx_read_timeout(handle, nullptr, &size, 1), dxx_invalid_argument);
+    EXPECT_EQ(dxx_read_timeout(handle, buffer, &size, 0x80000000u), dxx_invalid_argument);
+}
+
 TEST_F(DxxTransferTest, AWokenHandleEndsEveryLaterTransfer)
 {
     dxx_handle* handle = open(dxx_kind_serial);

@@ -10,6 +10,7 @@
 inline constexpr int dxx_ok = 0;
 inline constexpr int dxx_system_error = 1; // errno tells why
 inline constexpr int dxx_aborted = 2;      // the transfer was ended by dxx_close
+inline constexpr int dxx_timed_out = 3;    // nothing arrived within the time given
 inline constexpr int dxx_invalid_argument = 5;
 
 inline constexpr uint32_t dxx_kind_serial = 0;
@@ -51,6 +52,9 @@ int dxx_open(const dxx_found_device* device, dxx_handle** handle);
 // `*size` holds the capacity on entry and the bytes read on success. `feature` 1 reads a HID feature
 // report: kind 2 only, `*size` 64 and the report id in buffer[0], not 0.
 int dxx_read(dxx_handle* handle, uint8_t* buffer, size_t* size, int feature);
+// dxx_read of the data stream that gives up with dxx_timed_out when nothing arrives within
+// `timeoutMs` (0 looks once without waiting).
+int dxx_read_timeout(dxx_handle* handle, uint8_t* buffer, size_t* size, uint32_t timeoutMs);
 // `*size` holds the bytes to write on entry and the bytes written on success. `feature` 1 writes a
 // HID feature report: kind 2 only, `*size` 64. On kind 2 the report id, buffer[0], is never 0.
 int dxx_write(dxx_handle* handle, const uint8_t* buffer, size_t* size, int feature);

@@ -2,6 +2,7 @@
 
 #include "zarorv/transports/dxx/system_dxx_backend.hpp"
 
+#include <algorithm>
 #include <mutex>
 #include <utility>
 
@@ -16,6 +17,24 @@ std::shared_ptr<DxxBackend>& replacement()
 }
 
 } // namespace
+
+DxxDeadline::DxxDeadline(int timeoutMs)
+    : bounded(timeoutMs >= 0), end(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs))
+{}
+
+int DxxDeadline::remainingMs() const
+{
+    if (!bounded)
+        return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+int DxxDeadline::slice(int sliceMs) const
+{
+    const int left = remainingMs();
+    return left < 0 ? sliceMs : std::min(left, sliceMs);
+}
 
 int DxxChannel::getFeature(uint8_t*, size_t&)
 {

@@ -2,6 +2,7 @@
 
 #include "zarorv/transports/dxx/dxx_access.hpp"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -28,12 +29,29 @@ struct DxxInterface {
     unsigned function = 0; // its number among its parent's functions
 };
 
+// What is left of a read's time-out, for channels that wait in slices.
+class DxxDeadline {
+public:
+    // A negative `timeoutMs` never passes.
+    explicit DxxDeadline(int timeoutMs);
+    // -1 without a time-out, else the milliseconds left, 0 once it has passed.
+    int remainingMs() const;
+    bool passed() const { return remainingMs() == 0; }
+    // The smaller of `sliceMs` and what is left.
+    int slice(int sliceMs) const;
+
+private:
+    bool bounded;
+    std::chrono::steady_clock::time_point end;
+};
+
 // One open device. A reading and a writing thread may use it at once; wake may come from a third.
 class DxxChannel {
 public:
     virtual ~DxxChannel() = default;
-    // Waits until bytes arrive; the layer's result codes.
-    virtual int read(uint8_t* buffer, size_t& size) = 0;
+    // Waits until bytes arrive, or `timeoutMs` when it is not negative (then dxx_timed_out); the
+    // layer's result codes.
+    virtual int read(uint8_t* buffer, size_t& size, int timeoutMs) = 0;
     virtual int write(const uint8_t* buffer, size_t& size) = 0;
     // HID feature reports; a channel of another kind has none (code 5).
     virtual int getFeature(uint8_t* report, size_t& size);

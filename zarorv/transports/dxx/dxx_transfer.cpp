@@ -2,6 +2,7 @@
 #include "zarorv/transports/dxx/dxx_backend.hpp"
 #include "zarorv/transports/dxx/dxx_handle.hpp"
 
+#include <climits>
 #include <new>
 
 namespace {
@@ -101,8 +102,17 @@ int dxx_read(dxx_handle* handle, uint8_t* buffer, size_t* size, int feature)
     if (handle == nullptr || buffer == nullptr || size == nullptr || !validRead(*handle, buffer, *size, feature))
         return dxx_invalid_argument;
     return transfer(*handle, [&](zarorv::DxxChannel& channel) {
-        return feature == 1 ? channel.getFeature(buffer, *size) : channel.read(buffer, *size);
+        return feature == 1 ? channel.getFeature(buffer, *size) : channel.read(buffer, *size, -1);
     });
+}
+
+int dxx_read_timeout(dxx_handle* handle, uint8_t* buffer, size_t* size, uint32_t timeoutMs)
+{
+    if (handle == nullptr || buffer == nullptr || size == nullptr || !knownKind(handle->device.kind) ||
+        timeoutMs > INT_MAX)
+        return dxx_invalid_argument;
+    return transfer(
+        *handle, [&](zarorv::DxxChannel& channel) { return channel.read(buffer, *size, static_cast<int>(timeoutMs)); });
 }
 
 int dxx_write(dxx_handle* handle, const uint8_t* buffer, size_t* size, int feature)

@@ -2,6 +2,7 @@
 
 #include "zarorv/transports/platform/unique_fd.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <fcntl.h>
@@ -29,29 +30,37 @@ public:
         libusb_exit(context);
     }
 
-    int read(uint8_t* buffer, size_t& size) override { return bulk(inEndpoint, buffer, size); }
+    int read(uint8_t* buffer, size_t& size, int timeoutMs) override
+    {
+        return bulk(inEndpoint, buffer, size, timeoutMs);
+    }
     int write(const uint8_t* buffer, size_t& size) override
     {
         // libusb takes one buffer for both directions; an out transfer only reads it.
-        return bulk(outEndpoint, const_cast<uint8_t*>(buffer), size);
+        return bulk(outEndpoint, const_cast<uint8_t*>(buffer), size, -1);
     }
     void wake() override { woken = true; }
 
 private:
-    int bulk(unsigned char endpoint, uint8_t* buffer, size_t& size)
+    int bulk(unsigned char endpoint, uint8_t* buffer, size_t& size, int timeoutMs)
     {
         const int length = size > INT_MAX ? INT_MAX : static_cast<int>(size);
+        const DxxDeadline deadline(timeoutMs);
         for (;;) {
             if (woken)
                 return dxx_aborted;
             int moved = 0;
-            const int result = libusb_bulk_transfer(device, endpoint, buffer, length, &moved, fifoWakeCheckMs);
+            // libusb reads a time-out of 0 as none, so the last slice waits at least 1 ms.
+            const auto wait = static_cast<unsigned int>(std::max(1, deadline.slice(fifoWakeCheckMs)));
+            const int result = libusb_bulk_transfer(device, endpoint, buffer, length, &moved, wait);
             if (result == LIBUSB_SUCCESS || (result == LIBUSB_ERROR_TIMEOUT && moved > 0)) {
                 size = static_cast<size_t>(moved);
                 return dxx_ok;
             }
             if (result != LIBUSB_ERROR_TIMEOUT)
                 return dxx_system_error;
+            if (deadline.passed())
+                return dxx_timed_out;
         }
     }
 

@@ -46,18 +46,21 @@ public:
     explicit HidChannel(hid_device* device) : device(device) {}
     ~HidChannel() override { hid_close(device); }
 
-    int read(uint8_t* buffer, size_t& size) override
+    int read(uint8_t* buffer, size_t& size, int timeoutMs) override
     {
+        const DxxDeadline deadline(timeoutMs);
         for (;;) {
             if (woken)
                 return dxx_aborted;
-            const int got = hid_read_timeout(device, buffer, size, hidWakeCheckMs);
+            const int got = hid_read_timeout(device, buffer, size, deadline.slice(hidWakeCheckMs));
             if (got < 0)
                 return dxx_system_error;
             if (got > 0) {
                 size = static_cast<size_t>(got);
                 return dxx_ok;
             }
+            if (deadline.passed())
+                return dxx_timed_out;
         }
     }
 

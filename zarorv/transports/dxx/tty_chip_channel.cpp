@@ -14,11 +14,12 @@ class TtyChipChannel : public DxxChannel {
 public:
     TtyChipChannel(UniqueFd port, WakeEvent wakeEvent) : port(std::move(port)), wakeEvent(std::move(wakeEvent)) {}
 
-    int read(uint8_t* buffer, size_t& size) override
+    int read(uint8_t* buffer, size_t& size, int timeoutMs) override
     {
+        const DxxDeadline deadline(timeoutMs);
         for (;;) {
             short revents = 0;
-            if (const int waited = waitFor(POLLIN, revents); waited != dxx_ok)
+            if (const int waited = waitFor(POLLIN, revents, deadline.remainingMs()); waited != dxx_ok)
                 return waited;
             const ssize_t got = ::read(port.get(), buffer, size);
             if (got > 0) {
@@ -46,7 +47,7 @@ public:
             if (errno != EAGAIN)
                 return dxx_system_error;
             short revents = 0;
-            if (const int waited = waitFor(POLLOUT, revents); waited != dxx_ok)
+            if (const int waited = waitFor(POLLOUT, revents, -1); waited != dxx_ok)
                 return waited;
         }
     }
@@ -54,13 +55,15 @@ public:
     void wake() override { wakeEvent.signal(); }
 
 private:
-    int waitFor(short events, short& revents)
+    int waitFor(short events, short& revents, int timeoutMs)
     {
-        switch (waitReady(port.get(), events, wakeEvent, revents)) {
+        switch (waitReady(port.get(), events, wakeEvent, revents, timeoutMs)) {
         case Readiness::Woken:
             return dxx_aborted;
         case Readiness::Failed:
             return dxx_system_error;
+        case Readiness::TimedOut:
+            return dxx_timed_out;
         case Readiness::Ready:
             break;
         }

@@ -26,13 +26,16 @@ void WakeEvent::reset()
     [[maybe_unused]] const auto read = ::read(event.get(), &count, sizeof count);
 }
 
-Readiness waitReady(int fd, short events, const WakeEvent& wake, short& revents)
+Readiness waitReady(int fd, short events, const WakeEvent& wake, short& revents, int timeoutMs)
 {
     pollfd waits[2] = {{fd, events, 0}, {wake.fd(), POLLIN, 0}};
-    while (::poll(waits, 2, -1) < 0) {
+    int ready = 0;
+    while ((ready = ::poll(waits, 2, timeoutMs)) < 0) {
         if (errno != EINTR)
             return Readiness::Failed;
     }
+    if (ready == 0)
+        return Readiness::TimedOut;
     if (waits[1].revents != 0)
         return Readiness::Woken;
     revents = waits[0].revents;

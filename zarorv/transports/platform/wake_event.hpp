@@ -20,11 +20,11 @@ private:
     UniqueFd event;
 };
 
-enum class Readiness { Ready, Woken, Failed };
+enum class Readiness { Ready, Woken, Failed, TimedOut };
 
-// Waits without a time-out until `fd` reports one of `events`, an error or a hang-up, or until
-// `wake` is signalled, which wins. `revents` receives what `fd` reported.
-Readiness waitReady(int fd, short events, const WakeEvent& wake, short& revents);
+// Waits until `fd` reports one of `events`, an error or a hang-up, or until `wake` is signalled,
+// which wins; a negative `timeoutMs` waits without a time-out. `revents` receives what `fd` reported.
+Readiness waitReady(int fd, short events, const WakeEvent& wake, short& revents, int timeoutMs = -1);
 
 // Sleeps up to `timeout` unless `wake` is signalled first; whether it was.
 bool waitWoken(const WakeEvent& wake, std::chrono::milliseconds timeout);
