@@ -99,6 +99,18 @@ void fake_dxx_backend::remove_interfaces()
     listed.clear();
 }
 
+void fake_dxx_backend::remove_interface(const std::string& path)
+{
+    std::lock_guard guard(lock);
+    std::erase_if(listed, [&path](const auto& interface) { return interface.path == path; });
+}
+
+void fake_dxx_backend::serve_channel(const std::string& path, channel_maker make)
+{
+    std::lock_guard guard(lock);
+    served_channels[path] = std::move(make);
+}
+
 void fake_dxx_backend::serve(const std::string& path, handler answer)
 {
     std::lock_guard guard(lock);
@@ -135,6 +147,8 @@ std::unique_ptr<DxxChannel> fake_dxx_backend::open(const std::string& path, uint
     if (kind == dxx_kind_serial)
         return zarorv::openTtyChipChannel(path);
     std::lock_guard guard(lock);
+    if (const auto own = served_channels.find(path); own != served_channels.end())
+        return own->second();
     const auto device = served.find(path);
     if (device == served.end()) {
         errno = ENOENT;

@@ -20,10 +20,15 @@ public:
     // Answers each chunk the host writes; what it returns reaches the host's reads.
     using handler = std::function<devsim::byte_vector(devsim::byte_view)>;
 
+    // Makes the channel of a device a test serves itself.
+    using channel_maker = std::function<std::unique_ptr<zarorv::DxxChannel>()>;
+
     void add_interface(zarorv::DxxInterface interface);
     void remove_interfaces();
+    void remove_interface(const std::string& path);
     // A device in memory at `path`.
     void serve(const std::string& path, handler answer);
+    void serve_channel(const std::string& path, channel_maker make);
     // The kernel refuses this process the node at `path` with `error` (EACCES, EPERM): asked or
     // opened, it answers so.
     void refuse(const std::string& path, int error);
@@ -40,6 +45,7 @@ private:
     std::mutex lock;
     std::vector<zarorv::DxxInterface> listed;
     std::map<std::string, handler> served;
+    std::map<std::string, channel_maker> served_channels;
     std::map<std::string, int> refused;
     std::atomic<bool> listing_fails{false};
     std::atomic<int> written{0};
