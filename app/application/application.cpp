@@ -14,6 +14,7 @@
 #include "core/firmware/fw_dist_repo.hpp"
 #include "core/http/http_client.hpp"
 #include "core/paths/program_paths.hpp"
+#include "core/sfp/carrier_table.hpp"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -124,6 +125,8 @@ void application::stop(zel::main_window& window)
     // A pool task may still use a device.
     QThreadPool::globalInstance()->waitForDone();
     devices_.clear();
+    // The carriers' light threads and HID handles end before static destruction.
+    core::release_carriers();
     stop_library_event_forwarding();
 }
 
