@@ -85,14 +85,8 @@ std::optional<value> orvix_settings::store_defaults(bool temporary)
 
 void orvix_settings::adopt(value& decoded)
 {
-    if (!decoded.has_value())
-        return;
-    // An import merges into the same tree on the GUI thread under this lock.
-    const std::lock_guard hold(serializer_lock());
-    if (cache.has_value())
-        cache.merge(decoded);
-    else
-        cache = std::move(decoded);
+    // An import merges into the same tree on the GUI thread.
+    adopt_decoded(cache, decoded);
 }
 
 value orvix_settings::read()

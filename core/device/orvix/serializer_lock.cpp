@@ -8,4 +8,15 @@ std::mutex& serializer_lock()
     return lock;
 }
 
+void adopt_decoded(value& cache, value& decoded)
+{
+    if (!decoded.has_value())
+        return;
+    const std::lock_guard hold(serializer_lock());
+    if (cache.has_value())
+        cache.merge(decoded);
+    else
+        cache = std::move(decoded);
+}
+
 } // namespace zar::core
