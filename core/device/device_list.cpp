@@ -115,9 +115,4 @@ device_list build_orvix_devices(event_manager* events, const std::shared_ptr<con
     return list;
 }
 
-device_list find_sfp_devices(event_manager*)
-{
-    return {};
-}
-
 } // namespace zar::core

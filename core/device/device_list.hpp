@@ -20,7 +20,8 @@ using device_list = std::vector<std::unique_ptr<device>>;
 device_list find_devices(event_manager* events, const std::shared_ptr<const fw_repo>& lock);
 device_list find_orvix_devices(event_manager* events, const std::shared_ptr<const fw_repo>& lock);
 device_list build_orvix_devices(event_manager* events, const std::shared_ptr<const fw_repo>& lock);
-// The SFP modules; none until their access is supported.
+// The maker's SFP modules in the plugged carriers: carriers in serial order, slot 1 then 2. Each
+// carrier is left on its last slot with a module or not.
 device_list find_sfp_devices(event_manager* events);
 
 } // namespace zar::core

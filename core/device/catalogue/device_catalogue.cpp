@@ -1,7 +1,10 @@
 #include "core/device/catalogue/device_catalogue.hpp"
 
 #include "core/settings/settings_code.hpp"
+#include "core/sfp/sfp_module_record.hpp"
 #include "zarorv/device/device_type.hpp"
+
+#include <algorithm>
 
 namespace zar::core {
 
@@ -51,7 +54,13 @@ const std::vector<const device_info*>& orvix_device_infos()
 
 const std::vector<const device_info*>& sfp_device_infos()
 {
-    static const std::vector<const device_info*> infos;
+    static const std::vector<const device_info*> infos = [] {
+        std::vector<const device_info*> records;
+        for (const auto& [part_number, info] : sfp_part_devices())
+            records.push_back(&info);
+        std::sort(records.begin(), records.end(), [](const auto* a, const auto* b) { return a->model < b->model; });
+        return records;
+    }();
     return infos;
 }
 

@@ -12,6 +12,10 @@ namespace zar::core {
 class io_accessor : public device_component {
 public:
     struct pin_info {
+        // Bits of `kind`.
+        static constexpr std::uint8_t readable = 1;
+        static constexpr std::uint8_t writable = 2;
+
         std::uint8_t id = 0;
         std::string description;
         std::uint8_t kind = 0;

@@ -66,8 +66,8 @@ TEST(DeviceCatalogue, LacksATypeItDoesNotSupport)
 TEST(DeviceCatalogue, ByCodeHoldsEveryCodeButEight)
 {
     const auto& by_code = device_infos();
-    EXPECT_EQ(by_code.size(), 27u);
-    for (int code = 0; code <= 27; ++code)
+    EXPECT_EQ(by_code.size(), 32u);
+    for (int code = 0; code <= 32; ++code)
         EXPECT_EQ(by_code.count(code), code == 8 ? 0u : 1u) << code;
     EXPECT_STREQ(by_code.at(0)->name, "Orvix TOVEN 2");
 }
