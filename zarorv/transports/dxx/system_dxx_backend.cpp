@@ -1,6 +1,7 @@
 #include "zarorv/transports/dxx/system_dxx_backend.hpp"
 
 #include "zarorv/transports/dxx/fifo_chip_channel.hpp"
+#include "zarorv/transports/dxx/hid_socket_channel.hpp"
 #include "zarorv/transports/dxx/tty_chip_channel.hpp"
 #include "zarorv/transports/platform/usb_sysfs.hpp"
 
@@ -54,6 +55,11 @@ std::optional<std::vector<DxxInterface>> SystemDxxBackend::interfaces()
     found->insert(found->end(), fifo.begin(), fifo.end());
     auto hid = listHid();
     found->insert(found->end(), hid.begin(), hid.end());
+    // Read at every listing, so a simulator started later is found.
+    if (const char* socketPath = std::getenv(hidSocketVariable); socketPath != nullptr && *socketPath != '\0') {
+        auto simulated = hidSocketInterfaces(socketPath);
+        found->insert(found->end(), simulated.begin(), simulated.end());
+    }
     return found;
 }
 
@@ -112,6 +118,14 @@ std::unique_ptr<DxxChannel> SystemDxxBackend::open(const std::string& path, uint
     case dxx_kind_fifo:
         return openFifoChipChannel(path);
     case dxx_kind_hid:
+        if (path.starts_with(hidSocketPrefix)) {
+            const char* socketPath = std::getenv(hidSocketVariable);
+            if (socketPath == nullptr) {
+                errno = ENOENT;
+                return nullptr;
+            }
+            return openHidSocketChannel(socketPath, path);
+        }
         return openHidChannel(path);
     default:
         errno = EINVAL;

@@ -1,0 +1,166 @@
+#include "core/device/components/accessory_flasher.hpp"
+#include "core/device/components/hardware_info.hpp"
+#include "core/device/components/settings.hpp"
+#include "core/device/components/software_updater.hpp"
+#include "core/device/device_list.hpp"
+#include "core/device/sfp/sfp_devices.hpp"
+#include "core/sfp/carrier_table.hpp"
+#include "devsim/sfp/hid_socket_server.hpp"
+#include "devsim/sfp/sfp_model.hpp"
+#include "tests/e2e/devsim_process.hpp"
+#include "tests/e2e/sfp_hid_socket.hpp"
+#include "tests/support/core/firmware/package_writer.hpp"
+#include "tests/support/firmware/bytes.hpp"
+#include "tests/support/firmware/ief_writer.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace zar::e2e {
+namespace {
+
+using core::component_type;
+
+// Flash waits that pass at once: the transports stay real.
+core::sfp_flash_clock no_waits()
+{
+    return {[](std::chrono::milliseconds) {}, [] { return std::chrono::steady_clock::now(); }};
+}
+
+template <typename Component>
+Component& component_of(core::device& device, component_type type)
+{
+    return *dynamic_cast<Component*>(device.component(type));
+}
+
+std::int64_t number(const core::value& node)
+{
+    return node.is_unsigned() ? static_cast<std::int64_t>(node.get_unsigned()) : node.get_integer();
+}
+
+std::vector<std::string> descriptions(const core::device_list& devices)
+{
+    std::vector<std::string> out;
+    for (const auto& device : devices)
+        out.push_back(device->description());
+    return out;
+}
+
+class sfp_socket_end_to_end : public ::testing::Test {
+protected:
+    ~sfp_socket_end_to_end() override
+    {
+        found.clear();
+        core::release_carriers();
+    }
+
+    std::shared_ptr<devsim::simulated_sfp_module> put(int slot, const char* model, const char* serial)
+    {
+        auto module = std::make_shared<devsim::simulated_sfp_module>(*devsim::find_sfp_model(model), serial);
+        carrier->put(slot, module);
+        return module;
+    }
+
+    sfp_hid_socket socket;
+    devsim::hid_socket_server server{socket.path()};
+    std::shared_ptr<devsim::simulated_carrier> carrier = std::make_shared<devsim::simulated_carrier>("KS0001");
+    core::event_manager events;
+    core::device_list found;
+};
+
+TEST_F(sfp_socket_end_to_end, ModulesShowTheirHardwareAndTables)
+{
+    put(1, "sfp-km-a", "SA0001");
+    put(2, "sfp-km-e", "SE0001");
+    server.add(carrier);
+    found = core::find_sfp_devices(&events);
+    ASSERT_EQ(descriptions(found), (std::vector<std::string>{"SFP-KM-A SA0001 [0]", "SFP-KM-E0 SE0001 [1]"}));
+    ASSERT_TRUE(found[0]->open({}, 0));
+    auto& info = component_of<core::hardware_info>(*found[0], component_type::hardware_info);
+    EXPECT_EQ(info.rows().at("Hardware").at("Part Number"), "SFP-KM-A");
+    const auto tables = info.tables().at("SFP");
+    EXPECT_EQ(tables.size(), 2u);
+    EXPECT_NE(tables.at("MSA Table").find("\"vendor_name\": [\n        90,"), std::string::npos);
+    const auto versions =
+        component_of<core::software_updater>(*found[0], component_type::software_updater).component_versions();
+    ASSERT_EQ(versions.size(), 1u);
+    EXPECT_EQ(versions[0].name, "MCHIP");
+}
+
+TEST_F(sfp_socket_end_to_end, AnUnpluggedCarrierEndsItsModules)
+{
+    put(1, "sfp-km-b", "SB0001");
+    server.add(carrier);
+    found = core::find_sfp_devices(&events);
+    ASSERT_EQ(found.size(), 1u);
+    ASSERT_TRUE(found[0]->open({}, 0));
+    server.remove("KS0001");
+    EXPECT_FALSE(component_of<core::settings>(*found[0], component_type::settings).refresh());
+    EXPECT_TRUE(core::find_sfp_devices(&events).empty());
+}
+
+TEST_F(sfp_socket_end_to_end, TheControllerAndThePhyAreFlashedAndABootloaderIsRecovered)
+{
+    test_support::temp_folder cache;
+    test_support::scoped_env appdata{"APPDATA", cache.path().string()};
+    auto controller = put(1, "sfp-km-c", "SC0001");
+    controller->start_in_bootloader();
+    server.add(carrier);
+    const core::fw_version version{1, 9, 0, 0};
+    const test_support::bytes image{1, 9, 0x10, 0x20, 0x30};
+    const auto ief = test_support::build_ief({.major = 1, .minor = 9, .sectors = {{0x2000, image}}});
+    const auto package =
+        test_support::build_package({.version = version, .images = {{"sfp_module_km_c_ief", version, ief}}});
+    const auto folder = cache.path() / ".zar" / "zel" / "res" / "firmware" / version.to_string();
+    std::filesystem::create_directories(folder);
+    test_support::write_bytes(folder / "sfp.bin", package);
+
+    const auto carriers = core::refresh_carriers();
+    ASSERT_EQ(carriers.size(), 1u);
+    carriers[0].second->select_slot(1);
+    auto module = core::build_sfp_device(carriers[0].second, "KS0001", 1, &events, no_waits());
+    ASSERT_NE(module, nullptr);
+    std::vector<std::string> phases;
+    ASSERT_TRUE(module->open(
+        [&](zarorv::Device::OpenStatusType, const std::string& text, std::optional<double>) { phases.push_back(text); },
+        0));
+    EXPECT_EQ(phases.front(), "Resetting bootloader...");
+    EXPECT_EQ(controller->state().controller_image, image);
+    EXPECT_FALSE(controller->state().in_bootloader);
+
+    test_support::bytes phy(5000, 0x77);
+    phy[0] = 4;
+    phy[1] = 0;
+    phy[2] = 2;
+    auto& flasher = component_of<core::accessory_flasher>(*module, component_type::accessory_flasher);
+    ASSERT_TRUE(flasher.flash(0, phy, {}));
+    EXPECT_EQ(controller->state().phy_image, phy);
+    EXPECT_EQ(flasher.version(0), "4.0.2");
+}
+
+TEST(sfp_zar_devsim_end_to_end, TheProgramsModulesAreFoundOpenedAndWritten)
+{
+    sfp_hid_socket socket;
+    devsim_process devsim({"--device", "sfp-km-a:SA0001", "--device", "sfp-km-d:SD0001", "--device", "sfp-km-c:SC0001",
+                           "--hid-socket", socket.path()});
+    core::event_manager events;
+    auto found = core::find_sfp_devices(&events);
+    ASSERT_EQ(descriptions(found),
+              (std::vector<std::string>{"SFP-KM-A SA0001 [0]", "SFP-KM-D0 SD0001 [1]", "SFP-KM-C0 SC0001 [0]"}));
+    core::device& km_d = *found[1];
+    ASSERT_TRUE(km_d.open({}, 0));
+    auto& block = component_of<core::settings>(km_d, component_type::settings);
+    ASSERT_TRUE(block.refresh());
+    block.get()->at("t1s").at("local_id") = 9;
+    ASSERT_TRUE(block.apply(false));
+    EXPECT_EQ(number(block.read().at("t1s").at("local_id")), 9);
+    ASSERT_TRUE(block.apply_defaults(false));
+    EXPECT_EQ(number(block.read().at("t1s").at("local_id")), 1);
+    EXPECT_EQ(number(block.get()->at("t1s").at("local_id")), 1);
+    found.clear();
+    core::release_carriers();
+}
+
+} // namespace
+} // namespace zar::e2e
