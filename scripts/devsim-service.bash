@@ -19,11 +19,17 @@ devsim_serial_for() {
     brelo4-industrial) echo H90001 ;;
     marlo) echo N60001 ;;
     wbms) echo J80001 ;;
+    sfp-km-a) echo SA0001 ;;
+    sfp-km-b) echo SB0001 ;;
+    sfp-km-c) echo SC0001 ;;
+    sfp-km-d) echo SD0001 ;;
+    sfp-km-e) echo SE0001 ;;
   esac
 }
 
 # start_devsim_service BIN_DIR PORT LOG: starts BIN_DIR/zar-devsim in the background with its output
-# in LOG and sets devsim_pid; returns once it serves, or 1 when it cannot start.
+# in LOG and sets devsim_pid; returns once it serves, or 1 when it cannot start. Its SFP carriers are
+# served on a socket in a private folder, exported as ZAR_HID_SIM_SOCKET for the program.
 start_devsim_service() {
   local bin=$1 port=$2 log=$3 model serial models devices=()
   # The service answers on UDP; anything bound there already would take its requests.
@@ -40,7 +46,9 @@ start_devsim_service() {
     fi
     devices+=(--device "$model:$serial")
   done
-  "$bin/zar-devsim" "${devices[@]}" --port "$port" >"$log" 2>&1 &
+  devsim_hid_folder=$(mktemp -d)
+  export ZAR_HID_SIM_SOCKET="$devsim_hid_folder/hid"
+  "$bin/zar-devsim" "${devices[@]}" --port "$port" --hid-socket "$ZAR_HID_SIM_SOCKET" >"$log" 2>&1 &
   devsim_pid=$!
   # It says when it serves, and ends at once when it cannot (a port taken meanwhile, say).
   until grep -q "serving on" "$log"; do
@@ -59,4 +67,6 @@ stop_devsim_service() {
   kill "$devsim_pid" 2>/dev/null || true
   wait "$devsim_pid" 2>/dev/null || true
   devsim_pid=
+  [ -z "${devsim_hid_folder:-}" ] || rm -rf "$devsim_hid_folder"
+  devsim_hid_folder=
 }

@@ -3,8 +3,11 @@
 #include "devsim/mobrel/sharing_service.hpp"
 #include "devsim/models/model_profiles.hpp"
 #include "devsim/service/command_line.hpp"
+#include "devsim/sfp/hid_socket_server.hpp"
+#include "devsim/sfp/sfp_model.hpp"
 #include "devsim/sim/faulty_device.hpp"
 
+#include <cstdio>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -54,6 +57,49 @@ void print_faults(const faulty_device& device)
               << " frame bursts" << std::endl;
 }
 
+// The SFP modules asked for, two to a carrier in the order given.
+std::vector<std::shared_ptr<simulated_carrier>> sfp_carriers(const command_line& line)
+{
+    std::vector<std::shared_ptr<simulated_carrier>> carriers;
+    int slot = 2;
+    for (const auto& choice : line.devices) {
+        const sfp_model* model = find_sfp_model(choice.model);
+        if (model == nullptr)
+            continue;
+        if (slot == 2) {
+            char serial[16];
+            std::snprintf(serial, sizeof serial, "KS%04zu", carriers.size() + 1);
+            carriers.push_back(std::make_shared<simulated_carrier>(serial));
+        }
+        slot = slot == 2 ? 1 : 2;
+        carriers.back()->put(slot, std::make_shared<simulated_sfp_module>(*model, choice.serial));
+    }
+    return carriers;
+}
+
+std::unique_ptr<hid_socket_server> serve_carriers(const command_line& line,
+                                                  const std::vector<std::shared_ptr<simulated_carrier>>& carriers)
+{
+    if (carriers.empty())
+        return nullptr;
+    auto server = std::make_unique<hid_socket_server>(line.hid_socket);
+    for (const auto& carrier : carriers)
+        server->add(carrier);
+    return server;
+}
+
+void print_carriers(const hid_socket_server& server, const std::vector<std::shared_ptr<simulated_carrier>>& carriers)
+{
+    std::cout << "zar-devsim: serving SFP carriers as HID devices on " << server.path() << std::endl;
+    for (const auto& carrier : carriers) {
+        for (int slot : {1, 2}) {
+            const auto module = carrier->module(slot);
+            std::cout << "  " << carrier->serial() << " slot " << slot << ": "
+                      << (module ? module->description() : std::string("empty")) << std::endl;
+        }
+    }
+}
+
 int serve(const command_line& line)
 {
     const sigset_t signals = stop_signals();
@@ -62,7 +108,11 @@ int serve(const command_line& line)
     // Declared before the service, so they outlive its thread.
     std::vector<std::unique_ptr<faulty_device>> devices;
     std::vector<served_device> served;
+    const auto carriers = sfp_carriers(line);
+    const auto hid_server = serve_carriers(line, carriers);
     for (const auto& choice : line.devices) {
+        if (find_sfp_model(choice.model) != nullptr)
+            continue;
         devices.push_back(std::make_unique<faulty_device>(model_profile(choice.model, choice.serial)));
         served.push_back(serve_device(*devices.back(), line));
     }
@@ -72,6 +122,8 @@ int serve(const command_line& line)
         for (const auto& device : devices)
             std::cout << "  " << device->device().profile().model << " " << device->device().profile().serial
                       << std::endl;
+        if (hid_server)
+            print_carriers(*hid_server, carriers);
 
         int received = 0;
         sigwait(&signals, &received);

@@ -1,6 +1,7 @@
 #include "devsim/service/command_line.hpp"
 
 #include "devsim/models/model_profiles.hpp"
+#include "devsim/sfp/sfp_model.hpp"
 
 #include <charconv>
 #include <limits>
@@ -94,6 +95,8 @@ command_line parse_command_line(const std::vector<std::string_view>& arguments)
             parsed.help = true;
         else if (take_value("--device", arguments, at, value))
             parsed.devices.push_back(device_of(value));
+        else if (take_value("--hid-socket", arguments, at, value))
+            parsed.hid_socket = std::string(value);
         else if (take_value("--port", arguments, at, value))
             parsed.port = static_cast<std::uint16_t>(option_number("--port", value, 65535));
         else if (!take_fault(arguments, at, parsed))
@@ -101,16 +104,28 @@ command_line parse_command_line(const std::vector<std::string_view>& arguments)
     }
     if (parsed.devices.empty() && !parsed.help)
         refuse_arguments("no device asked for: give at least one --device model:serial");
+    for (const auto& choice : parsed.devices) {
+        const sfp_model* module = find_sfp_model(choice.model);
+        if (module == nullptr)
+            continue;
+        if (parsed.hid_socket.empty())
+            refuse_arguments("the SFP model " + choice.model + " needs --hid-socket PATH");
+        if (const auto error = sfp_serial_error(*module, choice.serial))
+            refuse_arguments(*error);
+    }
     return parsed;
 }
 
 std::string usage_text()
 {
     std::string text = "Usage: zar-devsim --device model:serial [--device model:serial ...] [--port port]\n"
-                       "                  [--drop n] [--delay n] [--garbage n] [--frame-bursts n] [--seed n]\n"
-                       "                  [--byte-by-byte ms]\n"
+                       "                  [--hid-socket path] [--drop n] [--delay n] [--garbage n]\n"
+                       "                  [--frame-bursts n] [--seed n] [--byte-by-byte ms]\n"
                        "Serves simulated devices through a stand-in for the local device-sharing service\n"
                        "on 127.0.0.1 (port 26741 unless given; 0 picks a free one) until interrupted.\n"
+                       "SFP modules sit in simulated Kappo-SFP carriers served as HID devices on the Unix\n"
+                       "socket --hid-socket names (the program finds them through ZAR_HID_SIM_SOCKET): they\n"
+                       "fill slots 1 and 2 of KS0001, then KS0002, in the order given.\n"
                        "Faults, all off unless given; a rate n strikes n replies in 1000, by chance:\n"
                        "  --drop n          the reply is never sent\n"
                        "  --delay n         the reply is 50 to 300 ms late, and the replies after it wait\n"
@@ -121,6 +136,8 @@ std::string usage_text()
                        "The faults each device gave are printed when it stops.\n"
                        "Models:";
     for (const auto& model : simulated_models())
+        text += " " + std::string(model.name);
+    for (const auto& model : sfp_models())
         text += " " + std::string(model.name);
     return text + "\nExample: zar-devsim --device toven2:X60001 --device brelo4-2:Y80001\n";
 }

@@ -23,6 +23,8 @@ struct device_choice {
 struct command_line {
     std::vector<device_choice> devices;
     std::uint16_t port = 26741;
+    // Where the SFP carriers are served as HID devices; required once an SFP model is asked for.
+    std::string hid_socket;
     bool help = false;
     // Off unless asked for.
     chance_faults faults;

@@ -93,7 +93,23 @@ INSTANTIATE_TEST_SUITE_P(
         refusal{{"--device", "toven2:X60001", "--byte-by-byte", "10ms"},
                 "--byte-by-byte takes a number from 0 to 60000, not '10ms'"},
         refusal{{"--device", "toven2:X60001", "--delay"}, "--delay needs a value"},
-        refusal{{"--devices=toven2:X60001"}, "unknown argument '--devices=toven2:X60001'"}));
+        refusal{{"--devices=toven2:X60001"}, "unknown argument '--devices=toven2:X60001'"},
+        refusal{{"--device", "sfp-km-a:SA0001"}, "the SFP model sfp-km-a needs --hid-socket PATH"},
+        refusal{{"--hid-socket", "/tmp/s", "--device", "sfp-km-b:SA0001"},
+                "the serial of an sfp-km-b is SB and up to 14 of 0-9 and A-Z, not SA0001"},
+        refusal{{"--hid-socket", "/tmp/s", "--device", "sfp-km-c:SC0001a"},
+                "the serial of an sfp-km-c is SC and up to 14 of 0-9 and A-Z, not SC0001a"},
+        refusal{{"--hid-socket", "/tmp/s", "--device", "sfp-km-d:SD012345678901234"},
+                "the serial of an sfp-km-d is SD and up to 14 of 0-9 and A-Z, not SD012345678901234"}));
+
+TEST(CommandLine, ReadsTheHidSocketForSfpModules)
+{
+    const auto line = parse_command_line(
+        args{"--device", "sfp-km-e:SE01234567890123", "--hid-socket=/tmp/zar/hid", "--device", "toven2:X60001"});
+    EXPECT_EQ(line.hid_socket, "/tmp/zar/hid");
+    EXPECT_EQ(line.devices.size(), 2u);
+    EXPECT_NE(usage_text().find(" sfp-km-a sfp-km-b sfp-km-c sfp-km-d sfp-km-e\n"), std::string::npos);
+}
 
 } // namespace
 } // namespace zar::devsim
