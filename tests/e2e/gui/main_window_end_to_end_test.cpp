@@ -10,15 +10,19 @@
 #include "app/shell/main_window.hpp"
 #include "app/widgets/combo_box.hpp"
 #include "app/widgets/home_page.hpp"
+#include "devsim/sfp/hid_socket_server.hpp"
+#include "devsim/sfp/sfp_model.hpp"
 #include "tests/app/support/program_run.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/screenshot.hpp"
 #include "tests/app/support/scripted_dialogs.hpp"
 #include "tests/app/support/settle.hpp"
 #include "tests/e2e/devsim_process.hpp"
+#include "tests/e2e/sfp_hid_socket.hpp"
 #include "tests/support/scoped_env.hpp"
 #include "zarorv/transports/mobrel.hpp"
 
+#include <QAbstractItemView>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -125,6 +129,63 @@ private slots:
                 QCOMPARE(window.stack()->currentWidget(), static_cast<QWidget*>(window.home()));
                 QCOMPARE(window.stack()->count(), 1);
                 QVERIFY(window.connections().connected().isEmpty());
+            },
+            {"zar-zel"}, zar::zel::find_attached_devices);
+        QCOMPARE(code, 0);
+    }
+
+    // SFP modules in a carrier served on the HID socket are listed beside the service's devices.
+    void sfp_modules_are_listed_shown_and_lost_with_their_carrier()
+    {
+        zar::test_support::user_folder user;
+        const zar::test_support::scoped_env use_service{"REVEDIZAZ_USE_MOBREL", std::nullopt};
+        zar::e2e::devsim_process devsim{{"--device", "toven2:X60001"}};
+        zarorv::Mobrel::setServiceEndpoint(*zarorv::Mobrel::Endpoint::onLoopback("127.0.0.1", devsim.port()));
+        const zar::e2e::sfp_hid_socket socket;
+        zar::devsim::hid_socket_server server(socket.path());
+        auto carrier = std::make_shared<zar::devsim::simulated_carrier>("KS0001");
+        using zar::devsim::find_sfp_model;
+        carrier->put(1, std::make_shared<zar::devsim::simulated_sfp_module>(*find_sfp_model("sfp-km-c"), "SC0001"));
+        carrier->put(2, std::make_shared<zar::devsim::simulated_sfp_module>(*find_sfp_model("sfp-km-a"), "SA0001"));
+        server.add(carrier);
+        const QString km_c = "SFP-KM-C0 SC0001 [0]";
+        const QString km_a = "SFP-KM-A SA0001 [1]";
+        zar::test_support::scripted_dialogs dialogs;
+
+        const int code = zar::test_support::run_with(
+            [&](main_window& window) {
+                QCOMPARE(selector_entries(window), QStringList({toven, km_c, km_a}));
+                window.resize(1200, 800);
+                window.selector()->setCurrentText(km_c);
+                window.selector()->showPopup();
+                QCoreApplication::processEvents();
+                save_screenshot(*window.selector()->view()->window(), "main_window_sfp_modules_list");
+                window.selector()->hidePopup();
+                save_screenshot(window, "main_window_sfp_modules");
+
+                window.findChild<QPushButton*>("ConnectButton")->click();
+                QVERIFY(settled(window));
+                zar::zel::device* connected = window.current_device();
+                QVERIFY(connected != nullptr && connected->is_open());
+                zar::zel::info_page* info = nullptr;
+                for (zar::zel::page* made : zar::zel::view_of(*connected)->pages())
+                    info = info != nullptr ? info : qobject_cast<zar::zel::info_page*>(made);
+                QVERIFY(info != nullptr);
+                QVERIFY(eventually_gui([&] { return !info->busy(); }));
+                QCOMPARE(rows_of(info->section_box("Hardware")),
+                         QStringList({"Hardware Revision: 1.0", "Manufacture Date: 2024-05-17", "Part Number: SFP-KM-C",
+                                      "Serial Number: SC0001", "Vendor: Zarvane"}));
+                QCOMPARE(rows_of(info->firmware_box()), QStringList({"MCHIP: 1.4"}));
+                save_screenshot(window, "sfp_module_info_page");
+
+                server.remove("KS0001");
+                window.findChild<QPushButton*>("RefreshButton")->click();
+                QVERIFY(settled(window));
+                QStringList boxes;
+                for (const auto& shown : dialogs.seen)
+                    boxes << shown.text;
+                QVERIFY(boxes.contains(km_c + " can no longer be found"));
+                QCOMPARE(selector_entries(window), QStringList({toven}));
             },
             {"zar-zel"}, zar::zel::find_attached_devices);
         QCOMPARE(code, 0);
