@@ -1,6 +1,25 @@
 #include "devsim/bootloader/bootloader_device.hpp"
 
 namespace zar::devsim {
+namespace {
+
+// What a chip reports once its flash is complete: the version the host told it, else the one its
+// device holds for it; none while it is not flashed.
+std::optional<std::uint32_t> flashed_version(const bootloader_memory& memory, std::uint32_t id)
+{
+    const auto listed = memory.flashed_versions.find(id);
+    const auto held = listed == memory.flashed_versions.end() ? std::nullopt : std::optional(listed->second);
+    if (const auto chip = memory.chips.find(id); chip != memory.chips.end() && chip->second.validated) {
+        const auto& told =
+            chip->second.firmware_version ? chip->second.firmware_version : chip->second.announced_version;
+        return told ? std::optional(component_version_number(*told)) : held;
+    }
+    if (const auto chip = memory.salk_chips.find(id); chip != memory.salk_chips.end() && chip->second.flashed())
+        return held;
+    return std::nullopt;
+}
+
+} // namespace
 
 bootloader_device::bootloader_device(bootloader_memory initial, std::shared_ptr<sim_clock> clock)
     : memory(std::move(initial)), clock(std::move(clock))
@@ -41,10 +60,8 @@ std::vector<component_version> bootloader_device::reported_components(std::vecto
     if (memory.components)
         return *memory.components;
     for (auto& component : listed) {
-        const auto chip = memory.chips.find(component.identifier);
-        const auto version = memory.flashed_versions.find(component.identifier);
-        if (chip != memory.chips.end() && chip->second.validated && version != memory.flashed_versions.end())
-            component.version = version->second;
+        if (const auto version = flashed_version(memory, component.identifier))
+            component.version = *version;
     }
     return listed;
 }

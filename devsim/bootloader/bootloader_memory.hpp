@@ -111,7 +111,8 @@ struct bootloader_memory {
     std::size_t raw_progress_polls = 0;
     // When set, answered to extended command 0x1A in place of the profile's list.
     std::optional<std::vector<component_version>> components;
-    // The version a chip reports in that list once a flash of it was validated.
+    // The version a chip reports in that list once its flash is complete, unless the host told the
+    // chip the image's version (a validated firmware version, or a raw chip's announced one).
     std::map<std::uint32_t, std::uint32_t> flashed_versions;
     // In its bootloader the device answers only the bootloader's commands and status requests
     // (0xBC), so it cannot be opened.

@@ -44,6 +44,8 @@ struct salk_chip {
 
     // How many of the commands taken so far were `command`.
     std::size_t count(std::uint8_t command) const;
+    // Whether its last update ran to its end: ended, or for a tunnelled chip, programmed whole.
+    bool flashed() const;
 };
 
 // How a SALK bootloader misbehaves, for every chip behind it.

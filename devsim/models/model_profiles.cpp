@@ -91,12 +91,6 @@ constexpr std::uint32_t marlo_mchip = 0x34;
 constexpr std::uint32_t marlo_ext_flash = 0x3A;
 constexpr std::uint32_t wbms_mchip = 0x6A;
 
-// A version major.minor as a component record carries it.
-std::uint32_t component_version_of(app_version version)
-{
-    return static_cast<std::uint32_t>(version.major) << 8 | version.minor;
-}
-
 // Every model answers 0xA3 with its main chip and 0xA9 with its second one (a model with one chip
 // gives that one again), and extended command 0x1A with all of them.
 void add_versions(device_profile& profile, const std::vector<simulated_chip>& chips)
@@ -104,7 +98,8 @@ void add_versions(device_profile& profile, const std::vector<simulated_chip>& ch
     profile.versions = {chips.front().version};
     profile.further_version = chips.size() > 1 ? chips[1].version : chips.front().version;
     for (const auto& chip : chips)
-        profile.components.push_back({true, chip.extra, chip.variant, chip.id, component_version_of(chip.version), 0});
+        profile.components.push_back(
+            {true, chip.extra, chip.variant, chip.id, component_version_number(chip.version), 0});
 }
 
 } // namespace

@@ -20,6 +20,12 @@ struct app_version {
     std::uint8_t minor = 0;
 };
 
+// A version major.minor as a component record carries it.
+constexpr std::uint32_t component_version_number(app_version version)
+{
+    return static_cast<std::uint32_t>(version.major) << 8 | version.minor;
+}
+
 // One entry of the component-version list: a chip and the firmware it runs.
 struct component_version {
     bool valid = true;

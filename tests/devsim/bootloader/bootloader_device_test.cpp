@@ -136,6 +136,63 @@ TEST_F(bootloader_restart, reports_a_chips_new_version_once_its_flash_was_valida
     EXPECT_EQ(byte_vector(after.begin() + 20, after.begin() + 24), (byte_vector{0x00, 0x00, 0x03, 0x02}));
 }
 
+TEST(bootloader, a_chip_reports_the_version_it_was_told_else_its_devices_once_its_flash_is_complete)
+{
+    constexpr std::uint32_t listed = 0x0100;
+    constexpr std::uint32_t held = 0x0200;
+    struct version_case {
+        const char* what;
+        void (*flash)(bootloader_memory&);
+        std::uint32_t reported;
+    };
+    const version_case cases[] = {
+        {"not flashed", [](bootloader_memory&) {}, listed},
+        {"written, not validated", [](bootloader_memory& m) { m.chips[0x61].image = {1}; }, listed},
+        {"validated", [](bootloader_memory& m) { m.chips[0x61].validated = true; }, held},
+        {"validated, told its version",
+         [](bootloader_memory& m) {
+             m.chips[0x61].validated = true;
+             m.chips[0x61].firmware_version = app_version{3, 1};
+         },
+         0x0301},
+        {"raw chip told its version",
+         [](bootloader_memory& m) {
+             m.chips[0x61].validated = true;
+             m.chips[0x61].announced_version = app_version{4, 5};
+         },
+         0x0405},
+        {"SALK chip started", [](bootloader_memory& m) { m.salk_chips[0x61].started = true; }, listed},
+        {"SALK chip ended", [](bootloader_memory& m) { m.salk_chips[0x61].ended = true; }, held},
+        {"tunnelled chip part programmed",
+         [](bootloader_memory& m) {
+             auto& chip = m.salk_chips[0x61];
+             chip.tunnelled = true;
+             chip.announced = 100;
+             chip.programmed = 99;
+         },
+         listed},
+        {"tunnelled chip programmed whole",
+         [](bootloader_memory& m) {
+             auto& chip = m.salk_chips[0x61];
+             chip.tunnelled = true;
+             chip.announced = 100;
+             chip.programmed = 100;
+         },
+         held},
+    };
+    for (const auto& c : cases) {
+        bootloader_memory memory;
+        memory.flashed_versions[0x61] = held;
+        c.flash(memory);
+        const bootloader_device device(std::move(memory));
+        const auto reported =
+            device.reported_components({{true, 0, 0, 0x61, listed, 0}, {true, 0, 0, 0x62, listed, 0}});
+        ASSERT_EQ(reported.size(), 2u) << c.what;
+        EXPECT_EQ(reported[0].version, c.reported) << c.what;
+        EXPECT_EQ(reported[1].version, listed) << c.what;
+    }
+}
+
 TEST(bootloader, a_device_without_one_leaves_its_commands_unanswered_and_never_restarts)
 {
     device_profile p;
