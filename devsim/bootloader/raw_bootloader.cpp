@@ -181,6 +181,31 @@ std::optional<std::vector<delivery>> raw_bootloader::take(byte_view write)
     const bool raw = device.with([](const bootloader_memory& memory) { return memory.raw.has_value(); });
     if (!raw)
         return std::nullopt;
+    // A byte stream may bring several of the host's writes in one piece: each is taken in turn.
+    const auto first = first_write_size(write);
+    auto answers = take_one(write.first(first));
+    for (auto rest = write.subspan(first); answers && !rest.empty();) {
+        const auto size = first_write_size(rest);
+        if (auto more = take_one(rest.first(size)))
+            answers->insert(answers->end(), more->begin(), more->end());
+        rest = rest.subspan(size);
+    }
+    return answers;
+}
+
+std::size_t raw_bootloader::first_write_size(byte_view write) const
+{
+    if (state != stage::waking && starts_with(write, wake_up))
+        return wake_up.size();
+    if (state == stage::waking && starts_with(write, wake_up_again))
+        return wake_up_again.size();
+    if (state == stage::awake && extended && starts_with(write, extended_sync) && write.size() >= extended_head)
+        return std::min(write.size(), extended_head + get_u16(write, extended_sync.size()));
+    return write.size();
+}
+
+std::optional<std::vector<delivery>> raw_bootloader::take_one(byte_view write)
+{
     if (equal(write, wake_up) || state == stage::waking)
         return wake(write);
     if (state != stage::awake)

@@ -15,6 +15,7 @@ namespace zar::devsim {
 // one request per write, plain (the command byte and its data) or extended (0xAA 0xAA 0x55 0x55, a
 // 16-bit length, the command byte and its data), and answers [command][status][data]. A write
 // that starts with 0xAA but not with the extended sync is a packet for the device's application.
+// Writes that arrive together, as a byte stream brings them, are taken one by one.
 class raw_bootloader {
 public:
     raw_bootloader(bootloader_device& device, std::uint32_t serial) : device(device), serial(serial) {}
@@ -25,6 +26,9 @@ public:
 private:
     enum class stage { asleep, waking, awake };
 
+    // The length of the first of the writes that `write` may hold.
+    std::size_t first_write_size(byte_view write) const;
+    std::optional<std::vector<delivery>> take_one(byte_view write);
     std::optional<std::vector<delivery>> wake(byte_view write);
     std::optional<std::vector<delivery>> request(byte_view write);
 

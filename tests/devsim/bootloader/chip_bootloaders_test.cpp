@@ -71,6 +71,21 @@ TEST(RawBootloader, AnAwakeBootloaderAnswersFramedRequestsAndLeavesPacketsToTheA
     EXPECT_EQ(chip.bootloader->snapshot().chip_requests.size(), 2u);
 }
 
+TEST(RawBootloader, WritesThatArriveTogetherAreTakenOneByOne)
+{
+    chip_device chip(raw_memory(true));
+    // A byte stream brings the wake-up, its second half and two framed requests in one piece.
+    byte_vector together = wake_up;
+    put_bytes(together, wake_up_again);
+    put_bytes(together, extended_frame({3}));
+    put_bytes(together, extended_frame({7}));
+    EXPECT_EQ(chip.device.receive(together), (byte_vector{0xA0, 0x01, 0xAA, 0xAA, 0x55, 0x55, 3, 1, 7, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(chip.bootloader->snapshot().chip_requests,
+              (std::vector<byte_vector>{wake_up_again, extended_frame({3}), extended_frame({7})}));
+    // Once awake, an application packet behind nothing is still the application's.
+    EXPECT_FALSE(chip.device.receive(command_packet(0xA1)).empty());
+}
+
 TEST(RawBootloader, TheImageIsReassembledAndItsSizeAndTailChecked)
 {
     chip_device chip(raw_memory(true));
