@@ -1,6 +1,10 @@
 // zar-devsim: simulated devices behind a stand-in for the local device-sharing service.
 
+#include "devsim/bootloader/flashed_images.hpp"
+#include "devsim/firmware/package_hashes.hpp"
+#include "devsim/firmware/simulated_release.hpp"
 #include "devsim/mobrel/sharing_service.hpp"
+#include "devsim/models/model_bootloaders.hpp"
 #include "devsim/models/model_profiles.hpp"
 #include "devsim/service/command_line.hpp"
 #include "devsim/sfp/hid_socket_server.hpp"
@@ -47,6 +51,42 @@ served_device serve_device(faulty_device& device, const command_line& line)
     served.restarted = [&device] { return device.device().restarted(); };
     served.relink = [&device] { device.device() = simulated_device(device.device().profile()); };
     return served;
+}
+
+// The keys the bootloaders hold: none without a key file, fresh ones in a file made for them. No
+// key value is ever printed.
+key_file_values bootloader_keys_of(const command_line& line)
+{
+    if (!line.bootloader_keys)
+        return {};
+    auto opened = open_key_file(*line.bootloader_keys, keyed_products());
+    if (opened.created)
+        std::cout << "zar-devsim: made the bootloader key file " << *line.bootloader_keys
+                  << " with fresh keys (only its owner may read it)" << std::endl;
+    else
+        std::cout << "zar-devsim: bootloader keys from " << *line.bootloader_keys << std::endl;
+    return std::move(opened.values);
+}
+
+int write_firmware(const std::string& folder)
+{
+    for (const auto& file : write_release(folder))
+        std::cout << "zar-devsim: wrote " << file.string() << std::endl;
+    return 0;
+}
+
+// "  X70001 chip 0x52: 32768 bytes flashed, CRC-32 0A1B2C3D" for each chip it flashed.
+void print_flashed(const faulty_device& device)
+{
+    const auto& profile = device.device().profile();
+    if (!profile.bootloader)
+        return;
+    for (const auto& [chip, image] : flashed_images(profile.bootloader->snapshot())) {
+        char line[96];
+        std::snprintf(line, sizeof line, "chip 0x%02X: %zu bytes flashed, CRC-32 %08X", static_cast<unsigned>(chip),
+                      image.size(), static_cast<unsigned>(package_crc32(image)));
+        std::cout << "  " << profile.serial << " " << line << std::endl;
+    }
 }
 
 void print_faults(const faulty_device& device)
@@ -105,6 +145,7 @@ int serve(const command_line& line)
     const sigset_t signals = stop_signals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
+    const auto keys = bootloader_keys_of(line);
     // Declared before the service, so they outlive its thread.
     std::vector<std::unique_ptr<faulty_device>> devices;
     std::vector<served_device> served;
@@ -113,7 +154,9 @@ int serve(const command_line& line)
     for (const auto& choice : line.devices) {
         if (find_sfp_model(choice.model) != nullptr)
             continue;
-        devices.push_back(std::make_unique<faulty_device>(model_profile(choice.model, choice.serial)));
+        auto profile = model_profile(choice.model, choice.serial);
+        profile.bootloader = model_bootloader(choice.model, keys);
+        devices.push_back(std::make_unique<faulty_device>(std::move(profile)));
         served.push_back(serve_device(*devices.back(), line));
     }
     {
@@ -129,9 +172,10 @@ int serve(const command_line& line)
         sigwait(&signals, &received);
     }
     std::cout << "zar-devsim: stopped" << std::endl;
-    if (line.faulty()) {
-        for (const auto& device : devices)
+    for (const auto& device : devices) {
+        if (line.faulty())
             print_faults(*device);
+        print_flashed(*device);
     }
     return 0;
 }
@@ -146,6 +190,8 @@ int main(int argc, char** argv)
             std::cout << usage_text();
             return 0;
         }
+        if (line.write_firmware)
+            return write_firmware(*line.write_firmware);
         return serve(line);
     } catch (const std::invalid_argument& error) {
         std::cerr << "zar-devsim: " << error.what() << "\n" << usage_text();

@@ -35,6 +35,13 @@ std::uint32_t option_number(std::string_view option, std::string_view value, std
     return number;
 }
 
+std::string path_of(std::string_view option, std::string_view value)
+{
+    if (value.empty())
+        refuse_arguments(std::string(option) + " needs a path");
+    return std::string(value);
+}
+
 // The value of an option given as "--name value" or "--name=value"; false when the argument at
 // `at` is not that option.
 bool take_value(std::string_view name, const std::vector<std::string_view>& arguments, std::size_t& at,
@@ -99,10 +106,14 @@ command_line parse_command_line(const std::vector<std::string_view>& arguments)
             parsed.hid_socket = std::string(value);
         else if (take_value("--port", arguments, at, value))
             parsed.port = static_cast<std::uint16_t>(option_number("--port", value, 65535));
+        else if (take_value("--bootloader-keys", arguments, at, value))
+            parsed.bootloader_keys = path_of("--bootloader-keys", value);
+        else if (take_value("--write-firmware", arguments, at, value))
+            parsed.write_firmware = path_of("--write-firmware", value);
         else if (!take_fault(arguments, at, parsed))
             refuse_arguments("unknown argument '" + std::string(arguments[at]) + "'");
     }
-    if (parsed.devices.empty() && !parsed.help)
+    if (parsed.devices.empty() && !parsed.help && !parsed.write_firmware)
         refuse_arguments("no device asked for: give at least one --device model:serial");
     for (const auto& choice : parsed.devices) {
         const sfp_model* module = find_sfp_model(choice.model);
@@ -119,13 +130,20 @@ command_line parse_command_line(const std::vector<std::string_view>& arguments)
 std::string usage_text()
 {
     std::string text = "Usage: zar-devsim --device model:serial [--device model:serial ...] [--port port]\n"
-                       "                  [--hid-socket path] [--drop n] [--delay n] [--garbage n]\n"
-                       "                  [--frame-bursts n] [--seed n] [--byte-by-byte ms]\n"
+                       "                  [--hid-socket path] [--bootloader-keys file] [--drop n] [--delay n]\n"
+                       "                  [--garbage n] [--frame-bursts n] [--seed n] [--byte-by-byte ms]\n"
+                       "       zar-devsim --write-firmware folder\n"
                        "Serves simulated devices through a stand-in for the local device-sharing service\n"
                        "on 127.0.0.1 (port 26741 unless given; 0 picks a free one) until interrupted.\n"
                        "SFP modules sit in simulated Kappo-SFP carriers served as HID devices on the Unix\n"
                        "socket --hid-socket names (the program finds them through ZAR_HID_SIM_SOCKET): they\n"
                        "fill slots 1 and 2 of KS0001, then KS0002, in the order given.\n"
+                       "Their bootloaders hold the keys of the --bootloader-keys file, in the program's\n"
+                       "key file format; a missing file is made with fresh keys that only its owner may\n"
+                       "read. Without it, updates that authenticate or encipher fail.\n"
+                       "--write-firmware writes a firmware package (<key>.bin) for each model with\n"
+                       "firmware into the folder and ends; its chip versions differ from what the\n"
+                       "simulated chips run. The chips each device flashed are printed when it stops.\n"
                        "Faults, all off unless given; a rate n strikes n replies in 1000, by chance:\n"
                        "  --drop n          the reply is never sent\n"
                        "  --delay n         the reply is 50 to 300 ms late, and the replies after it wait\n"

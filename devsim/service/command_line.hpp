@@ -29,12 +29,17 @@ struct command_line {
     // Off unless asked for.
     chance_faults faults;
     std::optional<std::chrono::milliseconds> byte_by_byte;
+    // The bootloader key file the devices' bootloaders hold the keys of; made when missing.
+    std::optional<std::string> bootloader_keys;
+    // Writes the firmware packages into this folder and ends, serving nothing.
+    std::optional<std::string> write_firmware;
 
     bool faulty() const { return faults.any() || byte_by_byte.has_value(); }
 };
 
 // Reads the arguments after the program name. Throws std::invalid_argument, with a message for the
-// user, for an unknown option, a missing or malformed value, or no device at all.
+// user, for an unknown option, a missing or malformed value, or no device at all (unless it only
+// writes firmware).
 command_line parse_command_line(const std::vector<std::string_view>& arguments);
 
 std::string usage_text();
