@@ -39,11 +39,10 @@ int wait_for(pid_t pid)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// Reads the output up to the line that tells the port.
-std::uint16_t read_port(int output)
+// Reads the output up to the line that tells the port, keeping what it read in `text`.
+std::uint16_t read_port(int output, std::string& text)
 {
     const std::string prefix = serving;
-    std::string text;
     while (true) {
         const auto at = text.find(prefix);
         if (at != std::string::npos && text.find('\n', at) != std::string::npos)
@@ -78,7 +77,7 @@ devsim_process::devsim_process(const std::vector<std::string>& arguments, std::u
     ::close(pipe_ends[1]);
     output = pipe_ends[0];
     try {
-        port_ = read_port(output);
+        port_ = read_port(output, first_output_);
     } catch (...) {
         end(SIGKILL);
         ::close(output);

@@ -27,6 +27,8 @@ public:
     int end(int signal);
     // Sends a signal that does not end the process, such as SIGSTOP or SIGCONT.
     void send(int signal);
+    // What the process wrote up to the line that says where it serves, that line included.
+    const std::string& first_output() const { return first_output_; }
     // What the process wrote after the lines that say where it serves, up to its end.
     std::string remaining_output();
 
@@ -37,6 +39,7 @@ private:
     pid_t pid = -1;
     int output = -1;
     std::uint16_t port_ = 0;
+    std::string first_output_;
 };
 
 } // namespace zar::e2e
