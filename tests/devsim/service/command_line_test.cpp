@@ -30,6 +30,17 @@ TEST(CommandLine, HelpNeedsNoDevice)
     EXPECT_TRUE(parse_command_line(args{"-h"}).help);
 }
 
+TEST(CommandLine, ReadsTheKeyFileAndTheFirmwareFolderWhichNeedsNoDevice)
+{
+    const auto served = parse_command_line(args{"--device", "toven2:X60001", "--bootloader-keys", "a/keys.txt"});
+    EXPECT_EQ(served.bootloader_keys, "a/keys.txt");
+    EXPECT_FALSE(served.write_firmware);
+    const auto writing = parse_command_line(args{"--write-firmware=out"});
+    EXPECT_EQ(writing.write_firmware, "out");
+    EXPECT_FALSE(writing.bootloader_keys);
+    EXPECT_TRUE(writing.devices.empty());
+}
+
 TEST(CommandLine, FaultsAreOffUnlessAskedFor)
 {
     const auto line = parse_command_line(args{"--device", "toven2:X60001"});
@@ -93,6 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
         refusal{{"--device", "toven2:X60001", "--byte-by-byte", "10ms"},
                 "--byte-by-byte takes a number from 0 to 60000, not '10ms'"},
         refusal{{"--device", "toven2:X60001", "--delay"}, "--delay needs a value"},
+        refusal{{"--device", "toven2:X60001", "--bootloader-keys"}, "--bootloader-keys needs a value"},
+        refusal{{"--device", "toven2:X60001", "--bootloader-keys="}, "--bootloader-keys needs a path"},
+        refusal{{"--write-firmware="}, "--write-firmware needs a path"},
         refusal{{"--devices=toven2:X60001"}, "unknown argument '--devices=toven2:X60001'"},
         refusal{{"--device", "sfp-km-a:SA0001"}, "the SFP model sfp-km-a needs --hid-socket PATH"},
         refusal{{"--hid-socket", "/tmp/s", "--device", "sfp-km-b:SA0001"},
