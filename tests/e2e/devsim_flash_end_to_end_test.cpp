@@ -115,12 +115,11 @@ TEST_P(DevsimModelFlash, EveryChipTakesItsImageAndReportsItsNewVersionOnceFoundA
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, DevsimModelFlash, ::testing::ValuesIn(devsim_release_models()),
-                         [](const auto& info) {
-                             std::string name = info.param.model;
-                             std::erase(name, '-');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Models, DevsimModelFlash, ::testing::ValuesIn(devsim_release_models()), [](const auto& info) {
+    std::string name = info.param.model;
+    std::erase(name, '-');
+    return name;
+});
 
 } // namespace
 } // namespace zar::e2e
