@@ -27,11 +27,13 @@ devsim_serial_for() {
   esac
 }
 
-# start_devsim_service BIN_DIR PORT LOG: starts BIN_DIR/zar-devsim in the background with its output
-# in LOG and sets devsim_pid; returns once it serves, or 1 when it cannot start. Its SFP carriers are
-# served on a socket in a private folder, exported as ZAR_HID_SIM_SOCKET for the program.
+# start_devsim_service BIN_DIR PORT LOG [ARGUMENT...]: starts BIN_DIR/zar-devsim in the background
+# with the ARGUMENTs and its output in LOG and sets devsim_pid; returns once it serves, or 1 when it
+# cannot start. Its SFP carriers are served on a socket in a private folder, exported as
+# ZAR_HID_SIM_SOCKET for the program.
 start_devsim_service() {
   local bin=$1 port=$2 log=$3 model serial models devices=()
+  shift 3
   # The service answers on UDP; anything bound there already would take its requests.
   if [ -n "$(ss -Hlun "sport = :$port" 2>/dev/null)" ]; then
     echo "Port $port on 127.0.0.1 is taken (another zar-devsim or device-sharing service?); stop it first." >&2
@@ -48,7 +50,7 @@ start_devsim_service() {
   done
   devsim_hid_folder=$(mktemp -d)
   export ZAR_HID_SIM_SOCKET="$devsim_hid_folder/hid"
-  "$bin/zar-devsim" "${devices[@]}" --port "$port" --hid-socket "$ZAR_HID_SIM_SOCKET" >"$log" 2>&1 &
+  "$bin/zar-devsim" "${devices[@]}" --port "$port" --hid-socket "$ZAR_HID_SIM_SOCKET" "$@" >"$log" 2>&1 &
   devsim_pid=$!
   # It says when it serves, and ends at once when it cannot (a port taken meanwhile, say).
   until grep -q "serving on" "$log"; do
