@@ -65,6 +65,7 @@ bool fw_extract::load(const std::filesystem::path& path)
         return false;
     images_ = std::move(images);
     version_ = version_at(file.data() + version_offset);
+    file_ = std::move(file);
     return true;
 }
 
@@ -80,8 +81,8 @@ bool fw_extract::read_images(const std::vector<std::uint8_t>& file, image_map& i
         const std::uint32_t length = zarorv::wire::loadU32(header + 8);
         if (length > remaining - entry_header_size)
             return false;
-        const std::uint8_t* data = header + entry_header_size;
-        images.insert_or_assign(zarorv::wire::loadU32(header), image{{data, data + length}, version_at(header + 4)});
+        images.insert_or_assign(zarorv::wire::loadU32(header),
+                                image{offset + entry_header_size, length, version_at(header + 4)});
         offset += entry_header_size + length;
     }
     return true;
@@ -103,7 +104,8 @@ bool fw_extract::get_file(const std::string& name, std::vector<std::uint8_t>& da
     const image* found = find(name);
     if (found == nullptr)
         return false;
-    data = found->bytes;
+    const auto first = file_.begin() + static_cast<std::ptrdiff_t>(found->offset);
+    data.assign(first, first + static_cast<std::ptrdiff_t>(found->length));
     return true;
 }
 

@@ -25,8 +25,10 @@ public:
     const fw_version& version() const override;
 
 private:
+    // Where an image's bytes lie in the file, which is kept whole rather than copied apart.
     struct image {
-        std::vector<std::uint8_t> bytes;
+        std::size_t offset = 0;
+        std::size_t length = 0;
         fw_version version;
     };
     using image_map = std::unordered_map<std::uint32_t, image>;
@@ -34,6 +36,7 @@ private:
     static bool read_images(const std::vector<std::uint8_t>& file, image_map& images);
     const image* find(const std::string& name) const;
 
+    std::vector<std::uint8_t> file_;
     image_map images_;
     fw_version version_;
 };
