@@ -1,6 +1,7 @@
 #include "app/firmware/fw_manager.hpp"
 #include "app/shell/main_window.hpp"
 #include "app/widgets/combo_box.hpp"
+#include "core/paths/program_paths.hpp"
 #include "tests/app/pages/fw_page_fixtures.hpp"
 #include "tests/app/support/firmware_cache.hpp"
 #include "tests/app/support/firmware_server.hpp"
@@ -16,6 +17,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 using zar::core::fw_version;
@@ -70,6 +72,24 @@ std::set<std::string> cached_files()
     }
     return files;
 }
+
+// A package in the program's own firmware folder, removed with its version's folder at scope end.
+// Its family is one no other test's device has, as the folder is the build's.
+struct shipped_package {
+    shipped_package(const std::string& key, const fw_version& version)
+        : folder(zar::core::program_resource_dir() / "firmware" / version.to_string())
+    {
+        std::filesystem::create_directories(folder);
+        const auto bytes = package_at(version);
+        std::ofstream(folder / (key + ".bin"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    ~shipped_package() { std::filesystem::remove_all(folder); }
+    shipped_package(const shipped_package&) = delete;
+    shipped_package& operator=(const shipped_package&) = delete;
+
+    std::filesystem::path folder;
+};
 
 // The manager is closed when the test leaves, also through a failed check, so the run can end.
 struct open_manager {
@@ -282,6 +302,25 @@ private slots:
 
             QCOMPARE(cached_files(), std::set<std::string>{});
             QCOMPARE(manager.local_panel().versions->count(), 0);
+            manager.close();
+        });
+    }
+
+    void the_version_the_program_ships_never_shows_on_local()
+    {
+        firmware_server remote;
+        scripted_dialogs dialogs;
+        remote.manifest("{}");
+        // Read as the program starts: the package is there before the run.
+        const shipped_package shipped("brlo4", {0, 9, 8, 7});
+        run_with([&](zar::zel::main_window& window) {
+            zar::test_support::cache_package("brlo4", manager_v3, package_at(manager_v3));
+            const open_manager opened(window);
+            fw_manager& manager = *opened;
+            manager.tabs()->setCurrentIndex(1);
+            QCOMPARE(combo_texts(*manager.local_panel().versions), QStringList{"3.4.5.6"});
+            manager.update_local_model();
+            QCOMPARE(combo_texts(*manager.local_panel().versions), QStringList{"3.4.5.6"});
             manager.close();
         });
     }
