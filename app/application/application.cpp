@@ -1,6 +1,7 @@
 #include "app/application/application.hpp"
 
 #include "app/application/config.hpp"
+#include "app/devices/thread_handover.hpp"
 #include "app/dialogs/dialog_provider.hpp"
 #include "app/shell/log_text.hpp"
 #include "app/shell/main_window.hpp"
@@ -104,13 +105,10 @@ void application::log_sink(const std::string& text, core::event_level level)
         return;
     }
     // Queued on the window, so entries of one thread keep their order and go with the window.
-    QMetaObject::invokeMethod(
-        window,
-        [this, window, line, level] {
-            if (main_window_.load() == window)
-                window->show_log_entry(line, level);
-        },
-        Qt::QueuedConnection);
+    post_to(window, [this, window, line, level] {
+        if (main_window_.load() == window)
+            window->show_log_entry(line, level);
+    });
 }
 
 void application::stop(zel::main_window& window)

@@ -1,5 +1,6 @@
 #include "app/device_view/device_view.hpp"
 
+#include "app/devices/thread_handover.hpp"
 #include "app/editor/device_settings.hpp"
 #include "app/navigation/page_viewer.hpp"
 #include "app/pages/firmware/fw_page.hpp"
@@ -11,7 +12,6 @@
 #include "core/device/components/settings.hpp"
 #include "core/device/components/software_updater.hpp"
 
-#include <QMetaObject>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <memory>
@@ -144,8 +144,7 @@ void device_view::register_disconnect()
     // Runs on a thread of the device library: it only hands the news to the GUI thread.
     device_->add_disconnect_handle([list, description] {
         if (list)
-            QMetaObject::invokeMethod(
-                list.data(), [list, description] { list->detach(description, true); }, Qt::QueuedConnection);
+            post_to(list.data(), [list, description] { list->detach(description, true); });
     });
 }
 

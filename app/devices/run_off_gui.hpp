@@ -2,10 +2,10 @@
 
 #include "app/application/log_event.hpp"
 #include "app/devices/device_work.hpp"
+#include "app/devices/thread_handover.hpp"
 
-#include <QFutureWatcher>
 #include <QObject>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QPointer>
 #include <exception>
 #include <type_traits>
 #include <utility>
@@ -39,23 +39,19 @@ template <typename Work, typename Done>
 void run_off_gui(QObject* context, Work work, Done done)
 {
     using result = std::invoke_result_t<Work>;
-    const QFuture<result> future = QtConcurrent::run(without_exceptions(std::move(work)));
     device_work& counter = device_work::instance();
     counter.started();
-    auto* counting = new QFutureWatcher<result>(&counter);
-    QObject::connect(counting, &QFutureWatcher<result>::finished, &counter, [counting, &counter] {
-        counting->deleteLater();
-        counter.ended();
+    start_on_pool([work = without_exceptions(std::move(work)), receiver = QPointer<QObject>(context),
+                   done = std::move(done), &counter]() mutable {
+        result value = work();
+        // Handed to the counter, which lives as long as the program, so the work always ends.
+        post_to(&counter,
+                [value = std::move(value), receiver = std::move(receiver), done = std::move(done), &counter]() mutable {
+                    counter.ended();
+                    if (receiver)
+                        done(std::move(value));
+                });
     });
-    counting->setFuture(future);
-    // A child of the context, so it and its link to `done` go with it.
-    auto* watcher = new QFutureWatcher<result>(context);
-    QObject::connect(watcher, &QFutureWatcher<result>::finished, context, [watcher, done = std::move(done)] {
-        result value = watcher->result();
-        watcher->deleteLater();
-        done(std::move(value));
-    });
-    watcher->setFuture(future);
 }
 
 } // namespace zar::zel

@@ -3,6 +3,7 @@
 #include "app/application/application.hpp"
 #include "app/device_view/device_view.hpp"
 #include "app/devices/gui_component.hpp"
+#include "app/devices/thread_handover.hpp"
 #include "app/dialogs/dialog_provider.hpp"
 #include "app/firmware/firmware_import.hpp"
 #include "app/pages/firmware/fw_page.hpp"
@@ -17,7 +18,6 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
-#include <QMetaObject>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -268,7 +268,7 @@ void fw_manager::set_remote_controls_enabled(bool enabled)
 
 void fw_manager::post(std::function<void()> change)
 {
-    QMetaObject::invokeMethod(this, std::move(change), Qt::QueuedConnection);
+    post_to(this, std::move(change));
 }
 
 void fw_manager::run_downloads(const std::vector<std::string>& keys, const core::fw_version& version)

@@ -3,6 +3,7 @@
 #include "app/application/application.hpp"
 #include "app/device_view/device_view.hpp"
 #include "app/devices/gui_component.hpp"
+#include "app/devices/thread_handover.hpp"
 #include "app/shell/device_tasks.hpp"
 #include "app/shell/status_dot.hpp"
 #include "app/widgets/combo_box.hpp"
@@ -262,7 +263,7 @@ void device_connections::connect_device(const QString& description)
     core::status_callback status = [this, reflashed](zarorv::Device::OpenStatusType type, const std::string& text,
                                                      std::optional<double> progress) {
         if (!reflashed->exchange(true)) {
-            QMetaObject::invokeMethod(this, &device_connections::reflash_started, Qt::QueuedConnection);
+            post_to(this, [this] { reflash_started(); });
             emit flash_status_change(zarorv::Device::OpenStatusType(2), reflash_line, std::nullopt);
         }
         emit flash_status_change(type, QString::fromStdString(text), progress);

@@ -3,11 +3,32 @@
 #include "app/devices/device_work.hpp"
 #include "app/devices/run_off_gui.hpp"
 
-#include <QFutureWatcher>
+#include <condition_variable>
+#include <mutex>
 
 namespace zar::zel {
 
-device_tasks::device_tasks(QObject* parent) : QObject(parent)
+// This window's tasks still on the pool, for wait().
+struct device_tasks::pool_count {
+    std::mutex mutex;
+    std::condition_variable none;
+    int running = 0;
+
+    void enter()
+    {
+        const std::lock_guard lock(mutex);
+        ++running;
+    }
+
+    void leave()
+    {
+        const std::lock_guard lock(mutex);
+        if (--running == 0)
+            none.notify_all();
+    }
+};
+
+device_tasks::device_tasks(QObject* parent) : QObject(parent), pool_(std::make_shared<pool_count>())
 {
     connect(&device_work::instance(), &device_work::idle, this, &device_tasks::run_waiting);
 }
@@ -22,11 +43,19 @@ void device_tasks::run(QObject* context, const QString& doing, work task, contin
     doing_ = doing;
     if (running_++ == 0)
         emit busy_changed(true);
-    run_off_gui(this, std::move(task), [this, guard = QPointer<QObject>(context), then = std::move(then)](bool done) {
-        if (guard)
-            then(done);
-        ended();
-    });
+    pool_->enter();
+    // Counted out when the task returns or throws, or is dropped unrun.
+    std::shared_ptr<void> ticket(nullptr, [count = pool_](void*) { count->leave(); });
+    auto counted = [task = std::move(task), ticket = std::move(ticket)]() mutable {
+        const auto returning = std::move(ticket);
+        return task();
+    };
+    run_off_gui(this, std::move(counted),
+                [this, guard = QPointer<QObject>(context), then = std::move(then)](bool done) {
+                    if (guard)
+                        then(done);
+                    ended();
+                });
 }
 
 void device_tasks::when_idle(QObject* context, std::function<void()> call)
@@ -40,8 +69,8 @@ void device_tasks::when_idle(QObject* context, std::function<void()> call)
 
 void device_tasks::wait()
 {
-    for (auto* watcher : findChildren<QFutureWatcher<bool>*>(Qt::FindDirectChildrenOnly))
-        watcher->waitForFinished();
+    std::unique_lock lock(pool_->mutex);
+    pool_->none.wait(lock, [this] { return pool_->running == 0; });
 }
 
 void device_tasks::ended()

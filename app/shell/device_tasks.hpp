@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -42,12 +43,16 @@ signals:
     void busy_changed(bool busy);
 
 private:
+    struct pool_count;
+
     void ended();
     void run_waiting();
 
     int running_ = 0;
     QString doing_;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> waiting_;
+    // Shared with the tasks, which may return after the window has gone.
+    std::shared_ptr<pool_count> pool_;
 };
 
 } // namespace zar::zel

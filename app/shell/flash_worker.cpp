@@ -2,6 +2,7 @@
 
 #include "app/application/application.hpp"
 #include "app/devices/device_work.hpp"
+#include "app/devices/thread_handover.hpp"
 #include "app/progress/fw_progress_window.hpp"
 #include "app/shell/device_connections.hpp"
 #include "app/shell/main_window.hpp"
@@ -9,7 +10,6 @@
 #include "core/device/components/software_updater.hpp"
 #include "core/diagnostics/event_manager.hpp"
 
-#include <QMetaObject>
 #include <utility>
 
 namespace zar::zel {
@@ -27,15 +27,9 @@ bool flash_succeeds(const flash_call& flash, const core::status_callback& status
     }
 }
 
-template <typename Call>
-void queue(QObject* target, Call call)
-{
-    QMetaObject::invokeMethod(target, std::move(call), Qt::QueuedConnection);
-}
-
 void report_failure(main_window& window, const QString& text)
 {
-    queue(&window, [&window, text] { window.create_error_dialog(text); });
+    post_to(&window, [&window, text] { window.create_error_dialog(text); });
     if (core::event_manager* events = application::instance().event_manager())
         events->log(text.toStdString(), core::event_level::error);
 }
@@ -56,10 +50,10 @@ void run_flash(main_window& window, const flash_call& flash, bool accessory)
             status(failure_kind, accessory_flash_failed, std::nullopt);
         report_failure(window, text);
     }
-    queue(window.fw_loader(), [loader = window.fw_loader()] { loader->finish(); });
+    post_to(window.fw_loader(), [loader = window.fw_loader()] { loader->finish(); });
     if (!ok && !accessory)
-        queue(&window, [&window] { window.refresh_devices(); });
-    queue(&device_work::instance(), [] { device_work::instance().ended(); });
+        post_to(&window, [&window] { window.refresh_devices(); });
+    post_to(&device_work::instance(), [] { device_work::instance().ended(); });
 }
 
 void main_window::flash_device(core::software_updater* updater, std::shared_ptr<const core::fw_repo> repo)
