@@ -5,6 +5,7 @@
 #include "app/dialogs/dialog_provider.hpp"
 #include "app/firmware/firmware_import.hpp"
 #include "app/pages/firmware/radio_images.hpp"
+#include "app/progress/fw_progress_window.hpp"
 #include "app/shell/main_window.hpp"
 #include "app/widgets/combo_box.hpp"
 #include "app/widgets/fonts.hpp"
@@ -75,6 +76,13 @@ void open_fw_manager_of_program()
 {
     if (main_window* window = application::instance().main_window())
         window->open_fw_manager();
+}
+
+// A flash replaces the device's link under anything else that talks to it.
+bool flash_running(const QWidget& page)
+{
+    const auto* window = qobject_cast<const main_window*>(page.window());
+    return window != nullptr && window->fw_loader()->flash_running();
 }
 
 } // namespace
@@ -256,8 +264,9 @@ void fw_page::show_kept_package()
 
 void fw_page::read_device()
 {
-    // A closed device answers nothing: its rows stay as they were.
-    if (!device_->is_open())
+    // A closed device answers nothing, and a flashing one is read again once its pages are rebuilt:
+    // the rows stay as they were.
+    if (flash_running(*this) || !device_->is_open())
         return;
     if (reading_) {
         read_again_ = true;

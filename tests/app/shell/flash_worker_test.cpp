@@ -254,6 +254,32 @@ private slots:
         QVERIFY(!f.window.fw_loader()->isVisible());
     }
 
+    void the_firmware_page_asks_the_device_nothing_while_a_flash_runs()
+    {
+        flash_window f;
+        QVERIFY(settled(f.window));
+        std::atomic<bool> release{false};
+        std::atomic<bool> flashing{false};
+        f.updater->set_flash([&](const zar::core::fw_repo& repo, const zar::core::status_callback& status) {
+            flashing = true;
+            zar::test_support::eventually([&] { return release.load(); });
+            return flash_done(repo, status);
+        });
+        f.window.flash_device(f.updater, some_package());
+        QVERIFY(eventually_gui([&] { return flashing.load(); }));
+
+        const int asked = f.updater->reads();
+        view_of(f.device())->firmware_page()->refresh();
+        for (int turn = 0; turn < 20; ++turn)
+            QCoreApplication::processEvents();
+        QCOMPARE(f.updater->reads(), asked);
+
+        release = true;
+        QVERIFY(settled(f.window));
+        // The rebuilt page reads the flashed chips.
+        QVERIFY(eventually_gui([&] { return f.updater->reads() > asked; }));
+    }
+
     void a_detach_reported_mid_flash_waits_for_the_flash_to_end()
     {
         flash_window f;
