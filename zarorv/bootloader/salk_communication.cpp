@@ -111,7 +111,10 @@ bool SALKCommunication::readInfo()
         wire::loadU64(info.data() + infoSerialOffset) != Device::serialTextToNumber(device->getSerial()))
         return leaveBootloader("Failed to enter bootloader (code 2)");
     maxSectorSize = wire::loadU16(info.data() + infoMaxSectorOffset);
-    device->hardwareRevision = Device::HardwareRevision{info[0], info[1]};
+    {
+        const std::lock_guard hold(device->variantLock);
+        device->hardwareRevision = Device::HardwareRevision{info[0], info[1]};
+    }
     return true;
 }
 

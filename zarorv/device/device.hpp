@@ -214,6 +214,8 @@ public:
     std::shared_ptr<IDeviceSettings> settings;
     bool online = false;
     uint8_t deviceState = 0;
+    // Guarded by variantLock: a model detects its variant from it while pages ask from threads of
+    // their own.
     std::optional<HardwareRevision> hardwareRevision;
     bool supportsNetworkMutex = false;
     // Aligned so that its pointer field is, though the descriptor itself is packed.
@@ -223,6 +225,8 @@ public:
     // threads of their own.
     std::vector<ComponentVersion> componentVersions;
     mutable std::mutex componentVersionsLock;
+    // Held while a model detects its variant, so that one detects and the others wait for its answer.
+    mutable std::mutex variantLock;
     std::unique_ptr<Disk::ReadDriver> diskReadDriver;
     std::unique_ptr<Disk::WriteDriver> diskWriteDriver;
     mutable std::mutex extensionsLock;

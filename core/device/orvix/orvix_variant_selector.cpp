@@ -4,6 +4,7 @@
 #include "zarorv/models/tesk/tesk_wbms.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <optional>
 
 namespace zar::core {
@@ -54,10 +55,9 @@ std::optional<zarorv::ComponentVersion> fresh_record(zarorv::Device& device, std
 }
 
 // Makes `detected` the selection while none is set.
-void seed(std::int32_t& selected, std::int32_t unknown, std::uint32_t detected)
+void seed(std::atomic<std::int32_t>& selected, std::int32_t unknown, std::uint32_t detected)
 {
-    if (selected == unknown)
-        selected = static_cast<std::int32_t>(detected);
+    selected.compare_exchange_strong(unknown, static_cast<std::int32_t>(detected));
 }
 
 std::uint32_t morvane2_current(zarorv::TeskMorvane2& device)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zarorv {
@@ -79,6 +80,20 @@ TEST(Toven2Variant, aKnownRevisionIsNotAskedForAgain)
     EXPECT_EQ(device->variant, 0);
     const auto traffic = test::hostTrafficWithoutBeats(simulatorOf(*device));
     EXPECT_EQ(std::count(traffic.begin(), traffic.end(), "B7"), 0);
+    device->com->close();
+}
+
+TEST(Toven2Variant, pagesAskingAtOnceDetectItOnce)
+{
+    const auto device =
+        simulatedModel<OrvixTOVEN2>("X61234", [](device_profile& profile) { profile.hardware = boardRevision(5, 0); });
+    ASSERT_TRUE(device->com->open());
+    std::thread other([&] { device->getComponentVersions(false); });
+    device->getComponentVersions(false);
+    other.join();
+    EXPECT_EQ(device->variant, 1);
+    const auto traffic = test::hostTrafficWithoutBeats(simulatorOf(*device));
+    EXPECT_EQ(std::count(traffic.begin(), traffic.end(), "B7"), 1);
     device->com->close();
 }
 

@@ -46,23 +46,30 @@ BootloaderPipeline OrvixTOVEN2::getBootloader()
 
 bool OrvixTOVEN2::meetsHardwareRevision() const
 {
+    const std::lock_guard hold(variantLock);
     return hardwareRevision &&
            (hardwareRevision->major > 4 || (hardwareRevision->major == 4 && hardwareRevision->minor >= 3));
 }
 
 std::vector<VersionReport> OrvixTOVEN2::getComponentVersions(bool refresh)
 {
-    if (variant == toven2Undetected) {
-        if (!hardwareRevision) {
-            if (const auto info = getHardwareInfo(hardwareInfoTimeout))
-                hardwareRevision = HardwareRevision{info->hardwareRevision.major, info->hardwareRevision.minor};
-        }
-        if (hardwareRevision)
-            variant = hardwareRevision->major >= newBoardMajor ? 1 : 0;
-    }
+    detectVariant();
     if (refresh)
         refreshComponentVersions();
     return Device::getComponentVersions(true);
+}
+
+void OrvixTOVEN2::detectVariant()
+{
+    const std::lock_guard hold(variantLock);
+    if (variant != toven2Undetected)
+        return;
+    if (!hardwareRevision) {
+        if (const auto info = getHardwareInfo(hardwareInfoTimeout))
+            hardwareRevision = HardwareRevision{info->hardwareRevision.major, info->hardwareRevision.minor};
+    }
+    if (hardwareRevision)
+        variant = hardwareRevision->major >= newBoardMajor ? 1 : 0;
 }
 
 void OrvixTOVEN2::configureSettings(IDeviceSettings& deviceSettings)

@@ -5,6 +5,7 @@
 #include "zarorv/models/model_traits_table.hpp"
 #include "zarorv/models/with_model_traits.hpp"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,7 +32,10 @@ public:
     void configureSettings(IDeviceSettings& deviceSettings) override;
 
     // The board generation: 0 before revision 5, 1 from it; 2 until the revision is known.
-    int32_t variant = 2;
+    std::atomic<int32_t> variant = 2;
+
+private:
+    void detectVariant();
 };
 
 } // namespace zarorv

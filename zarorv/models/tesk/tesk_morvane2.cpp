@@ -36,14 +36,18 @@ BootloaderPipeline TeskMorvane2::getBootloader()
 
 std::vector<VersionReport> TeskMorvane2::getComponentVersions(bool refresh)
 {
-    if (variant == morvane2Undetected && supportsComponentVersions()) {
-        refreshComponentVersions();
-        const auto known = knownComponentVersions();
-        const auto zchip = std::find_if(known.begin(), known.end(), [](const ComponentVersion& c) {
-            return c.valid && c.identifier == morvane2MainChip;
-        });
-        if (zchip != known.end() && zchip->variant <= morvane2Undetected)
-            variant = zchip->variant;
+    {
+        // Pages ask from threads of their own: one detects, the others wait for its answer.
+        const std::lock_guard hold(variantLock);
+        if (variant == morvane2Undetected && supportsComponentVersions()) {
+            refreshComponentVersions();
+            const auto known = knownComponentVersions();
+            const auto zchip = std::find_if(known.begin(), known.end(), [](const ComponentVersion& c) {
+                return c.valid && c.identifier == morvane2MainChip;
+            });
+            if (zchip != known.end() && zchip->variant <= morvane2Undetected)
+                variant = zchip->variant;
+        }
     }
     return MorvaneVersions::report(*this, refresh, morvane2MainChip);
 }

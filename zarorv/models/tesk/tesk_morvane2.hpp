@@ -5,6 +5,7 @@
 #include "zarorv/models/model_traits_table.hpp"
 #include "zarorv/models/with_model_traits.hpp"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -27,7 +28,7 @@ public:
 
     // The application the ZCHIP carries: 1 T1S CAN, any other T1S LIN; 2 until it is known. The
     // application layer may choose one.
-    int32_t variant = 2;
+    std::atomic<int32_t> variant = 2;
 };
 
 } // namespace zarorv

@@ -35,13 +35,18 @@ const std::vector<ChipInfo>& TeskwBMS::getChipInfo() const
 
 std::vector<VersionReport> TeskwBMS::getComponentVersions(bool refresh)
 {
-    if (variant == wbmsUndetected && supportsComponentVersions()) {
-        refreshComponentVersions();
-        const auto known = knownComponentVersions();
-        const auto radio = std::find_if(known.begin(), known.end(),
-                                        [](const ComponentVersion& c) { return c.valid && c.identifier == radioChip; });
-        if (radio != known.end() && isKnownRadio(radio->version))
-            variant = static_cast<int32_t>(radio->version);
+    {
+        // Pages ask from threads of their own: one detects, the others wait for its answer.
+        const std::lock_guard hold(variantLock);
+        if (variant == wbmsUndetected && supportsComponentVersions()) {
+            refreshComponentVersions();
+            const auto known = knownComponentVersions();
+            const auto radio = std::find_if(known.begin(), known.end(), [](const ComponentVersion& c) {
+                return c.valid && c.identifier == radioChip;
+            });
+            if (radio != known.end() && isKnownRadio(radio->version))
+                variant = static_cast<int32_t>(radio->version);
+        }
     }
     return Device::getComponentVersions(refresh);
 }

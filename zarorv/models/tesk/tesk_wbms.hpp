@@ -5,6 +5,7 @@
 #include "zarorv/models/model_traits_table.hpp"
 #include "zarorv/models/with_model_traits.hpp"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -25,7 +26,7 @@ public:
 
     // The radio's firmware version when it is one of the known ones; 0 until then. The
     // application layer may choose one.
-    int32_t variant = 0;
+    std::atomic<int32_t> variant = 0;
 };
 
 } // namespace zarorv
