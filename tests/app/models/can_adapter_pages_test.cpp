@@ -20,6 +20,7 @@
 #include "core/value/value_conversions.hpp"
 #include "tests/app/support/adapter_trees.hpp"
 #include "tests/app/support/block_settings.hpp"
+#include "tests/app/support/network_names.hpp"
 #include "tests/app/support/no_devices.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/scripted_dialogs.hpp"
@@ -52,22 +53,6 @@ value factory_tree(int code, const QStringList& missing = {})
     for (const QString& field : missing)
         tree.get_object().erase(field.toStdString());
     return tree;
-}
-
-QStringList adapter_section_ids(const zar::zel::generic_setting& root)
-{
-    QStringList ids;
-    for (const auto& child : root.children)
-        ids << QString::fromStdString(child->id);
-    return ids;
-}
-
-QStringList names_of(const std::vector<cm_net>& networks)
-{
-    QStringList names;
-    for (const cm_net net : networks)
-        names << zar::core::cm_net_name(net);
-    return names;
 }
 
 const QString kline_01 = "ISO9141/KeyWord 2000/K-Line 01";
@@ -152,12 +137,12 @@ private slots:
         QFETCH(QStringList, ids);
         QFETCH(QStringList, networks);
         shown_settings shown(factory_tree(code, missing), code);
-        QCOMPARE(adapter_section_ids(*shown.root), ids);
-        QCOMPARE(names_of(shown.root->networks()), networks);
+        QCOMPARE(zar::test_support::child_ids(*shown.root), ids);
+        QCOMPARE(zar::test_support::network_names(shown.root->networks()), networks);
         for (const QString& page : ids)
             QVERIFY2(shown.show(qPrintable(page))->widget != nullptr, qPrintable(page));
         if (auto* enables = dynamic_cast<zar::zel::net_enables_settings*>(shown.root->find("Network Enables")))
-            QCOMPARE(names_of(enables->networks), networks);
+            QCOMPARE(zar::test_support::network_names(enables->networks), networks);
     }
 
     void the_brelo4_1_offers_no_second_network_anywhere()

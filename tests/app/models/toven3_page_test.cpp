@@ -12,6 +12,7 @@
 #include "devsim/models/toven3_defaults.hpp"
 #include "tests/app/support/block_settings.hpp"
 #include "tests/app/support/fake_disk_formatter.hpp"
+#include "tests/app/support/network_names.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/setting_lookup.hpp"
 #include "tests/app/support/settings_device.hpp"
@@ -29,14 +30,6 @@ namespace codes = zar::core::settings_codes;
 
 namespace {
 
-QStringList names_of(const std::vector<cm_net>& networks)
-{
-    QStringList names;
-    for (cm_net net : networks)
-        names << QString::fromUtf8(zar::core::cm_net_name(net));
-    return names;
-}
-
 // "DW CAN 01" ... for the numbers first..last of a kind named `kind`.
 QStringList numbered(const QString& kind, int first, int last)
 {
@@ -52,7 +45,7 @@ std::vector<std::uint8_t> factory_block(int code)
 }
 
 // The tree a factory-fresh device of the family holds, decoded by the real serializer.
-value factory_tree(int code)
+value t3_factory_tree(int code)
 {
     return zar::test_support::block_settings(code, factory_block(code)).cache;
 }
@@ -74,7 +67,7 @@ std::unique_ptr<zar::core::device> t3_device_over(int code, value tree)
 
 value factory_tree_without(std::initializer_list<const char*> fields)
 {
-    value tree = factory_tree(codes::toven3);
+    value tree = t3_factory_tree(codes::toven3);
     for (const char* field : fields)
         tree.get_object().erase(field);
     return tree;
@@ -173,7 +166,7 @@ private slots:
     {
         QFETCH(int, code);
         QFETCH(QStringList, names);
-        QCOMPARE(names_of(zar::zel::toven3_settings::network_list(code)), names);
+        QCOMPARE(zar::test_support::network_names(zar::zel::toven3_settings::network_list(code)), names);
     }
 
     void switched_networks_have_no_forms_of_their_own()
@@ -215,9 +208,9 @@ private slots:
         QFETCH(int, count);
         shown_settings shown(t3_device(code));
         QCOMPARE(static_cast<zar::zel::can_terminations*>(shown.root->find("CAN Terminations"))->count, count);
-        QCOMPARE(
-            names_of(static_cast<zar::zel::time_sync_settings*>(shown.root->find("Time Sync ZAR Hardware"))->networks),
-            numbered("DW CAN", 1, 8));
+        QCOMPARE(zar::test_support::network_names(
+                     static_cast<zar::zel::time_sync_settings*>(shown.root->find("Time Sync ZAR Hardware"))->networks),
+                 numbered("DW CAN", 1, 8));
     }
 
     void without_linux_settings_cmp_never_warns()
@@ -234,7 +227,7 @@ private slots:
 
     void with_linux_on_ethernet_01_cmp_warns()
     {
-        value tree = factory_tree(codes::toven3);
+        value tree = t3_factory_tree(codes::toven3);
         tree.at("linux_settings").at("ethernet_config_port") = value("Ethernet 01");
         shown_settings shown(t3_device_over(codes::toven3, std::move(tree)));
         auto* cmp = static_cast<zar::zel::cmp_protocol*>(shown.show("Capture Module Protocol (CMP)"));
