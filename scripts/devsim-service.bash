@@ -12,6 +12,12 @@ devsim_serial_for() {
     salk2) echo J70001 ;;
     morvane2) echo Z50001 ;;
     norrel) echo K80001 ;;
+    norrel-xl) echo K90001 ;;
+    hadrel) echo Z90001 ;;
+    lusk2) echo U50001 ;;
+    lusk3) echo U70001 ;;
+    lusk-t1s) echo K70001 ;;
+    ulver2) echo J50001 ;;
     brelo4-1) echo Y50001 ;;
     brelo4-2) echo Y80001 ;;
     brelo4-4) echo Z80001 ;;

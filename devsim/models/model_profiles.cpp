@@ -2,9 +2,12 @@
 
 #include "devsim/ethernet/ethernet_frame.hpp"
 #include "devsim/models/brelo4_defaults.hpp"
+#include "devsim/models/lusk_defaults.hpp"
 #include "devsim/models/marlo_defaults.hpp"
+#include "devsim/models/tesk_switch_defaults.hpp"
 #include "devsim/models/toven2_defaults.hpp"
 #include "devsim/models/toven3_defaults.hpp"
+#include "devsim/models/ulver2_defaults.hpp"
 #include "devsim/models/wbms_defaults.hpp"
 #include "devsim/sim/serial_number.hpp"
 
@@ -81,6 +84,12 @@ constexpr std::uint32_t morvane2_zchip = 0x83;
 constexpr std::uint32_t morvane2_usb_zchip = 0x58;
 constexpr std::uint32_t norrel_mchip = 0x5C;
 constexpr std::uint32_t brelo4_1_mchip = 0x3E;
+constexpr std::uint32_t norrel_xl_mchip = 0x64;
+constexpr std::uint32_t hadrel_mchip = 0x54;
+constexpr std::uint32_t lusk2_zchip = 0x47;
+constexpr std::uint32_t lusk3_mchip = 0x71;
+constexpr std::uint32_t lusk_t1s_zchip = 0x82;
+constexpr std::uint32_t ulver2_zchip = 0x33;
 constexpr std::uint32_t brelo4_2_mchip = 0x3F;
 constexpr std::uint32_t brelo4_4_mchip = 0x1E;
 constexpr std::uint32_t brelo4_4_schip = 0x1F;
@@ -144,7 +153,72 @@ const std::vector<simulated_model>& simulated_models()
          {ethernet_01, ethernet_02},
          {{morvane2_zchip, {1, 0}, 0}, {morvane2_usb_zchip, {1, 2}}},
          false},
-        {"norrel", "Tesk-Norrel", 24, 400, nullptr, 0, false, {ethernet_01}, {{norrel_mchip, {1, 0}}}},
+        {"norrel",
+         "Tesk-Norrel",
+         24,
+         norrel_settings_size,
+         norrel_default_settings,
+         1,
+         true,
+         {ethernet_01},
+         {{norrel_mchip, {1, 0}}}},
+        {"norrel-xl",
+         "Tesk-NorrelXL",
+         30,
+         norrel_settings_size,
+         norrel_xl_default_settings,
+         1,
+         true,
+         {},
+         {{norrel_xl_mchip, {1, 0}}, {norrel_mchip, {1, 0}}}},
+        {"hadrel",
+         "Tesk-Hadrel",
+         17,
+         hadrel_settings_size,
+         hadrel_default_settings,
+         0,
+         true,
+         {},
+         {{hadrel_mchip, {1, 0}}}},
+        {"lusk2",
+         "Tesk-Lusk 2",
+         5,
+         lusk2_settings_size,
+         lusk2_default_settings,
+         0,
+         false,
+         {ethernet_01},
+         {{lusk2_zchip, {1, 0}}},
+         false},
+        {"lusk3",
+         "Tesk-Lusk 3",
+         35,
+         lusk3_settings_size,
+         lusk3_default_settings,
+         0,
+         false,
+         {ethernet_01},
+         {{lusk3_mchip, {1, 0}}}},
+        {"lusk-t1s",
+         "Tesk-Lusk T1S",
+         40,
+         lusk_t1s_settings_size,
+         lusk_t1s_default_settings,
+         0,
+         true,
+         {ethernet_01},
+         {{lusk_t1s_zchip, {1, 0}}},
+         false},
+        {"ulver2",
+         "Tesk-Ulver 2",
+         0x20000000,
+         ulver2_settings_size,
+         ulver2_default_settings,
+         0,
+         true,
+         {},
+         {{ulver2_zchip, {1, 0}}},
+         false},
         {"brelo4-1",
          "Brelo 4-1",
          7,

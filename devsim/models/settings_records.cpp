@@ -9,6 +9,10 @@ constexpr std::uint8_t canfd_2000000 = 12;
 constexpr std::uint8_t lin_mode_normal = 2;
 constexpr std::uint8_t link_100mbps = 1;
 constexpr std::uint16_t kline_parity_none = 0;
+// Bits 2 and 3 of an automotive Ethernet port's flag word hold its link speed.
+constexpr std::uint16_t ae_link_100mbps = 1 << 2;
+constexpr std::uint32_t report_temperature = 0x1;
+constexpr std::uint16_t once_a_second_ms = 1000;
 
 // Bits of an Ethernet port record's first byte.
 constexpr std::uint8_t full_duplex = 0x01;
@@ -104,6 +108,17 @@ void put_ethernet2(byte_vector& block, std::size_t at, const ipv4_setup& setup)
     put_ipv4(block, at + 2, setup.address);
     put_ipv4(block, at + 6, setup.mask);
     put_ipv4(block, at + 10, setup.gateway);
+}
+
+void put_ae(byte_vector& block, std::size_t at)
+{
+    set_u16(block, at + 14, ae_link_100mbps); // mode Auto (0) at +0
+}
+
+void put_temperature_reporting(byte_vector& block, std::size_t at)
+{
+    set_u32(block, at, report_temperature);
+    set_u16(block, at + 4, once_a_second_ms);
 }
 
 } // namespace zar::devsim

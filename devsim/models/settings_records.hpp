@@ -57,4 +57,10 @@ void put_ethernet2(byte_vector& block, std::size_t at);
 // The same port serving TCP/IP on `setup`.
 void put_ethernet2(byte_vector& block, std::size_t at, const ipv4_setup& setup);
 
+// An automotive Ethernet port record: link mode Auto, 100 Mbit/s, IEEE PHY mode, no MAC spoofing.
+void put_ae(byte_vector& block, std::size_t at);
+
+// A reporting record that reports the temperature once a second.
+void put_temperature_reporting(byte_vector& block, std::size_t at);
+
 } // namespace zar::devsim

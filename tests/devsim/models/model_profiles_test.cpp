@@ -1,9 +1,12 @@
 #include "devsim/ethernet/ethernet_frame.hpp"
 #include "devsim/models/brelo4_defaults.hpp"
+#include "devsim/models/lusk_defaults.hpp"
 #include "devsim/models/marlo_defaults.hpp"
 #include "devsim/models/model_profiles.hpp"
+#include "devsim/models/tesk_switch_defaults.hpp"
 #include "devsim/models/toven2_defaults.hpp"
 #include "devsim/models/toven3_defaults.hpp"
+#include "devsim/models/ulver2_defaults.hpp"
 #include "devsim/models/wbms_defaults.hpp"
 
 #include <gtest/gtest.h>
@@ -33,7 +36,8 @@ TEST(ModelProfiles, OfferTheModelsTheDeviceListShows)
     for (const auto& model : simulated_models())
         names.push_back(model.name);
     EXPECT_EQ(names,
-              (std::vector<std::string_view>{"toven2", "toven3", "salk2", "morvane2", "norrel", "brelo4-1", "brelo4-2",
+              (std::vector<std::string_view>{"toven2", "toven3", "salk2", "morvane2", "norrel", "norrel-xl", "hadrel",
+                                             "lusk2", "lusk3", "lusk-t1s", "ulver2", "brelo4-1", "brelo4-2",
                                              "brelo4-4", "brelo4-2el", "brelo4-industrial", "marlo", "wbms"}));
 }
 
@@ -123,6 +127,44 @@ TEST(ModelProfiles, GiveTheCanAdaptersAndTheGatewayTheirFactoryBlocks)
         EXPECT_EQ(profile.default_settings, r.defaults) << r.name;
         EXPECT_EQ(profile.settings, r.defaults) << r.name;
         EXPECT_EQ(profile.mac_addresses ? profile.mac_addresses->size() : 0, r.ethernet_ports) << r.name;
+    }
+}
+
+TEST(ModelProfiles, GiveTheSmallEthernetDevicesTheirFactoryBlocks)
+{
+    struct row {
+        const char* name;
+        const char* serial;
+        const char* product;
+        std::uint32_t type;
+        byte_vector defaults;
+        std::size_t disks;
+        bool script_engine;
+        bool verifies_checksum;
+        std::vector<std::uint32_t> chips;
+    };
+    for (const auto& r : {
+             row{"norrel", "K80001", "Tesk-Norrel", 24, norrel_default_settings(), 1, true, true, {0x5C}},
+             row{"norrel-xl", "K90001", "Tesk-NorrelXL", 30, norrel_xl_default_settings(), 1, true, true, {0x64, 0x5C}},
+             row{"hadrel", "Z90001", "Tesk-Hadrel", 17, hadrel_default_settings(), 0, true, true, {0x54}},
+             row{"lusk2", "U50001", "Tesk-Lusk 2", 5, lusk2_default_settings(), 0, false, false, {0x47}},
+             row{"lusk3", "U70001", "Tesk-Lusk 3", 35, lusk3_default_settings(), 0, false, true, {0x71}},
+             row{"lusk-t1s", "K70001", "Tesk-Lusk T1S", 40, lusk_t1s_default_settings(), 0, true, false, {0x82}},
+             row{"ulver2", "J50001", "Tesk-Ulver 2", 0x20000000, ulver2_default_settings(), 0, true, false, {0x33}},
+         }) {
+        SCOPED_TRACE(r.name);
+        const auto profile = model_profile(r.name, r.serial);
+        EXPECT_EQ(profile.model, r.product);
+        EXPECT_EQ(profile.type, r.type);
+        EXPECT_EQ(profile.default_settings, r.defaults);
+        EXPECT_EQ(profile.settings, r.defaults);
+        EXPECT_EQ(profile.disks ? profile.disks->disks.size() : 0, r.disks);
+        EXPECT_EQ(profile.script_engine_version.has_value(), r.script_engine);
+        EXPECT_EQ(profile.verifies_checksum, r.verifies_checksum);
+        std::vector<std::uint32_t> chips;
+        for (const auto& record : profile.components)
+            chips.push_back(record.identifier);
+        EXPECT_EQ(chips, r.chips);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "devsim/models/toven3_defaults.hpp"
+#include "tests/devsim/models/block_fields.hpp"
 
 #include <algorithm>
 #include <cstddef>
@@ -9,27 +10,10 @@
 namespace zar::devsim {
 namespace {
 
-struct toven3_raw_field {
-    const char* what;
-    std::size_t offset;
-    std::vector<std::uint8_t> bytes;
-};
-
-void expect_fields(const byte_vector& block, const std::vector<toven3_raw_field>& fields)
-{
-    for (const auto& field : fields) {
-        ASSERT_LE(field.offset + field.bytes.size(), block.size()) << field.what;
-        const std::vector<std::uint8_t> held(block.begin() + static_cast<std::ptrdiff_t>(field.offset),
-                                             block.begin() +
-                                                 static_cast<std::ptrdiff_t>(field.offset + field.bytes.size()));
-        EXPECT_EQ(held, field.bytes) << field.what;
-    }
-}
-
 // What both models hold in the first 668 bytes.
-const std::vector<toven3_raw_field>& shared_fields()
+const std::vector<block_field>& shared_fields()
 {
-    static const std::vector<toven3_raw_field> fields{
+    static const std::vector<block_field> fields{
         {"net_enables_1: DW CAN 01, 02, LIN 01, Ethernet 01", 24, {0x25, 0x00, 0x00, 0x20, 0, 0, 0, 0}},
         {"dwcan_1 bit rate 500000", 38, {8}},
         {"dwcan_1 FD bit rate 2000000", 49, {12}},
@@ -59,31 +43,31 @@ TEST(Toven3Defaults, HoldTheChosenValuesAtTheirOffsets)
 {
     const auto block = toven3_default_settings();
     ASSERT_EQ(block.size(), 1722u);
-    expect_fields(block, shared_fields());
-    expect_fields(block,
-                  {
-                      {"dwcan_9 bit rate 500000", 670, {8}},
-                      {"dwcan_16 bit rate 500000", 824, {8}},
-                      {"dwcan_16 FD bit rate 2000000", 835, {12}},
-                      {"swcan_1 bit rate 33333", 846, {1}},
-                      {"swcan_2 bit rate 33333", 860, {1}},
-                      {"lsftcan_1 bit rate 125000", 874, {6}},
-                      {"lsftcan_2 bit rate 125000", 886, {6}},
-                      {"ethernet_2_3 without TCP/IP", 904, {0x03, 1, 0, 0, 0, 0}},
-                      {"lin_3 bit rate 19200", 920, {0x00, 0x4B, 0x00, 0x00}},
-                      {"lin_8 bit rate 19200", 970, {0x00, 0x4B, 0x00, 0x00}},
-                      {"kline_3 bit rate 10400", 980, {0xA0, 0x28, 0x00, 0x00}},
-                      {"kline_6 bit rate 10400", 1334, {0xA0, 0x28, 0x00, 0x00}},
-                      {"kline_6 tx byte spacing, parity none, no tester resistor", 1444, {5, 0, 0, 0, 0, 0}},
-                      {"selectable networks DW CAN", 1452, {0, 0, 0, 0}},
-                      {"net_enables_2: DW CAN 14, 15", 1456, {0x18, 0, 0, 0, 0, 0, 0, 0}},
-                      {"can_terminations_2", 1464, {0, 0, 0, 0, 0, 0, 0, 0}},
-                      {"cmp_global off, device id 1", 1474, {0, 0, 1, 0}},
-                      {"stream 1: disabled, id 1, broadcast", 1478, {0, 1, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
-                      {"stream 1: no networks", 1486, std::vector<std::uint8_t>(16, 0)},
-                      {"stream 10: disabled, id 10, broadcast", 1694, {0, 10, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
-                      {"network_time_sync Auto", 1718, {1, 0, 0, 0}},
-                  });
+    expect_block_fields(block, shared_fields());
+    expect_block_fields(
+        block, {
+                   {"dwcan_9 bit rate 500000", 670, {8}},
+                   {"dwcan_16 bit rate 500000", 824, {8}},
+                   {"dwcan_16 FD bit rate 2000000", 835, {12}},
+                   {"swcan_1 bit rate 33333", 846, {1}},
+                   {"swcan_2 bit rate 33333", 860, {1}},
+                   {"lsftcan_1 bit rate 125000", 874, {6}},
+                   {"lsftcan_2 bit rate 125000", 886, {6}},
+                   {"ethernet_2_3 without TCP/IP", 904, {0x03, 1, 0, 0, 0, 0}},
+                   {"lin_3 bit rate 19200", 920, {0x00, 0x4B, 0x00, 0x00}},
+                   {"lin_8 bit rate 19200", 970, {0x00, 0x4B, 0x00, 0x00}},
+                   {"kline_3 bit rate 10400", 980, {0xA0, 0x28, 0x00, 0x00}},
+                   {"kline_6 bit rate 10400", 1334, {0xA0, 0x28, 0x00, 0x00}},
+                   {"kline_6 tx byte spacing, parity none, no tester resistor", 1444, {5, 0, 0, 0, 0, 0}},
+                   {"selectable networks DW CAN", 1452, {0, 0, 0, 0}},
+                   {"net_enables_2: DW CAN 14, 15", 1456, {0x18, 0, 0, 0, 0, 0, 0, 0}},
+                   {"can_terminations_2", 1464, {0, 0, 0, 0, 0, 0, 0, 0}},
+                   {"cmp_global off, device id 1", 1474, {0, 0, 1, 0}},
+                   {"stream 1: disabled, id 1, broadcast", 1478, {0, 1, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+                   {"stream 1: no networks", 1486, std::vector<std::uint8_t>(16, 0)},
+                   {"stream 10: disabled, id 10, broadcast", 1694, {0, 10, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+                   {"network_time_sync Auto", 1718, {1, 0, 0, 0}},
+               });
 }
 
 TEST(Salk2Defaults, ShareTheToven3sFirstPartThenHoldTheirOwn)
@@ -92,16 +76,16 @@ TEST(Salk2Defaults, ShareTheToven3sFirstPartThenHoldTheirOwn)
     const auto toven3 = toven3_default_settings();
     ASSERT_EQ(block.size(), 918u);
     EXPECT_TRUE(std::equal(block.begin(), block.begin() + 668, toven3.begin()));
-    expect_fields(block, shared_fields());
-    expect_fields(block,
-                  {
-                      {"iso_tester_pullup_enable", 668, {0, 0}},
-                      {"cmp_global off, device id 1", 670, {0, 0, 1, 0}},
-                      {"stream 1: disabled, id 1, broadcast", 674, {0, 1, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
-                      {"stream 10: disabled, id 10, broadcast", 890, {0, 10, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
-                      {"stream 10: no networks", 898, std::vector<std::uint8_t>(16, 0)},
-                      {"network_time_sync Auto", 914, {1, 0, 0, 0}},
-                  });
+    expect_block_fields(block, shared_fields());
+    expect_block_fields(block,
+                        {
+                            {"iso_tester_pullup_enable", 668, {0, 0}},
+                            {"cmp_global off, device id 1", 670, {0, 0, 1, 0}},
+                            {"stream 1: disabled, id 1, broadcast", 674, {0, 1, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+                            {"stream 10: disabled, id 10, broadcast", 890, {0, 10, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+                            {"stream 10: no networks", 898, std::vector<std::uint8_t>(16, 0)},
+                            {"network_time_sync Auto", 914, {1, 0, 0, 0}},
+                        });
 }
 
 TEST(Toven3Defaults, LeaveTheReservedBytesZero)
