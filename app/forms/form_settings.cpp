@@ -22,14 +22,29 @@ QWidget* form_settings::init_ui(QWidget* parent)
     return card_page(this, parent);
 }
 
-QWidget* card_page(group_settings* group, QWidget* parent)
+namespace {
+
+template <typename Fill>
+QWidget* make_card_page(group_settings* group, QWidget* parent, Fill fill)
 {
     auto* made = new settings_page(group, parent);
     margined_page::section* slot = made->add_section();
     auto* card = new card_styled_form(slot);
-    form::add_group(card, group);
+    fill(card);
     slot->set_form(card);
     return made;
+}
+
+} // namespace
+
+QWidget* card_page(group_settings* group, QWidget* parent)
+{
+    return make_card_page(group, parent, [group](form* card) { form::add_group(card, group); });
+}
+
+QWidget* card_page(group_settings* group, QWidget* parent, const std::vector<generic_setting*>& rows)
+{
+    return make_card_page(group, parent, [&rows](form* card) { card->add_settings(rows); });
 }
 
 } // namespace zar::zel

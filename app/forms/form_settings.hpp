@@ -3,6 +3,7 @@
 #include "app/editor/group_settings.hpp"
 
 #include <string>
+#include <vector>
 
 namespace zar::zel {
 
@@ -22,5 +23,7 @@ public:
 
 // A settings page for `group` with its rows as one card in a single section.
 QWidget* card_page(group_settings* group, QWidget* parent);
+// The same with the given rows, in their order.
+QWidget* card_page(group_settings* group, QWidget* parent, const std::vector<generic_setting*>& rows);
 
 } // namespace zar::zel

@@ -13,6 +13,7 @@
 #include "app/sections/text_api.hpp"
 #include "app/sections/time_sync_settings.hpp"
 #include "app/sections/toven2_misc_io.hpp"
+#include "app/storage/storage_disk_section.hpp"
 #include "app/terminations/dual_multiset_terminations.hpp"
 
 #include <string>
@@ -84,7 +85,7 @@ toven2_settings::toven2_settings(core::device* device) : device_settings(device)
     add_terminations();
 
     if (core::value* text = value("text_api"))
-        add<text_api>(toven_text_api_networks(), text);
+        add<text_api>(uart_and_can_text_api_networks(), text);
 
     add_storage_disk(*this);
 

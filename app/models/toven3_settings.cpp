@@ -17,6 +17,7 @@
 #include "app/sections/time_sync_settings.hpp"
 #include "app/sections/toven3_linux.hpp"
 #include "app/sections/toven3_misc_io.hpp"
+#include "app/storage/storage_disk_section.hpp"
 #include "app/terminations/can_terminations.hpp"
 #include "core/device/components/software_updater.hpp"
 #include "core/device/device.hpp"
@@ -71,7 +72,7 @@ toven3_settings::toven3_settings(core::device* device)
     add_terminations();
     add_gptp();
     if (core::value* text = value("text_api"))
-        add<text_api>(toven_text_api_networks(), text);
+        add<text_api>(uart_and_can_text_api_networks(), text);
     add_cmp();
     add_linux();
     add_storage_disk(*this);

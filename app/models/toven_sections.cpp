@@ -1,18 +1,8 @@
 #include "app/models/toven_sections.hpp"
 
-#include "app/editor/device_settings.hpp"
-#include "app/storage/disk_formatter.hpp"
-#include "core/device/components/disk_formatter.hpp"
-#include "core/device/device.hpp"
+#include "app/editor/group_settings.hpp"
 
 namespace zar::zel {
-
-void add_storage_disk(device_settings& page)
-{
-    auto* disks = static_cast<core::disk_formatter*>(page.device->component(core::component_type::disk_formatter));
-    if (disks != nullptr && page.has_value("disk"))
-        page.add<disk_formatter>(disks, page.value("disk"));
-}
 
 misc_io_values misc_io_fields(group_settings& page)
 {
@@ -26,14 +16,6 @@ misc_io_values misc_io_fields(group_settings& page)
         .initial_direction = page.value("misc_io_initial_ddr"),
         .initial_level = page.value("misc_io_initial_latch"),
     };
-}
-
-const std::vector<core::cm_net>& toven_text_api_networks()
-{
-    using core::cm_net;
-    static const std::vector<cm_net> networks = {cm_net::uart_01,  cm_net::uart_02,  cm_net::dwcan_01,
-                                                 cm_net::dwcan_02, cm_net::dwcan_03, cm_net::dwcan_08};
-    return networks;
 }
 
 } // namespace zar::zel

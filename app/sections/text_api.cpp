@@ -109,4 +109,12 @@ void text_api::write_mask(const std::string& chosen)
         *mask = std::uint64_t{1} << (static_cast<unsigned>(*found) % 32);
 }
 
+const std::vector<core::cm_net>& uart_and_can_text_api_networks()
+{
+    using core::cm_net;
+    static const std::vector<cm_net> networks = {cm_net::uart_01,  cm_net::uart_02,  cm_net::dwcan_01,
+                                                 cm_net::dwcan_02, cm_net::dwcan_03, cm_net::dwcan_08};
+    return networks;
+}
+
 } // namespace zar::zel

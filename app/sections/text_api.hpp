@@ -25,4 +25,8 @@ private:
     void write_mask(const std::string& chosen);
 };
 
+// UART 01, RS232/UART 02 and DW CAN 01, 02, 03 and 08: the text API networks of the models that
+// offer these six.
+const std::vector<core::cm_net>& uart_and_can_text_api_networks();
+
 } // namespace zar::zel

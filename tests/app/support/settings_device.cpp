@@ -62,9 +62,13 @@ std::optional<zar::core::value> memory_settings::store_defaults(bool)
 
 zar::core::value toven2_default_tree()
 {
+    return decoded_tree(zar::core::settings_codes::toven2, zar::devsim::toven2_default_settings());
+}
+
+zar::core::value decoded_tree(int code, const std::vector<std::uint8_t>& block)
+{
     zar::core::event_manager events;
-    auto serializer = zar::core::create_settings_serializer(zar::core::settings_codes::toven2, &events);
-    auto block = zar::devsim::toven2_default_settings();
+    auto serializer = zar::core::create_settings_serializer(static_cast<zar::core::settings_code>(code), &events);
     return serializer->get(block.data(), static_cast<std::uint32_t>(block.size()));
 }
 

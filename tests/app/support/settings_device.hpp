@@ -5,9 +5,11 @@
 #include "core/value/value.hpp"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zar::test_support {
 
@@ -54,6 +56,9 @@ private:
 // The tree of a factory-fresh TOVEN 2, decoded from the simulator's default block by the real
 // serializer.
 zar::core::value toven2_default_tree();
+
+// The tree the real serializer of the settings code decodes from `block`.
+zar::core::value decoded_tree(int code, const std::vector<std::uint8_t>& block);
 
 // A device of the given settings code with a memory_settings component over `tree`.
 std::unique_ptr<zar::core::device> settings_device(int code, zar::core::value tree, std::string serial = "X60001");
