@@ -4,6 +4,11 @@
 #include "app/models/brelo4_4_settings.hpp"
 #include "app/models/brelo4_industrial_settings.hpp"
 #include "app/models/marlo_settings.hpp"
+#include "app/models/teskhadrel_settings.hpp"
+#include "app/models/tesklusk2_settings.hpp"
+#include "app/models/tesklusk3_settings.hpp"
+#include "app/models/tesknorrel_settings.hpp"
+#include "app/models/teskulver2_settings.hpp"
 #include "app/models/teskwbms_settings.hpp"
 #include "app/models/toven2_settings.hpp"
 #include "app/models/toven3_settings.hpp"
@@ -33,6 +38,17 @@ std::unique_ptr<device_settings> device_view::make_settings_gui(core::device* de
         return std::make_unique<marlo_settings>(device);
     case core::settings_codes::teskwbms:
         return std::make_unique<teskwbms_settings>(device);
+    case core::settings_codes::tesklusk2:
+        return std::make_unique<tesklusk2_settings>(device);
+    case core::settings_codes::tesklusk3:
+        return std::make_unique<tesklusk3_settings>(device);
+    case core::settings_codes::teskulver2:
+        return std::make_unique<teskulver2_settings>(device);
+    case core::settings_codes::tesknorrel:
+    case core::settings_codes::tesknorrel_xl:
+        return std::make_unique<tesknorrel_settings>(device);
+    case core::settings_codes::teskhadrel:
+        return std::make_unique<teskhadrel_settings>(device);
     default:
         return nullptr;
     }

@@ -19,16 +19,18 @@ constexpr double double_in_range = 9.2e18;
 
 } // namespace
 
-iso15765::iso15765(core::value* offset) : form_settings("ISO15765-2", offset, false, value_type::integer)
+iso15765::iso15765(core::value* offset, bool unsigned_field)
+    : form_settings("ISO15765-2", offset, false, value_type::integer)
 {
-    auto* row = add<iso15765_offset>("IFS Shift Register (μs)", offset);
-    row->description = "This value is added to the received Inner Frame Spacing\n"
-                       "for USDT frames transmitted from Kinlet.\n"
-                       "Each increment represents 6.4μs. Range: [-1563, 1563]";
+    auto* row = add<iso15765_offset>("IFS Shift Register (μs)", offset, unsigned_field);
+    row->description = std::string("This value is added to the received Inner Frame Spacing\n"
+                                   "for USDT frames transmitted from Kinlet.\n"
+                                   "Each increment represents 6.4μs. Range: [") +
+                       (unsigned_field ? "0" : "-1563") + ", 1563]";
 }
 
-iso15765_offset::iso15765_offset(const std::string& id, core::value* offset)
-    : generic_setting(id, value_type::integer, offset)
+iso15765_offset::iso15765_offset(const std::string& id, core::value* offset, bool unsigned_field)
+    : generic_setting(id, value_type::integer, offset), unsigned_field_(unsigned_field)
 {}
 
 QWidget* iso15765_offset::init_ui(QWidget* parent)
@@ -40,7 +42,7 @@ QWidget* iso15765_offset::init_ui(QWidget* parent)
     result->setTextFormat(Qt::PlainText);
     layout->addWidget(edit);
     layout->addWidget(result);
-    edit->setValidator(new numeric_validator<short>(-steps_limit, steps_limit, edit));
+    edit->setValidator(new numeric_validator<short>(lowest(), steps_limit, edit));
     holder->setMinimumHeight(edit->font().pointSize() + 30);
     QObject::connect(edit, &QLineEdit::textChanged, edit, [this](const QString& text) {
         // toInt gives 0 for what is no number yet: an empty field or a lone "-".
@@ -69,21 +71,29 @@ void iso15765_offset::show_result(int steps)
 
 std::optional<core::value_mismatch> iso15765_offset::refusal(const core::value& candidate) const
 {
-    if (auto why = number_refusal<short>(candidate, -steps_limit, steps_limit))
+    if (auto why = number_refusal<short>(candidate, lowest(), steps_limit))
         return core::value_mismatch{"", std::move(*why)};
     return std::nullopt;
 }
 
+short iso15765_offset::lowest() const
+{
+    return unsigned_field_ ? short{0} : static_cast<short>(-steps_limit);
+}
+
 int iso15765_offset::stored_steps() const
 {
+    std::int64_t stored = 0;
     if (value->is_integer())
-        return static_cast<std::int16_t>(value->get_integer());
-    if (value->is_unsigned())
-        return static_cast<std::int16_t>(value->get_unsigned());
-    if (value->is_f64() && std::abs(value->get_f64()) < double_in_range)
-        return static_cast<std::int16_t>(static_cast<std::int64_t>(value->get_f64()));
-    warn_wrong_kind("0");
-    return 0;
+        stored = value->get_integer();
+    else if (value->is_unsigned())
+        stored = static_cast<std::int64_t>(value->get_unsigned());
+    else if (value->is_f64() && std::abs(value->get_f64()) < double_in_range)
+        stored = static_cast<std::int64_t>(value->get_f64());
+    else
+        warn_wrong_kind("0");
+    return unsigned_field_ ? static_cast<int>(static_cast<std::uint16_t>(stored))
+                           : static_cast<int>(static_cast<std::int16_t>(stored));
 }
 
 } // namespace zar::zel

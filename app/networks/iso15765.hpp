@@ -12,14 +12,15 @@ namespace zar::zel {
 class iso15765 : public form_settings {
 public:
     // `offset` is the model's `iso15765_offset` field; both this node and its one row are bound to it.
-    explicit iso15765(core::value* offset);
+    // A model that keeps it unsigned takes 0 to 1563 only.
+    explicit iso15765(core::value* offset, bool unsigned_field = false);
 };
 
-// The offset row: a number field from -1563 to 1563 and the time it stands for. Every keystroke
-// stores the typed number (0 for an empty field or a lone "-").
+// The offset row: a number field from -1563 to 1563 (0 to 1563 over an unsigned field) and the time
+// it stands for. Every keystroke stores the typed number (0 for an empty field or a lone "-").
 class iso15765_offset : public generic_setting {
 public:
-    iso15765_offset(const std::string& id, core::value* offset);
+    iso15765_offset(const std::string& id, core::value* offset, bool unsigned_field);
 
     value_type get_value_type() const override { return value_type::integer; }
     ui_type get_ui_type() const override { return ui_type::line_edit; }
@@ -32,8 +33,11 @@ public:
 
 private:
     void show_result(int steps);
-    // The stored number as the device's signed 16-bit field.
+    short lowest() const;
+    // The stored number as the device's 16-bit field.
     int stored_steps() const;
+
+    bool unsigned_field_;
 };
 
 } // namespace zar::zel

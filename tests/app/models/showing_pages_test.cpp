@@ -13,9 +13,12 @@
 #include "app/transfers/settings_transfers.hpp"
 #include "core/settings/settings_code.hpp"
 #include "devsim/models/brelo4_defaults.hpp"
+#include "devsim/models/lusk_defaults.hpp"
 #include "devsim/models/marlo_defaults.hpp"
+#include "devsim/models/tesk_switch_defaults.hpp"
 #include "devsim/models/toven2_defaults.hpp"
 #include "devsim/models/toven3_defaults.hpp"
+#include "devsim/models/ulver2_defaults.hpp"
 #include "devsim/models/wbms_defaults.hpp"
 #include "tests/app/support/block_settings.hpp"
 #include "tests/app/support/event_log.hpp"
@@ -59,6 +62,12 @@ const std::vector<model_block> models = {
      [] { return zar::devsim::brelo4_industrial_default_settings(); }},
     {"Marlo", zar::core::settings_codes::marlo, [] { return zar::devsim::marlo_default_settings(); }},
     {"Tesk-wBMS", zar::core::settings_codes::teskwbms, [] { return zar::devsim::wbms_default_settings(); }},
+    {"Lusk 2", zar::core::settings_codes::tesklusk2, [] { return zar::devsim::lusk2_default_settings(); }},
+    {"Lusk 3", zar::core::settings_codes::tesklusk3, [] { return zar::devsim::lusk3_default_settings(); }},
+    {"Ulver 2", zar::core::settings_codes::teskulver2, [] { return zar::devsim::ulver2_default_settings(); }},
+    {"Norrel", zar::core::settings_codes::tesknorrel, [] { return zar::devsim::norrel_default_settings(); }},
+    {"NorrelXL", zar::core::settings_codes::tesknorrel_xl, [] { return zar::devsim::norrel_xl_default_settings(); }},
+    {"Hadrel", zar::core::settings_codes::teskhadrel, [] { return zar::devsim::hadrel_default_settings(); }},
 };
 
 QStringList serious(const event_log& log)

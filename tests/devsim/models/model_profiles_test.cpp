@@ -37,8 +37,8 @@ TEST(ModelProfiles, OfferTheModelsTheDeviceListShows)
         names.push_back(model.name);
     EXPECT_EQ(names,
               (std::vector<std::string_view>{"toven2", "toven3", "salk2", "morvane2", "norrel", "norrel-xl", "hadrel",
-                                             "lusk2", "lusk3", "lusk-t1s", "ulver2", "brelo4-1", "brelo4-2",
-                                             "brelo4-4", "brelo4-2el", "brelo4-industrial", "marlo", "wbms"}));
+                                             "lusk2", "lusk3", "lusk-t1s", "ulver2", "brelo4-1", "brelo4-2", "brelo4-4",
+                                             "brelo4-2el", "brelo4-industrial", "marlo", "wbms"}));
 }
 
 TEST(ModelProfiles, GiveTheToven2ItsFactoryBlockADiskAndAScriptEngine)
