@@ -1,6 +1,5 @@
-#include "core/diagnostics/event_manager.hpp"
-#include "core/settings/serializer_factory.hpp"
 #include "devsim/models/toven3_defaults.hpp"
+#include "tests/support/core/settings/simulated_block.hpp"
 #include "tests/support/core/settings/value_builders.hpp"
 
 #include <cstdint>
@@ -143,26 +142,14 @@ TEST(Toven3SimulatedDefaults, DecodeToTheChosenFactorySettingsAndEncodeBackByteF
     };
     for (const auto& b : blocks) {
         SCOPED_TRACE(b.model);
-        event_manager events;
-        int errors = 0;
-        events.add_listener([&](const std::string&, event_level level) { errors += level == event_level::error; });
-        const auto serializer = create_settings_serializer(b.code, &events);
-        const auto size = static_cast<std::uint32_t>(b.block.size());
-        ASSERT_EQ(serializer->size(), size);
-        const value tree = serializer->get(b.block.data(), size);
-
-        expect_chosen(tree, family_fields());
-        if (b.toven3_fields)
-            expect_chosen(tree, toven3_own_fields());
-        else
-            EXPECT_EQ(tree.at("iso_tester_pullup_enable"), value(std::uint64_t{0}));
-        expect_factory_streams(tree);
-
-        // Every byte the simulator wrote means what the host reads: writing the tree over zeros gives it back.
-        std::vector<std::uint8_t> written(b.block.size(), 0);
-        ASSERT_TRUE(serializer->set(tree, written.data(), size));
-        EXPECT_EQ(written, b.block);
-        EXPECT_EQ(errors, 0);
+        test_support::expect_block_reads_back(b.code, b.block, [&b](const value& tree) {
+            expect_chosen(tree, family_fields());
+            if (b.toven3_fields)
+                expect_chosen(tree, toven3_own_fields());
+            else
+                EXPECT_EQ(tree.at("iso_tester_pullup_enable"), value(std::uint64_t{0}));
+            expect_factory_streams(tree);
+        });
     }
 }
 
