@@ -1,4 +1,5 @@
-// Building the Orvix TOVEN 2 and TOVEN 3 settings pages from a full tree, offscreen: the page factory, init_ui,
+// Building the Orvix TOVEN 2 and TOVEN 3 settings pages from a full tree, offscreen (and smaller models'
+// pages beside them): the page factory, init_ui,
 // and the widgets of every section the page viewer lists, as a user opening each page builds them.
 // The device has its disk formatter, so the storage disk page is among them; the disk read it starts
 // runs on the thread pool and is waited for outside the measured time. Beside it, the floor: as many
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QWidget>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -182,6 +184,20 @@ void wbms_page_build(benchmark::State& state)
     page_build(state, made);
 }
 BENCHMARK(wbms_page_build)->Unit(benchmark::kMillisecond);
+
+void norrel_xl_page_build(benchmark::State& state)
+{
+    static opened_model made("norrel-xl", zar::core::settings_codes::tesknorrel_xl, "K90001");
+    page_build(state, made);
+}
+BENCHMARK(norrel_xl_page_build)->Unit(benchmark::kMillisecond);
+
+void ulver2_page_build(benchmark::State& state)
+{
+    static opened_model made("ulver2", zar::core::settings_codes::teskulver2, "J50001");
+    page_build(state, made);
+}
+BENCHMARK(ulver2_page_build)->Unit(benchmark::kMillisecond);
 
 // The floor Qt sets: plain widgets in the shape of the built page, made and destroyed.
 void toven2_page_floor(benchmark::State& state)
