@@ -7,6 +7,7 @@
 #include "app/models/teskhadrel_settings.hpp"
 #include "app/models/tesklusk2_settings.hpp"
 #include "app/models/tesklusk3_settings.hpp"
+#include "app/models/teskluskt1s_settings.hpp"
 #include "app/models/tesknorrel_settings.hpp"
 #include "app/models/teskulver2_settings.hpp"
 #include "app/models/teskwbms_settings.hpp"
@@ -42,6 +43,8 @@ std::unique_ptr<device_settings> device_view::make_settings_gui(core::device* de
         return std::make_unique<tesklusk2_settings>(device);
     case core::settings_codes::tesklusk3:
         return std::make_unique<tesklusk3_settings>(device);
+    case core::settings_codes::teskluskt1s:
+        return std::make_unique<teskluskt1s_settings>(device);
     case core::settings_codes::teskulver2:
         return std::make_unique<teskulver2_settings>(device);
     case core::settings_codes::tesknorrel:

@@ -64,6 +64,7 @@ const std::vector<model_block> models = {
     {"Tesk-wBMS", zar::core::settings_codes::teskwbms, [] { return zar::devsim::wbms_default_settings(); }},
     {"Lusk 2", zar::core::settings_codes::tesklusk2, [] { return zar::devsim::lusk2_default_settings(); }},
     {"Lusk 3", zar::core::settings_codes::tesklusk3, [] { return zar::devsim::lusk3_default_settings(); }},
+    {"Lusk T1S", zar::core::settings_codes::teskluskt1s, [] { return zar::devsim::lusk_t1s_default_settings(); }},
     {"Ulver 2", zar::core::settings_codes::teskulver2, [] { return zar::devsim::ulver2_default_settings(); }},
     {"Norrel", zar::core::settings_codes::tesknorrel, [] { return zar::devsim::norrel_default_settings(); }},
     {"NorrelXL", zar::core::settings_codes::tesknorrel_xl, [] { return zar::devsim::norrel_xl_default_settings(); }},

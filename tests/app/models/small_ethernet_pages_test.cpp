@@ -4,6 +4,7 @@
 #include "app/models/teskhadrel_settings.hpp"
 #include "app/models/tesklusk2_settings.hpp"
 #include "app/models/tesklusk3_settings.hpp"
+#include "app/models/teskluskt1s_settings.hpp"
 #include "app/models/tesknorrel_settings.hpp"
 #include "app/models/teskulver2_settings.hpp"
 #include "app/networks/iso15765.hpp"
@@ -42,6 +43,8 @@ value small_tree(int code)
         return zar::test_support::decoded_tree(code, zar::devsim::lusk2_default_settings());
     case codes::tesklusk3:
         return zar::test_support::decoded_tree(code, zar::devsim::lusk3_default_settings());
+    case codes::teskluskt1s:
+        return zar::test_support::decoded_tree(code, zar::devsim::lusk_t1s_default_settings());
     case codes::teskulver2:
         return zar::test_support::decoded_tree(code, zar::devsim::ulver2_default_settings());
     case codes::tesknorrel:
@@ -93,6 +96,8 @@ QString small_page_kind(zar::zel::device_settings* made)
         return "Lusk 2";
     if (dynamic_cast<zar::zel::tesklusk3_settings*>(made) != nullptr)
         return "Lusk 3";
+    if (dynamic_cast<zar::zel::teskluskt1s_settings*>(made) != nullptr)
+        return "Lusk T1S";
     if (dynamic_cast<zar::zel::teskulver2_settings*>(made) != nullptr)
         return "Ulver 2";
     if (dynamic_cast<zar::zel::tesknorrel_settings*>(made) != nullptr)
@@ -117,6 +122,7 @@ private slots:
         QTest::addColumn<QString>("page");
         QTest::newRow("Lusk 2") << int{codes::tesklusk2} << "Lusk 2";
         QTest::newRow("Lusk 3") << int{codes::tesklusk3} << "Lusk 3";
+        QTest::newRow("Lusk T1S") << int{codes::teskluskt1s} << "Lusk T1S";
         QTest::newRow("Ulver 2") << int{codes::teskulver2} << "Ulver 2";
         QTest::newRow("Norrel") << int{codes::tesknorrel} << "Norrel";
         QTest::newRow("NorrelXL") << int{codes::tesknorrel_xl} << "Norrel";
@@ -153,6 +159,13 @@ private slots:
         QTest::newRow("Lusk 3 without the blast test")
             << int{codes::tesklusk3} << QStringList{"enable_performance_blast_test"} << false
             << QStringList{"Ethernet Port Settings", "Network Enables"};
+        QTest::newRow("Lusk T1S") << int{codes::teskluskt1s} << QStringList{} << false
+                                  << QStringList{"Ethernet 01", "Performance Tests", "Logger Settings",
+                                                 "Network Enables"};
+        QTest::newRow("Lusk T1S without its optional fields")
+            << int{codes::teskluskt1s}
+            << QStringList{"ethernet", "eth_t1s", "t1s", "reporting", "flags", "enable_performance_blast_test"} << false
+            << QStringList{"Performance Tests", "Logger Settings", "Network Enables"};
         QTest::newRow("Ulver 2") << int{codes::teskulver2} << QStringList{} << false
                                  << QStringList{
                                         "DW CAN 01",         "DW CAN 08",  "Ethernet 01",     "Time Sync ZAR Hardware",
@@ -227,6 +240,8 @@ private slots:
         const QStringList lusk = {"Ethernet 01", "AE 01", "MDIO 01"};
         QTest::newRow("Lusk 2") << int{codes::tesklusk2} << lusk;
         QTest::newRow("Lusk 3") << int{codes::tesklusk3} << lusk;
+        QTest::newRow("Lusk T1S") << int{codes::teskluskt1s}
+                                  << QStringList{"Ethernet 01", "AE 01", "MDIO 01", "SPI 01"};
         QTest::newRow("Ulver 2") << int{codes::teskulver2}
                                  << QStringList{"DW CAN 01", "DW CAN 08", "Ethernet 01", "AE 01",
                                                 "AE 02",     "MDIO 01",   "MDIO 02"};

@@ -30,6 +30,7 @@ struct small_model {
 const small_model small_models[] = {
     {"lusk2", codes::tesklusk2, zar::devsim::lusk2_default_settings},
     {"lusk3", codes::tesklusk3, zar::devsim::lusk3_default_settings},
+    {"lusk_t1s", codes::teskluskt1s, zar::devsim::lusk_t1s_default_settings},
     {"ulver2", codes::teskulver2, zar::devsim::ulver2_default_settings},
     {"norrel", codes::tesknorrel, zar::devsim::norrel_default_settings},
     {"norrel_xl", codes::tesknorrel_xl, zar::devsim::norrel_xl_default_settings},

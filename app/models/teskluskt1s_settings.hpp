@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/editor/device_settings.hpp"
+#include "core/network/net_enables.hpp"
+
+namespace zar::zel {
+
+// The settings page of the Tesk-Lusk T1S (settings code 11): a standard Ethernet port, performance
+// tests and the logger's boot switch.
+class teskluskt1s_settings : public device_settings {
+public:
+    explicit teskluskt1s_settings(core::device* device);
+
+    const std::vector<core::cm_net>& networks() override;
+    core::net_enables* net_enables() override;
+
+private:
+    // Two 64-bit words.
+    core::net_enables enables_;
+};
+
+} // namespace zar::zel
