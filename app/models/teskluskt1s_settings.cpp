@@ -1,9 +1,13 @@
 #include "app/models/teskluskt1s_settings.hpp"
 
 #include "app/editor/value_path.hpp"
+#include "app/models/tesk_link_speeds.hpp"
 #include "app/networks/ethernet2_settings.hpp"
 #include "app/sections/logger_settings.hpp"
 #include "app/sections/performance_tests.hpp"
+#include "app/sections/tesk_gptp.hpp"
+#include "app/sections/tesk_reporting.hpp"
+#include "app/taps/multitap_settings.hpp"
 
 namespace zar::zel {
 namespace {
@@ -11,6 +15,9 @@ namespace {
 using core::cm_net;
 
 const std::vector<cm_net> lusk_t1s_networks = {cm_net::ethernet_01, cm_net::ae_01, cm_net::mdio_01, cm_net::spi_01};
+
+// Every 10BASE-T1S group but the termination.
+constexpr int lusk_t1s_groups = 123;
 
 } // namespace
 
@@ -21,6 +28,11 @@ teskluskt1s_settings::teskluskt1s_settings(core::device* device) : device_settin
     core::value* root = generic_setting::value.get();
 
     add_network<ethernet2_settings>(cm_net::ethernet_01, "ethernet");
+    // Shown even without its records; its rows then edit values of their own.
+    auto* t1s = add<ethernet2_settings>(core::cm_net_name(cm_net::ae_01), tesk_t1s_link_speeds(), value("eth_t1s"), 0);
+    t1s->set_t1s(value("t1s"), lusk_t1s_groups);
+    add<tesk_gptp>(std::vector<cm_net>{cm_net::ae_01}, std::vector<cm_net>{cm_net::ethernet_01}, value("eth_gptp"));
+    add<tesk_reporting>(tesk_reporting::temperature, value("reporting"));
     add<performance_tests>(performance_tests::fields{
         .blast = value("enable_performance_blast_test"),
         .latency = find_path(root, {"flags", "enable_latency_test"}),
@@ -30,6 +42,18 @@ teskluskt1s_settings::teskluskt1s_settings(core::device* device) : device_settin
         .extraction = nullptr,
         .always_log = nullptr,
     });
+    add_tap();
+}
+
+void teskluskt1s_settings::add_tap()
+{
+    core::value* root = generic_setting::value.get();
+    auto* tap = add<multitap_settings>("Ethernet Tap");
+    if (core::value* flags = find_path(root, {"ethernet", "extended_flags"}))
+        tap->add_port("Ethernet 01", flags);
+    if (core::value* flags = find_path(root, {"eth_t1s", "extended_flags"}))
+        tap->add_port("AE 01", flags);
+    tap->add_tap("Ethernet 01", "AE 01", 0, 0, 2);
 }
 
 const std::vector<core::cm_net>& teskluskt1s_settings::networks()

@@ -5,8 +5,8 @@
 
 namespace zar::zel {
 
-// The settings page of the Tesk-Lusk T1S (settings code 11): a standard Ethernet port, performance
-// tests and the logger's boot switch.
+// The settings page of the Tesk-Lusk T1S (settings code 11): a standard Ethernet port, its
+// 10BASE-T1S port, gPTP, reporting, performance tests, the logger's boot switch and a tap.
 class teskluskt1s_settings : public device_settings {
 public:
     explicit teskluskt1s_settings(core::device* device);
@@ -15,6 +15,8 @@ public:
     core::net_enables* net_enables() override;
 
 private:
+    void add_tap();
+
     // Two 64-bit words.
     core::net_enables enables_;
 };

@@ -1,6 +1,7 @@
 #include "app/models/tesknorrel_settings.hpp"
 
 #include "app/editor/value_path.hpp"
+#include "app/sections/orientation_reporting.hpp"
 #include "app/sections/performance_tests.hpp"
 #include "app/sections/tesknorrel_switch.hpp"
 #include "app/storage/storage_disk_section.hpp"
@@ -53,6 +54,8 @@ tesknorrel_settings::tesknorrel_settings(core::device* device) : tesk_switch_pre
 
     add_text_api();
     add_storage_disk(*this);
+    if (core::value* events = value("misc_io_on_report_events"))
+        add<orientation_reporting>(events);
     add_switch();
 }
 

@@ -160,30 +160,47 @@ private slots:
             << int{codes::tesklusk3} << QStringList{"enable_performance_blast_test"} << false
             << QStringList{"Ethernet Port Settings", "Network Enables"};
         QTest::newRow("Lusk T1S") << int{codes::teskluskt1s} << QStringList{} << false
-                                  << QStringList{"Ethernet 01", "Performance Tests", "Logger Settings",
-                                                 "Network Enables"};
+                                  << QStringList{
+                                         "Ethernet 01",       "AE 01",           "Ethernet gPTP", "Reporting",
+                                         "Performance Tests", "Logger Settings", "Ethernet Tap",  "Network Enables"};
         QTest::newRow("Lusk T1S without its optional fields")
-            << int{codes::teskluskt1s}
-            << QStringList{"ethernet", "eth_t1s", "t1s", "reporting", "flags", "enable_performance_blast_test"} << false
-            << QStringList{"Performance Tests", "Logger Settings", "Network Enables"};
+            << int{codes::teskluskt1s} << QStringList{"ethernet",
+                                                      "eth_t1s",
+                                                      "t1s",
+                                                      "reporting",
+                                                      "eth_gptp",
+                                                      "flags",
+                                                      "enable_performance_blast_test"}
+            << false << QStringList{"AE 01",           "Ethernet gPTP", "Reporting",      "Performance Tests",
+                                    "Logger Settings", "Ethernet Tap",  "Network Enables"};
         QTest::newRow("Ulver 2") << int{codes::teskulver2} << QStringList{} << false
-                                 << QStringList{
-                                        "DW CAN 01",         "DW CAN 08",  "Ethernet 01",     "Time Sync ZAR Hardware",
-                                        "Performance Tests", "ISO15765-2", "Logger Settings", "Network Enables"};
+                                 << QStringList{"DW CAN 01",      "DW CAN 08",
+                                                "Ethernet 01",    "AE 01",
+                                                "AE 02",          "Ethernet Tap",
+                                                "Ethernet gPTP",  "Time Sync ZAR Hardware",
+                                                "Reporting",      "Performance Tests",
+                                                "ISO15765-2",     "Logger Settings",
+                                                "Network Enables"};
         QTest::newRow("Ulver 2 without its optional fields")
-            << int{codes::teskulver2} << QStringList{"dwcan_1",
-                                                     "dwcan_2",
-                                                     "eth",
-                                                     "iso15765_offset",
-                                                     "time_sync",
-                                                     "flags",
-                                                     "enable_performance_blast_test"}
+            << int{codes::teskulver2}
+            << QStringList{"dwcan_1",   "dwcan_2",    "eth",      "ae_1",
+                           "ae_2",      "ae_general", "eth_gptp", "iso15765_offset",
+                           "time_sync", "reporting",  "flags",    "enable_performance_blast_test"}
             << false
-            << QStringList{"Time Sync ZAR Hardware", "Performance Tests", "Logger Settings", "Network Enables"};
+            << QStringList{"AE 01",
+                           "AE 02",
+                           "Ethernet Tap",
+                           "Ethernet gPTP",
+                           "Time Sync ZAR Hardware",
+                           "Reporting",
+                           "Performance Tests",
+                           "Logger Settings",
+                           "Network Enables"};
         const QStringList norrel_full =
-            small_can_forms + QStringList{small_kline_page,         "ISO15765-2",     "CAN Terminations",
-                                          "Performance Tests",      "Text API",       "Storage Disk",
-                                          "Norrel Ethernet Switch", "Network Enables"};
+            small_can_forms +
+            QStringList{small_kline_page, "ISO15765-2",   "CAN Terminations",      "Performance Tests",
+                        "Text API",       "Storage Disk", "Orientation Reporting", "Norrel Ethernet Switch",
+                        "Network Enables"};
         QTest::newRow("Norrel") << int{codes::tesknorrel} << QStringList{} << true << norrel_full;
         QTest::newRow("NorrelXL") << int{codes::tesknorrel_xl} << QStringList{} << true << norrel_full;
         QTest::newRow("Norrel without its optional fields")
@@ -194,16 +211,18 @@ private slots:
                                                      "flags",
                                                      "text_api",
                                                      "disk",
+                                                     "misc_io_on_report_events",
                                                      "switch_settings"}
             << true << (small_can_forms + QStringList{"Network Enables"});
         QTest::newRow("Norrel without a disk formatter")
             << int{codes::tesknorrel} << QStringList{} << false
             << (small_can_forms + QStringList{small_kline_page, "ISO15765-2", "CAN Terminations", "Performance Tests",
-                                              "Text API", "Norrel Ethernet Switch", "Network Enables"});
+                                              "Text API", "Orientation Reporting", "Norrel Ethernet Switch",
+                                              "Network Enables"});
         QTest::newRow("Norrel with only the latency test")
             << int{codes::tesknorrel} << QStringList{"enable_performance_blast_test", "switch_settings"} << false
             << (small_can_forms + QStringList{small_kline_page, "ISO15765-2", "CAN Terminations", "Performance Tests",
-                                              "Text API", "Network Enables"});
+                                              "Text API", "Orientation Reporting", "Network Enables"});
         const QStringList hadrel_full =
             small_can_forms + QStringList{small_kline_page, "Ethernet 01",       "ISO15765-2",     "CAN Terminations",
                                           "Text API",       "Performance Tests", "Network Enables"};
