@@ -9,6 +9,7 @@
 #include "app/shell/main_window.hpp"
 #include "app/terminations/can_terminations.hpp"
 #include "app/widgets/combo_box.hpp"
+#include "core/value/value.hpp"
 #include "devsim/mobrel/sharing_service.hpp"
 #include "devsim/models/model_profiles.hpp"
 #include "devsim/sim/simulated_device.hpp"
@@ -23,8 +24,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <string>
 
 using zar::test_support::settled;
 using zar::zel::main_window;
@@ -45,6 +48,14 @@ W* row_widget(main_window& window, const char* page, const char* row)
     zar::zel::device_view* view = current_view(window);
     view->select_page(page);
     return zar::test_support::find_widget<W>(view->settings_page(), {page, row});
+}
+
+// The setting at the path, with its page shown.
+zar::zel::generic_setting* page_setting(main_window& window, std::initializer_list<std::string> path)
+{
+    zar::zel::device_view* view = current_view(window);
+    view->select_page(QString::fromStdString(*path.begin()));
+    return zar::test_support::find_setting(view->settings_page(), path);
 }
 
 const zar::zel::tesknorrel_switch::port_row* switch_port(main_window& window, const QString& name)
@@ -107,11 +118,32 @@ const std::vector<small_model_case>& small_model_cases()
                     row_widget<QComboBox>(w, "Ethernet Port Settings", "Link Speed (Full Duplex)")->currentText() ==
                         "5Gbps";
          }},
+        {"lusk-t1s", "K70001", "Tesk-Lusk T1S K70001",
+         [](main_window& w) {
+             page_setting(w, {"Reporting", "Temperature Reporting", "Interval (ms)"})->set_value(std::uint64_t{250});
+         },
+         [](const small_block& b) { return zar::devsim::get_u16(b, 26) == 250; },
+         [](main_window& w) {
+             return *page_setting(w, {"Reporting", "Temperature Reporting", "Interval (ms)"})->value ==
+                    zar::core::value(std::uint64_t{250});
+         }},
         {"ulver2", "J50001", "Tesk-Ulver 2 J50001",
-         [](main_window& w) { row_widget<QComboBox>(w, "DW CAN 08", "Baud Rate")->setCurrentText("250000"); },
-         // Bit rate 250000 is option 7; the rate byte is the record's third.
-         [](const small_block& b) { return b[78] == 7 && b[56] == 8; },
-         [](main_window& w) { return row_widget<QComboBox>(w, "DW CAN 08", "Baud Rate")->currentText() == "250000"; }},
+         [](main_window& w) {
+             row_widget<QComboBox>(w, "AE 01", "Link Mode")->setCurrentText("Master");
+             page_setting(w, {"AE 01", "Enable MAC Spoofing"})->set_value(true);
+             page_setting(w, {"AE 01", "Spoof MAC Address"})->set_value("02:00:5a:01:02:03");
+             row_widget<QComboBox>(w, "DW CAN 08", "Baud Rate")->setCurrentText("250000");
+         },
+         // Bit rate 250000 is option 7; the rate byte is the CAN record's third.
+         [](const small_block& b) {
+             const small_block spoofed = {0x02, 0x00, 0x5A, 0x01, 0x02, 0x03};
+             return b[22] == 1 && (b[36] & 1) == 1 && small_block(b.begin() + 30, b.begin() + 36) == spoofed &&
+                    b[78] == 7 && b[56] == 8;
+         },
+         [](main_window& w) {
+             return row_widget<QComboBox>(w, "AE 01", "Link Mode")->currentText() == "Master" &&
+                    row_widget<QComboBox>(w, "DW CAN 08", "Baud Rate")->currentText() == "250000";
+         }},
         {"norrel-xl", "K90001", "Tesk-NorrelXL K90001",
          [](main_window& w) { switch_port(w, "B3")->mode->setCurrentText("Slave"); },
          [](const small_block& b) { return b[299] == 2; },
