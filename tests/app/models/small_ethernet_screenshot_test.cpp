@@ -69,6 +69,9 @@ private slots:
         const shot shots[] = {
             {codes::tesklusk2, "Ethernet Port Settings", 0, "lusk2_ethernet_port"},
             {codes::tesklusk3, "Ethernet Port Settings", 0, "lusk3_ethernet_port"},
+            {codes::teskluskt1s, "AE 01", 0, "lusk_t1s_ae_01"},
+            {codes::teskluskt1s, "Reporting", 0, "lusk_t1s_reporting"},
+            {codes::teskulver2, "AE 01", 0, "ulver2_ae_01"},
             {codes::teskulver2, "DW CAN 08", 0, "ulver2_dw_can_08"},
             {codes::teskulver2, "Time Sync ZAR Hardware", 0, "ulver2_time_sync"},
             {codes::tesknorrel, "Norrel Ethernet Switch", 0, "norrel_switch"},
