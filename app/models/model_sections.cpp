@@ -1,0 +1,36 @@
+#include "app/models/model_sections.hpp"
+
+#include "app/editor/value_path.hpp"
+#include "app/sections/logger_settings.hpp"
+#include "app/sections/performance_tests.hpp"
+#include "core/network/net_enables.hpp"
+
+namespace zar::zel {
+
+void add_enable_words(core::net_enables& enables, device_settings& page, std::initializer_list<const char*> words,
+                      std::uint32_t bits)
+{
+    for (const char* word : words)
+        enables.add(page.value(word), bits);
+}
+
+void add_performance_tests(device_settings& page, core::value* latency, bool always)
+{
+    core::value* blast = page.value("enable_performance_blast_test");
+    if (always || blast != nullptr || latency != nullptr)
+        page.add<performance_tests>(performance_tests::fields{.blast = blast, .latency = latency});
+}
+
+void add_logger_rows(device_settings& page)
+{
+    if (!page.has_value("logger"))
+        return;
+    core::value* root = page.generic_setting::value.get();
+    page.add<logger_settings>(logger_values{
+        .load_script_on_boot = find_path(root, {"flags", "disable_usb_check_on_boot"}),
+        .extraction = find_path(root, {"logger", "disable_extraction_timeout"}),
+        .always_log = nullptr,
+    });
+}
+
+} // namespace zar::zel

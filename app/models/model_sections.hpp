@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/editor/device_settings.hpp"
+#include "app/storage/storage_disk_section.hpp"
+#include "core/network/cm_net.hpp"
+
+#include <initializer_list>
+#include <utility>
+
+namespace zar::core {
+struct net_enables;
+}
+
+namespace zar::zel {
+
+// Sections several model pages add the same way (with add_storage_disk).
+
+// One form of T per network whose field exists, in the order given.
+template <typename T>
+void add_network_forms(device_settings& page, std::initializer_list<std::pair<core::cm_net, const char*>> forms)
+{
+    for (const auto& [net, field] : forms)
+        page.add_network<T>(net, field);
+}
+
+// The enable words named, each of `bits` bits, in the order given.
+void add_enable_words(core::net_enables& enables, device_settings& page, std::initializer_list<const char*> words,
+                      std::uint32_t bits);
+
+// "Performance Tests" over `enable_performance_blast_test` and `latency`; unless `always`, only
+// when one of the two exists.
+void add_performance_tests(device_settings& page, core::value* latency, bool always);
+
+// "Logger Settings" of the Morvane loggers when the layout has `logger`: the script's USB check and
+// logging during extraction.
+void add_logger_rows(device_settings& page);
+
+} // namespace zar::zel
