@@ -11,6 +11,7 @@
 #include "app/transfers/settings_files.hpp"
 #include "core/device/components/settings.hpp"
 #include "core/device/components/software_updater.hpp"
+#include "core/device/components/software_variant_selector.hpp"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -50,17 +51,23 @@ void device_view::reload_gui(const QString& shown)
     }
     core::settings* settings = settings_;
     auto* updater = dynamic_cast<core::software_updater*>(device_->component(core::component_type::software_updater));
+    auto* selector = dynamic_cast<core::software_variant_selector*>(
+        device_->component(core::component_type::software_variant_selector));
     // Filled on the pool, read here only once the task has finished.
     auto versions = std::make_shared<std::vector<core::component_info>>();
+    auto variant = std::make_shared<std::uint32_t>(0);
     owner().tasks().run(
         this, "Reading settings from " + QString::fromStdString(device_->description()) + "...",
-        [settings, updater, versions] {
+        [settings, updater, selector, versions, variant] {
             if (updater != nullptr)
                 *versions = updater->component_versions();
+            if (selector != nullptr)
+                *variant = selector->current();
             return settings->refresh() && settings->available() && settings->get() != nullptr;
         },
-        [this, versions](bool ready) {
+        [this, versions, variant](bool ready) {
             component_versions_ = std::move(*versions);
+            variant_ = *variant;
             build_pages(ready);
         });
 }
@@ -104,7 +111,7 @@ void device_view::build_pages(bool settings_ready)
 
 void device_view::add_settings_page()
 {
-    settings_page_ = make_settings_gui(device_);
+    settings_page_ = make_settings_gui(device_, variant_);
     if (!settings_page_)
         return;
     settings_page_->init_ui(nullptr);

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -36,8 +37,10 @@ public:
     // that rebuild selects.
     void reload_gui(const QString& shown = "Info");
     void select_page(const QString& name);
-    // The settings page of the device's model, or null when its model has none.
-    static std::unique_ptr<device_settings> make_settings_gui(core::device* device);
+    // The settings page of the device's model, or null when its model has none. `variant` is the
+    // device's current firmware variant, for the models whose page follows it; reading it is a
+    // device exchange, so the caller does it off the GUI thread.
+    static std::unique_ptr<device_settings> make_settings_gui(core::device* device, std::uint32_t variant = 0);
 
     core::device* device() const { return device_; }
     page_viewer* viewer() const { return viewer_; }
@@ -78,6 +81,8 @@ private:
     std::vector<page*> pages_;
     bool built_ = false;
     bool loading_ = false;
+    // The firmware variant read with the settings.
+    std::uint32_t variant_ = 0;
     bool disconnect_registered_ = false;
     QString shown_;
     std::vector<core::component_info> component_versions_;

@@ -8,7 +8,11 @@
 #include "app/models/tesklusk2_settings.hpp"
 #include "app/models/tesklusk3_settings.hpp"
 #include "app/models/teskluskt1s_settings.hpp"
+#include "app/models/teskmorvane2_settings.hpp"
+#include "app/models/teskmorvane_settings.hpp"
 #include "app/models/tesknorrel_settings.hpp"
+#include "app/models/tesksennet2_settings.hpp"
+#include "app/models/tesksennet_settings.hpp"
 #include "app/models/teskulver2_settings.hpp"
 #include "app/models/teskwbms_settings.hpp"
 #include "app/models/toven2_settings.hpp"
@@ -19,7 +23,7 @@
 namespace zar::zel {
 
 // Every model without a row has no settings page yet.
-std::unique_ptr<device_settings> device_view::make_settings_gui(core::device* device)
+std::unique_ptr<device_settings> device_view::make_settings_gui(core::device* device, std::uint32_t variant)
 {
     switch (device->model()) {
     case core::settings_codes::toven2:
@@ -52,6 +56,14 @@ std::unique_ptr<device_settings> device_view::make_settings_gui(core::device* de
         return std::make_unique<tesknorrel_settings>(device);
     case core::settings_codes::teskhadrel:
         return std::make_unique<teskhadrel_settings>(device);
+    case core::settings_codes::teskmorvane:
+        return std::make_unique<teskmorvane_settings>(device);
+    case core::settings_codes::teskmorvane2:
+        return std::make_unique<teskmorvane2_settings>(device, variant);
+    case core::settings_codes::tesksennet:
+        return std::make_unique<tesksennet_settings>(device);
+    case core::settings_codes::tesksennet2:
+        return std::make_unique<tesksennet2_settings>(device);
     default:
         return nullptr;
     }

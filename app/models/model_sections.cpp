@@ -1,6 +1,8 @@
 #include "app/models/model_sections.hpp"
 
 #include "app/editor/value_path.hpp"
+#include "app/networks/dwcan_settings.hpp"
+#include "app/networks/iso15765.hpp"
 #include "app/sections/logger_settings.hpp"
 #include "app/sections/performance_tests.hpp"
 #include "core/network/net_enables.hpp"
@@ -12,6 +14,29 @@ void add_enable_words(core::net_enables& enables, device_settings& page, std::in
 {
     for (const char* word : words)
         enables.add(page.value(word), bits);
+}
+
+void add_tesk_enable_words(core::net_enables& enables, device_settings& page)
+{
+    add_enable_words(enables, page, {"net_enables_1", "net_enables_2", "net_enables_3", "net_enables_4"}, 16);
+    add_enable_words(enables, page, {"net_enables_5"}, 64);
+}
+
+void add_dwcan_forms_1_to_5_and_8(device_settings& page)
+{
+    using core::cm_net;
+    add_network_forms<dwcan_settings>(page, {{cm_net::dwcan_01, "dwcan_1"},
+                                             {cm_net::dwcan_02, "dwcan_2"},
+                                             {cm_net::dwcan_03, "dwcan_3"},
+                                             {cm_net::dwcan_04, "dwcan_4"},
+                                             {cm_net::dwcan_05, "dwcan_5"},
+                                             {cm_net::dwcan_08, "dwcan_8"}});
+}
+
+void add_iso15765(device_settings& page)
+{
+    if (core::value* offset = page.value("iso15765_offset"))
+        page.add_group(std::make_unique<iso15765>(offset));
 }
 
 void add_performance_tests(device_settings& page, core::value* latency, bool always)

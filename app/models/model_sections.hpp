@@ -27,6 +27,15 @@ void add_network_forms(device_settings& page, std::initializer_list<std::pair<co
 void add_enable_words(core::net_enables& enables, device_settings& page, std::initializer_list<const char*> words,
                       std::uint32_t bits);
 
+// The Tesk loggers' words: `net_enables_1` to `_4` of 16 bits, then `net_enables_5` of 64.
+void add_tesk_enable_words(core::net_enables& enables, device_settings& page);
+
+// DW CAN 01 to 05 and DW CAN 08 over `dwcan_1` to `dwcan_5` and `dwcan_8`, each when its field exists.
+void add_dwcan_forms_1_to_5_and_8(device_settings& page);
+
+// "ISO15765-2" when the layout has `iso15765_offset`.
+void add_iso15765(device_settings& page);
+
 // "Performance Tests" over `enable_performance_blast_test` and `latency`; unless `always`, only
 // when one of the two exists.
 void add_performance_tests(device_settings& page, core::value* latency, bool always);

@@ -60,7 +60,7 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<bool>("page");
         // The codes the factory has a row for.
-        const std::set<int> with_pages = {0, 9, 10, 11, 14, 15, 16, 17, 18, 19, 23, 24, 25, 26, 27};
+        const std::set<int> with_pages = {0, 4, 5, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 23, 24, 25, 26, 27};
         QTest::newRow("TOVEN 2") << 0 << true;
         // The TOVEN 3 family's codes have a page of their own.
         const std::set<int> other_pages = {zar::core::settings_codes::toven3, zar::core::settings_codes::salk2};
@@ -77,8 +77,9 @@ private slots:
         auto device = settings_device(code, toven2_default_tree());
         const auto made = zar::zel::device_view::make_settings_gui(device.get());
         QCOMPARE(made != nullptr, page);
-        if (page && code == 0) {
+        if (code == 0)
             QVERIFY(dynamic_cast<zar::zel::toven2_settings*>(made.get()) != nullptr);
+        if (page) {
             QCOMPARE(made->id, std::string("X60001"));
             QCOMPARE(made->generic_setting::value.get(), &zar::test_support::settings_of(*device).cache);
         }
