@@ -2,6 +2,7 @@
 
 #include "devsim/ethernet/ethernet_frame.hpp"
 #include "devsim/models/brelo4_defaults.hpp"
+#include "devsim/models/logger_defaults.hpp"
 #include "devsim/models/lusk_defaults.hpp"
 #include "devsim/models/marlo_defaults.hpp"
 #include "devsim/models/tesk_switch_defaults.hpp"
@@ -80,6 +81,9 @@ constexpr std::uint32_t toven3_linux_flash = 0x6D;
 constexpr std::uint32_t toven3_palk_01 = 0x6F;
 // The TOVEN 3 family's Linux system, flashed through its application at target 1.
 constexpr simulated_chip linux_flash{toven3_linux_flash, {1, 4}, 0, 1};
+constexpr std::uint32_t sennet_zchip = 0x2D;
+constexpr std::uint32_t sennet2_zchip = 0x66;
+constexpr std::uint32_t morvane_zchip = 0x59;
 constexpr std::uint32_t morvane2_zchip = 0x83;
 constexpr std::uint32_t morvane2_usb_zchip = 0x58;
 constexpr std::uint32_t norrel_mchip = 0x5C;
@@ -143,12 +147,42 @@ const std::vector<simulated_model>& simulated_models()
          true,
          {ethernet_01, ethernet_02},
          {{toven3_zchip, {1, 0}}, {toven3_schip, {1, 2}}, linux_flash}},
+        {"sennet",
+         "Tesk-Sennet",
+         0x10000000,
+         sennet_settings_size,
+         sennet_default_settings,
+         1,
+         false,
+         {ethernet_01, ethernet_02},
+         {{sennet_zchip, {1, 0}}},
+         false},
+        {"sennet2",
+         "Tesk-Sennet 2",
+         33,
+         sennet2_settings_size,
+         sennet2_default_settings,
+         0,
+         false,
+         {ethernet_01, ethernet_02, ethernet_03},
+         {{sennet2_zchip, {1, 0}}},
+         false},
+        {"morvane",
+         "Tesk-Morvane",
+         19,
+         morvane_settings_size,
+         morvane_default_settings,
+         1,
+         false,
+         {ethernet_01, ethernet_02},
+         {{morvane_zchip, {1, 0}}},
+         false},
         {"morvane2",
          "Tesk-Morvane 2",
          41,
-         2400,
-         nullptr,
-         0,
+         morvane2_settings_size,
+         morvane2_default_settings,
+         1,
          false,
          {ethernet_01, ethernet_02},
          {{morvane2_zchip, {1, 0}, 0}, {morvane2_usb_zchip, {1, 2}}},

@@ -50,6 +50,13 @@ void put_ipv4(byte_vector& block, std::size_t at, const ipv4& address)
 
 } // namespace
 
+void put_records(byte_vector& block, std::size_t first, std::size_t count, std::size_t size,
+                 void (*put)(byte_vector&, std::size_t))
+{
+    for (std::size_t i = 0; i < count; ++i)
+        put(block, first + i * size);
+}
+
 void put_can_head(byte_vector& block, std::size_t at, std::uint8_t rate)
 {
     block[at + 2] = rate;

@@ -27,6 +27,10 @@ struct ipv4_setup {
 // The factory address of the first Ethernet port.
 inline constexpr ipv4_setup factory_ipv4{{192, 168, 69, 10}, {255, 255, 255, 0}, {192, 168, 69, 1}};
 
+// `count` records of `size` bytes from `first`, each written by `put`.
+void put_records(byte_vector& block, std::size_t first, std::size_t count, std::size_t size,
+                 void (*put)(byte_vector&, std::size_t));
+
 // A DW CAN record at 500 kbit/s with a 2 Mbit/s data rate ready for CAN FD.
 void put_dwcan(byte_vector& block, std::size_t at);
 

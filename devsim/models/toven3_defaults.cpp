@@ -59,13 +59,6 @@ constexpr std::uint16_t digital_threshold_12v = 1181;
 
 constexpr std::uint32_t linux_time_sync_auto = 1;
 
-void put_records(byte_vector& block, std::size_t first, std::size_t count, std::size_t size,
-                 void (*put)(byte_vector&, std::size_t))
-{
-    for (std::size_t i = 0; i < count; ++i)
-        put(block, first + i * size);
-}
-
 // gPTP as a standard-profile slave on no port, sync every 125 ms, with the default clock quality.
 void put_gptp(byte_vector& block, std::size_t at)
 {

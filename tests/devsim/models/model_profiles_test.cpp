@@ -1,5 +1,6 @@
 #include "devsim/ethernet/ethernet_frame.hpp"
 #include "devsim/models/brelo4_defaults.hpp"
+#include "devsim/models/logger_defaults.hpp"
 #include "devsim/models/lusk_defaults.hpp"
 #include "devsim/models/marlo_defaults.hpp"
 #include "devsim/models/model_profiles.hpp"
@@ -35,10 +36,27 @@ TEST(ModelProfiles, OfferTheModelsTheDeviceListShows)
     std::vector<std::string_view> names;
     for (const auto& model : simulated_models())
         names.push_back(model.name);
-    EXPECT_EQ(names,
-              (std::vector<std::string_view>{"toven2", "toven3", "salk2", "morvane2", "norrel", "norrel-xl", "hadrel",
-                                             "lusk2", "lusk3", "lusk-t1s", "ulver2", "brelo4-1", "brelo4-2", "brelo4-4",
-                                             "brelo4-2el", "brelo4-industrial", "marlo", "wbms"}));
+    EXPECT_EQ(names, (std::vector<std::string_view>{"toven2",
+                                                    "toven3",
+                                                    "salk2",
+                                                    "sennet",
+                                                    "sennet2",
+                                                    "morvane",
+                                                    "morvane2",
+                                                    "norrel",
+                                                    "norrel-xl",
+                                                    "hadrel",
+                                                    "lusk2",
+                                                    "lusk3",
+                                                    "lusk-t1s",
+                                                    "ulver2",
+                                                    "brelo4-1",
+                                                    "brelo4-2",
+                                                    "brelo4-4",
+                                                    "brelo4-2el",
+                                                    "brelo4-industrial",
+                                                    "marlo",
+                                                    "wbms"}));
 }
 
 TEST(ModelProfiles, GiveTheToven2ItsFactoryBlockADiskAndAScriptEngine)
@@ -91,12 +109,31 @@ TEST(ModelProfiles, GiveTheModelsWithoutFactoryBlocksZerosOfTheirBlockSize)
         newer_model_row model;
         std::size_t size;
     };
-    for (const auto& r : {row{{"morvane2", "Z50001", 0, 2}, 2400}, row{{"norrel", "K80001", 0, 1}, 400}}) {
+    const row r{{"norrel", "K80001", 0, 1}, 400};
+    const auto profile = model_profile(r.model.name, r.model.serial);
+    EXPECT_EQ(profile.settings, byte_vector(r.size, 0)) << r.model.name;
+    expect_newer_model(profile, r.model);
+}
+
+TEST(ModelProfiles, GiveTheLoggersTheirFactoryBlocksAndDisks)
+{
+    struct row {
+        newer_model_row model;
+        const char* product;
+        std::uint32_t type;
+        byte_vector defaults;
+    };
+    for (const auto& r : {row{{"sennet", "Q50001", 1, 2}, "Tesk-Sennet", 0x10000000, sennet_default_settings()},
+                          row{{"sennet2", "Q70001", 0, 3}, "Tesk-Sennet 2", 33, sennet2_default_settings()},
+                          row{{"morvane", "Q90001", 1, 2}, "Tesk-Morvane", 19, morvane_default_settings()},
+                          row{{"morvane2", "Z50001", 1, 2}, "Tesk-Morvane 2", 41, morvane2_default_settings()}}) {
         const auto profile = model_profile(r.model.name, r.model.serial);
-        EXPECT_EQ(profile.settings, byte_vector(r.size, 0)) << r.model.name;
+        EXPECT_EQ(profile.model, r.product);
+        EXPECT_EQ(profile.type, r.type) << r.model.name;
+        EXPECT_EQ(profile.settings, r.defaults) << r.model.name;
+        EXPECT_FALSE(profile.verifies_checksum) << r.model.name;
         expect_newer_model(profile, r.model);
     }
-    EXPECT_FALSE(model_profile("morvane2", "Z50001").verifies_checksum);
 }
 
 TEST(ModelProfiles, GiveTheCanAdaptersAndTheGatewayTheirFactoryBlocks)
