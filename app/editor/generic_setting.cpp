@@ -137,10 +137,7 @@ void generic_setting::notify()
         for (const listener& f : listeners)
             f(*value);
     }
-    const bool allowed = parent == nullptr || parent->widget == nullptr || enables_parent() || parent->is_enabled();
-    bool enable = allowed;
-    for (auto it = write_conditions.begin(); enable && it != write_conditions.end(); ++it)
-        enable = (*it)();
+    const bool enable = may_enable();
     if (widget != nullptr && enable != is_enabled())
         set_enabled(enable);
     for (const auto& child : children) {
@@ -166,7 +163,9 @@ void generic_setting::add_write_condition(generic_setting* source, const conditi
         if (widget == nullptr)
             return;
         const bool holds = cond();
-        if (holds && !is_enabled())
+        // Only when the node would come on: two nodes whose conditions name each other would
+        // otherwise wake each other for ever while their parent keeps both off.
+        if (holds && !is_enabled() && may_enable())
             notify();
         else if (!holds && is_enabled())
             set_enabled(false);
@@ -174,6 +173,15 @@ void generic_setting::add_write_condition(generic_setting* source, const conditi
     // The node's own switch stays usable while the node is off.
     if (source->parent == this)
         source->set_enables_parent(true);
+}
+
+bool generic_setting::may_enable() const
+{
+    const bool allowed = parent == nullptr || parent->widget == nullptr || enables_parent() || parent->is_enabled();
+    bool enable = allowed;
+    for (auto it = write_conditions.begin(); enable && it != write_conditions.end(); ++it)
+        enable = (*it)();
+    return enable;
 }
 
 generic_setting* generic_setting::add(std::unique_ptr<generic_setting> child)

@@ -108,6 +108,9 @@ protected:
     double value_as_double() const;
 
 private:
+    // Whether its parent and every write condition let the node be enabled.
+    bool may_enable() const;
+
     bool enables_parent_ = false;
     bool loading_ = false;
 };

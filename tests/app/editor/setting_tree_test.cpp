@@ -154,6 +154,32 @@ private slots:
         QVERIFY(target->is_enabled());
     }
 
+    // Two boxes that each stay usable only while the other is clear, as a port's TCP/IP and frame
+    // packer boxes do, in a form that is off: notifying either settles without waking the other.
+    void mutual_conditions_in_a_disabled_form_settle()
+    {
+        test_group root("Root");
+        auto* form = root.add<test_group>("Form");
+        auto* first = form->add_check_box("First");
+        auto* second = form->add_check_box("Second");
+        first->add_write_condition(second, [second] { return !zar::core::to_bool(*second->value); });
+        second->add_write_condition(first, [first] { return !zar::core::to_bool(*first->value); });
+        QWidget host;
+        root.init(&host);
+        form->set_enabled(false);
+
+        first->notify();
+        second->notify();
+        QVERIFY(!first->is_enabled());
+        QVERIFY(!second->is_enabled());
+        form->set_enabled(true);
+        form->notify();
+        QVERIFY(first->is_enabled());
+        QVERIFY(second->is_enabled());
+        static_cast<QCheckBox*>(first->widget)->setChecked(true);
+        QVERIFY(!second->is_enabled());
+    }
+
     void failing_condition_on_a_disabled_node_changes_nothing()
     {
         journal entries;
