@@ -13,6 +13,7 @@
 #include "app/transfers/settings_transfers.hpp"
 #include "core/settings/settings_code.hpp"
 #include "devsim/models/brelo4_defaults.hpp"
+#include "devsim/models/logger_defaults.hpp"
 #include "devsim/models/lusk_defaults.hpp"
 #include "devsim/models/marlo_defaults.hpp"
 #include "devsim/models/tesk_switch_defaults.hpp"
@@ -69,6 +70,10 @@ const std::vector<model_block> models = {
     {"Norrel", zar::core::settings_codes::tesknorrel, [] { return zar::devsim::norrel_default_settings(); }},
     {"NorrelXL", zar::core::settings_codes::tesknorrel_xl, [] { return zar::devsim::norrel_xl_default_settings(); }},
     {"Hadrel", zar::core::settings_codes::teskhadrel, [] { return zar::devsim::hadrel_default_settings(); }},
+    {"Morvane", zar::core::settings_codes::teskmorvane, [] { return zar::devsim::morvane_default_settings(); }},
+    {"Morvane 2", zar::core::settings_codes::teskmorvane2, [] { return zar::devsim::morvane2_default_settings(); }},
+    {"Sennet", zar::core::settings_codes::tesksennet, [] { return zar::devsim::sennet_default_settings(); }},
+    {"Sennet 2", zar::core::settings_codes::tesksennet2, [] { return zar::devsim::sennet2_default_settings(); }},
 };
 
 QStringList serious(const event_log& log)
