@@ -33,10 +33,10 @@ void add_dwcan_forms_1_to_5_and_8(device_settings& page)
                                              {cm_net::dwcan_08, "dwcan_8"}});
 }
 
-void add_iso15765(device_settings& page)
+void add_iso15765(device_settings& page, bool unsigned_offset)
 {
     if (core::value* offset = page.value("iso15765_offset"))
-        page.add_group(std::make_unique<iso15765>(offset));
+        page.add_group(std::make_unique<iso15765>(offset, unsigned_offset));
 }
 
 void add_performance_tests(device_settings& page, core::value* latency, bool always)

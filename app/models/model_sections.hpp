@@ -33,8 +33,8 @@ void add_tesk_enable_words(core::net_enables& enables, device_settings& page);
 // DW CAN 01 to 05 and DW CAN 08 over `dwcan_1` to `dwcan_5` and `dwcan_8`, each when its field exists.
 void add_dwcan_forms_1_to_5_and_8(device_settings& page);
 
-// "ISO15765-2" when the layout has `iso15765_offset`.
-void add_iso15765(device_settings& page);
+// "ISO15765-2" when the layout has `iso15765_offset`; no negative shift where the field is unsigned.
+void add_iso15765(device_settings& page, bool unsigned_offset = false);
 
 // "Performance Tests" over `enable_performance_blast_test` and `latency`; unless `always`, only
 // when one of the two exists.

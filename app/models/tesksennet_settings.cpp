@@ -44,7 +44,8 @@ tesksennet_settings::tesksennet_settings(core::device* device) : device_settings
                                           {{cm_net::ethernet_01, "ethernet_1"}, {cm_net::ethernet_02, "ethernet_2"}});
     add_network<lin_settings>(cm_net::lin_01, "lin_1");
     add_network<kline_settings>(cm_net::iso9141_01, "kline_1");
-    add_iso15765(*this);
+    // The Sennet alone stores the shift unsigned.
+    add_iso15765(*this, true);
     add_performance_tests(*this, value("enable_latency_test"), true);
     add_storage_disk(*this);
     add<logger_settings>(logger_values{

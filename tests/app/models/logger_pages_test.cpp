@@ -2,6 +2,7 @@
 #include "app/editor/net_enables_settings.hpp"
 #include "app/models/teskmorvane2_settings.hpp"
 #include "app/networks/ethernet2_settings.hpp"
+#include "app/networks/iso15765.hpp"
 #include "app/sections/time_sync_settings.hpp"
 #include "app/taps/multitap_settings.hpp"
 #include "app/terminations/can_terminations.hpp"
@@ -307,6 +308,27 @@ private slots:
         QCOMPARE(offered, QStringList({"DW CAN 01", "DW CAN 02", "DW CAN 03", "DW CAN 04", "DW CAN 05", "DW CAN 06",
                                        "DW CAN 07", "DW CAN 08"}) +
                               numbered("AE ", 1, 12));
+    }
+
+    void only_the_sennet_takes_no_negative_iso15765_shift_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("unsigned_offset");
+        QTest::newRow("Sennet") << int{codes::tesksennet} << true;
+        QTest::newRow("Sennet 2") << int{codes::tesksennet2} << false;
+        QTest::newRow("Morvane") << int{codes::teskmorvane} << false;
+        QTest::newRow("Morvane 2") << int{codes::teskmorvane2} << false;
+    }
+
+    void only_the_sennet_takes_no_negative_iso15765_shift()
+    {
+        QFETCH(int, code);
+        QFETCH(bool, unsigned_offset);
+        zar::test_support::shown_settings shown(logger(code, layout_tree(code), false));
+        auto* section = static_cast<zar::zel::generic_setting*>(shown.root->find("ISO15765-2"));
+        QVERIFY(section != nullptr);
+        auto* row = static_cast<zar::zel::iso15765_offset*>(section->children.front().get());
+        QCOMPARE(row->unsigned_offset, unsigned_offset);
     }
 
     void always_shown_sections_open_over_missing_fields_data()

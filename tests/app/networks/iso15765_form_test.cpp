@@ -52,6 +52,24 @@ private slots:
         QCOMPARE(p.row()->value.get(), &p.field);
     }
 
+    // The Sennet stores the shift unsigned: a negative one could never be written.
+    void an_unsigned_offset_takes_no_negative_shift()
+    {
+        value field = u(12);
+        zar::zel::iso15765 section(&field, true);
+        std::unique_ptr<zar::zel::settings_page> page(static_cast<zar::zel::settings_page*>(section.init(nullptr)));
+        page->refresh();
+        auto* row = static_cast<zar::zel::iso15765_offset*>(section.children.front().get());
+        QCOMPARE(row->edit->text(), QString("12"));
+        QTest::keyClicks(row->edit, "-");
+        QCOMPARE(row->edit->text(), QString("12"));
+        row->edit->setText("1563");
+        QCOMPARE(field, u(1563));
+        QVERIFY(row->refusal(s(-1563)).has_value());
+        QVERIFY(!row->refusal(u(0)).has_value());
+        QVERIFY(row->description.ends_with("Range: [0, 1563]"));
+    }
+
     void the_description_keeps_its_three_lines_whole()
     {
         offset_page p;
