@@ -5,6 +5,7 @@
 #include "app/networks/iso15765.hpp"
 #include "app/sections/logger_settings.hpp"
 #include "app/sections/performance_tests.hpp"
+#include "app/sections/tesk_reporting.hpp"
 #include "core/network/net_enables.hpp"
 
 namespace zar::zel {
@@ -44,6 +45,12 @@ void add_performance_tests(device_settings& page, core::value* latency, bool alw
     core::value* blast = page.value("enable_performance_blast_test");
     if (always || blast != nullptr || latency != nullptr)
         page.add<performance_tests>(performance_tests::fields{.blast = blast, .latency = latency});
+}
+
+void add_temperature_and_fan_reporting(device_settings& page)
+{
+    if (core::value* reporting = page.value("reporting"))
+        page.add<tesk_reporting>(tesk_reporting::temperature | tesk_reporting::fan_speed, reporting);
 }
 
 void add_logger_rows(device_settings& page)

@@ -40,6 +40,9 @@ void add_iso15765(device_settings& page, bool unsigned_offset = false);
 // when one of the two exists.
 void add_performance_tests(device_settings& page, core::value* latency, bool always);
 
+// "Reporting" with the temperature and fan-speed groups when the layout has `reporting`.
+void add_temperature_and_fan_reporting(device_settings& page);
+
 // "Logger Settings" of the Morvane loggers when the layout has `logger`: the script's USB check and
 // logging during extraction.
 void add_logger_rows(device_settings& page);

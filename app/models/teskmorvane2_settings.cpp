@@ -71,6 +71,7 @@ teskmorvane2_settings::teskmorvane2_settings(core::device* device, std::uint32_t
     add_storage_disk(*this);
     add_performance_tests(*this, find_path(generic_setting::value.get(), {"flags", "enable_latency_test"}), false);
     add_logger_rows(*this);
+    add_temperature_and_fan_reporting(*this);
     add_taps();
 }
 

@@ -40,6 +40,7 @@ teskmorvane_settings::teskmorvane_settings(core::device* device) : device_settin
     add_terminations();
     add_taps();
     add_performance_tests(*this, find_path(generic_setting::value.get(), {"flags", "enable_latency_test"}), false);
+    add_temperature_and_fan_reporting(*this);
     add_logger_rows(*this);
     add_storage_disk(*this);
     if (core::value* sync = value("time_sync"))

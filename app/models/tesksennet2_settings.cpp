@@ -44,6 +44,7 @@ tesksennet2_settings::tesksennet2_settings(core::device* device) : device_settin
     add_iso15765(*this);
     add_terminations();
     add_performance_tests(*this, find_path(generic_setting::value.get(), {"flags", "enable_latency_test"}), false);
+    add_temperature_and_fan_reporting(*this);
 }
 
 const std::vector<core::cm_net>& tesksennet2_settings::networks()

@@ -7,6 +7,7 @@
 #include "app/networks/kline_settings.hpp"
 #include "app/networks/lin_settings.hpp"
 #include "app/sections/logger_settings.hpp"
+#include "app/sections/tesk_reporting.hpp"
 #include "app/sections/time_sync_settings.hpp"
 #include "app/taps/tap_settings.hpp"
 
@@ -47,6 +48,8 @@ tesksennet_settings::tesksennet_settings(core::device* device) : device_settings
     // The Sennet alone stores the shift unsigned.
     add_iso15765(*this, true);
     add_performance_tests(*this, value("enable_latency_test"), true);
+    add<tesk_reporting>(tesk_reporting::pelk2_gps | tesk_reporting::temperature | tesk_reporting::misc_io,
+                        value("reporting"));
     add_storage_disk(*this);
     add<logger_settings>(logger_values{
         .load_script_on_boot = nullptr,

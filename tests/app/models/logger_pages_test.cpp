@@ -93,12 +93,19 @@ private slots:
         QTest::addColumn<int>("networks");
         const QStringList sennet_can = {"DW CAN 01", "DW CAN 02", "DW CAN 03", "DW CAN 04", "DW CAN 05", "DW CAN 08"};
         QTest::newRow("Sennet") << int{codes::tesksennet} << QStringList{}
-                                << sennet_can + QStringList{"Selectable Network", "Ethernet 01",
-                                                            "Ethernet 02",        "LIN 01",
-                                                            logger_kline + "01",  "ISO15765-2",
-                                                            "Performance Tests",  "Storage Disk",
-                                                            "Logger Settings",    "Time Sync ZAR Hardware",
-                                                            "Ethernet Tap",       "Network Enables"}
+                                << sennet_can + QStringList{"Selectable Network",
+                                                            "Ethernet 01",
+                                                            "Ethernet 02",
+                                                            "LIN 01",
+                                                            logger_kline + "01",
+                                                            "ISO15765-2",
+                                                            "Performance Tests",
+                                                            "Reporting",
+                                                            "Storage Disk",
+                                                            "Logger Settings",
+                                                            "Time Sync ZAR Hardware",
+                                                            "Ethernet Tap",
+                                                            "Network Enables"}
                                 << 32;
         QTest::newRow("Sennet without its optional fields")
             << int{codes::tesksennet}
@@ -115,16 +122,18 @@ private slots:
                            "enable_performance_blast_test",
                            "can_switch_mode",
                            "dwcan_6",
-                           "swcan_1"}
-            << sennet_can + QStringList{"Selectable Network",     "Performance Tests", "Logger Settings",
-                                        "Time Sync ZAR Hardware", "Ethernet Tap",      "Network Enables"}
+                           "swcan_1",
+                           "reporting"}
+            << sennet_can + QStringList{"Selectable Network", "Performance Tests",      "Reporting",
+                                        "Logger Settings",    "Time Sync ZAR Hardware", "Ethernet Tap",
+                                        "Network Enables"}
             << 32;
         const QStringList sennet2_networks = numbered("DW CAN ", 1, 8) + QStringList{"LIN 01", "LIN 02"};
         QTest::newRow("Sennet 2") << int{codes::tesksennet2} << QStringList{}
-                                  << sennet2_networks + QStringList{"Ethernet 10G 01",   "Ethernet 10G 02",
-                                                                    "Ethernet 10G 03",   "Ethernet Tap",
-                                                                    "ISO15765-2",        "CAN Terminations",
-                                                                    "Performance Tests", "Network Enables"}
+                                  << sennet2_networks +
+                                         QStringList{"Ethernet 10G 01",   "Ethernet 10G 02", "Ethernet 10G 03",
+                                                     "Ethernet Tap",      "ISO15765-2",      "CAN Terminations",
+                                                     "Performance Tests", "Reporting",       "Network Enables"}
                                   << 34;
         QTest::newRow("Sennet 2 without its optional fields")
             << int{codes::tesksennet2} << QStringList{"ethernet_10g_3",
@@ -132,16 +141,18 @@ private slots:
                                                       "iso15765_offset",
                                                       "can_terminations_1",
                                                       "enable_performance_blast_test",
-                                                      "flags"}
+                                                      "flags",
+                                                      "reporting"}
             << sennet2_networks + QStringList{"Ethernet 10G 01", "Ethernet 10G 02", "Network Enables"} << 34;
         const QStringList morvane_networks = {"DW CAN 01", "DW CAN 02", "DW CAN 03", "DW CAN 04",
                                               "DW CAN 05", "DW CAN 08", "LIN 01",    logger_kline + "01"};
-        QTest::newRow("Morvane")
-            << int{codes::teskmorvane} << QStringList{}
-            << morvane_networks +
-                   QStringList{"ISO15765-2",      "CAN Terminations", "Ethernet Tap",           "Performance Tests",
-                               "Logger Settings", "Storage Disk",     "Time Sync ZAR Hardware", "Network Enables"}
-            << 20;
+        QTest::newRow("Morvane") << int{codes::teskmorvane} << QStringList{}
+                                 << morvane_networks + QStringList{"ISO15765-2",     "CAN Terminations",
+                                                                   "Ethernet Tap",   "Performance Tests",
+                                                                   "Reporting",      "Logger Settings",
+                                                                   "Storage Disk",   "Time Sync ZAR Hardware",
+                                                                   "Network Enables"}
+                                 << 20;
         QTest::newRow("Morvane without its optional fields")
             << int{codes::teskmorvane}
             << QStringList{"iso15765_offset",
@@ -152,13 +163,14 @@ private slots:
                            "disk",
                            "time_sync",
                            "ethernet_1",
-                           "ae_2"}
+                           "ae_2",
+                           "reporting"}
             << morvane_networks + QStringList{"Ethernet Tap", "Network Enables"} << 20;
         const QStringList morvane2_head = QStringList{"DW CAN 01"} + numbered("LIN ", 1, 6) + numbered("AE ", 1, 8);
         const QStringList morvane2_tail =
             numbered(logger_kline, 1, 4) + QStringList{"ISO15765-2",   "Time Sync ZAR Hardware", "CAN Terminations",
                                                        "Storage Disk", "Performance Tests",      "Logger Settings",
-                                                       "Ethernet Tap", "Network Enables"};
+                                                       "Reporting",    "Ethernet Tap",           "Network Enables"};
         QTest::newRow("Morvane 2, variant 0") << int{codes::teskmorvane2} << QStringList{}
                                               << morvane2_head + numbered("LIN ", 7, 16) + morvane2_tail << 43;
         QTest::newRow("Morvane 2 without its optional fields")
@@ -166,7 +178,8 @@ private slots:
                                                        "kline_4",   "iso15765_offset",
                                                        "time_sync", "can_terminations_1",
                                                        "disk",      "enable_performance_blast_test",
-                                                       "flags",     "logger"}
+                                                       "flags",     "logger",
+                                                       "reporting"}
             << QStringList{"DW CAN 01"} + numbered("LIN ", 1, 6) + QStringList{"AE 01", "AE 03", "AE 04"} +
                    numbered("AE ", 6, 8) + numbered("LIN ", 7, 16) + numbered(logger_kline, 1, 3) +
                    QStringList{"Ethernet Tap", "Network Enables"}
@@ -192,11 +205,12 @@ private slots:
     void the_morvane_2_with_its_can_variant()
     {
         morvane2_page variant(1);
-        const QStringList ids =
-            QStringList{"DW CAN 01"} + numbered("LIN ", 1, 6) + numbered("AE ", 1, 8) +
-            QStringList{"DW CAN 02", "DW CAN 03", "DW CAN 04", "AE 09", "AE 10"} + numbered(logger_kline, 1, 4) +
-            QStringList{"ISO15765-2",        "Time Sync ZAR Hardware", "CAN Terminations", "Storage Disk",
-                        "Performance Tests", "Logger Settings",        "Ethernet Tap",     "Network Enables"};
+        const QStringList ids = QStringList{"DW CAN 01"} + numbered("LIN ", 1, 6) + numbered("AE ", 1, 8) +
+                                QStringList{"DW CAN 02", "DW CAN 03", "DW CAN 04", "AE 09", "AE 10"} +
+                                numbered(logger_kline, 1, 4) +
+                                QStringList{"ISO15765-2",   "Time Sync ZAR Hardware", "CAN Terminations",
+                                            "Storage Disk", "Performance Tests",      "Logger Settings",
+                                            "Reporting",    "Ethernet Tap",           "Network Enables"};
         QCOMPARE(logger_child_ids(variant.page), ids);
         QCOMPARE(variant.page.networks().size(), std::size_t{38});
     }
@@ -337,9 +351,10 @@ private slots:
         QTest::addColumn<QStringList>("missing");
         QTest::addColumn<QStringList>("pages");
         QTest::newRow("Sennet") << int{codes::tesksennet}
-                                << QStringList{"ae_general", "ae_5", "time_sync", "logger", "can_switch_mode"}
-                                << QStringList{"Ethernet Tap", "Time Sync ZAR Hardware", "Logger Settings",
-                                               "Selectable Network", "Performance Tests"};
+                                << QStringList{"ae_general",      "ae_5",     "time_sync", "logger",
+                                               "can_switch_mode", "reporting"}
+                                << QStringList{"Ethernet Tap",       "Time Sync ZAR Hardware", "Logger Settings",
+                                               "Selectable Network", "Performance Tests",      "Reporting"};
         QTest::newRow("Morvane") << int{codes::teskmorvane} << QStringList{"ethernet_1", "ethernet_2", "ae_1", "ae_2"}
                                  << QStringList{"Ethernet Tap"};
     }
