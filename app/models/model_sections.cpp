@@ -1,12 +1,16 @@
 #include "app/models/model_sections.hpp"
 
 #include "app/editor/value_path.hpp"
+#include "app/networks/ae_settings.hpp"
 #include "app/networks/dwcan_settings.hpp"
 #include "app/networks/iso15765.hpp"
 #include "app/sections/logger_settings.hpp"
 #include "app/sections/performance_tests.hpp"
 #include "app/sections/tesk_reporting.hpp"
 #include "core/network/net_enables.hpp"
+#include "core/network/network_lists.hpp"
+
+#include <string>
 
 namespace zar::zel {
 
@@ -38,6 +42,17 @@ void add_iso15765(device_settings& page, bool unsigned_offset)
 {
     if (core::value* offset = page.value("iso15765_offset"))
         page.add_group(std::make_unique<iso15765>(offset, unsigned_offset));
+}
+
+void add_ae_forms(device_settings& page, int count, int options, bool always)
+{
+    std::vector<core::cm_net> nets;
+    core::append_ae_networks(nets, 1, count);
+    for (int n = 1; n <= count; ++n) {
+        core::value* record = page.value("ae_" + std::to_string(n));
+        if (record != nullptr || always)
+            page.add<ae_settings>(core::cm_net_name(nets[static_cast<std::size_t>(n - 1)]), record, options);
+    }
 }
 
 void add_performance_tests(device_settings& page, core::value* latency, bool always)

@@ -36,6 +36,10 @@ void add_dwcan_forms_1_to_5_and_8(device_settings& page);
 // "ISO15765-2" when the layout has `iso15765_offset`; no negative shift where the field is unsigned.
 void add_iso15765(device_settings& page, bool unsigned_offset = false);
 
+// "AE 01" to "AE <count>" over `ae_1` to `ae_<count>` with the form options given; a missing record
+// leaves its form out unless `always`, where the form edits a private value.
+void add_ae_forms(device_settings& page, int count, int options, bool always);
+
 // "Performance Tests" over `enable_performance_blast_test` and `latency`; unless `always`, only
 // when one of the two exists.
 void add_performance_tests(device_settings& page, core::value* latency, bool always);

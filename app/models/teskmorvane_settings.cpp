@@ -2,6 +2,7 @@
 
 #include "app/editor/value_path.hpp"
 #include "app/models/model_sections.hpp"
+#include "app/networks/ae_settings.hpp"
 #include "app/networks/kline_settings.hpp"
 #include "app/networks/lin_settings.hpp"
 #include "app/sections/time_sync_settings.hpp"
@@ -36,6 +37,7 @@ teskmorvane_settings::teskmorvane_settings(core::device* device) : device_settin
     add_dwcan_forms_1_to_5_and_8(*this);
     add_network<lin_settings>(cm_net::lin_01, "lin_1");
     add_network<kline_settings>(cm_net::iso9141_01, "kline_1");
+    add_ae_forms(*this, 2, ae_settings::no_spoofing_source, false);
     add_iso15765(*this);
     add_terminations();
     add_taps();

@@ -2,6 +2,7 @@
 
 #include "app/editor/value_path.hpp"
 #include "app/models/model_sections.hpp"
+#include "app/networks/ae_settings.hpp"
 #include "app/networks/dwcan_settings.hpp"
 #include "app/networks/ethernet10g_settings.hpp"
 #include "app/networks/lin_settings.hpp"
@@ -41,6 +42,7 @@ tesksennet2_settings::tesksennet2_settings(core::device* device) : device_settin
     add_network_forms<lin_settings>(*this, {{cm_net::lin_01, "lin_1"}, {cm_net::lin_02, "lin_2"}});
     add_10g_ports();
     add_tap();
+    add_ae_forms(*this, 16, ae_settings::no_phy_mode, true);
     add_iso15765(*this);
     add_terminations();
     add_performance_tests(*this, find_path(generic_setting::value.get(), {"flags", "enable_latency_test"}), false);

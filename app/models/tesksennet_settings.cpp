@@ -3,6 +3,7 @@
 #include "app/editor/value_path.hpp"
 #include "app/models/model_sections.hpp"
 #include "app/network_switches/tesksennet_selectable_network_switch.hpp"
+#include "app/networks/ae_settings.hpp"
 #include "app/networks/ethernet2_settings.hpp"
 #include "app/networks/kline_settings.hpp"
 #include "app/networks/lin_settings.hpp"
@@ -45,6 +46,7 @@ tesksennet_settings::tesksennet_settings(core::device* device) : device_settings
                                           {{cm_net::ethernet_01, "ethernet_1"}, {cm_net::ethernet_02, "ethernet_2"}});
     add_network<lin_settings>(cm_net::lin_01, "lin_1");
     add_network<kline_settings>(cm_net::iso9141_01, "kline_1");
+    add_ae_forms(*this, 12, ae_settings::no_link_speed | ae_settings::no_phy_mode, true);
     // The Sennet alone stores the shift unsigned.
     add_iso15765(*this, true);
     add_performance_tests(*this, value("enable_latency_test"), true);

@@ -93,19 +93,13 @@ private slots:
         QTest::addColumn<int>("networks");
         const QStringList sennet_can = {"DW CAN 01", "DW CAN 02", "DW CAN 03", "DW CAN 04", "DW CAN 05", "DW CAN 08"};
         QTest::newRow("Sennet") << int{codes::tesksennet} << QStringList{}
-                                << sennet_can + QStringList{"Selectable Network",
-                                                            "Ethernet 01",
-                                                            "Ethernet 02",
-                                                            "LIN 01",
-                                                            logger_kline + "01",
-                                                            "ISO15765-2",
-                                                            "Performance Tests",
-                                                            "Reporting",
-                                                            "Storage Disk",
-                                                            "Logger Settings",
-                                                            "Time Sync ZAR Hardware",
-                                                            "Ethernet Tap",
-                                                            "Network Enables"}
+                                << sennet_can +
+                                       QStringList{"Selectable Network", "Ethernet 01", "Ethernet 02", "LIN 01",
+                                                   logger_kline + "01"} +
+                                       numbered("AE ", 1, 12) +
+                                       QStringList{"ISO15765-2",   "Performance Tests", "Reporting",
+                                                   "Storage Disk", "Logger Settings",   "Time Sync ZAR Hardware",
+                                                   "Ethernet Tap", "Network Enables"}
                                 << 32;
         QTest::newRow("Sennet without its optional fields")
             << int{codes::tesksennet}
@@ -123,18 +117,19 @@ private slots:
                            "can_switch_mode",
                            "dwcan_6",
                            "swcan_1",
-                           "reporting"}
-            << sennet_can + QStringList{"Selectable Network", "Performance Tests",      "Reporting",
-                                        "Logger Settings",    "Time Sync ZAR Hardware", "Ethernet Tap",
-                                        "Network Enables"}
+                           "reporting",
+                           "ae_5"}
+            << sennet_can + QStringList{"Selectable Network"} + numbered("AE ", 1, 12) +
+                   QStringList{"Performance Tests",      "Reporting",    "Logger Settings",
+                               "Time Sync ZAR Hardware", "Ethernet Tap", "Network Enables"}
             << 32;
         const QStringList sennet2_networks = numbered("DW CAN ", 1, 8) + QStringList{"LIN 01", "LIN 02"};
-        QTest::newRow("Sennet 2") << int{codes::tesksennet2} << QStringList{}
-                                  << sennet2_networks +
-                                         QStringList{"Ethernet 10G 01",   "Ethernet 10G 02", "Ethernet 10G 03",
-                                                     "Ethernet Tap",      "ISO15765-2",      "CAN Terminations",
-                                                     "Performance Tests", "Reporting",       "Network Enables"}
-                                  << 34;
+        QTest::newRow("Sennet 2")
+            << int{codes::tesksennet2} << QStringList{}
+            << sennet2_networks + QStringList{"Ethernet 10G 01", "Ethernet 10G 02", "Ethernet 10G 03", "Ethernet Tap"} +
+                   numbered("AE ", 1, 16) +
+                   QStringList{"ISO15765-2", "CAN Terminations", "Performance Tests", "Reporting", "Network Enables"}
+            << 34;
         QTest::newRow("Sennet 2 without its optional fields")
             << int{codes::tesksennet2} << QStringList{"ethernet_10g_3",
                                                       "ae_general",
@@ -143,11 +138,14 @@ private slots:
                                                       "enable_performance_blast_test",
                                                       "flags",
                                                       "reporting"}
-            << sennet2_networks + QStringList{"Ethernet 10G 01", "Ethernet 10G 02", "Network Enables"} << 34;
+            << sennet2_networks + QStringList{"Ethernet 10G 01", "Ethernet 10G 02"} + numbered("AE ", 1, 16) +
+                   QStringList{"Network Enables"}
+            << 34;
         const QStringList morvane_networks = {"DW CAN 01", "DW CAN 02", "DW CAN 03", "DW CAN 04",
                                               "DW CAN 05", "DW CAN 08", "LIN 01",    logger_kline + "01"};
         QTest::newRow("Morvane") << int{codes::teskmorvane} << QStringList{}
-                                 << morvane_networks + QStringList{"ISO15765-2",     "CAN Terminations",
+                                 << morvane_networks + QStringList{"AE 01",          "AE 02",
+                                                                   "ISO15765-2",     "CAN Terminations",
                                                                    "Ethernet Tap",   "Performance Tests",
                                                                    "Reporting",      "Logger Settings",
                                                                    "Storage Disk",   "Time Sync ZAR Hardware",
@@ -165,7 +163,7 @@ private slots:
                            "ethernet_1",
                            "ae_2",
                            "reporting"}
-            << morvane_networks + QStringList{"Ethernet Tap", "Network Enables"} << 20;
+            << morvane_networks + QStringList{"AE 01", "Ethernet Tap", "Network Enables"} << 20;
         const QStringList morvane2_head = QStringList{"DW CAN 01"} + numbered("LIN ", 1, 6) + numbered("AE ", 1, 8);
         const QStringList morvane2_tail =
             numbered(logger_kline, 1, 4) + QStringList{"ISO15765-2",   "Time Sync ZAR Hardware", "CAN Terminations",
