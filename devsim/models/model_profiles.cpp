@@ -5,6 +5,7 @@
 #include "devsim/models/logger_defaults.hpp"
 #include "devsim/models/lusk_defaults.hpp"
 #include "devsim/models/marlo_defaults.hpp"
+#include "devsim/models/tesk_media_defaults.hpp"
 #include "devsim/models/tesk_switch_defaults.hpp"
 #include "devsim/models/toven2_defaults.hpp"
 #include "devsim/models/toven3_defaults.hpp"
@@ -81,6 +82,9 @@ constexpr std::uint32_t toven3_linux_flash = 0x6D;
 constexpr std::uint32_t toven3_palk_01 = 0x6F;
 // The TOVEN 3 family's Linux system, flashed through its application at target 1.
 constexpr simulated_chip linux_flash{toven3_linux_flash, {1, 4}, 0, 1};
+constexpr std::uint32_t kelder2_zchip = 0x72;
+constexpr std::uint32_t kelder3_zchip = 0x7D;
+constexpr std::uint32_t a2b_zchip = 0x5D;
 constexpr std::uint32_t sennet_zchip = 0x2D;
 constexpr std::uint32_t sennet2_zchip = 0x66;
 constexpr std::uint32_t morvane_zchip = 0x59;
@@ -147,6 +151,36 @@ const std::vector<simulated_model>& simulated_models()
          true,
          {ethernet_01, ethernet_02},
          {{toven3_zchip, {1, 0}}, {toven3_schip, {1, 2}}, linux_flash}},
+        {"kelder2",
+         "Tesk-Kelder 2",
+         36,
+         kelder2_settings_size,
+         kelder2_default_settings,
+         0,
+         true,
+         {ethernet_01},
+         {{kelder2_zchip, {1, 0}}},
+         false},
+        {"kelder3",
+         "Tesk-Kelder 3",
+         39,
+         kelder3_settings_size,
+         kelder3_default_settings,
+         0,
+         true,
+         {ethernet_01},
+         {{kelder3_zchip, {1, 0}}},
+         false},
+        {"a2b",
+         "Tesk-A2B",
+         23,
+         a2b_settings_size,
+         a2b_default_settings,
+         0,
+         true,
+         {ethernet_01},
+         {{a2b_zchip, {1, 0}}},
+         false},
         {"sennet",
          "Tesk-Sennet",
          0x10000000,

@@ -7,7 +7,6 @@ namespace {
 
 constexpr std::uint8_t canfd_2000000 = 12;
 constexpr std::uint8_t lin_mode_normal = 2;
-constexpr std::uint8_t link_100mbps = 1;
 constexpr std::uint16_t kline_parity_none = 0;
 // Bits 2 and 3 of an automotive Ethernet port's flag word hold its link speed.
 constexpr std::uint16_t ae_link_100mbps = 1 << 2;
@@ -126,6 +125,12 @@ void put_temperature_reporting(byte_vector& block, std::size_t at)
 {
     set_u32(block, at, report_temperature);
     set_u16(block, at + 4, once_a_second_ms);
+}
+
+void put_fixed_link(byte_vector& block, std::size_t at, std::uint8_t speed, bool full)
+{
+    block[at] = full ? full_duplex : 0;
+    block[at + 1] = speed;
 }
 
 } // namespace zar::devsim

@@ -67,4 +67,12 @@ void put_ae(byte_vector& block, std::size_t at);
 // A reporting record that reports the temperature once a second.
 void put_temperature_reporting(byte_vector& block, std::size_t at);
 
+// Link speeds of an Ethernet port record.
+inline constexpr std::uint8_t link_10mbps = 0;
+inline constexpr std::uint8_t link_100mbps = 1;
+
+// An Ethernet port record whose PHY runs at a fixed speed and duplex, without auto-negotiation or
+// TCP/IP, as the automotive ports do.
+void put_fixed_link(byte_vector& block, std::size_t at, std::uint8_t speed, bool full);
+
 } // namespace zar::devsim

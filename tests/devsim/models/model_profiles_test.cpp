@@ -4,6 +4,7 @@
 #include "devsim/models/lusk_defaults.hpp"
 #include "devsim/models/marlo_defaults.hpp"
 #include "devsim/models/model_profiles.hpp"
+#include "devsim/models/tesk_media_defaults.hpp"
 #include "devsim/models/tesk_switch_defaults.hpp"
 #include "devsim/models/toven2_defaults.hpp"
 #include "devsim/models/toven3_defaults.hpp"
@@ -36,27 +37,11 @@ TEST(ModelProfiles, OfferTheModelsTheDeviceListShows)
     std::vector<std::string_view> names;
     for (const auto& model : simulated_models())
         names.push_back(model.name);
-    EXPECT_EQ(names, (std::vector<std::string_view>{"toven2",
-                                                    "toven3",
-                                                    "salk2",
-                                                    "sennet",
-                                                    "sennet2",
-                                                    "morvane",
-                                                    "morvane2",
-                                                    "norrel",
-                                                    "norrel-xl",
-                                                    "hadrel",
-                                                    "lusk2",
-                                                    "lusk3",
-                                                    "lusk-t1s",
-                                                    "ulver2",
-                                                    "brelo4-1",
-                                                    "brelo4-2",
-                                                    "brelo4-4",
-                                                    "brelo4-2el",
-                                                    "brelo4-industrial",
-                                                    "marlo",
-                                                    "wbms"}));
+    EXPECT_EQ(names, (std::vector<std::string_view>{
+                         "toven2",   "toven3",   "salk2",      "kelder2",           "kelder3", "a2b",
+                         "sennet",   "sennet2",  "morvane",    "morvane2",          "norrel",  "norrel-xl",
+                         "hadrel",   "lusk2",    "lusk3",      "lusk-t1s",          "ulver2",  "brelo4-1",
+                         "brelo4-2", "brelo4-4", "brelo4-2el", "brelo4-industrial", "marlo",   "wbms"}));
 }
 
 TEST(ModelProfiles, GiveTheToven2ItsFactoryBlockADiskAndAScriptEngine)
@@ -202,6 +187,31 @@ TEST(ModelProfiles, GiveTheSmallEthernetDevicesTheirFactoryBlocks)
         for (const auto& record : profile.components)
             chips.push_back(record.identifier);
         EXPECT_EQ(chips, r.chips);
+    }
+}
+
+TEST(ModelProfiles, GiveTheTeskMediaConvertersTheirFactoryBlocksAScriptEngineAndTheirChip)
+{
+    struct row {
+        newer_model_row model;
+        const char* product;
+        std::uint32_t type;
+        byte_vector defaults;
+        std::uint32_t chip;
+    };
+    for (const auto& r : {row{{"kelder2", "K50301", 0, 1}, "Tesk-Kelder 2", 36, kelder2_default_settings(), 0x72},
+                          row{{"kelder3", "K60001", 0, 1}, "Tesk-Kelder 3", 39, kelder3_default_settings(), 0x7D},
+                          row{{"a2b", "J90001", 0, 1}, "Tesk-A2B", 23, a2b_default_settings(), 0x5D}}) {
+        const auto profile = model_profile(r.model.name, r.model.serial);
+        EXPECT_EQ(profile.model, r.product);
+        EXPECT_EQ(profile.type, r.type);
+        EXPECT_EQ(profile.settings, r.defaults) << r.model.name;
+        EXPECT_TRUE(profile.script_engine_version.has_value()) << r.model.name;
+        ASSERT_EQ(profile.components.size(), 1u) << r.model.name;
+        EXPECT_EQ(profile.components[0].identifier, r.chip) << r.model.name;
+        // Their packets carry no checksum, so they check none of the host's.
+        EXPECT_FALSE(profile.verifies_checksum) << r.model.name;
+        expect_newer_model(profile, r.model);
     }
 }
 
