@@ -4,7 +4,10 @@
 #include "app/models/brelo4_4_settings.hpp"
 #include "app/models/brelo4_industrial_settings.hpp"
 #include "app/models/marlo_settings.hpp"
+#include "app/models/teska2b_settings.hpp"
 #include "app/models/teskhadrel_settings.hpp"
+#include "app/models/teskkelder2_settings.hpp"
+#include "app/models/teskkelder3_settings.hpp"
 #include "app/models/tesklusk2_settings.hpp"
 #include "app/models/tesklusk3_settings.hpp"
 #include "app/models/teskluskt1s_settings.hpp"
@@ -64,6 +67,12 @@ std::unique_ptr<device_settings> device_view::make_settings_gui(core::device* de
         return std::make_unique<tesksennet_settings>(device);
     case core::settings_codes::tesksennet2:
         return std::make_unique<tesksennet2_settings>(device);
+    case core::settings_codes::teska2b:
+        return std::make_unique<teska2b_settings>(device);
+    case core::settings_codes::teskkelder2:
+        return std::make_unique<teskkelder2_settings>(device);
+    case core::settings_codes::teskkelder3:
+        return std::make_unique<teskkelder3_settings>(device);
     default:
         return nullptr;
     }

@@ -16,6 +16,7 @@
 #include "devsim/models/logger_defaults.hpp"
 #include "devsim/models/lusk_defaults.hpp"
 #include "devsim/models/marlo_defaults.hpp"
+#include "devsim/models/tesk_media_defaults.hpp"
 #include "devsim/models/tesk_switch_defaults.hpp"
 #include "devsim/models/toven2_defaults.hpp"
 #include "devsim/models/toven3_defaults.hpp"
@@ -74,6 +75,9 @@ const std::vector<model_block> models = {
     {"Morvane 2", zar::core::settings_codes::teskmorvane2, [] { return zar::devsim::morvane2_default_settings(); }},
     {"Sennet", zar::core::settings_codes::tesksennet, [] { return zar::devsim::sennet_default_settings(); }},
     {"Sennet 2", zar::core::settings_codes::tesksennet2, [] { return zar::devsim::sennet2_default_settings(); }},
+    {"A2B", zar::core::settings_codes::teska2b, [] { return zar::devsim::a2b_default_settings(); }},
+    {"Kelder 2", zar::core::settings_codes::teskkelder2, [] { return zar::devsim::kelder2_default_settings(); }},
+    {"Kelder 3", zar::core::settings_codes::teskkelder3, [] { return zar::devsim::kelder3_default_settings(); }},
 };
 
 QStringList serious(const event_log& log)
