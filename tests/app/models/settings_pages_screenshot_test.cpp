@@ -5,6 +5,7 @@
 #include "core/value/value_conversions.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/screenshot.hpp"
+#include "tests/app/support/settled_screenshot.hpp"
 #include "tests/app/support/shown_settings.hpp"
 
 #include <QMessageBox>
