@@ -3,8 +3,9 @@
 // and the widgets of every section the page viewer lists, as a user opening each page builds them.
 // The device has its disk formatter, so the storage disk page is among them; the disk read it starts
 // runs on the thread pool and is waited for outside the measured time. Beside it, the floor: as many
-// plain widgets in the same tree, made and destroyed; and the smaller pages of the Brelo 4-2EL, the
-// Marlo and the wBMS gateway.
+// plain widgets in the same tree, made and destroyed; and other models' pages (the TOVEN 3, Kelder 3,
+// A2B, Brelo 4-2EL, Marlo, wBMS gateway, NorrelXL and Ulver 2) built the same way from their simulators'
+// blocks.
 
 #include "app/device_view/device_view.hpp"
 #include "app/devices/device_work.hpp"
@@ -198,6 +199,20 @@ void ulver2_page_build(benchmark::State& state)
     page_build(state, made);
 }
 BENCHMARK(ulver2_page_build)->Unit(benchmark::kMillisecond);
+
+void kelder3_page_build(benchmark::State& state)
+{
+    static opened_model made("kelder3", zar::core::settings_codes::teskkelder3, "K60001");
+    page_build(state, made);
+}
+BENCHMARK(kelder3_page_build)->Unit(benchmark::kMillisecond);
+
+void a2b_page_build(benchmark::State& state)
+{
+    static opened_model made("a2b", zar::core::settings_codes::teska2b, "J90001");
+    page_build(state, made);
+}
+BENCHMARK(a2b_page_build)->Unit(benchmark::kMillisecond);
 
 // The floor Qt sets: plain widgets in the shape of the built page, made and destroyed.
 void toven2_page_floor(benchmark::State& state)
