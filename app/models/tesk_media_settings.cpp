@@ -7,10 +7,13 @@
 #include "app/networks/iso15765.hpp"
 #include "app/networks/kline_settings.hpp"
 #include "app/networks/lin_settings.hpp"
+#include "app/sections/cmp_protocol.hpp"
 #include "app/sections/logger_settings.hpp"
 #include "app/sections/performance_tests.hpp"
+#include "app/sections/tesk_gptp.hpp"
 #include "app/sections/tesk_reporting.hpp"
 #include "app/sections/time_sync_settings.hpp"
+#include "app/taps/multitap_settings.hpp"
 #include "app/terminations/can_terminations.hpp"
 
 #include <string>
@@ -88,6 +91,32 @@ void tesk_media_settings::add_reporting()
 {
     if (core::value* reporting = value("reporting"))
         add<tesk_reporting>(tesk_reporting::temperature, reporting);
+}
+
+void tesk_media_settings::add_gptp(const std::vector<cm_net>& ae)
+{
+    if (core::value* gptp = value("eth_gptp"))
+        add<tesk_gptp>(ae, std::vector<cm_net>{cm_net::ethernet_01}, gptp);
+}
+
+void tesk_media_settings::add_cmp()
+{
+    core::value* global = value("cmp_global");
+    core::value* streams = value("cmp_stream_data");
+    if (global != nullptr && streams != nullptr)
+        add<cmp_protocol>(networks(), std::vector<std::string>{"Ethernet 01"}, global, streams, nullptr);
+}
+
+void tesk_media_settings::add_ethernet_tap()
+{
+    core::value* root = generic_setting::value.get();
+    auto* tap = add<multitap_settings>("Ethernet Tap");
+    tap->add_port("Ethernet 01", find_path(root, {"eth", "extended_flags"}))
+        .add_port("AE 01", find_path(root, {"eth_t1", "extended_flags"}))
+        .add_port("AE 02", find_path(root, {"eth_t1s_1", "extended_flags"}))
+        .add_tap("Ethernet 01", "AE 01", 0, 0, 9)
+        .add_tap("Ethernet 01", "AE 02", 1, 0, 2)
+        .add_tap("AE 01", "AE 02", 1, 1, 6);
 }
 
 ethernet2_settings* tesk_media_settings::add_port(cm_net net, const char* field, const QStringList& link_speeds,

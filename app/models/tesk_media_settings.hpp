@@ -30,6 +30,12 @@ protected:
     void add_reporting();
     // An Ethernet form over `field`, titled with the network's name; nothing when the field is absent.
     ethernet2_settings* add_port(core::cm_net net, const char* field, const QStringList& link_speeds, int options);
+    // The section is added only when the layout has `eth_gptp`; `ae` are the automotive ports it offers.
+    void add_gptp(const std::vector<core::cm_net>& ae);
+    // Streams out of Ethernet 01, over the model's networks.
+    void add_cmp();
+    // The Kelders' tap between Ethernet 01, AE 01 and AE 02.
+    void add_ethernet_tap();
     // The 10BASE-T1S ports AE 02 onwards over `eth_t1s_<n>`, each with its group over `t1s_<n>`.
     void add_t1s_ports(int count, int t1s_options);
 

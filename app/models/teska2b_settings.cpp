@@ -25,9 +25,12 @@ teska2b_settings::teska2b_settings(core::device* device) : tesk_media_settings(d
     add_network<ethernet2_settings>(cm_net::ethernet_01, "ethernet");
     add_terminations();
     add_time_sync();
+    // The model has no automotive Ethernet port.
+    add_gptp({});
     add_logger();
     add_performance_tests();
     add_reporting();
+    add_cmp();
 }
 
 const std::vector<core::cm_net>& teska2b_settings::networks()

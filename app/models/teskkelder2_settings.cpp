@@ -29,11 +29,14 @@ teskkelder2_settings::teskkelder2_settings(core::device* device) : tesk_media_se
     add_time_sync();
     // Shown even when the layout has no record, over private values.
     add<ethernet2_settings>(core::cm_net_name(cm_net::ethernet_01), tesk_ethernet_link_speeds(), value("eth"), 0);
+    add_ethernet_tap();
     add_port(cm_net::ae_01, "eth_t1", tesk_automotive_link_speeds(), ethernet2_settings::link_mode);
     add_t1s_ports(kelder2_t1s_ports, kelder2_t1s_options);
     add_terminations();
+    add_gptp({cm_net::ae_01, cm_net::ae_02, cm_net::ae_03});
     add_performance_tests();
     add_reporting();
+    add_cmp();
 }
 
 const std::vector<core::cm_net>& teskkelder2_settings::networks()

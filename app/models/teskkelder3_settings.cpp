@@ -29,12 +29,15 @@ teskkelder3_settings::teskkelder3_settings(core::device* device) : tesk_media_se
     add_lin_and_kline();
     add_logger();
     add_port(cm_net::ethernet_01, "eth", tesk_ethernet_link_speeds(), 0);
+    add_ethernet_tap();
     add_port(cm_net::ae_01, "eth_t1", tesk_automotive_link_speeds(), ethernet2_settings::link_mode);
     add_t1s_ports(kelder3_t1s_ports, kelder3_t1s_options);
     add_terminations();
     add_time_sync();
+    add_gptp({cm_net::ae_01, cm_net::ae_02, cm_net::ae_03, cm_net::ae_04, cm_net::ae_05, cm_net::ae_06, cm_net::ae_07});
     add_performance_tests();
     add_reporting();
+    add_cmp();
 }
 
 const std::vector<core::cm_net>& teskkelder3_settings::networks()

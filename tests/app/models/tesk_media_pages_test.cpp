@@ -71,7 +71,8 @@ QStringList items_of(const zar::zel::combo_box* list)
 
 const QStringList front_networks = {
     "DW CAN 01", "DW CAN 02", "ISO15765-2", "LIN 01", "ISO9141/KeyWord 2000/K-Line 01", "Logger Settings"};
-const QStringList back_sections = {"Performance Tests", "Reporting", "Network Enables"};
+const QStringList back_sections = {"Ethernet gPTP", "Performance Tests", "Reporting", "Capture Module Protocol (CMP)",
+                                   "Network Enables"};
 const QStringList kelder3_t1s = {"AE 02", "AE 03", "AE 04", "AE 05", "AE 06", "AE 07"};
 
 } // namespace
@@ -99,7 +100,8 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QStringList>("missing");
         QTest::addColumn<QStringList>("ids");
-        const QStringList kelder2_ports = {"Ethernet 01", "AE 01", "AE 02", "AE 03", "CAN Terminations"};
+        const QStringList kelder2_ports = {"Ethernet 01", "Ethernet Tap", "AE 01",
+                                           "AE 02",       "AE 03",        "CAN Terminations"};
         QTest::newRow("Kelder 2") << codes::teskkelder2 << QStringList()
                                   << front_networks + QStringList{"Time Sync ZAR Hardware"} + kelder2_ports +
                                          back_sections;
@@ -111,22 +113,31 @@ private slots:
             << QStringList{"dwcan_2",   "iso15765_offset",  "kline_1",   "eth_t1",
                            "eth_t1s_1", "can_terminations", "reporting", "enable_performance_blast_test",
                            "flags"}
-            << QStringList{"DW CAN 01",   "LIN 01", "Logger Settings", "Time Sync ZAR Hardware",
-                           "Ethernet 01", "AE 03",  "Network Enables"};
+            << QStringList{
+                   "DW CAN 01",    "LIN 01", "Logger Settings", "Time Sync ZAR Hardware",        "Ethernet 01",
+                   "Ethernet Tap", "AE 03",  "Ethernet gPTP",   "Capture Module Protocol (CMP)", "Network Enables"};
         const QStringList kelder3_back = QStringList{"AE 01"} + kelder3_t1s +
                                          QStringList{"CAN Terminations", "Time Sync ZAR Hardware"} + back_sections;
         QTest::newRow("Kelder 3") << codes::teskkelder3 << QStringList()
-                                  << front_networks + QStringList{"Ethernet 01"} + kelder3_back;
+                                  << front_networks + QStringList{"Ethernet 01", "Ethernet Tap"} + kelder3_back;
         QTest::newRow("Kelder 3 without eth has no Ethernet 01")
-            << codes::teskkelder3 << QStringList{"eth"} << front_networks + kelder3_back;
+            << codes::teskkelder3 << QStringList{"eth"} << front_networks + QStringList{"Ethernet Tap"} + kelder3_back;
         QTest::newRow("Kelder 3 with only the first two T1S ports")
             << codes::teskkelder3 << QStringList{"eth", "eth_t1", "eth_t1s_3", "eth_t1s_4", "eth_t1s_5", "eth_t1s_6"}
-            << front_networks + QStringList{"AE 02", "AE 03", "CAN Terminations", "Time Sync ZAR Hardware"} +
+            << front_networks +
+                   QStringList{"Ethernet Tap", "AE 02", "AE 03", "CAN Terminations", "Time Sync ZAR Hardware"} +
                    back_sections;
         const QStringList a2b_front = {"DW CAN 01", "DW CAN 02", "LIN 01", "ISO9141/KeyWord 2000/K-Line 01"};
-        const QStringList a2b_back = {
-            "ISO15765-2",      "Ethernet 01",       "CAN Terminations", "Time Sync ZAR Hardware",
-            "Logger Settings", "Performance Tests", "Reporting",        "Network Enables"};
+        const QStringList a2b_back = {"ISO15765-2",
+                                      "Ethernet 01",
+                                      "CAN Terminations",
+                                      "Time Sync ZAR Hardware",
+                                      "Ethernet gPTP",
+                                      "Logger Settings",
+                                      "Performance Tests",
+                                      "Reporting",
+                                      "Capture Module Protocol (CMP)",
+                                      "Network Enables"};
         QTest::newRow("A2B") << codes::teska2b << QStringList()
                              << a2b_front + QStringList{"A2B Monitor", "A2B Node"} + a2b_back;
         QTest::newRow("A2B without monitor and node")
