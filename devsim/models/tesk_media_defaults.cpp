@@ -41,9 +41,6 @@ constexpr std::uint64_t kelder_enabled_networks = 0x1020000021;
 // DW CAN 01, DW CAN 02, Ethernet 01, A2B Monitor (58) and A2B Node (59).
 constexpr std::uint64_t a2b_enabled_networks = 0x0C00000020000021;
 
-constexpr std::uint8_t report_temperature = 0x01;
-constexpr std::uint16_t temperature_interval_ms = 1000;
-
 // PLCA on a segment of 8 nodes; the transmit opportunity timer at the standard's 32 bit times.
 constexpr std::uint8_t t1s_plca = 0x01;
 constexpr std::uint8_t t1s_nodes = 8;
@@ -60,8 +57,7 @@ void put_shared(byte_vector& block, const tesk_media_offsets& at, std::uint64_t 
     put_lin(block, at.lin_1);
     put_kline(block, at.kline_1);
     set_u64(block, at.net_enables_1, enabled);
-    block[at.reporting] = report_temperature;
-    set_u16(block, at.reporting + 4, temperature_interval_ms);
+    put_temperature_reporting(block, at.reporting);
     put_ethernet2(block, at.ethernet, factory_ipv4);
 }
 

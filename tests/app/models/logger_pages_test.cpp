@@ -9,6 +9,7 @@
 #include "core/settings/settings_code.hpp"
 #include "tests/app/support/block_settings.hpp"
 #include "tests/app/support/fake_disk_formatter.hpp"
+#include "tests/app/support/network_names.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/settings_device.hpp"
 #include "tests/app/support/shown_settings.hpp"
@@ -57,14 +58,6 @@ QStringList logger_child_ids(const zar::zel::generic_setting& root)
     return ids;
 }
 
-QStringList numbered(const QString& prefix, int first, int last)
-{
-    QStringList names;
-    for (int n = first; n <= last; ++n)
-        names << prefix + QString("%1").arg(n, 2, 10, QChar('0'));
-    return names;
-}
-
 const QString logger_kline = "ISO9141/KeyWord 2000/K-Line ";
 
 // The Morvane 2 page of either variant over a full tree, drawn as the device view draws it.
@@ -96,7 +89,7 @@ private slots:
                                 << sennet_can +
                                        QStringList{"Selectable Network", "Ethernet 01", "Ethernet 02", "LIN 01",
                                                    logger_kline + "01"} +
-                                       numbered("AE ", 1, 12) +
+                                       zar::test_support::numbered_names("AE ", 1, 12) +
                                        QStringList{"ISO15765-2",   "Performance Tests", "Reporting",
                                                    "Storage Disk", "Logger Settings",   "Time Sync ZAR Hardware",
                                                    "Ethernet Tap", "Network Enables"}
@@ -119,15 +112,16 @@ private slots:
                            "swcan_1",
                            "reporting",
                            "ae_5"}
-            << sennet_can + QStringList{"Selectable Network"} + numbered("AE ", 1, 12) +
+            << sennet_can + QStringList{"Selectable Network"} + zar::test_support::numbered_names("AE ", 1, 12) +
                    QStringList{"Performance Tests",      "Reporting",    "Logger Settings",
                                "Time Sync ZAR Hardware", "Ethernet Tap", "Network Enables"}
             << 32;
-        const QStringList sennet2_networks = numbered("DW CAN ", 1, 8) + QStringList{"LIN 01", "LIN 02"};
+        const QStringList sennet2_networks =
+            zar::test_support::numbered_names("DW CAN ", 1, 8) + QStringList{"LIN 01", "LIN 02"};
         QTest::newRow("Sennet 2")
             << int{codes::tesksennet2} << QStringList{}
             << sennet2_networks + QStringList{"Ethernet 10G 01", "Ethernet 10G 02", "Ethernet 10G 03", "Ethernet Tap"} +
-                   numbered("AE ", 1, 16) +
+                   zar::test_support::numbered_names("AE ", 1, 16) +
                    QStringList{"ISO15765-2", "CAN Terminations", "Performance Tests", "Reporting", "Network Enables"}
             << 34;
         QTest::newRow("Sennet 2 without its optional fields")
@@ -138,8 +132,8 @@ private slots:
                                                       "enable_performance_blast_test",
                                                       "flags",
                                                       "reporting"}
-            << sennet2_networks + QStringList{"Ethernet 10G 01", "Ethernet 10G 02"} + numbered("AE ", 1, 16) +
-                   QStringList{"Network Enables"}
+            << sennet2_networks + QStringList{"Ethernet 10G 01", "Ethernet 10G 02"} +
+                   zar::test_support::numbered_names("AE ", 1, 16) + QStringList{"Network Enables"}
             << 34;
         const QStringList morvane_networks = {"DW CAN 01", "DW CAN 02", "DW CAN 03", "DW CAN 04",
                                               "DW CAN 05", "DW CAN 08", "LIN 01",    logger_kline + "01"};
@@ -164,13 +158,15 @@ private slots:
                            "ae_2",
                            "reporting"}
             << morvane_networks + QStringList{"AE 01", "Ethernet Tap", "Network Enables"} << 20;
-        const QStringList morvane2_head = QStringList{"DW CAN 01"} + numbered("LIN ", 1, 6) + numbered("AE ", 1, 8);
-        const QStringList morvane2_tail =
-            numbered(logger_kline, 1, 4) + QStringList{"ISO15765-2",   "Time Sync ZAR Hardware", "CAN Terminations",
-                                                       "Storage Disk", "Performance Tests",      "Logger Settings",
-                                                       "Reporting",    "Ethernet Tap",           "Network Enables"};
-        QTest::newRow("Morvane 2, variant 0") << int{codes::teskmorvane2} << QStringList{}
-                                              << morvane2_head + numbered("LIN ", 7, 16) + morvane2_tail << 43;
+        const QStringList morvane2_head = QStringList{"DW CAN 01"} + zar::test_support::numbered_names("LIN ", 1, 6) +
+                                          zar::test_support::numbered_names("AE ", 1, 8);
+        const QStringList morvane2_tail = zar::test_support::numbered_names(logger_kline, 1, 4) +
+                                          QStringList{"ISO15765-2",   "Time Sync ZAR Hardware", "CAN Terminations",
+                                                      "Storage Disk", "Performance Tests",      "Logger Settings",
+                                                      "Reporting",    "Ethernet Tap",           "Network Enables"};
+        QTest::newRow("Morvane 2, variant 0")
+            << int{codes::teskmorvane2} << QStringList{}
+            << morvane2_head + zar::test_support::numbered_names("LIN ", 7, 16) + morvane2_tail << 43;
         QTest::newRow("Morvane 2 without its optional fields")
             << int{codes::teskmorvane2} << QStringList{"eth_t1_2",  "eth_t1s_3",
                                                        "kline_4",   "iso15765_offset",
@@ -178,8 +174,10 @@ private slots:
                                                        "disk",      "enable_performance_blast_test",
                                                        "flags",     "logger",
                                                        "reporting"}
-            << QStringList{"DW CAN 01"} + numbered("LIN ", 1, 6) + QStringList{"AE 01", "AE 03", "AE 04"} +
-                   numbered("AE ", 6, 8) + numbered("LIN ", 7, 16) + numbered(logger_kline, 1, 3) +
+            << QStringList{"DW CAN 01"} + zar::test_support::numbered_names("LIN ", 1, 6) +
+                   QStringList{"AE 01", "AE 03", "AE 04"} + zar::test_support::numbered_names("AE ", 6, 8) +
+                   zar::test_support::numbered_names("LIN ", 7, 16) +
+                   zar::test_support::numbered_names(logger_kline, 1, 3) +
                    QStringList{"Ethernet Tap", "Network Enables"}
             << 43;
     }
@@ -203,9 +201,10 @@ private slots:
     void the_morvane_2_with_its_can_variant()
     {
         morvane2_page variant(1);
-        const QStringList ids = QStringList{"DW CAN 01"} + numbered("LIN ", 1, 6) + numbered("AE ", 1, 8) +
+        const QStringList ids = QStringList{"DW CAN 01"} + zar::test_support::numbered_names("LIN ", 1, 6) +
+                                zar::test_support::numbered_names("AE ", 1, 8) +
                                 QStringList{"DW CAN 02", "DW CAN 03", "DW CAN 04", "AE 09", "AE 10"} +
-                                numbered(logger_kline, 1, 4) +
+                                zar::test_support::numbered_names(logger_kline, 1, 4) +
                                 QStringList{"ISO15765-2",   "Time Sync ZAR Hardware", "CAN Terminations",
                                             "Storage Disk", "Performance Tests",      "Logger Settings",
                                             "Reporting",    "Ethernet Tap",           "Network Enables"};
@@ -219,9 +218,9 @@ private slots:
         QTest::addColumn<int>("terminations");
         QTest::addColumn<QStringList>("time_sync");
         QTest::newRow("variant 0") << 0 << 1 << QStringList{"DW CAN 01"};
-        QTest::newRow("variant 1") << 1 << 4 << numbered("DW CAN ", 1, 4);
+        QTest::newRow("variant 1") << 1 << 4 << zar::test_support::numbered_names("DW CAN ", 1, 4);
         // A device without a variant record answers 2: any nonzero variant is the CAN one.
-        QTest::newRow("unknown variant") << 2 << 4 << numbered("DW CAN ", 1, 4);
+        QTest::newRow("unknown variant") << 2 << 4 << zar::test_support::numbered_names("DW CAN ", 1, 4);
     }
 
     void the_morvane_2_variant_chooses_its_can_networks()
@@ -319,7 +318,7 @@ private slots:
             offered << QString::fromStdString(zar::core::cm_net_name(net));
         QCOMPARE(offered, QStringList({"DW CAN 01", "DW CAN 02", "DW CAN 03", "DW CAN 04", "DW CAN 05", "DW CAN 06",
                                        "DW CAN 07", "DW CAN 08"}) +
-                              numbered("AE ", 1, 12));
+                              zar::test_support::numbered_names("AE ", 1, 12));
     }
 
     void only_the_sennet_takes_no_negative_iso15765_shift_data()
@@ -340,7 +339,8 @@ private slots:
         auto* section = static_cast<zar::zel::generic_setting*>(shown.root->find("ISO15765-2"));
         QVERIFY(section != nullptr);
         auto* row = static_cast<zar::zel::iso15765_offset*>(section->children.front().get());
-        QCOMPARE(row->unsigned_offset, unsigned_offset);
+        // An unsigned field refuses a negative shift on import.
+        QCOMPARE(row->refusal(zar::core::value(std::int64_t{-1})).has_value(), unsigned_offset);
     }
 
     void always_shown_sections_open_over_missing_fields_data()

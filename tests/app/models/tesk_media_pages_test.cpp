@@ -40,14 +40,14 @@ namespace {
 namespace codes = zar::core::settings_codes;
 
 // The tree a fresh simulated device of the model holds, as the host decodes it.
-value factory_tree(int code)
+value media_factory_tree(int code)
 {
     return zar::test_support::block_settings(code, zar::test_support::tesk_media_block(code)).cache;
 }
 
 value tree_without(int code, const QStringList& fields)
 {
-    value tree = factory_tree(code);
+    value tree = media_factory_tree(code);
     for (const QString& field : fields)
         tree.get_object().erase(field.toStdString());
     return tree;
@@ -84,7 +84,7 @@ private slots:
     void the_factory_gives_each_model_its_page()
     {
         for (const int code : {codes::teska2b, codes::teskkelder2, codes::teskkelder3}) {
-            auto device = zar::test_support::settings_device(code, factory_tree(code));
+            auto device = zar::test_support::settings_device(code, media_factory_tree(code));
             const auto made = zar::zel::device_view::make_settings_gui(device.get());
             QVERIFY(made != nullptr);
             const bool right = code == codes::teska2b ? dynamic_cast<zar::zel::teska2b_settings*>(made.get()) != nullptr
@@ -216,7 +216,7 @@ private slots:
         QFETCH(QString, port);
         QFETCH(QStringList, speeds);
         QFETCH(bool, link_mode);
-        shown_settings shown(factory_tree(code), code);
+        shown_settings shown(media_factory_tree(code), code);
         shown.show(qPrintable(port));
         QCOMPARE(items_of(zar::test_support::find_widget<zar::zel::combo_box>(shown.root.get(),
                                                                               {port.toStdString(), "Link Speed"})),
@@ -243,7 +243,7 @@ private slots:
     {
         QFETCH(int, code);
         QFETCH(QStringList, rows);
-        shown_settings shown(factory_tree(code), code);
+        shown_settings shown(media_factory_tree(code), code);
         auto* port = static_cast<zar::zel::ethernet2_settings*>(shown.show("AE 03"));
         QVERIFY(port->t1s_row != nullptr);
         auto* group = static_cast<zar::zel::form*>(static_cast<zar::zel::form_row*>(port->t1s_row)->widget);
@@ -258,7 +258,7 @@ private slots:
     void can_terminations_show_the_two_dw_cans()
     {
         for (const int code : {codes::teska2b, codes::teskkelder2, codes::teskkelder3}) {
-            shown_settings shown(factory_tree(code), code);
+            shown_settings shown(media_factory_tree(code), code);
             auto* page = static_cast<zar::zel::can_terminations*>(shown.show("CAN Terminations"));
             QCOMPARE(page->boxes.size(), std::size_t{2});
             QStringList names;
@@ -272,7 +272,7 @@ private slots:
     void the_logger_section_has_only_the_load_script_row()
     {
         for (const int code : {codes::teska2b, codes::teskkelder2, codes::teskkelder3}) {
-            shown_settings shown(factory_tree(code), code);
+            shown_settings shown(media_factory_tree(code), code);
             zar::zel::generic_setting* logger = shown.show("Logger Settings");
             QCOMPARE(tesk_child_ids(*logger), QStringList{"Load script on boot even if USB is connected"});
             static_cast<QCheckBox*>(logger->children.front()->widget)->setChecked(true);
@@ -282,7 +282,7 @@ private slots:
 
     void time_sync_stores_the_two_dw_cans_indices()
     {
-        shown_settings shown(factory_tree(codes::teskkelder3), codes::teskkelder3);
+        shown_settings shown(media_factory_tree(codes::teskkelder3), codes::teskkelder3);
         zar::zel::generic_setting* sync = shown.show("Time Sync ZAR Hardware");
         zar::test_support::find_widget<QCheckBox>(sync, {"Master Enabled"})->setChecked(true);
         auto* master = zar::test_support::find_widget<zar::zel::combo_box>(sync, {"Master Network"});
@@ -339,7 +339,7 @@ private slots:
 
     void the_reporting_page_offers_temperature_only()
     {
-        shown_settings shown(factory_tree(codes::teska2b), codes::teska2b);
+        shown_settings shown(media_factory_tree(codes::teska2b), codes::teska2b);
         zar::zel::generic_setting* reporting = shown.show("Reporting");
         auto* card = static_cast<zar::zel::form*>(
             static_cast<zar::zel::settings_page*>(reporting->widget)->sections().front()->form());

@@ -30,15 +30,6 @@ namespace codes = zar::core::settings_codes;
 
 namespace {
 
-// "DW CAN 01" ... for the numbers first..last of a kind named `kind`.
-QStringList numbered(const QString& kind, int first, int last)
-{
-    QStringList names;
-    for (int n = first; n <= last; ++n)
-        names << QString("%1 %2").arg(kind).arg(n, 2, 10, QChar('0'));
-    return names;
-}
-
 std::vector<std::uint8_t> factory_block(int code)
 {
     return code == codes::salk2 ? zar::devsim::salk2_default_settings() : zar::devsim::toven3_default_settings();
@@ -106,13 +97,16 @@ private slots:
             "Linux Settings",   "Storage Disk",   "Performance Tests", "Time Sync ZAR Hardware",
             "MISC IO",          "Network Enables"};
         QTest::newRow("TOVEN 3") << int(codes::toven3)
-                                 << numbered("DW CAN", 1, 13) + QStringList{"DW CAN 16"} + numbered("LIN", 1, 6) +
-                                        kline_names + numbered("Ethernet", 1, 3) +
+                                 << zar::test_support::numbered_names("DW CAN ", 1, 13) + QStringList{"DW CAN 16"} +
+                                        zar::test_support::numbered_names("LIN ", 1, 6) + kline_names +
+                                        zar::test_support::numbered_names("Ethernet ", 1, 3) +
                                         QStringList{"ISO15765-2", "Selectable Network 01", "Selectable Network 02"} +
                                         tail;
         QTest::newRow("SALK 2") << int(codes::salk2)
-                                << numbered("DW CAN", 1, 8) + numbered("LIN", 1, 2) + kline_names +
-                                       numbered("Ethernet", 1, 2) + QStringList{"ISO15765-2"} + tail;
+                                << zar::test_support::numbered_names("DW CAN ", 1, 8) +
+                                       zar::test_support::numbered_names("LIN ", 1, 2) + kline_names +
+                                       zar::test_support::numbered_names("Ethernet ", 1, 2) +
+                                       QStringList{"ISO15765-2"} + tail;
     }
 
     void the_page_holds_its_sections_in_order()
@@ -132,8 +126,8 @@ private slots:
                                            "can_terminations_2", "eth_gptp", "text_api", "cmp_global", "linux_settings",
                                            "disk", "enable_performance_blast_test", "flags", "time_sync"});
         shown_settings shown(t3_device_over(codes::toven3, std::move(tree)));
-        const QStringList forms =
-            numbered("DW CAN", 1, 13) + QStringList{"DW CAN 16"} + numbered("LIN", 1, 6) + kline_names;
+        const QStringList forms = zar::test_support::numbered_names("DW CAN ", 1, 13) + QStringList{"DW CAN 16"} +
+                                  zar::test_support::numbered_names("LIN ", 1, 6) + kline_names;
         QCOMPARE(zar::test_support::child_ids(*shown.root), forms + QStringList({"MISC IO", "Network Enables"}));
     }
 
@@ -146,19 +140,28 @@ private slots:
             klines2 + QStringList{"ISO9141/KeyWord 2000/K-Line 03", "ISO9141/KeyWord 2000/K-Line 04"};
         const QStringList fault_tolerant = {"LSFT CAN 01", "LSFT CAN 02", "SW CAN 01", "SW CAN 02"};
         QTest::newRow("1") << int(codes::toven3)
-                           << numbered("DW CAN", 1, 16) + numbered("LIN", 1, 8) + klines2 + numbered("Ethernet", 1, 3) +
-                                  fault_tolerant;
+                           << zar::test_support::numbered_names("DW CAN ", 1, 16) +
+                                  zar::test_support::numbered_names("LIN ", 1, 8) + klines2 +
+                                  zar::test_support::numbered_names("Ethernet ", 1, 3) + fault_tolerant;
         QTest::newRow("2") << int(codes::salk2)
-                           << numbered("DW CAN", 1, 8) + numbered("LIN", 1, 2) + klines2 + numbered("Ethernet", 1, 2);
+                           << zar::test_support::numbered_names("DW CAN ", 1, 8) +
+                                  zar::test_support::numbered_names("LIN ", 1, 2) + klines2 +
+                                  zar::test_support::numbered_names("Ethernet ", 1, 2);
         QTest::newRow("20") << int(codes::orvix_tramel)
-                            << numbered("DW CAN", 1, 8) + numbered("LIN", 1, 2) + klines2 + numbered("Ethernet", 1, 1);
+                            << zar::test_support::numbered_names("DW CAN ", 1, 8) +
+                                   zar::test_support::numbered_names("LIN ", 1, 2) + klines2 +
+                                   zar::test_support::numbered_names("Ethernet ", 1, 1);
         QTest::newRow("21") << int(codes::toven3_flexray)
-                            << numbered("DW CAN", 1, 15) + numbered("LIN", 1, 4) + klines4 +
-                                   numbered("Ethernet", 1, 3) + QStringList{"FlexRay 01", "FlexRay 02", "FlexRay 1A",
-                                                                            "FlexRay 1B", "FlexRay 2A", "FlexRay 2B"};
+                            << zar::test_support::numbered_names("DW CAN ", 1, 15) +
+                                   zar::test_support::numbered_names("LIN ", 1, 4) + klines4 +
+                                   zar::test_support::numbered_names("Ethernet ", 1, 3) +
+                                   QStringList{"FlexRay 01", "FlexRay 02", "FlexRay 1A",
+                                               "FlexRay 1B", "FlexRay 2A", "FlexRay 2B"};
         QTest::newRow("22") << int(codes::toven3_t1s_lin)
-                            << numbered("DW CAN", 1, 8) + numbered("LIN", 1, 10) + klines4 +
-                                   numbered("Ethernet", 1, 2) + numbered("AE", 1, 8) + fault_tolerant;
+                            << zar::test_support::numbered_names("DW CAN ", 1, 8) +
+                                   zar::test_support::numbered_names("LIN ", 1, 10) + klines4 +
+                                   zar::test_support::numbered_names("Ethernet ", 1, 2) +
+                                   zar::test_support::numbered_names("AE ", 1, 8) + fault_tolerant;
         QTest::newRow("other") << int(codes::toven2) << QStringList{};
     }
 
@@ -210,7 +213,7 @@ private slots:
         QCOMPARE(static_cast<zar::zel::can_terminations*>(shown.root->find("CAN Terminations"))->count, count);
         QCOMPARE(zar::test_support::network_names(
                      static_cast<zar::zel::time_sync_settings*>(shown.root->find("Time Sync ZAR Hardware"))->networks),
-                 numbered("DW CAN", 1, 8));
+                 zar::test_support::numbered_names("DW CAN ", 1, 8));
     }
 
     void without_linux_settings_cmp_never_warns()

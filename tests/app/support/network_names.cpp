@@ -10,4 +10,12 @@ QStringList network_names(const std::vector<core::cm_net>& networks)
     return names;
 }
 
+QStringList numbered_names(const QString& prefix, int first, int last)
+{
+    QStringList names;
+    for (int n = first; n <= last; ++n)
+        names << prefix + QString("%1").arg(n, 2, 10, QChar('0'));
+    return names;
+}
+
 } // namespace zar::test_support

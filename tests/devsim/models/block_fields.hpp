@@ -16,6 +16,9 @@ struct block_field {
     std::vector<std::uint8_t> bytes;
 };
 
+// An Ethernet port record serving TCP/IP at the factory address 192.168.69.10/24, gateway .1.
+inline const std::vector<std::uint8_t> factory_address = {0x07, 1, 192, 168, 69, 10, 255, 255, 255, 0, 192, 168, 69, 1};
+
 inline void expect_block_fields(const byte_vector& block, const std::vector<block_field>& fields)
 {
     for (const auto& field : fields) {

@@ -9,8 +9,6 @@
 namespace zar::devsim {
 namespace {
 
-const std::vector<std::uint8_t> factory_address = {0x07, 1, 192, 168, 69, 10, 255, 255, 255, 0, 192, 168, 69, 1};
-
 TEST(LuskDefaults, HoldTheChosenValuesAtTheirOffsets)
 {
     const auto lusk2 = lusk2_default_settings();
