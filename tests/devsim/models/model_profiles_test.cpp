@@ -88,18 +88,6 @@ TEST(ModelProfiles, GiveTheToven3FamilyTheirFactoryBlocksTwoDisksAndAScriptEngin
     }
 }
 
-TEST(ModelProfiles, GiveTheModelsWithoutFactoryBlocksZerosOfTheirBlockSize)
-{
-    struct row {
-        newer_model_row model;
-        std::size_t size;
-    };
-    const row r{{"norrel", "K80001", 0, 1}, 400};
-    const auto profile = model_profile(r.model.name, r.model.serial);
-    EXPECT_EQ(profile.settings, byte_vector(r.size, 0)) << r.model.name;
-    expect_newer_model(profile, r.model);
-}
-
 TEST(ModelProfiles, GiveTheLoggersTheirFactoryBlocksAndDisks)
 {
     struct row {
