@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -47,7 +48,9 @@ QWidget* iso15765_offset::init_ui(QWidget* parent)
     QObject::connect(edit, &QLineEdit::textChanged, edit, [this](const QString& text) {
         // toInt gives 0 for what is no number yet: an empty field or a lone "-".
         const int steps = text.toInt();
-        set_value(core::value(std::int64_t{steps}));
+        // An unsigned field takes the number as one, so the stored value keeps the field's kind.
+        set_value(unsigned_field_ ? core::value(static_cast<std::uint64_t>(std::max(steps, 0)))
+                                  : core::value(std::int64_t{steps}));
         show_result(steps);
     });
     QObject::connect(edit, &QLineEdit::editingFinished, edit, [this] { refresh(); });
