@@ -102,6 +102,8 @@ std::optional<mutex_request> mutex_request_of(byte_view body)
 byte_vector generic_return(std::uint16_t command, std::int32_t code)
 {
     byte_vector out;
+    // Sized first: g++ 12 at -O2 reports a false overflow when the first bytes grow an empty vector.
+    out.reserve(10);
     put_u16(out, generic_return_id);
     put_u16(out, 6);
     put_u16(out, command);
