@@ -98,7 +98,8 @@ private:
     void sendAll(const std::vector<uint8_t>& bytes);
     void lose(APIEvent::Type type);
 
-    orvdevice_t& device;
+    // The record this driver serves; nothing of it is read yet.
+    [[maybe_unused]] orvdevice_t& device;
     bool waitersRead = false;
     std::thread streamThread;
     // Made at the first open and kept: a writer on another thread may signal them at any time.
