@@ -159,12 +159,15 @@ int serve(const command_line& line)
         devices.push_back(std::make_unique<faulty_device>(std::move(profile)));
         served.push_back(serve_device(*devices.back(), line));
     }
+    // Named before the service runs: its thread replaces a device its bootloader restarted.
+    std::vector<std::string> names;
+    for (const auto& device : devices)
+        names.push_back(device->device().profile().model + " " + device->device().profile().serial);
     {
         const sharing_service service(std::move(served), line.port);
         std::cout << "zar-devsim: serving on 127.0.0.1 port " << service.port() << std::endl;
-        for (const auto& device : devices)
-            std::cout << "  " << device->device().profile().model << " " << device->device().profile().serial
-                      << std::endl;
+        for (const auto& name : names)
+            std::cout << "  " << name << std::endl;
         if (hid_server)
             print_carriers(*hid_server, carriers);
 
