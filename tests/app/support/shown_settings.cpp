@@ -5,6 +5,7 @@
 #include "tests/app/support/screenshot.hpp"
 
 #include <QTest>
+#include <QThreadPool>
 
 namespace zar::test_support {
 
@@ -25,6 +26,11 @@ shown_settings::shown_settings(std::unique_ptr<zar::core::device> made)
 zar::core::value& shown_settings::tree()
 {
     return *static_cast<zar::core::settings*>(device->component(zar::core::component_type::settings))->get();
+}
+
+shown_settings::~shown_settings()
+{
+    QThreadPool::globalInstance()->waitForDone();
 }
 
 zar::zel::generic_setting* shown_settings::show(const char* page)

@@ -16,6 +16,11 @@ public:
     explicit shown_settings(zar::core::value tree, int code = 0);
     // Over a device made by the test, with the components it gave it.
     explicit shown_settings(std::unique_ptr<zar::core::device> made);
+    // Lets the pool finish what the pages asked of the device's components (a disk's details, say)
+    // before they go.
+    ~shown_settings();
+    shown_settings(const shown_settings&) = delete;
+    shown_settings& operator=(const shown_settings&) = delete;
 
     // Shows the named page, building it first, and returns its setting.
     zar::zel::generic_setting* show(const char* page);
