@@ -36,16 +36,7 @@ private slots:
 
     void pages_data()
     {
-        QTest::addColumn<int>("code");
-        QTest::addColumn<QString>("page");
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<int>("theme");
-        struct pictured {
-            int code;
-            const char* page;
-            const char* file;
-        };
-        const pictured pages[] = {
+        const zar::test_support::pictured_page pages[] = {
             {codes::brelo4_2, "CAN Terminations", "brelo4_2_can_terminations"},
             {codes::brelo4_2, "Text API", "brelo4_2_text_api"},
             {codes::brelo4_4, "CAN Terminations", "brelo4_4_can_terminations"},
@@ -57,11 +48,7 @@ private slots:
             {codes::teskwbms, "Logger Settings", "wbms_logger_settings"},
             {codes::teskwbms, "Network Enables", "wbms_network_enables"},
         };
-        for (const auto& [code, page, file] : pages) {
-            QTest::addRow("%s", file) << code << QString(page) << QString(file) << zar::test_support::light_theme;
-            QTest::addRow("%s_dark", file)
-                << code << QString(page) << QString(file) + "_dark" << zar::test_support::dark_theme;
-        }
+        zar::test_support::add_pictured_pages(pages);
     }
 
     void pages()

@@ -47,16 +47,7 @@ private slots:
 
     void pages_data()
     {
-        QTest::addColumn<int>("code");
-        QTest::addColumn<QString>("page");
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<int>("theme");
-        struct shot {
-            int code;
-            const char* page;
-            const char* file;
-        };
-        const shot shots[] = {
+        const zar::test_support::pictured_page shots[] = {
             {codes::tesksennet, "Selectable Network", "sennet_selectable_network"},
             {codes::tesksennet, "Ethernet Tap", "sennet_ethernet_tap"},
             {codes::tesksennet2, "Ethernet Tap", "sennet2_ethernet_tap"},
@@ -65,12 +56,7 @@ private slots:
             {codes::teskmorvane2, "AE 03", "morvane2_ae_03"},
             {codes::teskmorvane2, "Network Enables", "morvane2_network_enables"},
         };
-        for (const shot& s : shots) {
-            QTest::addRow("%s", s.file) << s.code << QString(s.page) << QString(s.file)
-                                        << zar::test_support::light_theme;
-            QTest::addRow("%s_dark", s.file)
-                << s.code << QString(s.page) << QString(s.file) + "_dark" << zar::test_support::dark_theme;
-        }
+        zar::test_support::add_pictured_pages(shots);
     }
 
     void pages()

@@ -92,13 +92,7 @@ private slots:
         shown.picture(qPrintable(page), file, theme);
     }
 
-    void boxes_data()
-    {
-        QTest::addColumn<int>("theme");
-        QTest::addColumn<QString>("suffix");
-        QTest::newRow("light") << zar::test_support::light_theme << "";
-        QTest::newRow("dark") << zar::test_support::dark_theme << "_dark";
-    }
+    void boxes_data() { zar::test_support::add_theme_rows(); }
 
     void boxes()
     {

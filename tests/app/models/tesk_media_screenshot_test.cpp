@@ -22,13 +22,7 @@ namespace {
 
 namespace codes = zar::core::settings_codes;
 
-struct media_page {
-    int code;
-    const char* page;
-    const char* file;
-};
-
-const media_page media_pages[] = {
+const zar::test_support::pictured_page media_pages[] = {
     {codes::teskkelder2, "Ethernet 01", "kelder2_ethernet_01"},
     {codes::teskkelder2, "AE 01", "kelder2_ae_01"},
     {codes::teskkelder2, "AE 02", "kelder2_ae_02"},
@@ -51,19 +45,7 @@ class tesk_media_screenshot_test : public QObject {
 private slots:
     void cleanupTestCase() { zar::test_support::drop_theme_look(); }
 
-    void pages_data()
-    {
-        QTest::addColumn<int>("code");
-        QTest::addColumn<QString>("page");
-        QTest::addColumn<QString>("file");
-        QTest::addColumn<int>("theme");
-        for (const media_page& shown : media_pages) {
-            QTest::addRow("%s", shown.file)
-                << shown.code << QString(shown.page) << QString(shown.file) << zar::test_support::light_theme;
-            QTest::addRow("%s_dark", shown.file)
-                << shown.code << QString(shown.page) << QString(shown.file) + "_dark" << zar::test_support::dark_theme;
-        }
-    }
+    void pages_data() { zar::test_support::add_pictured_pages(media_pages); }
 
     void pages()
     {
@@ -79,13 +61,7 @@ private slots:
         zar::test_support::save_settled_screenshot(shown.viewer, file);
     }
 
-    void forms_data()
-    {
-        QTest::addColumn<int>("theme");
-        QTest::addColumn<QString>("suffix");
-        QTest::newRow("light") << zar::test_support::light_theme << "";
-        QTest::newRow("dark") << zar::test_support::dark_theme << "_dark";
-    }
+    void forms_data() { zar::test_support::add_theme_rows(); }
 
     // The automotive Ethernet form with every row, over a Kelder 2's port record, and the reporting
     // page with every kind of report.

@@ -138,13 +138,7 @@ private slots:
         save_screenshot(shown.viewer, file);
     }
 
-    void alone_data()
-    {
-        QTest::addColumn<int>("theme");
-        QTest::addColumn<QString>("suffix");
-        QTest::newRow("light") << zar::test_support::light_theme << "";
-        QTest::newRow("dark") << zar::test_support::dark_theme << "_dark";
-    }
+    void alone_data() { zar::test_support::add_theme_rows(); }
 
     void alone()
     {

@@ -140,13 +140,7 @@ private slots:
     }
 
 private:
-    static void themes()
-    {
-        QTest::addColumn<int>("theme");
-        QTest::addColumn<QString>("suffix");
-        QTest::newRow("light") << zar::test_support::light_theme << "";
-        QTest::newRow("dark") << zar::test_support::dark_theme << "_dark";
-    }
+    static void themes() { zar::test_support::add_theme_rows(); }
 };
 
 ZAR_QTEST(page_viewer_screenshot_test)

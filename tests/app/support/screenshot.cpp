@@ -29,6 +29,28 @@ void use_theme_look(int effective_theme)
     zel::set_theme_look(effective_theme, *sheet);
 }
 
+void add_pictured_pages(std::span<const pictured_page> pages)
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("theme");
+    for (const pictured_page& pictured : pages) {
+        const QString file(pictured.file);
+        QTest::addRow("%s", pictured.file) << pictured.code << QString(pictured.page) << file << light_theme;
+        QTest::addRow("%s_dark", pictured.file)
+            << pictured.code << QString(pictured.page) << file + "_dark" << dark_theme;
+    }
+}
+
+void add_theme_rows()
+{
+    QTest::addColumn<int>("theme");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("light") << light_theme << "";
+    QTest::newRow("dark") << dark_theme << "_dark";
+}
+
 void drop_theme_look()
 {
     qApp->setStyleSheet({});

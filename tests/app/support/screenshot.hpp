@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <span>
 
 class QWidget;
 
@@ -20,5 +21,20 @@ void use_theme_look(int effective_theme);
 
 // Back to the bare style's palette and no style sheet.
 void drop_theme_look();
+
+// A model's page to picture, and the picture's file name without the theme's suffix.
+struct pictured_page {
+    int code;
+    const char* page;
+    const char* file;
+};
+
+// The data of a test picturing pages: the columns "code", "page", "file" and "theme", with each page
+// once in the light theme and once, its file name ending in "_dark", in the dark theme.
+void add_pictured_pages(std::span<const pictured_page> pages);
+
+// The data of a test picturing single forms: the columns "theme" and "suffix" ("" or "_dark"), a row a
+// theme.
+void add_theme_rows();
 
 } // namespace zar::test_support

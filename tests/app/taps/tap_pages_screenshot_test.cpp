@@ -34,13 +34,7 @@ class tap_pages_screenshot_test : public QObject {
 private slots:
     void cleanupTestCase() { zar::test_support::drop_theme_look(); }
 
-    void sections_data()
-    {
-        QTest::addColumn<int>("theme");
-        QTest::addColumn<QString>("suffix");
-        QTest::newRow("light") << zar::test_support::light_theme << "";
-        QTest::newRow("dark") << zar::test_support::dark_theme << "_dark";
-    }
+    void sections_data() { zar::test_support::add_theme_rows(); }
 
     void sections()
     {
