@@ -3,6 +3,7 @@
 #include "devsim/models/lusk_defaults.hpp"
 #include "devsim/models/tesk_switch_defaults.hpp"
 #include "devsim/models/ulver2_defaults.hpp"
+#include "tests/support/core/settings/decoded_fields.hpp"
 #include "tests/support/core/settings/simulated_block.hpp"
 
 #include <algorithm>
@@ -16,42 +17,22 @@
 namespace zar::core {
 namespace {
 
-struct small_eth_chosen {
-    std::vector<std::string> path;
-    value expected;
-};
+using test_support::decoded_field;
 
 struct small_eth_block {
     const char* model;
     settings_code code;
     std::vector<std::uint8_t> block;
-    std::vector<small_eth_chosen> fields;
+    std::vector<decoded_field> fields;
 };
 
-std::string small_eth_name(const std::vector<std::string>& path)
-{
-    std::string name;
-    for (const auto& key : path)
-        name += "/" + key;
-    return name;
-}
-
-// The node at the path; a key under an array is the element's index.
-const value& small_eth_at(const value& tree, const std::vector<std::string>& path)
-{
-    const value* node = &tree;
-    for (const std::string& key : path)
-        node = node->is_array() ? &node->get_array().at(std::stoul(key)) : &node->at(key.c_str());
-    return *node;
-}
-
-std::vector<small_eth_chosen> with(std::vector<small_eth_chosen> fields, const std::vector<small_eth_chosen>& more)
+std::vector<decoded_field> with(std::vector<decoded_field> fields, const std::vector<decoded_field>& more)
 {
     fields.insert(fields.end(), more.begin(), more.end());
     return fields;
 }
 
-std::vector<small_eth_chosen> factory_tcp_ip(const std::string& port)
+std::vector<decoded_field> factory_tcp_ip(const std::string& port)
 {
     return {
         {{port, "flags", "enable_tcp_ip"}, value(true)}, {{port, "flags", "full_duplex"}, value(true)},
@@ -60,7 +41,7 @@ std::vector<small_eth_chosen> factory_tcp_ip(const std::string& port)
     };
 }
 
-std::vector<small_eth_chosen> auto_100mbps(const std::string& port)
+std::vector<decoded_field> auto_100mbps(const std::string& port)
 {
     return {
         {{port, "mode"}, value("Auto")},
@@ -70,7 +51,7 @@ std::vector<small_eth_chosen> auto_100mbps(const std::string& port)
     };
 }
 
-std::vector<small_eth_chosen> lusk3_port(const std::string& port)
+std::vector<decoded_field> lusk3_port(const std::string& port)
 {
     return {
         {{port, "flags", "full_duplex"}, value(true)}, {{port, "flags", "auto_negotiate"}, value(true)},
@@ -79,17 +60,16 @@ std::vector<small_eth_chosen> lusk3_port(const std::string& port)
     };
 }
 
-const std::vector<small_eth_chosen> switch_prefix_chosen = {
+const std::vector<decoded_field> switch_prefix_chosen = {
     {{"dwcan_1", "baud_rate"}, value("500000")},       {{"dwcan_1", "fd_baud_rate"}, value("2000000")},
     {{"dwcan_2", "baud_rate"}, value("500000")},       {{"lin_1", "baud_rate"}, value("19200")},
     {{"kline_1", "baud_rate"}, value("10400")},        {{"kline_1", "tx_message_spacing"}, value(std::uint64_t{50})},
     {{"net_enables_1"}, value(std::uint64_t{0x0025})}, {{"net_enables_2"}, value(std::uint64_t{0x2000})},
 };
 
-std::vector<small_eth_chosen> norrel_switch(const std::vector<std::size_t>& enabled,
-                                            const std::vector<std::size_t>& fast)
+std::vector<decoded_field> norrel_switch(const std::vector<std::size_t>& enabled, const std::vector<std::size_t>& fast)
 {
-    std::vector<small_eth_chosen> fields;
+    std::vector<decoded_field> fields;
     for (const std::size_t port : enabled) {
         const std::string i = std::to_string(port);
         const bool auto_speed = std::find(fast.begin(), fast.end(), port) != fast.end();
@@ -155,10 +135,8 @@ TEST(SmallEthernetSimulatedDefaults, DecodeToTheChosenFactorySettingsAndEncodeBa
     };
     for (const auto& b : blocks) {
         SCOPED_TRACE(b.model);
-        test_support::expect_block_reads_back(b.code, b.block, [&b](const value& tree) {
-            for (const auto& field : b.fields)
-                EXPECT_EQ(small_eth_at(tree, field.path), field.expected) << small_eth_name(field.path);
-        });
+        test_support::expect_block_reads_back(b.code, b.block,
+                                              [&b](const value& tree) { test_support::expect_fields(tree, b.fields); });
     }
 }
 

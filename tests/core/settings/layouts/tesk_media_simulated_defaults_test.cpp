@@ -1,7 +1,6 @@
-#include "core/diagnostics/event_manager.hpp"
-#include "core/settings/serializer_factory.hpp"
 #include "devsim/models/tesk_media_defaults.hpp"
-#include "tests/support/core/settings/value_builders.hpp"
+#include "tests/support/core/settings/decoded_fields.hpp"
+#include "tests/support/core/settings/simulated_block.hpp"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -13,14 +12,9 @@
 namespace zar::core {
 namespace {
 
-using test_support::at_path;
+using test_support::decoded_field;
 
-struct tesk_chosen {
-    std::vector<std::string> path;
-    value expected;
-};
-
-std::vector<tesk_chosen> shared_fields(const char* ethernet)
+std::vector<decoded_field> shared_fields(const char* ethernet)
 {
     return {
         {{"dwcan_1", "baud_rate"}, value("500000")},
@@ -45,9 +39,9 @@ std::vector<tesk_chosen> shared_fields(const char* ethernet)
     };
 }
 
-std::vector<tesk_chosen> kelder_fields(int t1s_ports)
+std::vector<decoded_field> kelder_fields(int t1s_ports)
 {
-    std::vector<tesk_chosen> fields = shared_fields("eth");
+    std::vector<decoded_field> fields = shared_fields("eth");
     fields.push_back({{"net_enables_1"}, value(std::uint64_t{0x1020000021})});
     fields.push_back({{"eth_t1", "flags", "full_duplex"}, value(true)});
     fields.push_back({{"eth_t1", "flags", "auto_negotiate"}, value(false)});
@@ -64,9 +58,9 @@ std::vector<tesk_chosen> kelder_fields(int t1s_ports)
     return fields;
 }
 
-std::vector<tesk_chosen> a2b_fields()
+std::vector<decoded_field> a2b_fields()
 {
-    std::vector<tesk_chosen> fields = shared_fields("ethernet");
+    std::vector<decoded_field> fields = shared_fields("ethernet");
     fields.push_back({{"net_enables_1"}, value(std::uint64_t{0x0C00000020000021})});
     for (const char* a2b : {"monitor", "node"}) {
         fields.push_back({{a2b, "tdm"}, value("TDM8")});
@@ -78,19 +72,11 @@ std::vector<tesk_chosen> a2b_fields()
     return fields;
 }
 
-std::string tesk_name_of(const std::vector<std::string>& path)
-{
-    std::string name;
-    for (const auto& key : path)
-        name += "/" + key;
-    return name;
-}
-
 struct tesk_block {
     const char* model;
     settings_code code;
     std::vector<std::uint8_t> block;
-    std::vector<tesk_chosen> fields;
+    std::vector<decoded_field> fields;
 };
 
 TEST(TeskMediaSimulatedDefaults, DecodeToTheChosenFactorySettingsAndEncodeBackByteForByte)
@@ -102,20 +88,8 @@ TEST(TeskMediaSimulatedDefaults, DecodeToTheChosenFactorySettingsAndEncodeBackBy
     };
     for (const auto& b : blocks) {
         SCOPED_TRACE(b.model);
-        event_manager events;
-        int errors = 0;
-        events.add_listener([&](const std::string&, event_level level) { errors += level == event_level::error; });
-        const auto serializer = create_settings_serializer(b.code, &events);
-        const auto size = static_cast<std::uint32_t>(b.block.size());
-        ASSERT_EQ(serializer->size(), size);
-        const value tree = serializer->get(b.block.data(), size);
-        for (const auto& field : b.fields)
-            EXPECT_EQ(at_path(tree, field.path), field.expected) << tesk_name_of(field.path);
-
-        std::vector<std::uint8_t> written(b.block.size(), 0);
-        ASSERT_TRUE(serializer->set(tree, written.data(), size));
-        EXPECT_EQ(written, b.block);
-        EXPECT_EQ(errors, 0);
+        test_support::expect_block_reads_back(b.code, b.block,
+                                              [&b](const value& tree) { test_support::expect_fields(tree, b.fields); });
     }
 }
 

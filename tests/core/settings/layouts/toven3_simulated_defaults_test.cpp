@@ -1,4 +1,5 @@
 #include "devsim/models/toven3_defaults.hpp"
+#include "tests/support/core/settings/decoded_fields.hpp"
 #include "tests/support/core/settings/simulated_block.hpp"
 #include "tests/support/core/settings/value_builders.hpp"
 
@@ -14,15 +15,12 @@ namespace {
 
 using test_support::at_path;
 
-struct toven3_chosen {
-    std::vector<std::string> path;
-    value expected;
-};
+using test_support::decoded_field;
 
 // What the two models' shared first part holds.
-const std::vector<toven3_chosen>& family_fields()
+const std::vector<decoded_field>& family_fields()
 {
-    static const std::vector<toven3_chosen> fields{
+    static const std::vector<decoded_field> fields{
         {{"pwr_man_enable"}, value("Disabled")},
         {{"net_enables_1"}, value(std::uint64_t{0x20000025})},
         {{"can_terminations_1"}, value(std::uint64_t{0})},
@@ -73,9 +71,9 @@ const std::vector<toven3_chosen>& family_fields()
 }
 
 // What only the TOVEN 3 holds.
-const std::vector<toven3_chosen>& toven3_own_fields()
+const std::vector<decoded_field>& toven3_own_fields()
 {
-    static const std::vector<toven3_chosen> fields{
+    static const std::vector<decoded_field> fields{
         {{"dwcan_9", "baud_rate"}, value("500000")},
         {{"dwcan_16", "baud_rate"}, value("500000")},
         {{"dwcan_16", "fd_baud_rate"}, value("2000000")},
@@ -95,20 +93,6 @@ const std::vector<toven3_chosen>& toven3_own_fields()
         {{"can_terminations_2"}, value(std::uint64_t{0})},
     };
     return fields;
-}
-
-std::string name_of(const std::vector<std::string>& path)
-{
-    std::string name;
-    for (const auto& key : path)
-        name += "/" + key;
-    return name;
-}
-
-void expect_chosen(const value& tree, const std::vector<toven3_chosen>& fields)
-{
-    for (const auto& field : fields)
-        EXPECT_EQ(at_path(tree, field.path), field.expected) << name_of(field.path);
 }
 
 // Ten disabled streams on the first interface, numbered from 1, to the broadcast address, carrying nothing.
@@ -143,9 +127,9 @@ TEST(Toven3SimulatedDefaults, DecodeToTheChosenFactorySettingsAndEncodeBackByteF
     for (const auto& b : blocks) {
         SCOPED_TRACE(b.model);
         test_support::expect_block_reads_back(b.code, b.block, [&b](const value& tree) {
-            expect_chosen(tree, family_fields());
+            test_support::expect_fields(tree, family_fields());
             if (b.toven3_fields)
-                expect_chosen(tree, toven3_own_fields());
+                test_support::expect_fields(tree, toven3_own_fields());
             else
                 EXPECT_EQ(tree.at("iso_tester_pullup_enable"), value(std::uint64_t{0}));
             expect_factory_streams(tree);

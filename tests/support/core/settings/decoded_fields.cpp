@@ -8,6 +8,16 @@
 
 namespace zar::test_support {
 
+void expect_fields(const core::value& tree, const std::vector<decoded_field>& fields)
+{
+    for (const auto& field : fields) {
+        std::string name;
+        for (const auto& key : field.path)
+            name += "/" + key;
+        EXPECT_EQ(at_path(tree, field.path), field.expected) << name;
+    }
+}
+
 void expect_decoded_fields(core::settings_code code, const std::vector<std::uint8_t>& block,
                            const std::vector<decoded_field>& fields)
 {
@@ -18,12 +28,7 @@ void expect_decoded_fields(core::settings_code code, const std::vector<std::uint
     const auto serializer = core::create_settings_serializer(code, &events);
     ASSERT_EQ(block.size(), serializer->size());
     const core::value tree = serializer->get(block.data(), static_cast<std::uint32_t>(block.size()));
-    for (const auto& field : fields) {
-        std::string name;
-        for (const auto& key : field.path)
-            name += "/" + key;
-        EXPECT_EQ(at_path(tree, field.path), field.expected) << name;
-    }
+    expect_fields(tree, fields);
     EXPECT_EQ(errors, 0);
 }
 

@@ -16,6 +16,9 @@ struct decoded_field {
     core::value expected;
 };
 
+// Expects each field at its path in `tree`; a field that differs is named by its path.
+void expect_fields(const core::value& tree, const std::vector<decoded_field>& fields);
+
 // Decodes `block` with the serializer of `code` and expects each field at its path, and no error
 // logged. A field that differs is named by its path.
 void expect_decoded_fields(core::settings_code code, const std::vector<std::uint8_t>& block,

@@ -51,12 +51,12 @@ inline core::value object_of(std::vector<std::pair<std::string, core::value>> me
     return core::value(std::move(map));
 }
 
-// The node that a path of keys leads to from the root.
+// The node that a path of keys leads to from the root; under an array a key is the element's index.
 inline const core::value& at_path(const core::value& tree, const std::vector<std::string>& path)
 {
     const core::value* node = &tree;
     for (const std::string& key : path)
-        node = &node->at(key);
+        node = node->is_array() ? &node->get_array().at(std::stoul(key)) : &node->at(key);
     return *node;
 }
 
