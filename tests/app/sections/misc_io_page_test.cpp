@@ -3,6 +3,7 @@
 #include "app/pages/settings_page.hpp"
 #include "app/sections/toven2_misc_io.hpp"
 #include "app/widgets/combo_box.hpp"
+#include "tests/app/sections/misc_io_fixture.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/support/core/settings/value_builders.hpp"
 
@@ -20,36 +21,14 @@ using zar::zel::generic_setting;
 
 namespace {
 
-// The eight MISC IO fields of a TOVEN 2, each on a node of its own.
-struct misc_io_fields {
-    value period{u(1000)};
-    value events{u(0)};
-    value analog_threshold{u(10)};
-    value analog_enable{u(0)};
-    value ticks{u(1000)};
-    value range{u(0)};
-    value direction{u(0)};
-    value level{u(0)};
-
-    zar::zel::misc_io_values all()
-    {
-        return {&period, &events, &analog_threshold, &analog_enable, &ticks, &range, &direction, &level};
-    }
+// The TOVEN 2's factory MISC IO values.
+struct misc_io_fields : zar::test_support::misc_io_fields {
+    misc_io_fields() : zar::test_support::misc_io_fields(10, 1000) {}
 };
 
-struct misc_io_page {
-    explicit misc_io_page(const zar::zel::misc_io_values& values) : misc(values)
-    {
-        shown.reset(static_cast<zar::zel::settings_page*>(misc.init(nullptr)));
-        shown->refresh();
-    }
+struct misc_io_page : zar::test_support::shown_misc_io<zar::zel::toven2_misc_io> {
+    using shown_misc_io::shown_misc_io;
 
-    static QCheckBox* box(generic_setting* s) { return static_cast<QCheckBox*>(s->widget); }
-    static QLineEdit* edit(generic_setting* s) { return static_cast<QLineEdit*>(s->widget); }
-    zar::zel::combo_box* pin(int i)
-    {
-        return static_cast<zar::zel::combo_box*>(misc.pins[static_cast<std::size_t>(i)]->widget);
-    }
     std::vector<generic_setting*> event_boxes()
     {
         return {misc.report_on_period, misc.digital[0], misc.digital[1], misc.digital[2],
@@ -63,9 +42,6 @@ struct misc_io_page {
             found << card->title();
         return found;
     }
-
-    zar::zel::toven2_misc_io misc;
-    std::unique_ptr<zar::zel::settings_page> shown;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "app/pages/settings_page.hpp"
 #include "app/sections/toven3_misc_io.hpp"
 #include "app/widgets/combo_box.hpp"
+#include "tests/app/sections/misc_io_fixture.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/setting_lookup.hpp"
 #include "tests/support/core/settings/value_builders.hpp"
@@ -17,35 +18,14 @@ using zar::zel::generic_setting;
 
 namespace {
 
-// The eight MISC IO fields of a TOVEN 3, each on a node of its own.
-struct t3_misc_fields {
-    value period{u(1000)};
-    value events{u(0)};
-    value analog_threshold{u(5)};
-    value analog_enable{u(0)};
-    value ticks{u(1181)};
-    value range{u(0)};
-    value direction{u(0)};
-    value level{u(0)};
-
-    zar::zel::misc_io_values all()
-    {
-        return {&period, &events, &analog_threshold, &analog_enable, &ticks, &range, &direction, &level};
-    }
+// The TOVEN 3's factory MISC IO values.
+struct t3_misc_fields : zar::test_support::misc_io_fields {
+    t3_misc_fields() : misc_io_fields(5, 1181) {}
 };
 
-struct t3_misc_page {
-    explicit t3_misc_page(const zar::zel::misc_io_values& values) : misc(values)
-    {
-        shown.reset(static_cast<zar::zel::settings_page*>(misc.init(nullptr)));
-        shown->refresh();
-    }
+struct t3_misc_page : zar::test_support::shown_misc_io<zar::zel::toven3_misc_io> {
+    using shown_misc_io::shown_misc_io;
 
-    static QCheckBox* box(generic_setting* s) { return static_cast<QCheckBox*>(s->widget); }
-    zar::zel::combo_box* pin(int i)
-    {
-        return static_cast<zar::zel::combo_box*>(misc.pins[static_cast<std::size_t>(i)]->widget);
-    }
     // Every report box with its bit.
     std::vector<std::pair<generic_setting*, int>> event_boxes()
     {
@@ -53,9 +33,6 @@ struct t3_misc_page {
                 {misc.digital[3], 4},       {misc.analog[0], 6},  {misc.analog[1], 7},   {misc.analog[2], 8},
                 {misc.pwm_input, 9},        {misc.gps, 10},       {misc.orientation, 11}};
     }
-
-    zar::zel::toven3_misc_io misc;
-    std::unique_ptr<zar::zel::settings_page> shown;
 };
 
 } // namespace
