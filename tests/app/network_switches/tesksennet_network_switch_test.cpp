@@ -7,6 +7,7 @@
 #include "app/widgets/combo_box.hpp"
 #include "core/network/net_enables.hpp"
 #include "core/settings/settings_code.hpp"
+#include "tests/app/network_switches/switch_fixture.hpp"
 #include "tests/app/support/block_settings.hpp"
 #include "tests/app/support/event_log.hpp"
 #include "tests/app/support/qtest_registry.hpp"
@@ -27,11 +28,12 @@ constexpr std::array<cm_net, 4> sennet_switch_networks = {cm_net::dwcan_06, cm_n
 
 // The switch page over a Sennet tree decoded from an all-zero block, with the model's five enable
 // words, named and given its bits the way the model page does.
-struct sennet_switch_page {
+struct sennet_switch_page : zar::test_support::shown_switch<tesksennet_selectable_network_switch> {
     explicit sennet_switch_page(const char* stored)
-        : tree(zar::test_support::block_settings(zar::core::settings_codes::tesksennet,
-                                                 std::vector<std::uint8_t>(776, 0))
-                   .cache)
+        : shown_switch(zar::test_support::block_settings(zar::core::settings_codes::tesksennet,
+                                                         std::vector<std::uint8_t>(776, 0))
+                           .cache,
+                       {sennet_switch_networks.begin(), sennet_switch_networks.end()})
     {
         tree.at("can_switch_mode") = stored;
         for (const char* word : {"net_enables_1", "net_enables_2", "net_enables_3", "net_enables_4"})
@@ -42,38 +44,6 @@ struct sennet_switch_page {
                                                                       &tree.at("swcan_1"), &tree.at("swcan_2"));
         node->name_networks(&enables);
     }
-
-    void show()
-    {
-        if (!page)
-            page.reset(static_cast<zar::zel::settings_page*>(node->init(nullptr)));
-        page->refresh();
-    }
-    void set_bits(const QList<bool>& on)
-    {
-        for (std::size_t i = 0; i < sennet_switch_networks.size(); ++i)
-            enables.set(sennet_switch_networks[i], on[static_cast<int>(i)]);
-    }
-    QList<bool> bits() const
-    {
-        QList<bool> on;
-        for (const cm_net net : sennet_switch_networks)
-            on << enables.get(net);
-        return on;
-    }
-    QList<bool> open_blocks() const
-    {
-        QList<bool> open;
-        for (auto* block : node->blocks)
-            open << block->is_expanded();
-        return open;
-    }
-    zar::zel::combo_box* list() const { return static_cast<zar::zel::combo_box*>(node->switch_list->widget); }
-
-    value tree;
-    zar::core::net_enables enables;
-    std::unique_ptr<tesksennet_selectable_network_switch> node;
-    std::unique_ptr<zar::zel::settings_page> page;
 };
 
 } // namespace

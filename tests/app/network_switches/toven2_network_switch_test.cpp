@@ -8,6 +8,7 @@
 #include "app/widgets/combo_box.hpp"
 #include "core/network/net_enables.hpp"
 #include "tests/app/editor/editor_fixtures.hpp"
+#include "tests/app/network_switches/switch_fixture.hpp"
 #include "tests/app/support/opened_block.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/screenshot.hpp"
@@ -37,9 +38,9 @@ constexpr std::array<cm_net, 6> page_networks = {cm_net::dwcan_06,   cm_net::dwc
 
 // The switch page over a factory-fresh TOVEN 2 tree with the model's three 16-bit enable words,
 // named and given its bits the way the model page does.
-struct switch_page {
+struct switch_page : zar::test_support::shown_switch<toven2_selectable_network_switch> {
     explicit switch_page(const char* stored = "DW CAN", bool with_words = true)
-        : tree(zar::test_support::toven2_default_tree())
+        : shown_switch(zar::test_support::toven2_default_tree(), {page_networks.begin(), page_networks.end()})
     {
         tree.at("can_switch_mode") = stored;
         if (with_words) {
@@ -52,24 +53,6 @@ struct switch_page {
         node->name_networks(&enables);
     }
 
-    void show()
-    {
-        if (!page)
-            page.reset(static_cast<zar::zel::settings_page*>(node->init(nullptr)));
-        page->refresh();
-    }
-    void set_bits(const QList<bool>& on)
-    {
-        for (std::size_t i = 0; i < page_networks.size(); ++i)
-            enables.set(page_networks[i], on[static_cast<int>(i)]);
-    }
-    QList<bool> bits() const
-    {
-        QList<bool> on;
-        for (const cm_net net : page_networks)
-            on << enables.get(net);
-        return on;
-    }
     QList<bool> usable_forms() const
     {
         QList<bool> usable;
@@ -77,24 +60,7 @@ struct switch_page {
             usable << container->is_enabled();
         return usable;
     }
-    // DW CAN, LSFT CAN, SW CAN.
-    QList<bool> open_blocks() const
-    {
-        QList<bool> open;
-        for (auto* block : node->blocks)
-            open << block->is_expanded();
-        return open;
-    }
-    void choose(const char* label)
-    {
-        auto* list = static_cast<zar::zel::combo_box*>(node->switch_list->widget);
-        list->setCurrentIndex(list->findText(label));
-    }
-
-    value tree;
-    zar::core::net_enables enables;
-    std::unique_ptr<toven2_selectable_network_switch> node;
-    std::unique_ptr<zar::zel::settings_page> page;
+    void choose(const char* label) { list()->setCurrentIndex(list()->findText(label)); }
 };
 
 const QList<bool> all_off{false, false, false, false, false, false};
