@@ -52,6 +52,18 @@ struct flash_journal_dialogs : zar::test_support::scripted_dialogs {
 
 // A main window with one connected device that has a software updater and an accessory; each
 // search finds the device again, as a new object over the same script.
+std::shared_ptr<const zar::core::fw_repo> some_package()
+{
+    return std::make_shared<zar::core::fw_extract>();
+}
+
+// A flash that reports its end, as the library's does.
+bool flash_done(const zar::core::fw_repo&, const zar::core::status_callback& status)
+{
+    status(Kind(2), "Firmware written", 1.0);
+    return true;
+}
+
 struct flash_window {
     flash_window()
     {
@@ -67,6 +79,7 @@ struct flash_window {
     }
     ~flash_window()
     {
+        release = true;
         // The pool may still read the device; the window goes before the devices it shows.
         QThreadPool::globalInstance()->waitForDone();
         owned_window.reset();
@@ -74,6 +87,16 @@ struct flash_window {
     }
 
     zar::core::device& device() const { return *application::instance().devices().at(flashed_toven); }
+    // Starts a flash that holds until `release` is set; `flashing` tells when it is under way.
+    void start_held_flash()
+    {
+        updater->set_flash([this](const zar::core::fw_repo& repo, const zar::core::status_callback& status) {
+            flashing = true;
+            zar::test_support::eventually([this] { return release.load(); });
+            return flash_done(repo, status);
+        });
+        window.flash_device(updater, some_package());
+    }
     zar::zel::main_window_setup setup()
     {
         zar::zel::main_window_setup made;
@@ -92,19 +115,9 @@ struct flash_window {
     main_window& window = *owned_window;
     fake_updater* updater = nullptr;
     fake_accessory_flasher* accessory = nullptr;
+    std::atomic<bool> release{false};
+    std::atomic<bool> flashing{false};
 };
-
-std::shared_ptr<const zar::core::fw_repo> some_package()
-{
-    return std::make_shared<zar::core::fw_extract>();
-}
-
-// A flash that reports its end, as the library's does.
-bool flash_done(const zar::core::fw_repo&, const zar::core::status_callback& status)
-{
-    status(Kind(2), "Firmware written", 1.0);
-    return true;
-}
 
 qsizetype searches(const QStringList& journal)
 {
@@ -258,15 +271,8 @@ private slots:
     {
         flash_window f;
         QVERIFY(settled(f.window));
-        std::atomic<bool> release{false};
-        std::atomic<bool> flashing{false};
-        f.updater->set_flash([&](const zar::core::fw_repo& repo, const zar::core::status_callback& status) {
-            flashing = true;
-            zar::test_support::eventually([&] { return release.load(); });
-            return flash_done(repo, status);
-        });
-        f.window.flash_device(f.updater, some_package());
-        QVERIFY(eventually_gui([&] { return flashing.load(); }));
+        f.start_held_flash();
+        QVERIFY(eventually_gui([&] { return f.flashing.load(); }));
 
         const int asked = f.updater->reads();
         view_of(f.device())->firmware_page()->refresh();
@@ -274,7 +280,7 @@ private slots:
             QCoreApplication::processEvents();
         QCOMPARE(f.updater->reads(), asked);
 
-        release = true;
+        f.release = true;
         QVERIFY(settled(f.window));
         // The rebuilt page reads the flashed chips.
         QVERIFY(eventually_gui([&] { return f.updater->reads() > asked; }));
@@ -284,15 +290,8 @@ private slots:
     {
         flash_window f;
         QVERIFY(settled(f.window));
-        std::atomic<bool> release{false};
-        std::atomic<bool> flashing{false};
-        f.updater->set_flash([&](const zar::core::fw_repo& repo, const zar::core::status_callback& status) {
-            flashing = true;
-            zar::test_support::eventually([&] { return release.load(); });
-            return flash_done(repo, status);
-        });
-        f.window.flash_device(f.updater, some_package());
-        QVERIFY(eventually_gui([&] { return flashing.load(); }));
+        f.start_held_flash();
+        QVERIFY(eventually_gui([&] { return f.flashing.load(); }));
 
         f.script->unplug();
         for (int turn = 0; turn < 20; ++turn)
@@ -300,7 +299,7 @@ private slots:
         QVERIFY(view_of(f.device()) != nullptr);
         QVERIFY(!f.dialogs.journal.contains("box: " + flashed_toven + " can no longer be found"));
 
-        release = true;
+        f.release = true;
         QVERIFY(settled(f.window));
         const qsizetype gone = f.dialogs.journal.indexOf("box: " + flashed_toven + " can no longer be found");
         QVERIFY(gone > f.dialogs.journal.indexOf("close"));
