@@ -15,13 +15,12 @@
 #include "core/settings/serializer_factory.hpp"
 #include "core/settings/settings_code.hpp"
 #include "core/value/value_conversions.hpp"
-#include "devsim/mobrel/sharing_service.hpp"
-#include "devsim/models/model_profiles.hpp"
 #include "devsim/sim/simulated_device.hpp"
 #include "tests/app/support/program_run.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/setting_lookup.hpp"
 #include "tests/app/support/settle.hpp"
+#include "tests/support/device/served_models.hpp"
 #include "zarorv/transports/mobrel.hpp"
 
 #include <QAbstractButton>
@@ -249,12 +248,8 @@ private slots:
         QFETCH(int, row);
         const can_adapter_e2e::adapter_case c = can_adapter_e2e::adapter_cases()[static_cast<std::size_t>(row)];
         zar::test_support::user_folder user;
-        const zar::test_support::scoped_env use_service{"REVEDIZAZ_USE_MOBREL", std::nullopt};
-        zar::devsim::simulated_device device(zar::devsim::model_profile(c.model, c.serial));
-        std::vector<zar::devsim::served_device> served;
-        served.push_back({c.serial, [&device](zar::devsim::byte_view bytes) { return device.receive(bytes); }});
-        zar::devsim::sharing_service service(std::move(served), 0);
-        zarorv::Mobrel::setServiceEndpoint(*zarorv::Mobrel::Endpoint::onLoopback("127.0.0.1", service.port()));
+        zar::test_support::served_models served{{c.model, c.serial}};
+        zar::devsim::simulated_device& device = served.device(c.serial);
 
         const int code = zar::test_support::run_with(
             [&](main_window& window) {

@@ -10,15 +10,13 @@
 #include "app/shell/error_page.hpp"
 #include "app/shell/main_window.hpp"
 #include "app/widgets/combo_box.hpp"
-#include "devsim/mobrel/sharing_service.hpp"
-#include "devsim/models/model_profiles.hpp"
 #include "devsim/sim/simulated_device.hpp"
 #include "tests/app/support/program_run.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/scripted_dialogs.hpp"
 #include "tests/app/support/setting_lookup.hpp"
 #include "tests/app/support/settle.hpp"
-#include "zarorv/transports/mobrel.hpp"
+#include "tests/support/device/served_models.hpp"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -34,27 +32,17 @@ using zar::zel::main_window;
 
 namespace {
 
-// One simulated device answering on the service's thread.
-struct media_device {
-    media_device(const char* model, const char* serial)
-        : serial(serial), device(zar::devsim::model_profile(model, serial))
-    {}
+// A byte and a little-endian u16 of what a served device's settings block holds now.
+std::uint8_t stored_byte(zar::test_support::served_models& served, const char* serial, std::size_t at)
+{
+    return served.block(serial).at(at);
+}
 
-    zar::devsim::served_device served()
-    {
-        return {serial, [this](zar::devsim::byte_view bytes) { return device.receive(bytes); }};
-    }
-
-    std::uint8_t byte(std::size_t at) const { return device.settings_snapshot().at(at); }
-    std::uint16_t u16(std::size_t at) const
-    {
-        const auto block = device.settings_snapshot();
-        return static_cast<std::uint16_t>(block.at(at) | block.at(at + 1) << 8);
-    }
-
-    std::string serial;
-    zar::devsim::simulated_device device;
-};
+std::uint16_t stored_u16(zar::test_support::served_models& served, const char* serial, std::size_t at)
+{
+    const auto block = served.block(serial);
+    return static_cast<std::uint16_t>(block.at(at) | block.at(at + 1) << 8);
+}
 
 // Connects the listed device; null, with the reason logged, when it does not open with its page.
 zar::zel::device_view* connect_to(main_window& window, const QString& listed)
@@ -101,15 +89,7 @@ private slots:
     void each_new_form_reaches_the_device_and_shows_again()
     {
         zar::test_support::user_folder user;
-        const zar::test_support::scoped_env use_service{"REVEDIZAZ_USE_MOBREL", std::nullopt};
-        media_device kelder2("kelder2", "K50301");
-        media_device kelder3("kelder3", "K60001");
-        media_device a2b("a2b", "J90001");
-        std::vector<zar::devsim::served_device> served;
-        for (media_device* d : {&kelder2, &kelder3, &a2b})
-            served.push_back(d->served());
-        zar::devsim::sharing_service service(std::move(served), 0);
-        zarorv::Mobrel::setServiceEndpoint(*zarorv::Mobrel::Endpoint::onLoopback("127.0.0.1", service.port()));
+        zar::test_support::served_models served{{"kelder2", "K50301"}, {"kelder3", "K60001"}, {"a2b", "J90001"}};
         zar::test_support::scripted_dialogs dialogs;
 
         const int code = zar::test_support::run_with(
@@ -128,7 +108,7 @@ private slots:
                 QVERIFY(interval != nullptr);
                 interval->setText("250");
                 QVERIFY(write_then_read(window));
-                QCOMPARE(kelder3.u16(204), std::uint16_t{250});
+                QCOMPARE(stored_u16(served, "K60001", 204), std::uint16_t{250});
                 interval =
                     on_page<QLineEdit>(view, "Reporting", {"Reporting", "Temperature Reporting", "Interval (ms)"});
                 QCOMPARE(interval->text(), QString("250"));
@@ -139,10 +119,10 @@ private slots:
                 view->select_page("AE 03");
                 auto* port = static_cast<zar::zel::network_settings*>(view->settings_page()->find("AE 03"));
                 QVERIFY(port != nullptr && port->network_enable != nullptr);
-                QCOMPARE(kelder2.byte(176) & 0x40, 0);
+                QCOMPARE(stored_byte(served, "K50301", 176) & 0x40, 0);
                 static_cast<QCheckBox*>(port->network_enable->widget)->setChecked(true);
                 QVERIFY(write_then_read(window));
-                QCOMPARE(kelder2.byte(176) & 0x40, 0x40);
+                QCOMPARE(stored_byte(served, "K50301", 176) & 0x40, 0x40);
                 view->select_page("AE 03");
                 QVERIFY(static_cast<QCheckBox*>(port->network_enable->widget)->isChecked());
 
@@ -160,9 +140,9 @@ private slots:
                 QVERIFY(upstream != nullptr);
                 upstream->findChild<QLineEdit*>()->setText("7");
                 QVERIFY(write_then_read(window));
-                QCOMPARE(a2b.byte(234), std::uint8_t{4});
-                QCOMPARE(a2b.byte(257), std::uint8_t{1});
-                QCOMPARE(a2b.byte(255), std::uint8_t{7});
+                QCOMPARE(stored_byte(served, "J90001", 234), std::uint8_t{4});
+                QCOMPARE(stored_byte(served, "J90001", 257), std::uint8_t{1});
+                QCOMPARE(stored_byte(served, "J90001", 255), std::uint8_t{7});
                 tdm = on_page<zar::zel::combo_box>(view, "A2B Monitor", {"A2B Monitor", "TDM Mode"});
                 QCOMPARE(tdm->currentText(), QString("TDM16"));
                 node = on_page<zar::zel::combo_box>(view, "A2B Node", {"A2B Node", "Node"});

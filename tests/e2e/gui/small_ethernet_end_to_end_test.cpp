@@ -10,15 +10,13 @@
 #include "app/terminations/can_terminations.hpp"
 #include "app/widgets/combo_box.hpp"
 #include "core/value/value.hpp"
-#include "devsim/mobrel/sharing_service.hpp"
-#include "devsim/models/model_profiles.hpp"
 #include "devsim/sim/simulated_device.hpp"
 #include "devsim/wire/byte_order.hpp"
 #include "tests/app/support/program_run.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/setting_lookup.hpp"
 #include "tests/app/support/settle.hpp"
-#include "zarorv/transports/mobrel.hpp"
+#include "tests/support/device/served_models.hpp"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -182,12 +180,7 @@ private slots:
         QFETCH(int, row);
         const small_model_case& c = small_model_cases()[static_cast<std::size_t>(row)];
         zar::test_support::user_folder user;
-        const zar::test_support::scoped_env use_service{"REVEDIZAZ_USE_MOBREL", std::nullopt};
-        zar::devsim::simulated_device device(zar::devsim::model_profile(c.model, c.serial));
-        std::vector<zar::devsim::served_device> served;
-        served.push_back({c.serial, [&device](zar::devsim::byte_view bytes) { return device.receive(bytes); }});
-        zar::devsim::sharing_service service(std::move(served), 0);
-        zarorv::Mobrel::setServiceEndpoint(*zarorv::Mobrel::Endpoint::onLoopback("127.0.0.1", service.port()));
+        zar::test_support::served_models served{{c.model, c.serial}};
 
         const int code = zar::test_support::run_with(
             [&](main_window& window) {
@@ -201,7 +194,7 @@ private slots:
                 c.edit(window);
                 small_button(window, "WriteSettingsButton")->click();
                 QVERIFY(settled(window));
-                QVERIFY(c.stored(device.settings_snapshot()));
+                QVERIFY(c.stored(served.block(c.serial)));
 
                 small_button(window, "ReadSettingsButton")->click();
                 QVERIFY(settled(window));

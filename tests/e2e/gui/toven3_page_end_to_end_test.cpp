@@ -8,54 +8,24 @@
 #include "app/sections/toven3_linux.hpp"
 #include "app/shell/main_window.hpp"
 #include "app/widgets/combo_box.hpp"
-#include "devsim/mobrel/sharing_service.hpp"
-#include "devsim/models/model_profiles.hpp"
 #include "devsim/sim/simulated_device.hpp"
 #include "tests/app/support/program_run.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/scripted_dialogs.hpp"
 #include "tests/app/support/setting_lookup.hpp"
 #include "tests/app/support/settle.hpp"
-#include "zarorv/transports/mobrel.hpp"
+#include "tests/support/device/served_models.hpp"
 
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
 #include <cstring>
-#include <mutex>
 #include <optional>
 
 using zar::test_support::settled;
 using zar::zel::main_window;
 
 namespace {
-
-// A simulated device answering on the service's thread.
-class t3e_served_model {
-public:
-    t3e_served_model(const char* model, const char* serial)
-        : serial_(serial), device_(zar::devsim::model_profile(model, serial))
-    {}
-
-    zar::devsim::served_device served()
-    {
-        return {serial_, [this](zar::devsim::byte_view bytes) {
-                    const std::lock_guard hold(lock_);
-                    return device_.receive(bytes);
-                }};
-    }
-
-    zar::devsim::byte_vector block() const
-    {
-        const std::lock_guard hold(lock_);
-        return device_.settings_snapshot();
-    }
-
-private:
-    std::string serial_;
-    mutable std::mutex lock_;
-    zar::devsim::simulated_device device_;
-};
 
 template <typename T>
 T t3e_read_le(const zar::devsim::byte_vector& block, std::size_t offset)
@@ -113,14 +83,7 @@ private slots:
     void edits_on_the_family_page_reach_the_device_and_come_back()
     {
         zar::test_support::user_folder user;
-        const zar::test_support::scoped_env use_service{"REVEDIZAZ_USE_MOBREL", std::nullopt};
-        t3e_served_model toven3("toven3", "X70001");
-        t3e_served_model salk2("salk2", "J70001");
-        std::vector<zar::devsim::served_device> served;
-        served.push_back(toven3.served());
-        served.push_back(salk2.served());
-        zar::devsim::sharing_service service(std::move(served), 0);
-        zarorv::Mobrel::setServiceEndpoint(*zarorv::Mobrel::Endpoint::onLoopback("127.0.0.1", service.port()));
+        zar::test_support::served_models served{{"toven3", "X70001"}, {"salk2", "J70001"}};
         zar::test_support::scripted_dialogs dialogs;
 
         const int code = zar::test_support::run_with(
@@ -152,7 +115,7 @@ private slots:
                 t3e_button(window, "WriteSettingsButton")->click();
                 QVERIFY(settled(window));
 
-                const zar::devsim::byte_vector block = toven3.block();
+                const zar::devsim::byte_vector block = served.block("X70001");
                 QCOMPARE(block[643], std::uint8_t{1});
                 QCOMPARE(block[1474], std::uint8_t{1});
                 QCOMPARE(block[626], std::uint8_t{1});
