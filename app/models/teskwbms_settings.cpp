@@ -7,6 +7,10 @@
 #include "app/networks/ethernet2_settings.hpp"
 #include "app/networks/iso15765.hpp"
 #include "app/sections/logger_settings.hpp"
+#include "core/device/orvix/orvix_communication.hpp"
+
+#include <QFile>
+#include <utility>
 
 namespace zar::zel {
 namespace {
@@ -37,6 +41,97 @@ const std::vector<core::cm_net>& teskwbms_settings::networks()
 core::net_enables* teskwbms_settings::net_enables()
 {
     return &enables_;
+}
+
+std::optional<std::uint8_t> teskwbms_settings::get_wil_version()
+{
+    return wil().get_wil_version();
+}
+
+bool teskwbms_settings::connect_wil_manager(std::uint8_t ports, std::uint16_t value, std::uint8_t offset,
+                                            wil_instance instance)
+{
+    return wil().connect_wil_manager(ports, value, offset, instance);
+}
+
+bool teskwbms_settings::disconnect_wil_managers(std::uint8_t offset, wil_instance instance)
+{
+    return wil().disconnect_wil_managers(offset, instance);
+}
+
+bool teskwbms_settings::get_mode(std::uint8_t offset, wil_instance instance, std::uint8_t& mode)
+{
+    return wil().get_mode(offset, instance, mode);
+}
+
+bool teskwbms_settings::set_to_standby(std::uint8_t offset, wil_instance instance)
+{
+    return wil().set_to_standby(offset, instance);
+}
+
+bool teskwbms_settings::send_reset_manager_msg(std::uint8_t spi, std::uint8_t offset, wil_instance instance)
+{
+    return wil().send_reset_manager_msg(spi, offset, instance);
+}
+
+std::optional<core::adi_wil_configuration_1_x_t> teskwbms_settings::query_wil_manager_info(std::uint8_t spi)
+{
+    return wil().query_wil_manager_info(spi);
+}
+
+std::optional<std::vector<std::array<std::uint8_t, 8>>> teskwbms_settings::refresh_acl(std::uint8_t ports,
+                                                                                       wil_instance instance)
+{
+    return wil().refresh_acl(ports, instance);
+}
+
+bool teskwbms_settings::update_acl(std::uint8_t ports, wil_instance instance,
+                                   std::vector<std::array<std::uint8_t, 8>> entries)
+{
+    return wil().update_acl(ports, instance, std::move(entries));
+}
+
+bool teskwbms_settings::reset_manager(std::uint8_t spi)
+{
+    return wil().reset_manager(spi);
+}
+
+bool teskwbms_settings::is_spi_port_key_set(std::uint8_t port)
+{
+    return wil().is_spi_port_key_set(port);
+}
+
+bool teskwbms_settings::set_spi_port_key(std::uint8_t port, std::array<std::uint8_t, 16> key)
+{
+    return wil().set_spi_port_key(port, key);
+}
+
+bool teskwbms_settings::clear_spi_port_key(std::uint8_t port)
+{
+    return wil().clear_spi_port_key(port);
+}
+
+bool teskwbms_settings::is_acl_locked()
+{
+    return false;
+}
+
+bool teskwbms_settings::erase_wil_manager_config(std::uint8_t spi)
+{
+    return wil().erase_wil_manager_config(spi);
+}
+
+bool teskwbms_settings::load_wil_manager_config(std::uint8_t spi, const QString& file)
+{
+    return wil().load_wil_manager_config(spi, std::filesystem::path(QFile::encodeName(file).toStdString()));
+}
+
+core::wil_manager teskwbms_settings::wil() const
+{
+    if (device == nullptr)
+        return core::wil_manager(nullptr, nullptr);
+    const auto* link = dynamic_cast<core::orvix_communication*>(device->component(core::component_type::communication));
+    return core::wil_manager(link != nullptr ? link->library_device : nullptr, device->events());
 }
 
 void teskwbms_settings::add_own_sections()
