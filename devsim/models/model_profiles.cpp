@@ -12,6 +12,7 @@
 #include "devsim/models/ulver2_defaults.hpp"
 #include "devsim/models/wbms_defaults.hpp"
 #include "devsim/sim/serial_number.hpp"
+#include "devsim/sim/wil_gateway.hpp"
 
 #include <algorithm>
 #include <stdexcept>
@@ -349,7 +350,9 @@ const std::vector<simulated_model>& simulated_models()
          0,
          false,
          {ethernet_01},
-         {{wbms_mchip, {1, 0}}}},
+         {{wbms_mchip, {1, 0}}},
+         true,
+         true},
     };
     return models;
 }
@@ -373,6 +376,10 @@ device_profile model_profile(std::string_view model, const std::string& serial)
         profile.script_engine_version = 5;
     add_disks(profile, chosen.disks);
     add_mac_addresses(profile, chosen.ethernet_ports);
+    if (chosen.wil_gateway) {
+        set_wil_version(profile, default_wil_version);
+        profile.wil_gateway = wil_gateway_profile{};
+    }
     return profile;
 }
 

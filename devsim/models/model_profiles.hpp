@@ -38,6 +38,8 @@ struct simulated_model {
     std::vector<simulated_chip> chips;
     // The models that send no checksum do not check the host's either.
     bool verifies_checksum = true;
+    // A wireless BMS gateway, with the WIL managers' generic API and WIL component record.
+    bool wil_gateway = false;
 };
 
 const std::vector<simulated_model>& simulated_models();

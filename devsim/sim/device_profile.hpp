@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devsim/sim/eray_controller.hpp"
+#include "devsim/sim/wil_gateway_profile.hpp"
 #include "devsim/wire/byte_order.hpp"
 
 #include <array>
@@ -167,6 +168,9 @@ struct device_profile {
     // they outlive a restart; a device without one leaves 0xA0, 0xA2 and extended commands 0x1B
     // and 0x1C unanswered.
     std::shared_ptr<bootloader_device> bootloader;
+    // Answers the generic API (extended commands 0x2F, 0x1D and 0x2E) and keeps the SPI port keys
+    // (0x3C) as a wireless BMS gateway does; a device without it leaves the generic API unanswered.
+    std::optional<wil_gateway_profile> wil_gateway;
 };
 
 } // namespace zar::devsim

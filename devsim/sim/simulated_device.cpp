@@ -15,6 +15,7 @@
 #include "devsim/sim/service_replies.hpp"
 #include "devsim/sim/settings_commands.hpp"
 #include "devsim/sim/status_replies.hpp"
+#include "devsim/sim/wil_gateway.hpp"
 #include "devsim/wire/device_packet.hpp"
 
 #include <utility>
@@ -32,6 +33,8 @@ simulated_device::simulated_device(device_profile profile)
 {
     if (profile_.bootloader)
         raw = std::make_unique<raw_bootloader>(*profile_.bootloader, serial_number_of(profile_.serial));
+    if (profile_.wil_gateway)
+        wil = std::make_unique<wil_gateway>(*profile_.wil_gateway, profile_.components);
 }
 
 simulated_device::~simulated_device() = default;
@@ -143,6 +146,13 @@ byte_vector simulated_device::settings_snapshot() const
     return profile_.settings;
 }
 
+std::optional<wil_gateway_state> simulated_device::wil_snapshot() const
+{
+    if (!wil)
+        return std::nullopt;
+    return wil->snapshot();
+}
+
 std::optional<byte_vector> simulated_device::changed_settings_reply(const host_command& command)
 {
     const std::lock_guard hold(*settings_lock_);
@@ -225,6 +235,8 @@ std::optional<byte_vector> simulated_device::answer_service(const host_command& 
 
 std::optional<byte_vector> simulated_device::answer_extended(const extended_command& command)
 {
+    if (wil && wil_gateway::takes(command.id))
+        return wil->answer(command, settings_snapshot());
     switch (command.id) {
     case 0x1A:
         return answer_component_versions();

@@ -4,6 +4,7 @@
 #include "devsim/sim/delivery.hpp"
 #include "devsim/sim/device_profile.hpp"
 #include "devsim/sim/device_state.hpp"
+#include "devsim/sim/wil_gateway.hpp"
 #include "devsim/wire/byte_order.hpp"
 #include "devsim/wire/channel_records.hpp"
 #include "devsim/wire/host_command.hpp"
@@ -37,6 +38,8 @@ public:
     const device_profile& profile() const { return profile_; }
     // A copy of the stored settings block that any thread may take while another feeds the device.
     byte_vector settings_snapshot() const;
+    // The same for the WIL managers of a wireless BMS gateway; nothing for another device.
+    std::optional<wil_gateway_state> wil_snapshot() const;
     // Every command received so far, in order, answered or not.
     const std::vector<host_command>& commands() const { return received; }
     const device_state& state() const { return state_; }
@@ -71,6 +74,8 @@ private:
     std::size_t restarts_seen = 0;
     // The conversation with a chip's raw bootloader, when the device has a bootloader.
     std::unique_ptr<raw_bootloader> raw;
+    // The generic API of a wireless BMS gateway, when the device is one.
+    std::unique_ptr<wil_gateway> wil;
 };
 
 } // namespace zar::devsim

@@ -237,7 +237,8 @@ TEST(ModelProfiles, AnswerEveryVersionRequestWithTheirChips)
         ASSERT_TRUE(profile.further_version.has_value());
         EXPECT_EQ(profile.further_version->major, further.version.major);
         EXPECT_EQ(profile.further_version->minor, further.version.minor);
-        ASSERT_EQ(profile.components.size(), model.chips.size());
+        // A wireless BMS gateway reports its WIL component after its chips.
+        ASSERT_EQ(profile.components.size(), model.chips.size() + (model.wil_gateway ? 1 : 0));
         for (std::size_t i = 0; i < model.chips.size(); ++i) {
             const auto& chip = model.chips[i];
             const auto& record = profile.components[i];

@@ -132,6 +132,11 @@ devsim::device_state in_process_driver::state() const
     return device.device().state();
 }
 
+std::optional<devsim::wil_gateway_state> in_process_driver::wil_state() const
+{
+    return device.device().wil_snapshot();
+}
+
 std::vector<wire_record> in_process_driver::wire_log() const
 {
     std::lock_guard guard(lock);

@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace zar::test_support {
@@ -51,6 +52,8 @@ public:
     std::vector<devsim::host_command> commands() const;
     // A copy of what the device keeps: its memories, clock, files and disks.
     devsim::device_state state() const;
+    // What a wireless BMS gateway's managers keep; nothing for another device.
+    std::optional<devsim::wil_gateway_state> wil_state() const;
     std::vector<wire_record> wire_log() const;
 
 private:
