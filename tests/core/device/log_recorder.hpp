@@ -27,6 +27,22 @@ public:
         return lines;
     }
 
+    // The lines logged at `level`, in order.
+    std::vector<std::string> at_level(event_level level) const
+    {
+        std::vector<std::string> out;
+        for (const auto& [line, at] : all())
+            if (at == level)
+                out.push_back(line);
+        return out;
+    }
+
+    void clear()
+    {
+        const std::lock_guard hold(lock);
+        lines.clear();
+    }
+
     std::size_t count(event_level level) const
     {
         std::size_t n = 0;
