@@ -7,12 +7,10 @@
 #include "app/models/teskwbms_settings.hpp"
 #include "app/shell/error_page.hpp"
 #include "app/shell/main_window.hpp"
-#include "devsim/mobrel/sharing_service.hpp"
-#include "devsim/models/model_profiles.hpp"
-#include "devsim/sim/simulated_device.hpp"
 #include "tests/app/support/program_run.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/settle.hpp"
+#include "tests/support/device/served_models.hpp"
 #include "zarorv/transports/mobrel.hpp"
 
 #include <QPushButton>
@@ -35,12 +33,8 @@ private slots:
     void the_pages_access_list_operations_reach_the_gateway()
     {
         zar::test_support::user_folder user;
-        const zar::test_support::scoped_env use_service{"REVEDIZAZ_USE_MOBREL", std::nullopt};
-        zar::devsim::simulated_device gateway(zar::devsim::model_profile("wbms", "J80001"));
-        std::vector<zar::devsim::served_device> served;
-        served.push_back({"J80001", [&gateway](zar::devsim::byte_view bytes) { return gateway.receive(bytes); }});
-        zar::devsim::sharing_service service(std::move(served), 0);
-        zarorv::Mobrel::setServiceEndpoint(*zarorv::Mobrel::Endpoint::onLoopback("127.0.0.1", service.port()));
+        zar::test_support::served_models served{{"wbms", "J80001"}};
+        zar::devsim::simulated_device& gateway = served.device("J80001");
 
         const int code = zar::test_support::run_with(
             [&](main_window& window) {
