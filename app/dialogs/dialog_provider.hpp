@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QWidget;
 
@@ -39,6 +40,9 @@ public:
                                         const QString& filter) = 0;
     virtual QString save_file_name(QWidget* parent, const QString& caption, const QString& folder,
                                    const QString& filter) = 0;
+    // The key dialog of an SPI port, opened holding `text`; the text it was accepted with, or nothing
+    // when it was cancelled.
+    virtual std::optional<QString> key(QWidget* parent, const QString& text) = 0;
 };
 
 // The provider in use: the real dialogs unless a scoped_dialogs replaces them.

@@ -1,7 +1,10 @@
 #include "app/dialogs/qt_dialogs.hpp"
 
+#include "app/wbms/key_dialog.hpp"
+
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace zar::zel {
@@ -111,6 +114,15 @@ QString qt_dialogs::save_file_name(QWidget* parent, const QString& caption, cons
                                    const QString& filter)
 {
     return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+}
+
+std::optional<QString> qt_dialogs::key(QWidget* parent, const QString& text)
+{
+    KeyDialog dialog(parent);
+    dialog.key_edit->setText(text);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.key_edit->text();
 }
 
 } // namespace zar::zel

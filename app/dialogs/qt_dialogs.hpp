@@ -34,6 +34,7 @@ public:
                            const QString& filter) override;
     QString save_file_name(QWidget* parent, const QString& caption, const QString& folder,
                            const QString& filter) override;
+    std::optional<QString> key(QWidget* parent, const QString& text) override;
 };
 
 } // namespace zar::zel

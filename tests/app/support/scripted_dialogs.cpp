@@ -82,4 +82,14 @@ QString scripted_dialogs::next_file_name()
     return name;
 }
 
+std::optional<QString> scripted_dialogs::key(QWidget*, const QString& text)
+{
+    seen.append({"key", "", text});
+    if (keys.empty())
+        return std::nullopt;
+    std::optional<QString> answer = keys.front();
+    keys.pop_front();
+    return answer;
+}
+
 } // namespace zar::test_support

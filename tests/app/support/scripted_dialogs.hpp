@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <optional>
 
 namespace zar::test_support {
 
@@ -38,6 +39,8 @@ public:
                            const QString& filter) override;
     QString save_file_name(QWidget* parent, const QString& caption, const QString& folder,
                            const QString& filter) override;
+    // Records the text it was opened with as the `text` of a "key" entry.
+    std::optional<QString> key(QWidget* parent, const QString& text) override;
 
     // Answers of the yes/no boxes (and of `offer`) in order; false once they run out.
     std::deque<bool> answers;
@@ -47,6 +50,8 @@ public:
     std::deque<QStringList> file_lists;
     // Chosen file names in order; empty (cancelled) once they run out.
     std::deque<QString> file_names;
+    // Answers of the key dialog in order (nothing = cancelled); cancelled once they run out.
+    std::deque<std::optional<QString>> keys;
     QList<shown> seen;
 
 private:
