@@ -1,0 +1,272 @@
+#include "app/wbms/wbms_acl_settings.hpp"
+#include "tests/app/support/event_log.hpp"
+#include "tests/app/support/qtest_registry.hpp"
+#include "tests/app/support/scripted_dialogs.hpp"
+#include "tests/app/wbms/wbms_fakes.hpp"
+#include "tests/support/temp_folder.hpp"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+using wbms_fakes::fake_gateway;
+using wbms_fakes::mac;
+using zar::core::value;
+using zar::test_support::scripted_dialogs;
+using zar::zel::wbms_acl_settings;
+
+namespace {
+
+const mac acl_first = {0x64, 0xF9, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x01};
+const mac acl_second = {0x64, 0xF9, 0xC0, 0x00, 0x00, 0x00, 0x02, 0x0A};
+
+struct acl_page {
+    acl_page(value first, value second, std::optional<std::vector<mac>> answer = std::vector<mac>{acl_first},
+             bool locked = false)
+        : wil_1(std::move(first)), wil_2(std::move(second)), gateway(answering(std::move(answer), locked)),
+          page("wBMS ACL", &wil_1, &wil_2, gateway->refresh_acl(), gateway->update_acl(), gateway->is_locked()),
+          shown(wbms_fakes::shown_page(page))
+    {
+        settled();
+    }
+
+    static std::unique_ptr<fake_gateway> answering(std::optional<std::vector<mac>> answer, bool locked)
+    {
+        auto made = std::make_unique<fake_gateway>();
+        made->acl = std::move(answer);
+        made->locked = locked;
+        return made;
+    }
+
+    void settled() const { QVERIFY(wbms_fakes::idle(page.steps)); }
+    // Each entry's text, with "+" after a checked one.
+    QStringList entries() const
+    {
+        QStringList shown_entries;
+        for (int row = 0; row < page.list->count(); ++row) {
+            const QListWidgetItem* item = page.list->item(row);
+            shown_entries.append(item->text() + (item->checkState() == Qt::Checked ? "+" : ""));
+        }
+        return shown_entries;
+    }
+
+    value wil_1;
+    value wil_2;
+    std::unique_ptr<fake_gateway> gateway;
+    wbms_acl_settings page;
+    std::unique_ptr<zar::zel::settings_page> shown;
+};
+
+} // namespace
+
+class wbms_acl_settings_test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void building_reads_the_first_network_checked()
+    {
+        acl_page page(wbms_fakes::wil(true, false), wbms_fakes::wil(false, false));
+        QCOMPARE(page.gateway->calls(), QStringList({"is_locked", "refresh_acl 0 0"}));
+        QCOMPARE(page.entries(), QStringList{"64:F9:C0:00:00:00:00:01+"});
+        QVERIFY(page.page.read_failed->isHidden());
+        QVERIFY(page.page.lock_warning->isHidden());
+        QVERIFY(page.page.page_widget->isEnabled());
+    }
+
+    void the_ports_follow_mode_and_selector_data()
+    {
+        QTest::addColumn<QVector<bool>>("flags");
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<int>("ports");
+        QTest::newRow("port 1") << QVector<bool>{true, false, false, false} << 0 << 0;
+        QTest::newRow("port 2") << QVector<bool>{false, true, false, false} << 0 << 1;
+        QTest::newRow("dual") << QVector<bool>{true, true, false, false} << 0 << 2;
+        QTest::newRow("single on both, wBMS 1") << QVector<bool>{true, false, false, true} << 0 << 0;
+        QTest::newRow("single on both, wBMS 2") << QVector<bool>{true, false, false, true} << 1 << 1;
+    }
+
+    void the_ports_follow_mode_and_selector()
+    {
+        QFETCH(QVector<bool>, flags);
+        QFETCH(int, selected);
+        QFETCH(int, ports);
+        acl_page page(wbms_fakes::wil(flags[0], flags[1]), wbms_fakes::wil(flags[2], flags[3]));
+        page.gateway->forget_calls();
+        page.page.network->setCurrentIndex(selected);
+        page.page.refresh_button->click();
+        page.settled();
+        QCOMPARE(page.page.ports(), static_cast<std::uint8_t>(ports));
+        QCOMPARE(page.gateway->calls().last(), QString("refresh_acl %1 %2").arg(ports).arg(selected));
+    }
+
+    void the_selector_is_forced_to_the_first_network_unless_port_2_serves_the_second()
+    {
+        acl_page page(wbms_fakes::wil(true, false), wbms_fakes::wil(false, true));
+        QVERIFY(page.page.network->isEnabled());
+        page.page.network->setCurrentIndex(1);
+        page.settled();
+        page.wil_2.at("using_port_b") = value(false);
+        page.gateway->forget_calls();
+        page.shown->refresh();
+        page.settled();
+        QCOMPARE(page.page.network->currentText(), QString("wBMS 1"));
+        QVERIFY(!page.page.network->isEnabled());
+        // Forcing the selector reads the first network's list again.
+        QCOMPARE(page.gateway->calls(), QStringList({"refresh_acl 0 0", "is_locked"}));
+    }
+
+    void update_sends_the_checked_entries_in_order_then_rereads()
+    {
+        acl_page page(wbms_fakes::wil(true, true), wbms_fakes::wil(false, false),
+                      std::vector<mac>{acl_first, acl_second});
+        page.page.add_button->click();
+        page.page.list->item(2)->setText("64:F9:C0:00:00:00:02:01");
+        page.page.list->item(2)->setCheckState(Qt::Checked);
+        page.page.add_button->click();
+        page.page.list->item(1)->setCheckState(Qt::Unchecked);
+        page.gateway->forget_calls();
+        page.page.update_button->click();
+        page.settled();
+        QCOMPARE(page.gateway->calls(),
+                 QStringList({"update_acl 2 0 [64:F9:C0:00:00:00:00:01 64:F9:C0:00:00:00:02:01]", "refresh_acl 2 0"}));
+        QCOMPARE(page.entries(), QStringList({"64:F9:C0:00:00:00:00:01+", "64:F9:C0:00:00:00:02:01+"}));
+    }
+
+    void an_incomplete_checked_entry_stops_the_write_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty octets") << "64:F9::::::";
+        QTest::newRow("seven colons") << ":::::::";
+        QTest::newRow("three digits") << "64:F9:C0:00:00:00:00:100";
+        QTest::newRow("seven octets") << "64:F9:C0:00:00:00:00";
+    }
+
+    void an_incomplete_checked_entry_stops_the_write()
+    {
+        QFETCH(QString, text);
+        zar::test_support::start_application_once();
+        zar::test_support::event_log log;
+        acl_page page(wbms_fakes::wil(true, false), wbms_fakes::wil(false, false));
+        page.page.list->item(0)->setText(text);
+        page.gateway->forget_calls();
+        page.page.update_button->click();
+        page.settled();
+        QCOMPARE(page.gateway->calls(), QStringList());
+        QVERIFY(log.at(zar::core::event_level::error)
+                    .contains("ACL entry " + text + " is not a complete MAC address; nothing was written."));
+    }
+
+    void a_failed_read_is_shown_and_a_write_asks_first()
+    {
+        acl_page page(wbms_fakes::wil(true, false), wbms_fakes::wil(false, false), std::nullopt);
+        QVERIFY(!page.page.read_failed->isHidden());
+        QCOMPARE(page.entries(), QStringList());
+        page.page.add_button->click();
+        page.page.list->item(0)->setCheckState(Qt::Checked);
+        scripted_dialogs dialogs;
+        dialogs.answers = {false, true};
+        page.gateway->forget_calls();
+        page.page.update_button->click();
+        page.settled();
+        QCOMPARE(page.gateway->calls(), QStringList());
+        QCOMPARE(dialogs.seen.size(), 1);
+        QCOMPARE(dialogs.seen[0].text,
+                 QString("The ACL could not be read from the device. Write the checked addresses anyway?"));
+        page.page.update_button->click();
+        page.settled();
+        QCOMPARE(page.gateway->calls(), QStringList({"update_acl 0 0 [64:F9:C0:00:00:00:00:00]", "refresh_acl 0 0"}));
+        QVERIFY(page.page.read_failed->isHidden());
+        QCOMPARE(page.entries(), QStringList{"64:F9:C0:00:00:00:00:00+"});
+    }
+
+    void a_lock_disables_the_page_and_warns()
+    {
+        acl_page page(wbms_fakes::wil(true, false), wbms_fakes::wil(false, false), std::vector<mac>{}, true);
+        QVERIFY(!page.page.page_widget->isEnabled());
+        QVERIFY(!page.page.lock_warning->isHidden());
+        page.gateway->locked = false;
+        page.shown->refresh();
+        page.settled();
+        QVERIFY(page.page.page_widget->isEnabled());
+        QVERIFY(page.page.lock_warning->isHidden());
+    }
+
+    void list_edits_add_duplicate_and_remove_unchecked()
+    {
+        acl_page page(wbms_fakes::wil(true, false), wbms_fakes::wil(false, false));
+        page.page.add_button->click();
+        QCOMPARE(page.entries(), QStringList({"64:F9:C0:00:00:00:00:01+", "64:F9:C0:00:00:00:00:00"}));
+        QVERIFY(page.page.list->item(1)->flags().testFlag(Qt::ItemIsEditable));
+        page.page.select_all_button->click();
+        page.page.duplicate_button->click();
+        QCOMPARE(page.entries(), QStringList({"64:F9:C0:00:00:00:00:01+", "64:F9:C0:00:00:00:00:00",
+                                              "64:F9:C0:00:00:00:00:01", "64:F9:C0:00:00:00:00:00"}));
+        page.page.check_all_button->click();
+        QCOMPARE(page.entries().filter("+").size(), 4);
+        page.page.uncheck_all_button->click();
+        QCOMPARE(page.entries().filter("+").size(), 0);
+        page.page.list->clearSelection();
+        page.page.list->item(0)->setSelected(true);
+        page.page.list->item(3)->setSelected(true);
+        page.page.remove_button->click();
+        QCOMPARE(page.entries(), QStringList({"64:F9:C0:00:00:00:00:00", "64:F9:C0:00:00:00:00:01"}));
+    }
+
+    void import_takes_only_addresses_unchecked()
+    {
+        const zar::test_support::temp_folder folder;
+        const QString path = QString::fromStdString((folder.path() / "acl.txt").string());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("64-F9-C0-00-00-00-00-01\r\nword\n64:F9:C0:00:00:00:00:02:03\n");
+        file.close();
+        acl_page page(wbms_fakes::wil(true, false), wbms_fakes::wil(false, false), std::vector<mac>{});
+        scripted_dialogs dialogs;
+        dialogs.file_names = {path, ""};
+        page.page.import_button->click();
+        page.page.import_button->click();
+        QCOMPARE(page.entries(), QStringList{"64:F9:C0:00:00:00:00:01"});
+        QCOMPARE(dialogs.seen[0].title, QString("Import Settings"));
+    }
+
+    void export_writes_one_line_per_entry_and_reads_back()
+    {
+        const zar::test_support::temp_folder folder;
+        const QString path = QString::fromStdString((folder.path() / "acl.txt").string());
+        acl_page page(wbms_fakes::wil(true, false), wbms_fakes::wil(false, false),
+                      std::vector<mac>{acl_first, acl_second});
+        page.page.add_button->click();
+        scripted_dialogs dialogs;
+        dialogs.file_names = {path};
+        page.page.export_button->click();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(),
+                 QByteArray("64:F9:C0:00:00:00:00:01\n64:F9:C0:00:00:00:02:0A\n64:F9:C0:00:00:00:00:00"));
+        QCOMPARE(dialogs.seen[0].title, QString("Export Settings"));
+
+        page.page.list->clear();
+        dialogs.file_names = {path};
+        page.page.import_button->click();
+        QCOMPARE(page.entries(),
+                 QStringList({"64:F9:C0:00:00:00:00:01", "64:F9:C0:00:00:00:02:0A", "64:F9:C0:00:00:00:00:00"}));
+    }
+
+    void a_failed_export_keeps_the_old_file_and_logs()
+    {
+        zar::test_support::start_application_once();
+        zar::test_support::event_log log;
+        acl_page page(wbms_fakes::wil(true, false), wbms_fakes::wil(false, false));
+        scripted_dialogs dialogs;
+        const QString path = "/nonexistent-folder/acl.txt";
+        dialogs.file_names = {path};
+        page.page.export_button->click();
+        QVERIFY(log.at(zar::core::event_level::error).contains("Failed to export ACL to " + path + "."));
+    }
+};
+
+ZAR_QTEST(wbms_acl_settings_test)
+#include "wbms_acl_settings_test.moc"

@@ -1,0 +1,254 @@
+#include "app/wbms/key_dialog.hpp"
+#include "app/wbms/wbms_manager_settings.hpp"
+#include "app/wbms/wbms_spi_settings.hpp"
+#include "app/widgets/combo_box.hpp"
+#include "tests/app/support/qtest_registry.hpp"
+#include "tests/app/support/scripted_dialogs.hpp"
+#include "tests/app/wbms/wbms_fakes.hpp"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using wbms_fakes::fake_gateway;
+using zar::core::value;
+using zar::test_support::scripted_dialogs;
+using zar::zel::wbms_spi_settings;
+
+namespace {
+
+struct spi_page {
+    explicit spi_page(value tree = wbms_fakes::spi_config(), std::array<bool, 2> keys = {false, false})
+        : config(std::move(tree)), gateway(with_keys(keys)), page("SPI Configuration", &config, gateway->key_calls()),
+          shown(wbms_fakes::shown_page(page))
+    {
+        // As the viewer shows it: a refresh, whose key read folds into the one building asked for.
+        shown->refresh();
+        settled();
+    }
+
+    static std::unique_ptr<fake_gateway> with_keys(std::array<bool, 2> keys)
+    {
+        auto made = std::make_unique<fake_gateway>();
+        made->key_set = keys;
+        return made;
+    }
+
+    void settled() const { QVERIFY(wbms_fakes::idle(page.steps)); }
+    QCheckBox* encrypted(int port) const { return page.encryption[port].encrypted; }
+    void choose(zar::zel::generic_setting* s, const char* text) const
+    {
+        static_cast<QComboBox*>(s->widget)->setCurrentText(text);
+    }
+
+    value config;
+    std::unique_ptr<fake_gateway> gateway;
+    wbms_spi_settings page;
+    std::unique_ptr<zar::zel::settings_page> shown;
+};
+
+const char* const spi_upper_key = "00112233445566778899AABBCCDDEEFF";
+
+} // namespace
+
+class wbms_spi_settings_test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void building_reads_both_key_states_once()
+    {
+        spi_page page(wbms_fakes::spi_config(), {true, false});
+        QCOMPARE(page.gateway->calls(), QStringList({"is_key_set 0", "is_key_set 1"}));
+        QVERIFY(page.encrypted(0)->isChecked());
+        QVERIFY(!page.encrypted(1)->isChecked());
+        QVERIFY(!page.encrypted(0)->isEnabled());
+    }
+
+    void key_requests_while_one_runs_fold_into_it()
+    {
+        spi_page page;
+        page.gateway->forget_calls();
+        page.shown->refresh();
+        page.shown->refresh();
+        page.page.refresh();
+        page.settled();
+        QCOMPARE(page.gateway->calls(), QStringList({"is_key_set 0", "is_key_set 1"}));
+    }
+
+    void typed_digits_become_the_key_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("port");
+        QTest::newRow("upper case, SPI 1") << QString(spi_upper_key) << 0;
+        QTest::newRow("lower case, SPI 2") << QString(spi_upper_key).toLower() << 1;
+    }
+
+    void typed_digits_become_the_key()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, port);
+        spi_page page;
+        page.gateway->forget_calls();
+        scripted_dialogs dialogs;
+        dialogs.keys = {typed};
+        page.page.encryption[port].set_key->click();
+        page.settled();
+        QCOMPARE(page.gateway->calls(), QStringList({QString("set_key %1 00112233445566778899aabbccddeeff").arg(port),
+                                                     QString("is_key_set %1").arg(port)}));
+        QVERIFY(page.encrypted(port)->isChecked());
+        QVERIFY(!page.encrypted(1 - port)->isChecked());
+    }
+
+    void a_short_key_is_refused_and_the_dialog_keeps_it()
+    {
+        spi_page page;
+        page.gateway->forget_calls();
+        scripted_dialogs dialogs;
+        const QString short_key = QString(spi_upper_key).left(31);
+        dialogs.keys = {short_key, std::nullopt};
+        page.page.encryption[0].set_key->click();
+        page.settled();
+        QCOMPARE(dialogs.seen.size(), 3);
+        QCOMPARE(dialogs.seen[0].kind, QString("key"));
+        QCOMPARE(dialogs.seen[0].text, QString());
+        QCOMPARE(dialogs.seen[1].kind, QString("critical"));
+        QCOMPARE(dialogs.seen[1].title, QString("Invalid input"));
+        QCOMPARE(dialogs.seen[1].text, QString("Key size needs to be 16 bytes!"));
+        QCOMPARE(dialogs.seen[2].kind, QString("key"));
+        QCOMPARE(dialogs.seen[2].text, short_key);
+        QCOMPARE(page.gateway->calls(), QStringList());
+        QVERIFY(!page.encrypted(0)->isChecked());
+    }
+
+    void the_box_shows_the_answer_after_a_send_data()
+    {
+        QTest::addColumn<bool>("works");
+        QTest::addColumn<bool>("set_first");
+        QTest::addColumn<bool>("clear");
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("set works") << true << false << false << true
+                                   << QStringList(
+                                          {QString("set_key 0 ") + QString(spi_upper_key).toLower(), "is_key_set 0"});
+        QTest::newRow("set fails") << false << false << false << false
+                                   << QStringList({QString("set_key 0 ") + QString(spi_upper_key).toLower()});
+        QTest::newRow("clear works") << true << true << true << false << QStringList({"clear_key 0", "is_key_set 0"});
+        QTest::newRow("clear fails") << false << true << true << true << QStringList({"clear_key 0"});
+    }
+
+    void the_box_shows_the_answer_after_a_send()
+    {
+        QFETCH(bool, works);
+        QFETCH(bool, set_first);
+        QFETCH(bool, clear);
+        QFETCH(bool, checked);
+        QFETCH(QStringList, calls);
+        spi_page page(wbms_fakes::spi_config(), {set_first, false});
+        page.gateway->sends_work = works;
+        page.gateway->forget_calls();
+        scripted_dialogs dialogs;
+        dialogs.keys = {QString(spi_upper_key)};
+        (clear ? page.page.encryption[0].clear_key : page.page.encryption[0].set_key)->click();
+        page.settled();
+        QCOMPARE(page.gateway->calls(), calls);
+        QCOMPARE(page.encrypted(0)->isChecked(), checked);
+    }
+
+    void type_and_mode_follow_switch_and_type_data()
+    {
+        QTest::addColumn<QString>("port_switch");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("type_enabled");
+        QTest::addColumn<bool>("mode_enabled");
+        QTest::newRow("onboard WIL") << "Onboard"
+                                     << "WIL" << false << false;
+        QTest::newRow("onboard raw") << "Onboard"
+                                     << "Raw" << false << false;
+        QTest::newRow("external WIL") << "External (isoSPI)"
+                                      << "WIL" << true << false;
+        QTest::newRow("external raw") << "External (isoSPI)"
+                                      << "Raw" << true << true;
+    }
+
+    void type_and_mode_follow_switch_and_type()
+    {
+        QFETCH(QString, port_switch);
+        QFETCH(QString, type);
+        QFETCH(bool, type_enabled);
+        QFETCH(bool, mode_enabled);
+        spi_page page;
+        for (int port : {0, 1}) {
+            page.choose(page.page.types[port], "WIL");
+            page.choose(page.page.switches[port], "External (isoSPI)");
+            page.choose(page.page.types[port], qPrintable(type));
+            page.choose(page.page.switches[port], qPrintable(port_switch));
+            QCOMPARE(page.page.types[port]->widget->isEnabled(), type_enabled);
+            QCOMPARE(page.page.types[port]->value->get_string(), type.toStdString());
+        }
+        QCOMPARE(page.page.mode->widget->isEnabled(), mode_enabled);
+        QCOMPARE(page.config.at("port_b").at("config").at("onboard_external"), value(port_switch.toStdString()));
+        // The first port has no mode of its own to show: it keeps what was read.
+        QCOMPARE(page.config.at("port_a").at("config").at("mode"), value("PMS Emulation"));
+    }
+
+    void a_switch_moves_the_manager_card_at_once()
+    {
+        spi_page page;
+        fake_gateway managers;
+        managers.managers = {wbms_fakes::record(1), wbms_fakes::record(2)};
+        zar::zel::wbms_manager_settings manager_page("Manager Configuration", managers.query_call(), {}, {}, {},
+                                                     &page.config);
+        page.page.set_manager_settings(&manager_page);
+        const auto manager_shown = wbms_fakes::shown_page(manager_page);
+        QVERIFY(wbms_fakes::idle(manager_page.steps));
+
+        for (int port : {0, 1}) {
+            page.choose(page.page.switches[port], "External (isoSPI)");
+            QVERIFY(manager_page.managers[port].card->isHidden());
+            QVERIFY(!manager_page.hidden_notes[port]->isHidden());
+        }
+        QVERIFY(!manager_page.page_widget->isEnabled());
+        page.choose(page.page.switches[1], "Onboard");
+        QVERIFY(manager_page.page_widget->isEnabled());
+        QVERIFY(manager_page.hidden_notes[1]->isHidden());
+        QVERIFY(wbms_fakes::idle(manager_page.steps));
+        QVERIFY(!manager_page.managers[1].card->isHidden());
+    }
+
+    void the_key_dialog_takes_only_hex_digits_and_hides_them()
+    {
+        zar::zel::KeyDialog dialog(nullptr);
+        QTest::keyClicks(dialog.key_edit, "0g1-F");
+        QCOMPARE(dialog.key_edit->text(), QString("01F"));
+        QTest::keyClicks(dialog.key_edit, QString(spi_upper_key));
+        QCOMPARE(dialog.key_edit->text().size(), 32);
+        QCOMPARE(dialog.key_edit->echoMode(), QLineEdit::Password);
+    }
+
+    void key_text_to_bytes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("32 digits") << QString(spi_upper_key) << true;
+        QTest::newRow("31 digits") << QString(spi_upper_key).left(31) << false;
+        QTest::newRow("33 digits") << QString(spi_upper_key) + "0" << false;
+        QTest::newRow("not hex") << QString(spi_upper_key).replace(0, 1, "G") << false;
+        QTest::newRow("sign") << QString(spi_upper_key).replace(0, 1, "+") << false;
+    }
+
+    void key_text_to_bytes()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        const auto key = wbms_spi_settings::parse_key(text);
+        QCOMPARE(key.has_value(), taken);
+        if (taken)
+            QCOMPARE(*key, (wbms_spi_settings::key{0x00, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xAA,
+                                                   0xBB, 0xCC, 0xDD, 0xEE, 0xFF}));
+    }
+};
+
+ZAR_QTEST(wbms_spi_settings_test)
+#include "wbms_spi_settings_test.moc"
