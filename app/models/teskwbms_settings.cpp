@@ -7,6 +7,10 @@
 #include "app/networks/ethernet2_settings.hpp"
 #include "app/networks/iso15765.hpp"
 #include "app/sections/logger_settings.hpp"
+#include "app/wbms/wbms_acl_settings.hpp"
+#include "app/wbms/wbms_manager_settings.hpp"
+#include "app/wbms/wbms_network_settings.hpp"
+#include "app/wbms/wbms_spi_settings.hpp"
 #include "core/device/orvix/orvix_communication.hpp"
 
 #include <QFile>
@@ -31,6 +35,7 @@ teskwbms_settings::teskwbms_settings(core::device* device) : device_settings(dev
     terminations_.add(value("can_terminations"), 64);
 
     add_own_sections();
+    add_wbms_pages();
 }
 
 const std::vector<core::cm_net>& teskwbms_settings::networks()
@@ -150,6 +155,34 @@ void teskwbms_settings::add_own_sections()
         .load_script_on_boot = find_path(generic_setting::value.get(), {"flags", "disable_usb_check_on_boot"}),
         .always_load_script = true,
     });
+}
+
+void teskwbms_settings::add_wbms_pages()
+{
+    core::value* spi_config = value("spi_config");
+    auto* spi = add<wbms_spi_settings>(
+        "SPI Configuration", spi_config,
+        wbms_spi_settings::callbacks{
+            [this](std::uint8_t port, wbms_spi_settings::key k) { return set_spi_port_key(port, k); },
+            [this](std::uint8_t port) { return clear_spi_port_key(port); },
+            [this](std::uint8_t port) { return is_spi_port_key_set(port); },
+        });
+    auto* manager = add<wbms_manager_settings>(
+        "Manager Configuration", [this](std::uint8_t spi) { return query_wil_manager_info(spi); },
+        [this](std::uint8_t spi) { return reset_manager(spi); },
+        [this](std::uint8_t spi) { return erase_wil_manager_config(spi); },
+        [this](std::uint8_t spi, const QString& file) { return load_wil_manager_config(spi, file); }, spi_config);
+    spi->set_manager_settings(manager);
+    auto* acl = add<wbms_acl_settings>(
+        "wBMS ACL", value("wil_1"), value("wil_2"),
+        [this](std::uint8_t ports, wil_instance instance) { return refresh_acl(ports, instance); },
+        [this](std::uint8_t ports, wil_instance instance, std::vector<std::array<std::uint8_t, 8>> entries) {
+            return update_acl(ports, instance, std::move(entries));
+        },
+        [this] { return is_acl_locked(); });
+    add<wbms_network_settings>("wBMS Network Settings", value("wil_1"), value("wil_1_network_metadata_buff_count"),
+                               value("wil_2"), value("wil_2_network_metadata_buff_count"), value("gateway"), spi_config,
+                               acl);
 }
 
 } // namespace zar::zel

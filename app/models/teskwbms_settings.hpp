@@ -46,6 +46,8 @@ public:
 
 private:
     void add_own_sections();
+    // The SPI, manager, ACL and network pages, over the operations above.
+    void add_wbms_pages();
     // Over the library device of the communication component; a device without one fails every
     // operation.
     core::wil_manager wil() const;

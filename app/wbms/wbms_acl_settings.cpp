@@ -153,6 +153,11 @@ std::uint8_t wbms_acl_settings::ports() const
     return flag_of(find_path(wil, {"using_port_a"})) ? 2 : 1;
 }
 
+core::wil_instance wbms_acl_settings::instance() const
+{
+    return network != nullptr && network->currentIndex() == 1 ? core::wil_instance::wil_2 : core::wil_instance::wil_1;
+}
+
 void wbms_acl_settings::update_lock()
 {
     if (network != nullptr) {
@@ -182,8 +187,8 @@ void wbms_acl_settings::refresh_list()
     list->clear();
     steps->run(
         "Reading the ACL",
-        [refresh = refresh_acl, ports = ports(), instance = static_cast<std::uint8_t>(network->currentIndex())] {
-            return refresh ? refresh(ports, instance) : std::nullopt;
+        [refresh = refresh_acl, ports = ports(), wil = instance()] {
+            return refresh ? refresh(ports, wil) : std::nullopt;
         },
         [this, read](const std::optional<std::vector<mac>>& entries) {
             // A later read replaces this one's answer.
@@ -250,9 +255,8 @@ void wbms_acl_settings::write_checked()
     }
     steps->run(
         "Writing the ACL",
-        [update = update_acl, ports = ports(), instance = static_cast<std::uint8_t>(network->currentIndex()),
-         entries = std::move(entries)] {
-            const bool written = update && update(ports, instance, entries);
+        [update = update_acl, ports = ports(), wil = instance(), entries = std::move(entries)] {
+            const bool written = update && update(ports, wil, entries);
             std::this_thread::sleep_for(acl_settle_time);
             return written;
         },

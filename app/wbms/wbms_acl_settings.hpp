@@ -2,6 +2,7 @@
 
 #include "app/editor/group_settings.hpp"
 #include "app/wbms/device_steps.hpp"
+#include "core/wbms/wil_instance.hpp"
 
 #include <QComboBox>
 #include <QPointer>
@@ -23,9 +24,10 @@ namespace zar::zel {
 class wbms_acl_settings : public group_settings {
 public:
     using mac = std::array<std::uint8_t, 8>;
-    // `instance` is the selector's index: 0 "wBMS 1", 1 "wBMS 2". Nothing when the read failed.
-    using refresh_call = std::function<std::optional<std::vector<mac>>(std::uint8_t ports, std::uint8_t instance)>;
-    using update_call = std::function<bool(std::uint8_t ports, std::uint8_t instance, std::vector<mac> entries)>;
+    // The instance is the selector's: "wBMS 1" or "wBMS 2". Nothing when the read failed.
+    using refresh_call =
+        std::function<std::optional<std::vector<mac>>(std::uint8_t ports, core::wil_instance instance)>;
+    using update_call = std::function<bool(std::uint8_t ports, core::wil_instance instance, std::vector<mac> entries)>;
 
     wbms_acl_settings(const std::string& label, core::value* wil_1, core::value* wil_2, refresh_call refresh_acl,
                       update_call update_acl, std::function<bool()> is_locked);
@@ -41,6 +43,7 @@ public:
 
     // The ports byte of the operations for the selector's index under the network flags.
     std::uint8_t ports() const;
+    core::wil_instance instance() const;
     // An entry's text as eight bytes; nothing unless it is eight octets of one or two hex digits.
     static std::optional<mac> parse_entry(const QString& text);
 

@@ -8,6 +8,7 @@
 #include "app/forms/row_parts.hpp"
 #include "app/pages/settings_page.hpp"
 #include "app/wbms/device_steps.hpp"
+#include "app/wbms/hex_octets.hpp"
 #include "app/wbms/wbms_page.hpp"
 #include "app/widgets/fonts.hpp"
 
@@ -52,6 +53,28 @@ QString manager_timeout_text(int port)
 }
 
 } // namespace
+
+std::array<QString, 8> manager_texts(const manager_record& r)
+{
+    QStringList nonce;
+    for (std::uint8_t byte : r.nonce)
+        nonce.append(QString::number(byte));
+    const auto yes_no = [](bool on) { return QString(on ? "True" : "False"); };
+    return {
+        "MAC: " + hex_octets(r.mac),
+        "PeerMAC: " + hex_octets(r.peer_mac),
+        "Sensor Buffer Count: " + QString::number(r.sensor_buffer_count),
+        "Configuration Hash: " + QString::number(r.configuration_hash),
+        "Dual Configuration: " + yes_no(r.dual_configuration),
+        "Encryption Enabled: " + yes_no(r.encryption_enabled),
+        "Nonce: " + nonce.join(' '),
+        QString("Software Version: %1.%2.%3.%4")
+            .arg(r.software_version[0])
+            .arg(r.software_version[1])
+            .arg(r.software_version[2])
+            .arg(r.software_version[3]),
+    };
+}
 
 wbms_manager_settings::wbms_manager_settings(const std::string& label, query_call query, port_call reset,
                                              port_call erase, load_call load, core::value* spi_config)

@@ -121,13 +121,16 @@ private slots:
                            "swcan_1",          "pwr_man_enable",     "pwr_man_timeout", "net_enables"}
             << QStringList{"Selectable Network", "Sleep Mode"} << marlo_networks;
         const QStringList wbms_networks = two_cans + QStringList{"Ethernet 01"};
+        const QStringList wbms_pages = {"SPI Configuration", "Manager Configuration", "wBMS ACL",
+                                        "wBMS Network Settings", "Network Enables"};
         QTest::newRow("Tesk-wBMS") << int{codes::teskwbms} << QStringList{}
-                                   << wbms_networks + QStringList{"ISO15765-2", "CAN Terminations", "Logger Settings",
-                                                                  "Network Enables"}
+                                   << wbms_networks + QStringList{"ISO15765-2", "CAN Terminations", "Logger Settings"} +
+                                          wbms_pages
                                    << wbms_networks;
         QTest::newRow("Tesk-wBMS without optional fields")
-            << int{codes::teskwbms} << QStringList{"ethernet_2", "flags", "iso15765_offset", "can_terminations"}
-            << wbms_networks + QStringList{"Logger Settings", "Network Enables"} << wbms_networks;
+            << int{codes::teskwbms} << QStringList{"ethernet_2", "flags", "iso15765_offset", "can_terminations",
+                                                   "spi_config", "wil_1", "wil_2",           "gateway"}
+            << wbms_networks + QStringList{"Logger Settings"} + wbms_pages << wbms_networks;
     }
 
     void each_page_holds_its_sections_in_order()

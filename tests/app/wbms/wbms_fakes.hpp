@@ -90,20 +90,21 @@ public:
 
     zar::zel::wbms_acl_settings::refresh_call refresh_acl()
     {
-        return [this](std::uint8_t ports, std::uint8_t instance) {
+        return [this](std::uint8_t ports, zar::core::wil_instance instance) {
             const std::lock_guard guard(lock_);
-            calls_.append(QString("refresh_acl %1 %2").arg(ports).arg(instance));
+            calls_.append(QString("refresh_acl %1 %2").arg(ports).arg(static_cast<int>(instance)));
             return acl;
         };
     }
     zar::zel::wbms_acl_settings::update_call update_acl()
     {
-        return [this](std::uint8_t ports, std::uint8_t instance, std::vector<mac> entries) {
+        return [this](std::uint8_t ports, zar::core::wil_instance instance, std::vector<mac> entries) {
             QStringList texts;
             for (const mac& m : entries)
                 texts.append(zar::zel::hex_octets(m));
             const std::lock_guard guard(lock_);
-            calls_.append(QString("update_acl %1 %2 [%3]").arg(ports).arg(instance).arg(texts.join(' ')));
+            calls_.append(
+                QString("update_acl %1 %2 [%3]").arg(ports).arg(static_cast<int>(instance)).arg(texts.join(' ')));
             acl = entries;
             return true;
         };

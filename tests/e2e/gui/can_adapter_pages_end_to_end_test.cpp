@@ -195,7 +195,7 @@ std::vector<adapter_case> adapter_cases()
          "Tesk-wBMS J80001",
          codes::teskwbms,
          {"DW CAN 01", "DW CAN 02", "Ethernet 01", "ISO15765-2", "CAN Terminations", "Logger Settings",
-          "Network Enables"},
+          "SPI Configuration", "Manager Configuration", "wBMS ACL", "wBMS Network Settings", "Network Enables"},
          [](zar::zel::device_view& view) {
              adapter_widget<QCheckBox>(view, "Logger Settings",
                                        {"Logger Settings", adapter_script_on_boot.toStdString()})
