@@ -48,11 +48,11 @@ std::string response_head(const http_test_response& response)
     return head.str();
 }
 
-http_test_response not_found()
+std::shared_ptr<const http_test_response> not_found()
 {
-    http_test_response response;
-    response.status = 404;
-    response.body = "<html><body>Not found</body></html>";
+    auto response = std::make_shared<http_test_response>();
+    response->status = 404;
+    response->body = "<html><body>Not found</body></html>";
     return response;
 }
 
@@ -91,7 +91,7 @@ http_test_server::~http_test_server()
 void http_test_server::route(const std::string& path, http_test_response response)
 {
     std::lock_guard lock(mutex_);
-    routes_[path] = std::move(response);
+    routes_[path] = std::make_shared<const http_test_response>(std::move(response));
 }
 
 std::string http_test_server::url(const std::string& path) const
@@ -154,14 +154,14 @@ void http_test_server::serve(server_connection& connection)
     std::string path;
     line >> method >> path;
 
-    http_test_response response = not_found();
+    std::shared_ptr<const http_test_response> response = not_found();
     {
         std::lock_guard lock(mutex_);
         requests_.push_back(method + ' ' + path);
         if (const auto found = routes_.find(path); found != routes_.end())
             response = found->second;
     }
-    answer(connection, method, response);
+    answer(connection, method, *response);
 }
 
 void http_test_server::answer(server_connection& connection, const std::string& method,

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -66,7 +67,8 @@ private:
     int stop_pipe_[2] = {-1, -1};
     std::uint16_t port_ = 0;
     mutable std::mutex mutex_;
-    std::map<std::string, http_test_response> routes_;
+    // Shared, so a request of a large body does not copy it.
+    std::map<std::string, std::shared_ptr<const http_test_response>> routes_;
     std::vector<std::string> requests_;
     std::thread thread_;
 };
