@@ -47,7 +47,7 @@ QApplication& offscreen_application()
 void settle_device_work()
 {
     while (zar::zel::device_work::instance().running())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -136,8 +136,9 @@ void firmware_manager_download_128mib(benchmark::State& state)
                          [&posts] { ++posts; });
         state.ResumeTiming();
         manager.remote_panel().action->click();
+        // Sleeps until the worker posts: a polling loop would burn the core the download needs.
         while (manager.busy() || !manager.remote_panel().action->isEnabled())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         state.PauseTiming();
         most_posts = std::max(most_posts, posts);
         state.ResumeTiming();
@@ -145,6 +146,8 @@ void firmware_manager_download_128mib(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * download_size));
     state.counters["posts"] = most_posts;
 }
-BENCHMARK(firmware_manager_download_128mib)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The transfer runs on the manager's worker and the server's thread: measured by the clock, not
+// by the waiting thread's processor time.
+BENCHMARK(firmware_manager_download_128mib)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
