@@ -41,7 +41,7 @@ bool holds_package_header(const std::filesystem::path& path)
     return !error && size >= package_header_size;
 }
 
-bool crc_matches(std::vector<std::uint8_t>& file)
+bool crc_matches(file_bytes& file)
 {
     const std::uint32_t stored = zarorv::wire::loadU32(file.data() + crc_offset);
     std::memset(file.data() + crc_offset, 0, 4);
@@ -54,7 +54,7 @@ bool fw_extract::load(const std::filesystem::path& path)
 {
     if (!holds_package_header(path))
         return false;
-    std::vector<std::uint8_t> file;
+    file_bytes file;
     if (!read_file(path, file) || file.size() < package_header_size || !has_magic(file.data()))
         return false;
     // The format counts in 32 bits; a larger file cannot be a package.
@@ -69,7 +69,7 @@ bool fw_extract::load(const std::filesystem::path& path)
     return true;
 }
 
-bool fw_extract::read_images(const std::vector<std::uint8_t>& file, image_map& images)
+bool fw_extract::read_images(const file_bytes& file, image_map& images)
 {
     std::size_t offset = package_header_size;
     while (offset < file.size()) {

@@ -2,6 +2,7 @@
 
 #include "core/firmware/fw_repo.hpp"
 #include "core/firmware/fw_version.hpp"
+#include "core/paths/file_bytes.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -33,10 +34,10 @@ private:
     };
     using image_map = std::unordered_map<std::uint32_t, image>;
 
-    static bool read_images(const std::vector<std::uint8_t>& file, image_map& images);
+    static bool read_images(const file_bytes& file, image_map& images);
     const image* find(const std::string& name) const;
 
-    std::vector<std::uint8_t> file_;
+    file_bytes file_;
     image_map images_;
     fw_version version_;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/paths/file_bytes.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -10,5 +12,7 @@ namespace zar::core {
 // read; otherwise `out` is left as it was. Errors other than a missing path (access denied while
 // checking the path) throw std::filesystem::filesystem_error.
 bool read_file(const std::filesystem::path& path, std::vector<std::uint8_t>& out);
+// The same into uninitialised memory, for files of many megabytes such as firmware packages.
+bool read_file(const std::filesystem::path& path, file_bytes& out);
 
 } // namespace zar::core

@@ -53,6 +53,29 @@ TEST_F(fw_extract_test, a_package_round_trips)
     EXPECT_EQ(v.to_string(), "1.2.3.4");
 }
 
+TEST_F(fw_extract_test, a_package_of_megabytes_round_trips_and_its_last_byte_counts)
+{
+    // Large enough for the huge-page memory, and not a whole number of pages.
+    bytes image((std::size_t{6} << 20) + 5);
+    for (std::size_t i = 0; i < image.size(); ++i)
+        image[i] = static_cast<std::uint8_t>(i ^ (i >> 11));
+    package_spec spec = two_images();
+    spec.images.push_back({"main", version_of(2, 0, 0, 0), image});
+    const bytes file = test_support::build_package(spec);
+
+    fw_extract package;
+    ASSERT_TRUE(package.load(write(file)));
+    bytes data;
+    ASSERT_TRUE(package.get_file("main", data));
+    EXPECT_EQ(data, image);
+
+    bytes changed = file;
+    changed.back() ^= 0x01;
+    fw_extract broken;
+    EXPECT_FALSE(broken.load(write(changed)));
+    EXPECT_FALSE(broken.valid());
+}
+
 TEST_F(fw_extract_test, missing_images_leave_the_outputs_alone)
 {
     fw_extract package;
