@@ -1,5 +1,6 @@
 #include "app/device_view/device_view.hpp"
 
+#include "app/devices/run_off_gui.hpp"
 #include "app/devices/thread_handover.hpp"
 #include "app/editor/device_settings.hpp"
 #include "app/navigation/page_viewer.hpp"
@@ -34,6 +35,20 @@ device_view::~device_view()
 main_window& device_view::owner() const
 {
     return *qobject_cast<main_window*>(window());
+}
+
+void device_view::run_task(QObject* from, const QString& doing, device_tasks::work task,
+                           device_tasks::continuation then)
+{
+    for (QObject* up = from; up != nullptr; up = up->parent()) {
+        auto* view = qobject_cast<device_view*>(up);
+        auto* window = view != nullptr ? qobject_cast<main_window*>(view->window()) : nullptr;
+        if (window != nullptr) {
+            window->tasks().run(from, doing, std::move(task), std::move(then));
+            return;
+        }
+    }
+    run_off_gui(from, std::move(task), std::move(then));
 }
 
 void device_view::reload_gui(const QString& shown)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/devices/device.hpp"
+#include "app/shell/device_tasks.hpp"
 #include "app/transfers/settings_transfers.hpp"
 #include "core/device/components/component_info.hpp"
 
@@ -52,6 +53,10 @@ public:
     // empty for a device without a software updater.
     const std::vector<core::component_info>& component_versions() const { return component_versions_; }
     void set_component_versions(std::vector<core::component_info> versions);
+    // Runs `task` as a device task of the window holding `from`, which shows itself busy while no
+    // transfer, refresh or detach overlaps it; on the pool when `from` is in no device view.
+    // `then` runs on the GUI thread unless `from` is gone by then.
+    static void run_task(QObject* from, const QString& doing, device_tasks::work task, device_tasks::continuation then);
     bool built() const { return built_; }
     bool loading() const { return loading_; }
 

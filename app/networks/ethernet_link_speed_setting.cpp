@@ -5,6 +5,7 @@
 #include "core/options/option_table.hpp"
 
 #include <QSignalBlocker>
+#include <algorithm>
 
 namespace zar::zel {
 namespace {
@@ -37,6 +38,7 @@ void ethernet_link_speed_setting::refresh()
     auto* box = static_cast<combo_box*>(widget);
     // Showing the fields writes none of them back.
     const QSignalBlocker loading(box);
+    refill(*box);
     box->setCurrentIndex(shown_index(*box));
 }
 
@@ -53,6 +55,22 @@ void ethernet_link_speed_setting::choose(const QString& text)
     *full_duplex = parts[1] == full_duplex_suffix;
     *auto_negotiate = false;
     set_value(core::value(parts[0].toStdString()));
+}
+
+void ethernet_link_speed_setting::refill(combo_box& box) const
+{
+    QStringList shown;
+    for (int i = 0; i < box.count(); ++i)
+        shown.push_back(box.itemText(i));
+    if (shown == labels)
+        return;
+    box.clear();
+    box.addItems(labels);
+    const auto widest = std::max_element(labels.begin(), labels.end(), [&box](const QString& a, const QString& b) {
+        return box.fontMetrics().horizontalAdvance(a) < box.fontMetrics().horizontalAdvance(b);
+    });
+    if (widest != labels.end())
+        box.size_by(*widest);
 }
 
 int ethernet_link_speed_setting::shown_index(const combo_box& box) const

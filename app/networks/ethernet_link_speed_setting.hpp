@@ -21,7 +21,8 @@ public:
     value_type get_value_type() const override { return value_type::string; }
     ui_type get_ui_type() const override { return ui_type::combo_box; }
     QWidget* init_ui(QWidget* parent) override;
-    // Selects the entry the three fields stand for, or nothing when the list has none.
+    // Refills the choices when `labels` changed, then selects the entry the three fields stand for,
+    // or nothing when the list has none.
     void refresh() override;
 
     side_value auto_negotiate;
@@ -30,6 +31,7 @@ public:
 
 private:
     void choose(const QString& text);
+    void refill(combo_box& box) const;
     int shown_index(const combo_box& box) const;
 };
 

@@ -40,6 +40,13 @@ std::optional<zar::core::value> memory_settings::fetch()
     return device_tree;
 }
 
+zar::core::value memory_settings::read()
+{
+    wait_while_held();
+    ++fresh_reads;
+    return succeed ? device_tree : zar::core::value();
+}
+
 std::optional<zar::core::value> memory_settings::store(bool)
 {
     wait_while_held();

@@ -35,7 +35,8 @@ public:
         if (decoded.has_value())
             cache.merge(decoded);
     }
-    zar::core::value read() override { return device_tree; }
+    // A fresh decode of what the device holds; nothing while `succeed` is false.
+    zar::core::value read() override;
     zar::core::value* get() override { return &cache; }
     bool available() override { return true; }
 
@@ -46,6 +47,7 @@ public:
     // While set, a transfer waits before it starts, so a test sees it running.
     std::atomic<bool> held = false;
     std::atomic<int> reads = 0;
+    std::atomic<int> fresh_reads = 0;
     std::atomic<int> writes = 0;
     std::atomic<int> defaults = 0;
 
