@@ -4,6 +4,7 @@
 #include "app/models/brelo4_4_settings.hpp"
 #include "app/models/brelo4_industrial_settings.hpp"
 #include "app/models/marlo_settings.hpp"
+#include "app/models/sfp_settings.hpp"
 #include "app/models/teska2b_settings.hpp"
 #include "app/models/teskhadrel_settings.hpp"
 #include "app/models/teskkelder2_settings.hpp"
@@ -73,6 +74,12 @@ std::unique_ptr<device_settings> device_view::make_settings_gui(core::device* de
         return std::make_unique<teskkelder2_settings>(device);
     case core::settings_codes::teskkelder3:
         return std::make_unique<teskkelder3_settings>(device);
+    case core::settings_codes::sfp_km_a:
+    case core::settings_codes::sfp_km_b:
+    case core::settings_codes::sfp_km_c:
+    case core::settings_codes::sfp_km_d:
+    case core::settings_codes::sfp_km_e:
+        return std::make_unique<sfp_settings>(device);
     default:
         return nullptr;
     }

@@ -35,6 +35,15 @@ const std::vector<sfp_model>& sfp_models()
     return models;
 }
 
+byte_vector sfp_factory_block(const sfp_model& model)
+{
+    constexpr std::size_t block_size = 22;
+    byte_vector block(model.factory_head.begin(), model.factory_head.end());
+    block.resize(block_size, 0);
+    std::copy(model.factory_tail.begin(), model.factory_tail.end(), block.begin() + model.factory_head.size());
+    return block;
+}
+
 const sfp_model* find_sfp_model(std::string_view name)
 {
     const auto& models = sfp_models();

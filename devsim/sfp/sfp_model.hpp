@@ -25,6 +25,8 @@ struct sfp_model {
 };
 
 const std::vector<sfp_model>& sfp_models();
+// The 22-byte settings block of a fresh module: the head, then the tail or zeros.
+byte_vector sfp_factory_block(const sfp_model& model);
 const sfp_model* find_sfp_model(std::string_view name);
 
 // Null when `serial` fits the model: its two letters, then up to 14 of 0-9 and A-Z; else why not.

@@ -20,7 +20,6 @@ constexpr std::uint8_t status_initialised = 0x40;
 // Transient bits show for this many status reads.
 constexpr int busy_status_reads = 2;
 
-constexpr std::size_t block_size = 22;
 constexpr std::size_t head_size = 6;
 constexpr std::size_t tail_size = 16;
 
@@ -37,19 +36,11 @@ std::uint16_t big_endian(byte_view bytes, std::size_t offset)
     return static_cast<std::uint16_t>((bytes[offset] << 8) | bytes[offset + 1]);
 }
 
-byte_vector factory_block(const sfp_model& model)
-{
-    byte_vector block(model.factory_head.begin(), model.factory_head.end());
-    block.resize(block_size, 0);
-    std::copy(model.factory_tail.begin(), model.factory_tail.end(), block.begin() + head_size);
-    return block;
-}
-
 } // namespace
 
 simulated_sfp_module::simulated_sfp_module(const sfp_model& model, std::string serial)
     : model(&model), serial(serial), identification(sfp_identification_table(model, serial, false)),
-      diagnostics(sfp_diagnostics_table()), settings(factory_block(model))
+      diagnostics(sfp_diagnostics_table()), settings(sfp_factory_block(model))
 {}
 
 simulated_sfp_module::simulated_sfp_module(byte_vector identification, byte_vector diagnostics)
@@ -147,7 +138,7 @@ bool simulated_sfp_module::write_controller(byte_view bytes)
             std::copy(data.begin(), data.end(), settings.begin() + head_size);
         return data.empty() || data.size() == tail_size;
     case 0x1E:
-        settings = factory_block(*model);
+        settings = sfp_factory_block(*model);
         return true;
     case 0x01:
         set_bootloader(true);

@@ -22,6 +22,7 @@
 #include "devsim/models/toven3_defaults.hpp"
 #include "devsim/models/ulver2_defaults.hpp"
 #include "devsim/models/wbms_defaults.hpp"
+#include "devsim/sfp/sfp_model.hpp"
 #include "tests/app/support/block_settings.hpp"
 #include "tests/app/support/event_log.hpp"
 #include "tests/app/support/fake_disk_formatter.hpp"
@@ -51,6 +52,11 @@ struct model_block {
     std::function<bytes()> factory_block;
 };
 
+bytes sfp_factory(const char* model)
+{
+    return zar::devsim::sfp_factory_block(*zar::devsim::find_sfp_model(model));
+}
+
 // Each model the page factory builds, with the block its simulator holds when fresh.
 const std::vector<model_block> models = {
     {"TOVEN 2", zar::core::settings_codes::toven2, [] { return zar::devsim::toven2_default_settings(); }},
@@ -78,6 +84,11 @@ const std::vector<model_block> models = {
     {"A2B", zar::core::settings_codes::teska2b, [] { return zar::devsim::a2b_default_settings(); }},
     {"Kelder 2", zar::core::settings_codes::teskkelder2, [] { return zar::devsim::kelder2_default_settings(); }},
     {"Kelder 3", zar::core::settings_codes::teskkelder3, [] { return zar::devsim::kelder3_default_settings(); }},
+    {"SFP KM-A", zar::core::settings_codes::sfp_km_a, [] { return sfp_factory("sfp-km-a"); }},
+    {"SFP KM-B", zar::core::settings_codes::sfp_km_b, [] { return sfp_factory("sfp-km-b"); }},
+    {"SFP KM-C", zar::core::settings_codes::sfp_km_c, [] { return sfp_factory("sfp-km-c"); }},
+    {"SFP KM-D", zar::core::settings_codes::sfp_km_d, [] { return sfp_factory("sfp-km-d"); }},
+    {"SFP KM-E", zar::core::settings_codes::sfp_km_e, [] { return sfp_factory("sfp-km-e"); }},
 };
 
 QStringList serious(const event_log& log)
