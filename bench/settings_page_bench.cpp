@@ -5,7 +5,7 @@
 // runs on the thread pool and is waited for outside the measured time. Beside it, the floor: as many
 // plain widgets in the same tree, made and destroyed; and other models' pages (the TOVEN 3, Kelder 3,
 // A2B, Brelo 4-2EL, Marlo, wBMS gateway, NorrelXL and Ulver 2) built the same way from their simulators'
-// blocks.
+// blocks; the SFP KM-C and KM-D pages over modules of a simulated carrier served in memory.
 
 #include "app/device_view/device_view.hpp"
 #include "app/devices/device_work.hpp"
@@ -13,13 +13,16 @@
 #include "app/navigation/page_viewer.hpp"
 #include "core/device/catalogue/device_catalogue.hpp"
 #include "core/device/device.hpp"
+#include "core/device/device_list.hpp"
 #include "core/device/orvix/orvix_disk_formatter.hpp"
 #include "core/device/orvix/orvix_settings.hpp"
 #include "core/diagnostics/event_manager.hpp"
 #include "core/settings/serializer_factory.hpp"
 #include "core/settings/settings_code.hpp"
 #include "devsim/models/model_profiles.hpp"
+#include "devsim/sfp/sfp_model.hpp"
 #include "tests/support/device/test_device.hpp"
+#include "tests/support/dxx/served_carrier.hpp"
 
 #include <QApplication>
 #include <QWidget>
@@ -96,6 +99,41 @@ opened_model& toven3()
     return made;
 }
 
+// A carrier KS0001 with a KM-C in slot 1 and a KM-D in slot 2, served in memory, and the two modules
+// found on it with their settings read.
+struct sfp_modules {
+    zar::core::event_manager events;
+    std::shared_ptr<zar::test_support::fake_dxx_backend> backend =
+        std::make_shared<zar::test_support::fake_dxx_backend>();
+    std::unique_ptr<zar::test_support::served_carrier> served;
+    zar::core::device_list devices;
+    std::string error;
+
+    sfp_modules()
+    {
+        offscreen_application();
+        zarorv::setDxxBackend(backend);
+        auto carrier = std::make_shared<zar::devsim::simulated_carrier>("KS0001");
+        using zar::devsim::find_sfp_model;
+        carrier->put(1, std::make_shared<zar::devsim::simulated_sfp_module>(*find_sfp_model("sfp-km-c"), "SC0001"));
+        carrier->put(2, std::make_shared<zar::devsim::simulated_sfp_module>(*find_sfp_model("sfp-km-d"), "SD0001"));
+        served = std::make_unique<zar::test_support::served_carrier>(*backend, carrier);
+        devices = zar::core::find_sfp_devices(&events);
+        for (const auto& device : devices) {
+            device->select();
+            auto* settings = dynamic_cast<zar::core::settings*>(device->component(zar::core::component_type::settings));
+            if (devices.size() != 2 || settings == nullptr || !settings->refresh())
+                error = "the modules' settings were not read";
+        }
+    }
+};
+
+sfp_modules& sfp_carrier()
+{
+    static sfp_modules made;
+    return made;
+}
+
 // The page with every section the viewer lists built, as a user opening each page builds them.
 struct whole_page {
     std::unique_ptr<zar::zel::device_settings> page;
@@ -128,17 +166,17 @@ std::vector<int> tree_shape(QWidget* root)
     return parents;
 }
 
-void page_build(benchmark::State& state, opened_model& fixture)
+void page_build(benchmark::State& state, zar::core::device* device, const std::string& error)
 {
-    if (!fixture.error.empty()) {
-        state.SkipWithError(fixture.error.c_str());
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
         return;
     }
     std::size_t sections = 0;
     std::size_t widgets = 0;
     for (auto _ : state) {
         {
-            const whole_page built(fixture.device.get());
+            const whole_page built(device);
             benchmark::DoNotOptimize(built.viewer.stack());
             sections = built.page->children.size();
             widgets = built.viewer.findChildren<QWidget*>().size() + 1;
@@ -149,6 +187,11 @@ void page_build(benchmark::State& state, opened_model& fixture)
     }
     state.counters["sections"] = static_cast<double>(sections);
     state.counters["widgets"] = static_cast<double>(widgets);
+}
+
+void page_build(benchmark::State& state, opened_model& fixture)
+{
+    page_build(state, fixture.device.get(), fixture.error);
 }
 
 void toven2_page_build(benchmark::State& state)
@@ -213,6 +256,25 @@ void a2b_page_build(benchmark::State& state)
     page_build(state, made);
 }
 BENCHMARK(a2b_page_build)->Unit(benchmark::kMillisecond);
+
+// An SFP module's page against the TOVEN 2's; each should stay under 5 ms.
+void sfp_page_build(benchmark::State& state, std::size_t slot)
+{
+    sfp_modules& modules = sfp_carrier();
+    page_build(state, modules.error.empty() ? modules.devices.at(slot).get() : nullptr, modules.error);
+}
+
+void sfp_km_c_page_build(benchmark::State& state)
+{
+    sfp_page_build(state, 0);
+}
+BENCHMARK(sfp_km_c_page_build)->Unit(benchmark::kMillisecond);
+
+void sfp_km_d_page_build(benchmark::State& state)
+{
+    sfp_page_build(state, 1);
+}
+BENCHMARK(sfp_km_d_page_build)->Unit(benchmark::kMillisecond);
 
 // The floor Qt sets: plain widgets in the shape of the built page, made and destroyed.
 void toven2_page_floor(benchmark::State& state)
