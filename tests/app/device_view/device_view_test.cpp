@@ -1,5 +1,6 @@
 #include "app/application/application.hpp"
 #include "app/device_view/device_view.hpp"
+#include "app/devices/device_work.hpp"
 #include "app/devices/gui_component.hpp"
 #include "app/navigation/page_viewer.hpp"
 #include "app/pages/info/info_page.hpp"
@@ -14,6 +15,9 @@
 
 #include <QStackedWidget>
 #include <QTest>
+#include <atomic>
+#include <memory>
+#include <thread>
 
 using zar::test_support::fake_settings_script;
 using zar::zel::application;
@@ -60,6 +64,43 @@ class device_view_test : public QObject {
 
 private slots:
     void cleanup() { application::instance().devices().clear(); }
+
+    // A page inside the view reads as a task of the window, which shows it busy; a page outside
+    // any view reads on the pool alone.
+    void a_page_task_is_its_windows_task_inside_a_view_data()
+    {
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("inside the view") << true;
+        QTest::newRow("outside any view") << false;
+    }
+
+    void a_page_task_is_its_windows_task_inside_a_view()
+    {
+        QFETCH(bool, inside);
+        connected_view made(true);
+        QVERIFY(zar::test_support::settled(*made.window));
+        QWidget outside;
+        QWidget* from = inside ? new QWidget(made.view()) : &outside;
+        // Shared with the task, which a failing check leaves behind; the guard releases it then.
+        auto release = std::make_shared<std::atomic<bool>>(false);
+        auto answered = std::make_shared<bool>(false);
+        const std::shared_ptr<void> releasing(nullptr, [release](void*) { *release = true; });
+        zar::zel::device_view::run_task(
+            from, "Reading the module...",
+            [release] {
+                while (!*release)
+                    std::this_thread::yield();
+                return true;
+            },
+            [answered](bool done) { *answered = done; });
+        QVERIFY(zar::zel::device_work::instance().running());
+        QCOMPARE(made.window->tasks().busy(), inside);
+        if (inside)
+            QCOMPARE(made.window->tasks().doing(), QString("Reading the module..."));
+        *release = true;
+        QVERIFY(zar::test_support::eventually_gui([&] { return *answered; }));
+        QVERIFY(!made.window->tasks().busy());
+    }
 
     void the_view_is_disabled_until_its_settings_have_been_read()
     {
