@@ -132,16 +132,28 @@ void tesk_gptp::sync_master_ports()
 {
     if (!multi_master_allowed)
         return;
-    for (generic_setting* box : port_boxes)
-        *box->value = false;
-    if (multi_master_mode())
-        show_master_ports();
-    else
-        name_single_port();
+    const bool multi = multi_master_mode();
+    bool any = false;
+    for (std::size_t i = 1; i < port_boxes.size(); ++i) {
+        const bool on = multi && flag_of(master_flag(gptp_port_keys.at(ports[i])));
+        states_[i] = on;
+        *port_boxes[i]->value = on;
+        any = any || on;
+    }
+    states_[0] = multi && !any;
+    *port_boxes[0]->value = multi && !any;
     for (generic_setting* box : port_boxes) {
         if (box->widget != nullptr)
             box->refresh();
     }
+}
+
+void tesk_gptp::store_mode()
+{
+    // Becoming a master on several ports carries the single port over into the flags.
+    name_single_port();
+    if (multi_master_mode())
+        *port->value = disabled_port;
 }
 
 void tesk_gptp::name_single_port()
@@ -154,20 +166,6 @@ void tesk_gptp::name_single_port()
         return;
     if (core::value* flag = master_flag(found->second))
         *flag = true;
-}
-
-void tesk_gptp::show_master_ports()
-{
-    *port->value = disabled_port;
-    bool any = false;
-    for (std::size_t i = 1; i < port_boxes.size(); ++i) {
-        const bool on = flag_of(master_flag(gptp_port_keys.at(ports[i])));
-        states_[i] = on;
-        *port_boxes[i]->value = on;
-        any = any || on;
-    }
-    states_[0] = !any;
-    *port_boxes[0]->value = !any;
 }
 
 void tesk_gptp::clear_master_flags()
@@ -212,6 +210,9 @@ void tesk_gptp::make_port_boxes()
     syntonization->add_write_condition(port_boxes[0], is_active);
     add_write_conditions(automotive, port_boxes[0], is_active);
     add_write_conditions(standard, port_boxes[0], is_active);
+    // Only a user's edit stores the mode into the record; showing it reads the record.
+    for (generic_setting* mode : {profile, role, port})
+        mode->add_edit_listener([this](const core::value&) { store_mode(); });
     port->add_listener([this](const core::value&) { sync_master_ports(); });
     profile->add_listener([this](const core::value&) { switch_mode(); });
     role->add_listener([this](const core::value&) { switch_mode(); });

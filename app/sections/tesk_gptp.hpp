@@ -26,7 +26,7 @@ public:
 
     // Automotive profile, master role, and allowed on this model.
     bool multi_master_mode() const;
-    // Brings the port grid and the record's multiple-master flags into agreement.
+    // Shows the record's multiple-master flags in the port grid; writes nothing.
     void sync_master_ports();
 
     // Set by the model page right after adding the section, before it is shown.
@@ -51,7 +51,9 @@ private:
     core::value* master_flag(const std::string& key) const;
     bool active() const;
     void name_single_port();
-    void show_master_ports();
+    // After a user's edit of the profile, role or port: only the chosen port's flag is set, and a
+    // master on several ports names no single port.
+    void store_mode();
     void clear_master_flags();
     void make_port_boxes();
     void toggle(std::size_t i);

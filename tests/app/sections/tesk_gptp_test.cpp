@@ -249,10 +249,29 @@ private slots:
         QCOMPARE(page.gptp.multi_placeholder, nullptr);
     }
 
+    void showing_the_section_changes_no_field_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<bool>("multi_master");
+        QTest::addColumn<bool>("flags");
+        QTest::newRow("single master") << "Master" << false << false;
+        // A master on several ports keeps the port it names, and a single one the flags it holds.
+        QTest::newRow("master on several ports") << "Master" << true << false;
+        QTest::newRow("slave holding flags") << "Slave" << true << true;
+        QTest::newRow("master holding flags") << "Master" << true << true;
+    }
+
     void showing_the_section_changes_no_field()
     {
-        const value record = gptp_record("Automotive", "Master", "AE 03");
-        gptp_page page(record, false);
+        QFETCH(QString, role);
+        QFETCH(bool, multi_master);
+        QFETCH(bool, flags);
+        value record = gptp_record("Automotive", qPrintable(role), "AE 03");
+        if (flags) {
+            for (const auto& entry : zar::zel::gptp_port_keys)
+                record.at("master_multi_ports_enables").at(entry.second) = value(true);
+        }
+        gptp_page page(record, multi_master);
         for (int i = 0; i < 5; ++i)
             page.shown->refresh();
         QCOMPARE(page.stored, record);
@@ -297,7 +316,8 @@ private slots:
     {
         gptp_page page(gptp_record("Automotive", "Master", "AE 05"), true);
         QVERIFY(page.gptp.multi_master_mode());
-        QCOMPARE(page.stored.at("port"), value("Disabled"));
+        // Shown, not stored: the port stays until an edit.
+        QCOMPARE(page.stored.at("port"), value("AE 05"));
         QVERIFY(page.gptp.port->widget->isHidden());
         QVERIFY(!page.gptp.multi_placeholder->isHidden());
         QVERIFY(!page.gptp.grid->isHidden());
