@@ -4,12 +4,16 @@
 #include "app/networks/ae_settings.hpp"
 #include "app/networks/dwcan_settings.hpp"
 #include "app/networks/iso15765.hpp"
+#include "app/sections/cmp_protocol.hpp"
 #include "app/sections/logger_settings.hpp"
 #include "app/sections/performance_tests.hpp"
+#include "app/sections/tesk_gptp.hpp"
 #include "app/sections/tesk_reporting.hpp"
 #include "core/network/net_enables.hpp"
 #include "core/network/network_lists.hpp"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace zar::zel {
@@ -78,6 +82,27 @@ void add_logger_rows(device_settings& page)
         .extraction = find_path(root, {"logger", "disable_extraction_timeout"}),
         .always_log = nullptr,
     });
+}
+
+tesk_gptp* add_gptp(device_settings& page, const std::vector<core::cm_net>& networks)
+{
+    core::value* gptp = page.value("eth_gptp");
+    if (gptp == nullptr)
+        return nullptr;
+    std::vector<core::cm_net> ae;
+    std::vector<core::cm_net> ethernet;
+    std::copy_if(networks.begin(), networks.end(), std::back_inserter(ae), core::is_ae_network);
+    std::copy_if(networks.begin(), networks.end(), std::back_inserter(ethernet), core::is_ethernet_network);
+    return page.add<tesk_gptp>(ae, ethernet, gptp);
+}
+
+void add_cmp(device_settings& page, const std::vector<core::cm_net>& networks)
+{
+    core::value* global = page.value("cmp_global");
+    core::value* streams = page.value("cmp_stream_data");
+    if (global != nullptr && streams != nullptr)
+        page.add<cmp_protocol>(networks, std::vector<std::string>{"Ethernet 01", "Ethernet 02"}, global, streams,
+                               nullptr);
 }
 
 } // namespace zar::zel

@@ -13,6 +13,8 @@ struct net_enables;
 
 namespace zar::zel {
 
+class tesk_gptp;
+
 // Sections several model pages add the same way (with add_storage_disk).
 
 // One form of T per network whose field exists, in the order given.
@@ -46,6 +48,14 @@ void add_performance_tests(device_settings& page, core::value* latency, bool alw
 
 // "Reporting" with the temperature and fan-speed groups when the layout has `reporting`.
 void add_temperature_and_fan_reporting(device_settings& page);
+
+// "Ethernet gPTP" over `eth_gptp` with the automotive and Ethernet ports of `networks`, in its order;
+// null when the layout has no such field.
+tesk_gptp* add_gptp(device_settings& page, const std::vector<core::cm_net>& networks);
+
+// "Capture Module Protocol (CMP)" streaming out of Ethernet 01 and 02 over `networks`, when the layout
+// has `cmp_global` and `cmp_stream_data`; these models have no embedded Linux port.
+void add_cmp(device_settings& page, const std::vector<core::cm_net>& networks);
 
 // "Logger Settings" of the Morvane loggers when the layout has `logger`: the script's USB check and
 // logging during extraction.

@@ -68,11 +68,13 @@ teskmorvane2_settings::teskmorvane2_settings(core::device* device, std::uint32_t
     if (core::value* sync = value("time_sync"))
         add<time_sync_settings>(dwcan_networks(), sync);
     add_terminations();
+    add_gptp(*this, networks_);
     add_storage_disk(*this);
     add_performance_tests(*this, find_path(generic_setting::value.get(), {"flags", "enable_latency_test"}), false);
     add_logger_rows(*this);
     add_temperature_and_fan_reporting(*this);
     add_taps();
+    add_cmp(*this, networks_);
 }
 
 const std::vector<core::cm_net>& teskmorvane2_settings::networks()

@@ -40,6 +40,7 @@ teskmorvane_settings::teskmorvane_settings(core::device* device) : device_settin
     add_ae_forms(*this, 2, ae_settings::no_spoofing_source, false);
     add_iso15765(*this);
     add_terminations();
+    add_gptp(*this, teskmorvane_networks);
     add_taps();
     add_performance_tests(*this, find_path(generic_setting::value.get(), {"flags", "enable_latency_test"}), false);
     add_temperature_and_fan_reporting(*this);
@@ -47,6 +48,7 @@ teskmorvane_settings::teskmorvane_settings(core::device* device) : device_settin
     add_storage_disk(*this);
     if (core::value* sync = value("time_sync"))
         add<time_sync_settings>(teskmorvane_time_sync_networks, sync);
+    add_cmp(*this, teskmorvane_networks);
 }
 
 const std::vector<core::cm_net>& teskmorvane_settings::networks()

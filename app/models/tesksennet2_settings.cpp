@@ -6,6 +6,7 @@
 #include "app/networks/dwcan_settings.hpp"
 #include "app/networks/ethernet10g_settings.hpp"
 #include "app/networks/lin_settings.hpp"
+#include "app/sections/tesk_gptp.hpp"
 #include "app/taps/tesksennet2_tap.hpp"
 #include "app/terminations/can_terminations.hpp"
 
@@ -45,8 +46,11 @@ tesksennet2_settings::tesksennet2_settings(core::device* device) : device_settin
     add_ae_forms(*this, 16, ae_settings::no_phy_mode, true);
     add_iso15765(*this);
     add_terminations();
+    if (tesk_gptp* gptp = add_gptp(*this, tesksennet2_networks))
+        gptp->multi_master_allowed = true;
     add_performance_tests(*this, find_path(generic_setting::value.get(), {"flags", "enable_latency_test"}), false);
     add_temperature_and_fan_reporting(*this);
+    add_cmp(*this, tesksennet2_networks);
 }
 
 const std::vector<core::cm_net>& tesksennet2_settings::networks()

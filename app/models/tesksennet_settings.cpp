@@ -9,6 +9,7 @@
 #include "app/networks/lin_settings.hpp"
 #include "app/sections/logger_settings.hpp"
 #include "app/sections/tesk_reporting.hpp"
+#include "app/sections/tesksennet_misc_io.hpp"
 #include "app/sections/time_sync_settings.hpp"
 #include "app/taps/tap_settings.hpp"
 
@@ -49,6 +50,7 @@ tesksennet_settings::tesksennet_settings(core::device* device) : device_settings
     add_ae_forms(*this, 12, ae_settings::no_link_speed | ae_settings::no_phy_mode, true);
     // The Sennet alone stores the shift unsigned.
     add_iso15765(*this, true);
+    add_gptp(*this, tesksennet_networks);
     add_performance_tests(*this, value("enable_latency_test"), true);
     add<tesk_reporting>(tesk_reporting::pelk2_gps | tesk_reporting::temperature | tesk_reporting::misc_io,
                         value("reporting"));
@@ -59,6 +61,11 @@ tesksennet_settings::tesksennet_settings(core::device* device) : device_settings
         .always_log = nullptr,
     });
     add<time_sync_settings>(tesksennet_time_sync_networks, value("time_sync"));
+    add<tesksennet_misc_io>(tesksennet_misc_io_values{
+        .pin_modes = value("misc_io_initial_ddr"),
+        .analog_enable = value("misc_io_analog_enable"),
+        .voltages = value("misc_io_initial_latch"),
+    });
     add<tap_settings>("Ethernet Tap", value("ae_general"), 0);
 }
 

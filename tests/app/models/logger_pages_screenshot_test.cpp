@@ -49,6 +49,7 @@ private slots:
     {
         const zar::test_support::pictured_page shots[] = {
             {codes::tesksennet, "Selectable Network", "sennet_selectable_network"},
+            {codes::tesksennet, "MISC IO", "sennet_misc_io"},
             {codes::tesksennet, "Ethernet Tap", "sennet_ethernet_tap"},
             {codes::tesksennet2, "Ethernet Tap", "sennet2_ethernet_tap"},
             {codes::tesksennet2, "Ethernet 10G 03", "sennet2_ethernet_10g_03"},

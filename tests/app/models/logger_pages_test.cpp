@@ -3,6 +3,8 @@
 #include "app/models/teskmorvane2_settings.hpp"
 #include "app/networks/ethernet2_settings.hpp"
 #include "app/networks/iso15765.hpp"
+#include "app/sections/cmp_protocol.hpp"
+#include "app/sections/tesk_gptp.hpp"
 #include "app/sections/time_sync_settings.hpp"
 #include "app/taps/multitap_settings.hpp"
 #include "app/terminations/can_terminations.hpp"
@@ -14,6 +16,7 @@
 #include "tests/app/support/settings_device.hpp"
 #include "tests/app/support/shown_settings.hpp"
 
+#include <QLabel>
 #include <QTest>
 #include <map>
 #include <memory>
@@ -60,6 +63,18 @@ QStringList logger_child_ids(const zar::zel::generic_setting& root)
 
 const QString logger_kline = "ISO9141/KeyWord 2000/K-Line ";
 
+// The Morvane 2's sections after its variant's networks.
+QStringList logger_morvane2_tail()
+{
+    return zar::test_support::numbered_names(logger_kline, 1, 4) +
+           QStringList{"ISO15765-2",       "Time Sync ZAR Hardware",
+                       "CAN Terminations", "Ethernet gPTP",
+                       "Storage Disk",     "Performance Tests",
+                       "Logger Settings",  "Reporting",
+                       "Ethernet Tap",     "Capture Module Protocol (CMP)",
+                       "Network Enables"};
+}
+
 // The Morvane 2 page of either variant over a full tree, drawn as the device view draws it.
 struct morvane2_page {
     explicit morvane2_page(std::uint32_t variant, value tree = layout_tree(codes::teskmorvane2))
@@ -90,9 +105,10 @@ private slots:
                                        QStringList{"Selectable Network", "Ethernet 01", "Ethernet 02", "LIN 01",
                                                    logger_kline + "01"} +
                                        zar::test_support::numbered_names("AE ", 1, 12) +
-                                       QStringList{"ISO15765-2",   "Performance Tests", "Reporting",
-                                                   "Storage Disk", "Logger Settings",   "Time Sync ZAR Hardware",
-                                                   "Ethernet Tap", "Network Enables"}
+                                       QStringList{
+                                           "ISO15765-2",   "Ethernet gPTP",   "Performance Tests",      "Reporting",
+                                           "Storage Disk", "Logger Settings", "Time Sync ZAR Hardware", "MISC IO",
+                                           "Ethernet Tap", "Network Enables"}
                                 << 32;
         QTest::newRow("Sennet without its optional fields")
             << int{codes::tesksennet}
@@ -111,19 +127,25 @@ private slots:
                            "dwcan_6",
                            "swcan_1",
                            "reporting",
-                           "ae_5"}
+                           "ae_5",
+                           "eth_gptp",
+                           "misc_io_initial_latch"}
             << sennet_can + QStringList{"Selectable Network"} + zar::test_support::numbered_names("AE ", 1, 12) +
-                   QStringList{"Performance Tests",      "Reporting",    "Logger Settings",
-                               "Time Sync ZAR Hardware", "Ethernet Tap", "Network Enables"}
+                   QStringList{"Performance Tests", "Reporting",    "Logger Settings", "Time Sync ZAR Hardware",
+                               "MISC IO",           "Ethernet Tap", "Network Enables"}
             << 32;
         const QStringList sennet2_networks =
             zar::test_support::numbered_names("DW CAN ", 1, 8) + QStringList{"LIN 01", "LIN 02"};
-        QTest::newRow("Sennet 2")
-            << int{codes::tesksennet2} << QStringList{}
-            << sennet2_networks + QStringList{"Ethernet 10G 01", "Ethernet 10G 02", "Ethernet 10G 03", "Ethernet Tap"} +
-                   zar::test_support::numbered_names("AE ", 1, 16) +
-                   QStringList{"ISO15765-2", "CAN Terminations", "Performance Tests", "Reporting", "Network Enables"}
-            << 34;
+        QTest::newRow("Sennet 2") << int{codes::tesksennet2} << QStringList{}
+                                  << sennet2_networks +
+                                         QStringList{"Ethernet 10G 01", "Ethernet 10G 02", "Ethernet 10G 03",
+                                                     "Ethernet Tap"} +
+                                         zar::test_support::numbered_names("AE ", 1, 16) +
+                                         QStringList{"ISO15765-2",     "CAN Terminations",
+                                                     "Ethernet gPTP",  "Performance Tests",
+                                                     "Reporting",      "Capture Module Protocol (CMP)",
+                                                     "Network Enables"}
+                                  << 34;
         QTest::newRow("Sennet 2 without its optional fields")
             << int{codes::tesksennet2} << QStringList{"ethernet_10g_3",
                                                       "ae_general",
@@ -131,18 +153,27 @@ private slots:
                                                       "can_terminations_1",
                                                       "enable_performance_blast_test",
                                                       "flags",
-                                                      "reporting"}
+                                                      "reporting",
+                                                      "eth_gptp",
+                                                      "cmp_global"}
             << sennet2_networks + QStringList{"Ethernet 10G 01", "Ethernet 10G 02"} +
                    zar::test_support::numbered_names("AE ", 1, 16) + QStringList{"Network Enables"}
             << 34;
         const QStringList morvane_networks = {"DW CAN 01", "DW CAN 02", "DW CAN 03", "DW CAN 04",
                                               "DW CAN 05", "DW CAN 08", "LIN 01",    logger_kline + "01"};
         QTest::newRow("Morvane") << int{codes::teskmorvane} << QStringList{}
-                                 << morvane_networks + QStringList{"AE 01",          "AE 02",
-                                                                   "ISO15765-2",     "CAN Terminations",
-                                                                   "Ethernet Tap",   "Performance Tests",
-                                                                   "Reporting",      "Logger Settings",
-                                                                   "Storage Disk",   "Time Sync ZAR Hardware",
+                                 << morvane_networks + QStringList{"AE 01",
+                                                                   "AE 02",
+                                                                   "ISO15765-2",
+                                                                   "CAN Terminations",
+                                                                   "Ethernet gPTP",
+                                                                   "Ethernet Tap",
+                                                                   "Performance Tests",
+                                                                   "Reporting",
+                                                                   "Logger Settings",
+                                                                   "Storage Disk",
+                                                                   "Time Sync ZAR Hardware",
+                                                                   "Capture Module Protocol (CMP)",
                                                                    "Network Enables"}
                                  << 20;
         QTest::newRow("Morvane without its optional fields")
@@ -156,14 +187,13 @@ private slots:
                            "time_sync",
                            "ethernet_1",
                            "ae_2",
-                           "reporting"}
+                           "reporting",
+                           "eth_gptp",
+                           "cmp_stream_data"}
             << morvane_networks + QStringList{"AE 01", "Ethernet Tap", "Network Enables"} << 20;
         const QStringList morvane2_head = QStringList{"DW CAN 01"} + zar::test_support::numbered_names("LIN ", 1, 6) +
                                           zar::test_support::numbered_names("AE ", 1, 8);
-        const QStringList morvane2_tail = zar::test_support::numbered_names(logger_kline, 1, 4) +
-                                          QStringList{"ISO15765-2",   "Time Sync ZAR Hardware", "CAN Terminations",
-                                                      "Storage Disk", "Performance Tests",      "Logger Settings",
-                                                      "Reporting",    "Ethernet Tap",           "Network Enables"};
+        const QStringList morvane2_tail = logger_morvane2_tail();
         QTest::newRow("Morvane 2, variant 0")
             << int{codes::teskmorvane2} << QStringList{}
             << morvane2_head + zar::test_support::numbered_names("LIN ", 7, 16) + morvane2_tail << 43;
@@ -173,7 +203,8 @@ private slots:
                                                        "time_sync", "can_terminations_1",
                                                        "disk",      "enable_performance_blast_test",
                                                        "flags",     "logger",
-                                                       "reporting"}
+                                                       "reporting", "eth_gptp",
+                                                       "cmp_global"}
             << QStringList{"DW CAN 01"} + zar::test_support::numbered_names("LIN ", 1, 6) +
                    QStringList{"AE 01", "AE 03", "AE 04"} + zar::test_support::numbered_names("AE ", 6, 8) +
                    zar::test_support::numbered_names("LIN ", 7, 16) +
@@ -204,12 +235,113 @@ private slots:
         const QStringList ids = QStringList{"DW CAN 01"} + zar::test_support::numbered_names("LIN ", 1, 6) +
                                 zar::test_support::numbered_names("AE ", 1, 8) +
                                 QStringList{"DW CAN 02", "DW CAN 03", "DW CAN 04", "AE 09", "AE 10"} +
-                                zar::test_support::numbered_names(logger_kline, 1, 4) +
-                                QStringList{"ISO15765-2",   "Time Sync ZAR Hardware", "CAN Terminations",
-                                            "Storage Disk", "Performance Tests",      "Logger Settings",
-                                            "Reporting",    "Ethernet Tap",           "Network Enables"};
+                                logger_morvane2_tail();
         QCOMPARE(logger_child_ids(variant.page), ids);
         QCOMPARE(variant.page.networks().size(), std::size_t{38});
+    }
+
+    void each_kline_shares_its_pin_with_the_lin_of_its_number_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("pairs");
+        const auto kline_lin = [](int n) {
+            const QString number = QString("%1").arg(n, 2, 10, QChar('0'));
+            return "K-Line " + number + "/LIN " + number;
+        };
+        QTest::newRow("Sennet") << int{codes::tesksennet} << QStringList{kline_lin(1)};
+        // No K-line forms: its K-line records travel through YAML only.
+        QTest::newRow("Sennet 2") << int{codes::tesksennet2} << QStringList{};
+        QTest::newRow("Morvane") << int{codes::teskmorvane} << QStringList{kline_lin(1)};
+        QTest::newRow("Morvane 2") << int{codes::teskmorvane2}
+                                   << QStringList{kline_lin(1), kline_lin(2), kline_lin(3), kline_lin(4)};
+    }
+
+    void each_kline_shares_its_pin_with_the_lin_of_its_number()
+    {
+        QFETCH(int, code);
+        QFETCH(QStringList, pairs);
+        zar::test_support::shown_settings shown(logger(code, layout_tree(code), false));
+        auto* enables = static_cast<zar::zel::net_enables_settings*>(shown.root->find("Network Enables"));
+        QStringList paired;
+        for (const auto& [kline, lin] : enables->shared_pins) {
+            const QString kline_name = QString::fromStdString(zar::core::cm_net_name(kline));
+            paired << "K-Line " + kline_name.right(2) + "/" + QString::fromStdString(zar::core::cm_net_name(lin));
+        }
+        QCOMPARE(paired, pairs);
+    }
+
+    void gptp_offers_each_page_its_ethernet_and_ae_ports_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<QStringList>("ports");
+        QTest::addColumn<bool>("multi_master");
+        const QStringList ethernet = {"Disabled", "Ethernet 01", "Ethernet 02"};
+        // Ethernet DAQ is no gPTP port.
+        QTest::newRow("Sennet") << int{codes::tesksennet} << 0
+                                << ethernet + zar::test_support::numbered_names("AE ", 1, 12) << false;
+        QTest::newRow("Sennet 2") << int{codes::tesksennet2} << 0
+                                  << ethernet + QStringList{"Ethernet 03"} +
+                                         zar::test_support::numbered_names("AE ", 1, 16)
+                                  << true;
+        QTest::newRow("Morvane") << int{codes::teskmorvane} << 0 << ethernet + QStringList{"AE 01", "AE 02"} << false;
+        QTest::newRow("Morvane 2, variant 0")
+            << int{codes::teskmorvane2} << 0 << ethernet + zar::test_support::numbered_names("AE ", 1, 8) << false;
+        QTest::newRow("Morvane 2, variant 1")
+            << int{codes::teskmorvane2} << 1 << ethernet + zar::test_support::numbered_names("AE ", 1, 10) << false;
+    }
+
+    void gptp_offers_each_page_its_ethernet_and_ae_ports()
+    {
+        QFETCH(int, code);
+        QFETCH(int, variant);
+        QFETCH(QStringList, ports);
+        QFETCH(bool, multi_master);
+        zar::test_support::shown_settings shown(logger(code, layout_tree(code), false));
+        morvane2_page morvane2(static_cast<std::uint32_t>(variant));
+        zar::zel::device_settings* page = code == codes::teskmorvane2 ? &morvane2.page : shown.root.get();
+        auto* gptp = static_cast<zar::zel::tesk_gptp*>(page->find("Ethernet gPTP"));
+        QVERIFY(gptp != nullptr);
+        QStringList offered;
+        for (const std::string& port : gptp->ports)
+            offered << QString::fromStdString(port);
+        QCOMPARE(offered, ports);
+        QCOMPARE(gptp->multi_master_allowed, multi_master);
+        QCOMPARE(gptp->generic_setting::value.get(), &page->generic_setting::value->at("eth_gptp"));
+    }
+
+    void cmp_streams_out_of_both_ethernet_ports_over_the_page_networks_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QStringList>("captured");
+        const QStringList ethernet = {"Ethernet 01", "Ethernet 02"};
+        QTest::newRow("Sennet 2") << int{codes::tesksennet2}
+                                  << zar::test_support::numbered_names("DW CAN ", 1, 8) +
+                                         QStringList{"LIN 01", "LIN 02"} +
+                                         zar::test_support::numbered_names("AE ", 1, 16) + ethernet +
+                                         QStringList{"Ethernet 03"};
+        QTest::newRow("Morvane") << int{codes::teskmorvane}
+                                 << zar::test_support::numbered_names("DW CAN ", 1, 5) +
+                                        QStringList{"DW CAN 08", "LIN 01", "AE 01", "AE 02"} + ethernet +
+                                        zar::test_support::numbered_names("I2C ", 1, 3);
+        QTest::newRow("Morvane 2, variant 0")
+            << int{codes::teskmorvane2}
+            << QStringList{"DW CAN 01"} + zar::test_support::numbered_names("LIN ", 1, 16) +
+                   zar::test_support::numbered_names("AE ", 1, 8) + ethernet +
+                   zar::test_support::numbered_names("I2C ", 1, 2);
+    }
+
+    void cmp_streams_out_of_both_ethernet_ports_over_the_page_networks()
+    {
+        QFETCH(int, code);
+        QFETCH(QStringList, captured);
+        zar::test_support::shown_settings shown(logger(code, layout_tree(code), false));
+        auto* cmp = static_cast<zar::zel::cmp_protocol*>(shown.show("Capture Module Protocol (CMP)"));
+        QVERIFY(cmp != nullptr);
+        QCOMPARE(cmp->output_interface->options, std::vector<std::string>({"Ethernet 01", "Ethernet 02"}));
+        // No embedded Linux system: no warning about its configuration port.
+        QVERIFY(cmp->linux_warning == nullptr || cmp->linux_warning->isHidden());
+        QCOMPARE(zar::test_support::network_names(cmp->networks()), captured);
     }
 
     void the_morvane_2_variant_chooses_its_can_networks_data()
@@ -348,11 +480,17 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QStringList>("missing");
         QTest::addColumn<QStringList>("pages");
-        QTest::newRow("Sennet") << int{codes::tesksennet}
-                                << QStringList{"ae_general",      "ae_5",     "time_sync", "logger",
-                                               "can_switch_mode", "reporting"}
-                                << QStringList{"Ethernet Tap",       "Time Sync ZAR Hardware", "Logger Settings",
-                                               "Selectable Network", "Performance Tests",      "Reporting"};
+        QTest::newRow("Sennet")
+            << int{codes::tesksennet}
+            << QStringList{"ae_general",           "ae_5", "time_sync", "logger", "can_switch_mode", "reporting",
+                           "misc_io_analog_enable"}
+            << QStringList{"Ethernet Tap",
+                           "Time Sync ZAR Hardware",
+                           "Logger Settings",
+                           "Selectable Network",
+                           "Performance Tests",
+                           "Reporting",
+                           "MISC IO"};
         QTest::newRow("Morvane") << int{codes::teskmorvane} << QStringList{"ethernet_1", "ethernet_2", "ae_1", "ae_2"}
                                  << QStringList{"Ethernet Tap"};
     }
