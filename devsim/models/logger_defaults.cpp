@@ -60,6 +60,9 @@ byte_vector sennet2_default_settings()
     set_u16(block, 182, logger_enabled_networks);           // net_enables_1
     put_kline(block, 198);                                  // kline_1
     put_lin(block, 410);                                    // lin_1
+    put_ethernet10g(block, 696);                            // ethernet_10g_3
+    put_ethernet10g(block, 720, factory_ipv4);              // ethernet_10g_1
+    put_ethernet10g(block, 744);                            // ethernet_10g_2
     put_reporting(block, 770);
     put_lin(block, 830);   // lin_2
     put_kline(block, 842); // kline_2

@@ -20,10 +20,6 @@ constexpr std::size_t lusk3_auto_eth = 2;
 constexpr std::size_t lusk3_eth10g = 26;
 constexpr std::size_t lusk3_net_enables_2 = 52;
 constexpr std::size_t lusk3_net_enables_3 = 56;
-// Full duplex (bit 0), auto-negotiate (bit 1), automatic master/slave choice (bit 9).
-constexpr std::uint32_t lusk3_port_flags = 0x0203;
-constexpr std::size_t lusk3_link_speed = 16;
-constexpr std::uint8_t link_10gbps = 5;
 
 constexpr std::size_t lusk_t1s_net_enables_1 = 6;
 constexpr std::size_t lusk_t1s_reporting = 22;
@@ -43,12 +39,6 @@ void put_lusk_enables(byte_vector& block, std::size_t word_2, std::size_t word_3
     set_u16(block, word_3, lusk_ae_01_bit);
 }
 
-void put_lusk3_port(byte_vector& block, std::size_t at)
-{
-    set_u32(block, at, lusk3_port_flags);
-    block[at + lusk3_link_speed] = link_10gbps;
-}
-
 } // namespace
 
 byte_vector lusk2_default_settings()
@@ -62,8 +52,8 @@ byte_vector lusk2_default_settings()
 byte_vector lusk3_default_settings()
 {
     byte_vector block(lusk3_settings_size, 0);
-    put_lusk3_port(block, lusk3_auto_eth);
-    put_lusk3_port(block, lusk3_eth10g);
+    put_ethernet10g(block, lusk3_auto_eth);
+    put_ethernet10g(block, lusk3_eth10g);
     put_lusk_enables(block, lusk3_net_enables_2, lusk3_net_enables_3);
     return block;
 }

@@ -17,6 +17,12 @@ constexpr std::uint16_t once_a_second_ms = 1000;
 constexpr std::uint8_t full_duplex = 0x01;
 constexpr std::uint8_t auto_negotiate = 0x02;
 constexpr std::uint8_t tcp_ip = 0x04;
+// A 10G port's flag word adds the automatic master/slave choice (bit 9); its addresses follow the
+// word, the link speed at +16.
+constexpr std::uint32_t ethernet10g_flags = full_duplex | auto_negotiate | 0x0200;
+constexpr std::size_t ethernet10g_addresses = 4;
+constexpr std::size_t ethernet10g_link_speed = 16;
+constexpr std::uint8_t link_10gbps = 5;
 
 // The UART divisor of a bit rate from the 40 MHz clock.
 constexpr std::uint16_t spbrg_of(std::uint32_t rate)
@@ -114,6 +120,21 @@ void put_ethernet2(byte_vector& block, std::size_t at, const ipv4_setup& setup)
     put_ipv4(block, at + 2, setup.address);
     put_ipv4(block, at + 6, setup.mask);
     put_ipv4(block, at + 10, setup.gateway);
+}
+
+void put_ethernet10g(byte_vector& block, std::size_t at)
+{
+    set_u32(block, at, ethernet10g_flags);
+    block[at + ethernet10g_link_speed] = link_10gbps;
+}
+
+void put_ethernet10g(byte_vector& block, std::size_t at, const ipv4_setup& setup)
+{
+    put_ethernet10g(block, at);
+    block[at] |= tcp_ip;
+    put_ipv4(block, at + ethernet10g_addresses, setup.address);
+    put_ipv4(block, at + ethernet10g_addresses + 4, setup.mask);
+    put_ipv4(block, at + ethernet10g_addresses + 8, setup.gateway);
 }
 
 void put_ae(byte_vector& block, std::size_t at)

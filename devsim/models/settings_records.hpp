@@ -61,6 +61,13 @@ void put_ethernet2(byte_vector& block, std::size_t at);
 // The same port serving TCP/IP on `setup`.
 void put_ethernet2(byte_vector& block, std::size_t at, const ipv4_setup& setup);
 
+// A 10G Ethernet port record: full duplex, auto-negotiate, automatic master/slave choice, 10 Gbit/s,
+// TCP/IP off.
+void put_ethernet10g(byte_vector& block, std::size_t at);
+
+// The same port serving TCP/IP on `setup`.
+void put_ethernet10g(byte_vector& block, std::size_t at, const ipv4_setup& setup);
+
 // An automotive Ethernet port record: link mode Auto, 100 Mbit/s, IEEE PHY mode, no MAC spoofing.
 void put_ae(byte_vector& block, std::size_t at);
 

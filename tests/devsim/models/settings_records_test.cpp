@@ -1,8 +1,10 @@
 #include "devsim/models/settings_records.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace zar::devsim {
 namespace {
@@ -59,6 +61,24 @@ TEST(KlineRecords, HaveTheSizesOfTheirLayouts)
 {
     EXPECT_EQ(kline_condensed_record_size, 114u);
     EXPECT_EQ(kline_record_size, 118u);
+}
+
+TEST(Ethernet10gRecords, HoldTheirFlagsSpeedAndAddressAtTheirOffsets)
+{
+    byte_vector plain(24, 0);
+    put_ethernet10g(plain, 0);
+    byte_vector expected(24, 0);
+    expected[0] = 0x03; // full duplex, auto-negotiate
+    expected[1] = 0x02; // automatic master/slave choice
+    expected[16] = 5;   // 10 Gbit/s
+    EXPECT_EQ(plain, expected);
+
+    byte_vector served(24, 0);
+    put_ethernet10g(served, 0, factory_ipv4);
+    expected[0] = 0x07; // and TCP/IP
+    const std::uint8_t addresses[] = {192, 168, 69, 10, 255, 255, 255, 0, 192, 168, 69, 1};
+    std::copy(std::begin(addresses), std::end(addresses), expected.begin() + 4);
+    EXPECT_EQ(served, expected);
 }
 
 } // namespace

@@ -49,6 +49,18 @@ const std::vector<decoded_field> sennet2_own_fields{
     {{"lin_2", "baud_rate"}, value("19200")},
     {{"kline_2", "baud_rate"}, value("10400")},
     {{"ae_16", "mode"}, value("Auto")},
+    // The factory address on the first 10G port, and every 10G port at 10 Gbit/s.
+    {{"ethernet_10g_1", "flags", "enable_tcp_ip"}, value(true)},
+    {{"ethernet_10g_1", "ip"}, value("192.168.69.10")},
+    {{"ethernet_10g_1", "net_mask"}, value("255.255.255.0")},
+    {{"ethernet_10g_1", "gateway"}, value("192.168.69.1")},
+    {{"ethernet_10g_1", "link_speed"}, value("10Gbps")},
+    {{"ethernet_10g_2", "flags", "enable_tcp_ip"}, value(false)},
+    {{"ethernet_10g_2", "flags", "full_duplex"}, value(true)},
+    {{"ethernet_10g_2", "link_speed"}, value("10Gbps")},
+    {{"ethernet_10g_3", "flags", "auto_negotiate"}, value(true)},
+    {{"ethernet_10g_3", "flags", "mode"}, value(true)},
+    {{"ethernet_10g_3", "link_speed"}, value("10Gbps")},
 };
 
 const std::vector<decoded_field> morvane_own_fields{
