@@ -7,24 +7,37 @@
 
 namespace zar::test_support {
 
+served_model::served_model(const std::string& model, const std::string& serial)
+    : serial(serial), device(devsim::model_profile(model, serial))
+{}
+
+std::uint8_t served_model::byte(std::size_t at) const
+{
+    return device.settings_snapshot().at(at);
+}
+
+std::uint16_t served_model::u16(std::size_t at) const
+{
+    const auto block = device.settings_snapshot();
+    return static_cast<std::uint16_t>(block.at(at) | block.at(at + 1) << 8);
+}
+
 served_models::served_models(std::initializer_list<model> models)
 {
     std::vector<devsim::served_device> served;
     for (const auto& [kind, serial] : models) {
-        auto& [name, device] = devices_.emplace_back(
-            serial, std::make_unique<devsim::simulated_device>(devsim::model_profile(kind, serial)));
-        devsim::simulated_device* played = device.get();
-        served.push_back({name, [played](devsim::byte_view bytes) { return played->receive(bytes); }});
+        served_model* played = devices_.emplace_back(std::make_unique<served_model>(kind, serial)).get();
+        served.push_back({serial, [played](devsim::byte_view bytes) { return played->device.receive(bytes); }});
     }
     service_ = std::make_unique<devsim::sharing_service>(std::move(served), 0);
     zarorv::Mobrel::setServiceEndpoint(*zarorv::Mobrel::Endpoint::onLoopback("127.0.0.1", service_->port()));
 }
 
-devsim::simulated_device& served_models::device(const std::string& serial)
+served_model& served_models::at(const std::string& serial)
 {
-    for (auto& [name, device] : devices_) {
-        if (name == serial)
-            return *device;
+    for (const auto& played : devices_) {
+        if (played->serial == serial)
+            return *played;
     }
     throw std::out_of_range("no served device " + serial);
 }

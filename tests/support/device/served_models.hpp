@@ -4,6 +4,8 @@
 #include "devsim/sim/simulated_device.hpp"
 #include "tests/support/scoped_env.hpp"
 
+#include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -11,6 +13,18 @@
 #include <vector>
 
 namespace zar::test_support {
+
+// One simulated device of a zar-devsim model, answering on the sharing service's thread.
+struct served_model {
+    served_model(const std::string& model, const std::string& serial);
+
+    // A byte and a little-endian u16 of the settings block the device holds now.
+    std::uint8_t byte(std::size_t at) const;
+    std::uint16_t u16(std::size_t at) const;
+
+    std::string serial;
+    devsim::simulated_device device;
+};
 
 // zar-devsim models played in process and served by a sharing service of their own on a free
 // loopback port, which the library's discovery asks in place of the default port.
@@ -26,13 +40,14 @@ public:
     served_models(const served_models&) = delete;
     served_models& operator=(const served_models&) = delete;
 
-    devsim::simulated_device& device(const std::string& serial);
+    served_model& at(const std::string& serial);
+    devsim::simulated_device& device(const std::string& serial) { return at(serial).device; }
     // The settings block the device holds now.
     devsim::byte_vector block(const std::string& serial);
 
 private:
     scoped_env use_service_{"REVEDIZAZ_USE_MOBREL", std::nullopt};
-    std::vector<std::pair<std::string, std::unique_ptr<devsim::simulated_device>>> devices_;
+    std::vector<std::unique_ptr<served_model>> devices_;
     std::unique_ptr<devsim::sharing_service> service_;
 };
 
