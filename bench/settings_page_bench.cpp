@@ -4,8 +4,9 @@
 // The device has its disk formatter, so the storage disk page is among them; the disk read it starts
 // runs on the thread pool and is waited for outside the measured time. Beside it, the floor: as many
 // plain widgets in the same tree, made and destroyed; and other models' pages (the TOVEN 3, Kelder 3,
-// A2B, Brelo 4-2EL, Marlo, wBMS gateway, NorrelXL and Ulver 2) built the same way from their simulators'
-// blocks; the SFP KM-C and KM-D pages over modules of a simulated carrier served in memory.
+// A2B, Brelo 4-2EL, Marlo, wBMS gateway, NorrelXL, Ulver 2, Sennet 2 and Morvane 2) built the same way
+// from their simulators' blocks; the SFP KM-C and KM-D pages over modules of a simulated carrier served in
+// memory.
 
 #include "app/device_view/device_view.hpp"
 #include "app/devices/device_work.hpp"
@@ -256,6 +257,20 @@ void a2b_page_build(benchmark::State& state)
     page_build(state, made);
 }
 BENCHMARK(a2b_page_build)->Unit(benchmark::kMillisecond);
+
+void sennet2_page_build(benchmark::State& state)
+{
+    static opened_model made("sennet2", zar::core::settings_codes::tesksennet2, "Q70001");
+    page_build(state, made);
+}
+BENCHMARK(sennet2_page_build)->Unit(benchmark::kMillisecond);
+
+void morvane2_page_build(benchmark::State& state)
+{
+    static opened_model made("morvane2", zar::core::settings_codes::teskmorvane2, "Z50001");
+    page_build(state, made);
+}
+BENCHMARK(morvane2_page_build)->Unit(benchmark::kMillisecond);
 
 // An SFP module's page against the TOVEN 2's; each should stay under 5 ms.
 void sfp_page_build(benchmark::State& state, std::size_t slot)
