@@ -4,6 +4,7 @@
 #include "app/networks/ae_settings.hpp"
 #include "app/networks/dwcan_settings.hpp"
 #include "app/networks/iso15765.hpp"
+#include "app/networks/sfp_port_settings.hpp"
 #include "app/sections/cmp_protocol.hpp"
 #include "app/sections/logger_settings.hpp"
 #include "app/sections/performance_tests.hpp"
@@ -82,6 +83,19 @@ void add_logger_rows(device_settings& page)
         .extraction = find_path(root, {"logger", "disable_extraction_timeout"}),
         .always_log = nullptr,
     });
+}
+
+void add_sfp_ports(device_settings& page)
+{
+    constexpr int sfp_t1s_options = 31;
+    const char* const ports[][3] = {{"SFP Ethernet 01", "ethernet_1", "sfp_t1s_1"},
+                                    {"SFP Ethernet 02", "ethernet_2", "sfp_t1s_2"}};
+    for (const auto& [id, field, t1s] : ports) {
+        if (core::value* record = page.value(field)) {
+            page.add<sfp_port_settings>(id, page.settings, field, sfp_port_link_speeds(), record)
+                ->set_t1s(page.value(t1s), sfp_t1s_options);
+        }
+    }
 }
 
 tesk_gptp* add_gptp(device_settings& page, const std::vector<core::cm_net>& networks)

@@ -49,6 +49,10 @@ void add_performance_tests(device_settings& page, core::value* latency, bool alw
 // "Reporting" with the temperature and fan-speed groups when the layout has `reporting`.
 void add_temperature_and_fan_reporting(device_settings& page);
 
+// "SFP Ethernet 01" and "02" over `ethernet_1` and `ethernet_2`, each when its field exists, each with
+// its 10BASE-T1S group over `sfp_t1s_1` or `sfp_t1s_2`.
+void add_sfp_ports(device_settings& page);
+
 // "Ethernet gPTP" over `eth_gptp` with the automotive and Ethernet ports of `networks`, in its order;
 // null when the layout has no such field.
 tesk_gptp* add_gptp(device_settings& page, const std::vector<core::cm_net>& networks);

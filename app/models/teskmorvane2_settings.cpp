@@ -60,6 +60,7 @@ teskmorvane2_settings::teskmorvane2_settings(core::device* device, std::uint32_t
                                             {cm_net::lin_06, "lin_6"}});
     add_ae_ports();
     add_variant_networks();
+    add_sfp_ports(*this);
     add_network_forms<kline_settings>(*this, {{cm_net::iso9141_01, "kline_1"},
                                               {cm_net::iso9141_02, "kline_2"},
                                               {cm_net::iso9141_03, "kline_3"},

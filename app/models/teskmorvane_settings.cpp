@@ -38,6 +38,7 @@ teskmorvane_settings::teskmorvane_settings(core::device* device) : device_settin
     add_network<lin_settings>(cm_net::lin_01, "lin_1");
     add_network<kline_settings>(cm_net::iso9141_01, "kline_1");
     add_ae_forms(*this, 2, ae_settings::no_spoofing_source, false);
+    add_sfp_ports(*this);
     add_iso15765(*this);
     add_terminations();
     add_gptp(*this, teskmorvane_networks);

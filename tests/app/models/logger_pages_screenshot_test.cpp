@@ -54,6 +54,7 @@ private slots:
             {codes::tesksennet2, "Ethernet Tap", "sennet2_ethernet_tap"},
             {codes::tesksennet2, "Ethernet 10G 03", "sennet2_ethernet_10g_03"},
             {codes::teskmorvane, "Ethernet Tap", "morvane_ethernet_tap"},
+            {codes::teskmorvane, "SFP Ethernet 01", "morvane_sfp_ethernet_01"},
             {codes::teskmorvane2, "AE 03", "morvane2_ae_03"},
             {codes::teskmorvane2, "Network Enables", "morvane2_network_enables"},
         };

@@ -3,6 +3,7 @@
 #include "app/models/teskmorvane2_settings.hpp"
 #include "app/networks/ethernet2_settings.hpp"
 #include "app/networks/iso15765.hpp"
+#include "app/networks/sfp_port_settings.hpp"
 #include "app/sections/cmp_protocol.hpp"
 #include "app/sections/tesk_gptp.hpp"
 #include "app/sections/time_sync_settings.hpp"
@@ -66,7 +67,7 @@ const QString logger_kline = "ISO9141/KeyWord 2000/K-Line ";
 // The Morvane 2's sections after its variant's networks.
 QStringList logger_morvane2_tail()
 {
-    return zar::test_support::numbered_names(logger_kline, 1, 4) +
+    return QStringList{"SFP Ethernet 01", "SFP Ethernet 02"} + zar::test_support::numbered_names(logger_kline, 1, 4) +
            QStringList{"ISO15765-2",       "Time Sync ZAR Hardware",
                        "CAN Terminations", "Ethernet gPTP",
                        "Storage Disk",     "Performance Tests",
@@ -164,6 +165,8 @@ private slots:
         QTest::newRow("Morvane") << int{codes::teskmorvane} << QStringList{}
                                  << morvane_networks + QStringList{"AE 01",
                                                                    "AE 02",
+                                                                   "SFP Ethernet 01",
+                                                                   "SFP Ethernet 02",
                                                                    "ISO15765-2",
                                                                    "CAN Terminations",
                                                                    "Ethernet gPTP",
@@ -190,7 +193,7 @@ private slots:
                            "reporting",
                            "eth_gptp",
                            "cmp_stream_data"}
-            << morvane_networks + QStringList{"AE 01", "Ethernet Tap", "Network Enables"} << 20;
+            << morvane_networks + QStringList{"AE 01", "SFP Ethernet 02", "Ethernet Tap", "Network Enables"} << 20;
         const QStringList morvane2_head = QStringList{"DW CAN 01"} + zar::test_support::numbered_names("LIN ", 1, 6) +
                                           zar::test_support::numbered_names("AE ", 1, 8);
         const QStringList morvane2_tail = logger_morvane2_tail();
@@ -208,6 +211,7 @@ private slots:
             << QStringList{"DW CAN 01"} + zar::test_support::numbered_names("LIN ", 1, 6) +
                    QStringList{"AE 01", "AE 03", "AE 04"} + zar::test_support::numbered_names("AE ", 6, 8) +
                    zar::test_support::numbered_names("LIN ", 7, 16) +
+                   QStringList{"SFP Ethernet 01", "SFP Ethernet 02"} +
                    zar::test_support::numbered_names(logger_kline, 1, 3) +
                    QStringList{"Ethernet Tap", "Network Enables"}
             << 43;
@@ -268,6 +272,32 @@ private slots:
             paired << "K-Line " + kline_name.right(2) + "/" + QString::fromStdString(zar::core::cm_net_name(lin));
         }
         QCOMPARE(paired, pairs);
+    }
+
+    void the_morvanes_sfp_ports_follow_their_records_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::newRow("Morvane") << int{codes::teskmorvane};
+        QTest::newRow("Morvane 2") << int{codes::teskmorvane2};
+    }
+
+    void the_morvanes_sfp_ports_follow_their_records()
+    {
+        QFETCH(int, code);
+        zar::test_support::shown_settings shown(logger(code, layout_tree(code), false));
+        const char* const fields[][2] = {{"ethernet_1", "sfp_t1s_1"}, {"ethernet_2", "sfp_t1s_2"}};
+        for (int n = 0; n < 2; ++n) {
+            const std::string id = "SFP Ethernet 0" + std::to_string(n + 1);
+            auto* port = dynamic_cast<zar::zel::sfp_port_settings*>(shown.root->find(id));
+            QVERIFY2(port != nullptr, id.c_str());
+            QCOMPARE(port->port_field, std::string(fields[n][0]));
+            QCOMPARE(port->generic_setting::value.get(), &shown.tree().at(fields[n][0]));
+            QCOMPARE(port->settings, shown.root->settings);
+            QCOMPARE(port->port_link_speeds, QStringList({"Auto Negotiation", "10Mbps, Full Duplex",
+                                                          "100Mbps, Full Duplex", "1Gbps, Full Duplex"}));
+            QCOMPARE(port->t1s, &shown.tree().at(fields[n][1]));
+            QCOMPARE(port->t1s_options, 31);
+        }
     }
 
     void gptp_offers_each_page_its_ethernet_and_ae_ports_data()

@@ -3,6 +3,8 @@
 // reach the simulator's block with Write Settings and show again after Read Settings.
 
 #include "app/editor/device_settings.hpp"
+#include "app/editor/net_enable_setting.hpp"
+#include "app/editor/network_settings.hpp"
 #include "app/shell/main_window.hpp"
 #include "app/taps/multitap_settings.hpp"
 #include "app/widgets/combo_box.hpp"
@@ -58,6 +60,14 @@ bool has_sections(zar::zel::device_view* view, const QStringList& wanted, const 
         }
     }
     return true;
+}
+
+QStringList logger_items(const zar::zel::combo_box* box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
 }
 
 zar::zel::multitap_settings* logger_taps(zar::zel::device_view* view)
@@ -157,17 +167,33 @@ void check_morvane(main_window& window, const served_model& morvane)
 {
     zar::zel::device_view* view = zar::test_support::connect_listed(window, "Tesk-Morvane Q90001");
     QVERIFY(view != nullptr);
-    QVERIFY(has_sections(view, {"Ethernet Tap", "Ethernet gPTP", "Capture Module Protocol (CMP)", "Storage Disk"}));
+    QVERIFY(has_sections(view, {"SFP Ethernet 01", "SFP Ethernet 02", "Ethernet Tap", "Ethernet gPTP",
+                                "Capture Module Protocol (CMP)", "Storage Disk"}));
 
     zar::zel::multitap_settings* taps = logger_taps(view);
     QVERIFY(taps != nullptr);
     QVERIFY(create_logger_tap(taps, "Ethernet 01", "Ethernet 02"));
+    // The KM-A module in SFP Ethernet 01 offers its own speeds once the form has read the device.
+    view->select_page("SFP Ethernet 01");
+    auto* speed =
+        zar::test_support::find_widget<zar::zel::combo_box>(view->settings_page(), {"SFP Ethernet 01", "Link Speed"});
+    QVERIFY(speed != nullptr);
+    // Its rows are usable once the network is on.
+    auto* sfp = static_cast<zar::zel::network_settings*>(view->settings_page()->find("SFP Ethernet 01"));
+    QVERIFY(sfp->network_enable != nullptr);
+    static_cast<QCheckBox*>(sfp->network_enable->widget)->setChecked(true);
+    QTRY_VERIFY(speed->isEnabled());
+    QTRY_COMPARE(logger_items(speed), QStringList({"Auto Negotiation", "100Mbps, Full Duplex", "1Gbps, Full Duplex"}));
+    speed->setCurrentText("1Gbps, Full Duplex");
     QVERIFY(zar::test_support::write_then_read(window));
     value tree = logger_block_tree(morvane, codes::teskmorvane);
     for (const char* port : {"ethernet_1", "ethernet_2"}) {
         QCOMPARE(logger_field(tree, {port, "extended_flags", "snf_tap"}), value(true));
         QCOMPARE(logger_field(tree, {port, "extended_flags", "port_dest"}), zar::test_support::u(0));
     }
+    QCOMPARE(logger_field(tree, {"ethernet_1", "link_speed"}), value("1Gbps"));
+    QCOMPARE(logger_field(tree, {"ethernet_1", "flags", "full_duplex"}), value(true));
+    QCOMPARE(logger_field(tree, {"ethernet_1", "flags", "auto_negotiate"}), value(false));
 
     // The read shows the tap again; its "X" ends it on the device too.
     taps = logger_taps(view);
