@@ -1,7 +1,7 @@
 #include "app/models/tesk_media_settings.hpp"
 
 #include "app/editor/value_path.hpp"
-#include "app/models/tesk_link_speeds.hpp"
+#include "app/models/t1s_port.hpp"
 #include "app/networks/dwcan_settings.hpp"
 #include "app/networks/ethernet2_settings.hpp"
 #include "app/networks/iso15765.hpp"
@@ -133,8 +133,8 @@ void tesk_media_settings::add_t1s_ports(int count, int t1s_options)
     for (int i = 1; i <= count; ++i) {
         const std::string n = std::to_string(i);
         const auto net = static_cast<cm_net>(static_cast<int>(cm_net::ae_02) + i - 1);
-        if (auto* port = add_port(net, ("eth_t1s_" + n).c_str(), tesk_t1s_link_speeds(), 0))
-            port->set_t1s(value("t1s_" + n), t1s_options);
+        if (core::value* port = value("eth_t1s_" + n))
+            add_t1s_port(*this, core::cm_net_name(net), port, value("t1s_" + n), t1s_options);
     }
 }
 

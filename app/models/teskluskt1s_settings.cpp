@@ -1,7 +1,7 @@
 #include "app/models/teskluskt1s_settings.hpp"
 
 #include "app/editor/value_path.hpp"
-#include "app/models/tesk_link_speeds.hpp"
+#include "app/models/t1s_port.hpp"
 #include "app/networks/ethernet2_settings.hpp"
 #include "app/sections/logger_settings.hpp"
 #include "app/sections/performance_tests.hpp"
@@ -28,9 +28,7 @@ teskluskt1s_settings::teskluskt1s_settings(core::device* device) : device_settin
     core::value* root = generic_setting::value.get();
 
     add_network<ethernet2_settings>(cm_net::ethernet_01, "ethernet");
-    // Shown even without its records; its rows then edit values of their own.
-    auto* t1s = add<ethernet2_settings>(core::cm_net_name(cm_net::ae_01), tesk_t1s_link_speeds(), value("eth_t1s"), 0);
-    t1s->set_t1s(value("t1s"), lusk_t1s_groups);
+    add_t1s_port(*this, core::cm_net_name(cm_net::ae_01), value("eth_t1s"), value("t1s"), lusk_t1s_groups);
     add<tesk_gptp>(std::vector<cm_net>{cm_net::ae_01}, std::vector<cm_net>{cm_net::ethernet_01}, value("eth_gptp"));
     add<tesk_reporting>(tesk_reporting::temperature, value("reporting"));
     add<performance_tests>(performance_tests::fields{
