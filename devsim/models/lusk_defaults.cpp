@@ -26,12 +26,7 @@ constexpr std::size_t lusk_t1s_reporting = 22;
 constexpr std::size_t lusk_t1s_ethernet = 44;
 constexpr std::size_t lusk_t1s_t1s = 96;
 constexpr std::uint64_t lusk_t1s_enabled_networks = std::uint64_t{1} << 29 | std::uint64_t{1} << 36;
-// The PLCA record: node count at +2, local id at +3, the transmit opportunity timer at +4 and the
-// flag byte at +5, whose bit 0 turns PLCA on.
-constexpr std::uint8_t plca_nodes = 8;
 constexpr std::uint8_t plca_local_id = 1;
-constexpr std::uint8_t plca_to_timer = 32;
-constexpr std::uint8_t plca_on = 0x01;
 
 void put_lusk_enables(byte_vector& block, std::size_t word_2, std::size_t word_3)
 {
@@ -65,10 +60,7 @@ byte_vector lusk_t1s_default_settings()
     put_temperature_reporting(block, lusk_t1s_reporting);
     put_ethernet2(block, lusk_t1s_ethernet, factory_ipv4);
     // The 10BASE-T1S port's record at 80 stays zero: 10 Mbit/s, half duplex, no auto-negotiation.
-    block[lusk_t1s_t1s + 2] = plca_nodes;
-    block[lusk_t1s_t1s + 3] = plca_local_id;
-    block[lusk_t1s_t1s + 4] = plca_to_timer;
-    block[lusk_t1s_t1s + 5] = plca_on;
+    put_t1s(block, lusk_t1s_t1s, plca_local_id);
     return block;
 }
 

@@ -15,6 +15,9 @@ constexpr std::uint16_t once_a_second_ms = 1000;
 
 // Bits of an Ethernet port record's first byte.
 constexpr std::uint8_t full_duplex = 0x01;
+constexpr std::uint8_t t1s_nodes = 8;
+constexpr std::uint8_t t1s_opportunity_timer = 32;
+constexpr std::uint8_t t1s_plca_on = 0x01;
 constexpr std::uint8_t auto_negotiate = 0x02;
 constexpr std::uint8_t tcp_ip = 0x04;
 // A 10G port's flag word adds the automatic master/slave choice (bit 9); its addresses follow the
@@ -152,6 +155,16 @@ void put_fixed_link(byte_vector& block, std::size_t at, std::uint8_t speed, bool
 {
     block[at] = full ? full_duplex : 0;
     block[at + 1] = speed;
+}
+
+void put_t1s(byte_vector& block, std::size_t at, std::uint8_t local_id, std::uint8_t burst_timer)
+{
+    // Max burst count, burst timer, node count, own id, opportunity timer, flags (bit 0: PLCA).
+    block[at + 1] = burst_timer;
+    block[at + 2] = t1s_nodes;
+    block[at + 3] = local_id;
+    block[at + 4] = t1s_opportunity_timer;
+    block[at + 5] = t1s_plca_on;
 }
 
 } // namespace zar::devsim

@@ -82,4 +82,8 @@ inline constexpr std::uint8_t link_100mbps = 1;
 // TCP/IP, as the automotive ports do.
 void put_fixed_link(byte_vector& block, std::size_t at, std::uint8_t speed, bool full);
 
+// A 10BASE-T1S record with PLCA on as node `local_id` of a segment of 8, the transmit opportunity
+// timer at the standard's 32 bit times, no bursts and the given burst timer.
+void put_t1s(byte_vector& block, std::size_t at, std::uint8_t local_id, std::uint8_t burst_timer = 0);
+
 } // namespace zar::devsim

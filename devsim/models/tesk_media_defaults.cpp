@@ -41,11 +41,6 @@ constexpr std::uint64_t kelder_enabled_networks = 0x1020000021;
 // DW CAN 01, DW CAN 02, Ethernet 01, A2B Monitor (58) and A2B Node (59).
 constexpr std::uint64_t a2b_enabled_networks = 0x0C00000020000021;
 
-// PLCA on a segment of 8 nodes; the transmit opportunity timer at the standard's 32 bit times.
-constexpr std::uint8_t t1s_plca = 0x01;
-constexpr std::uint8_t t1s_nodes = 8;
-constexpr std::uint8_t t1s_opportunity_timer = 32;
-
 constexpr std::uint8_t tdm8 = 2;
 constexpr std::uint8_t node_monitor = 0;
 constexpr std::uint8_t node_subordinate = 2;
@@ -59,15 +54,6 @@ void put_shared(byte_vector& block, const tesk_media_offsets& at, std::uint64_t 
     set_u64(block, at.net_enables_1, enabled);
     put_temperature_reporting(block, at.reporting);
     put_ethernet2(block, at.ethernet, factory_ipv4);
-}
-
-// The T1S record: max burst count, burst timer, node count, own id, opportunity timer, flags.
-void put_t1s(byte_vector& block, std::size_t at, std::uint8_t node_id)
-{
-    block[at + 2] = t1s_nodes;
-    block[at + 3] = node_id;
-    block[at + 4] = t1s_opportunity_timer;
-    block[at + 5] = t1s_plca;
 }
 
 void put_kelder_ports(byte_vector& block, std::size_t eth_t1, std::size_t first_t1s, std::size_t t1s_count)
