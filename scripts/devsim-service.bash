@@ -10,6 +10,9 @@ devsim_serial_for() {
     toven2) echo X60001 ;;
     toven3) echo X70001 ;;
     salk2) echo J70001 ;;
+    tramel) echo W90001 ;;
+    toven3-flexray) echo X90001 ;;
+    toven3-t1s-lin) echo X50001 ;;
     kelder2) echo K50301 ;;
     kelder3) echo K60001 ;;
     a2b) echo J90001 ;;

@@ -83,6 +83,13 @@ constexpr std::uint32_t toven3_linux_flash = 0x6D;
 constexpr std::uint32_t toven3_palk_01 = 0x6F;
 // The TOVEN 3 family's Linux system, flashed through its application at target 1.
 constexpr simulated_chip linux_flash{toven3_linux_flash, {1, 4}, 0, 1};
+constexpr std::uint32_t tramel_zchip = 0x79;
+constexpr std::uint32_t tramel_linux_flash = 0x7E;
+constexpr std::uint32_t palk_02_z = 0x73;
+constexpr std::uint32_t palk_02_f = 0x76;
+constexpr std::uint32_t palk_04_z = 0x81;
+// The FlexRay module's extra byte tells its kind: 2 drives both channel pairs.
+constexpr std::uint8_t flexray_module_two_pairs = 2;
 constexpr std::uint32_t kelder2_zchip = 0x72;
 constexpr std::uint32_t kelder3_zchip = 0x7D;
 constexpr std::uint32_t a2b_zchip = 0x5D;
@@ -152,6 +159,37 @@ const std::vector<simulated_model>& simulated_models()
          true,
          {ethernet_01, ethernet_02},
          {{toven3_zchip, {1, 0}}, {toven3_schip, {1, 2}}, linux_flash}},
+        {"tramel",
+         "Orvix Tramel",
+         38,
+         tramel_settings_size,
+         tramel_default_settings,
+         2,
+         true,
+         {ethernet_01},
+         {{tramel_zchip, {1, 0}}, {tramel_linux_flash, {1, 4}, 0, 1}}},
+        {"toven3-flexray",
+         "Orvix TOVEN3 FlexRay",
+         37,
+         toven3_flexray_settings_size,
+         toven3_flexray_default_settings,
+         2,
+         true,
+         {ethernet_01, ethernet_02, ethernet_03},
+         {{toven3_zchip, {1, 0}},
+          {toven3_schip, {1, 2}},
+          linux_flash,
+          {palk_02_z, {1, 6}},
+          {palk_02_f, {1, 6}, 0, flexray_module_two_pairs}}},
+        {"toven3-t1s-lin",
+         "Orvix TOVEN3 T1S/LIN",
+         42,
+         toven3_t1s_lin_settings_size,
+         toven3_t1s_lin_default_settings,
+         2,
+         true,
+         {ethernet_01, ethernet_02},
+         {{toven3_zchip, {1, 0}}, {toven3_schip, {1, 2}}, linux_flash, {palk_04_z, {1, 6}}}},
         {"kelder2",
          "Tesk-Kelder 2",
          36,

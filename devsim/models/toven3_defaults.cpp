@@ -42,6 +42,50 @@ constexpr std::size_t salk2_cmp_global = 670;
 constexpr std::size_t salk2_cmp_streams = 674;
 constexpr std::size_t salk2_network_time_sync = 914;
 
+// Offsets of the Tramel's block, its own order from byte 16.
+constexpr std::size_t tramel_net_enables_1 = 16;
+constexpr std::size_t tramel_cans = 24; // dwcan_1, dwcan_8, then dwcan_2 to dwcan_7
+constexpr std::size_t tramel_lins = 200;
+constexpr std::size_t tramel_kline_1 = 220;
+constexpr std::size_t tramel_kline_2 = 338;
+constexpr std::size_t tramel_ethernet_2_1 = 464;
+constexpr std::size_t tramel_disk = 552;
+constexpr std::size_t tramel_misc_io_report_period = 566;
+constexpr std::size_t tramel_ain_threshold = 568;
+constexpr std::size_t tramel_digital_io_threshold_ticks = 572;
+constexpr std::size_t tramel_linux_settings = 580;
+constexpr std::size_t tramel_eth_gptp = 588;
+
+// Offsets of the FlexRay model's own part.
+constexpr std::size_t flexray_further_cans = 668; // dwcan_9 to dwcan_15
+constexpr std::size_t flexray_ethernet_2_3 = 830;
+constexpr std::size_t flexray_further_lins = 846; // lin_3, lin_4
+constexpr std::size_t flexray_kline_3 = 866;
+constexpr std::size_t flexray_kline_4 = 984;
+constexpr std::size_t flexray_cmp_global = 1124;
+constexpr std::size_t flexray_cmp_streams = 1128;
+constexpr std::size_t flexray_network_time_sync = 1368;
+
+// Offsets of the T1S/LIN model's own part. Each port has its Ethernet record, its T1S record 16
+// bytes on and its extension, 44 bytes in all.
+constexpr std::size_t t1s_lin_first_port = 668;
+constexpr std::size_t toven3_t1s_port_size = 44;
+constexpr std::size_t toven3_t1s_record_offset = 16;
+constexpr std::size_t toven3_t1s_port_count = 8;
+constexpr std::size_t t1s_lin_further_lins = 1020; // lin_3 to lin_10
+constexpr std::size_t t1s_lin_kline_3 = 1100;
+constexpr std::size_t t1s_lin_kline_4 = 1218;
+constexpr std::size_t t1s_lin_cmp_global = 1346;
+constexpr std::size_t t1s_lin_cmp_streams = 1350;
+constexpr std::size_t t1s_lin_network_time_sync = 1590;
+
+// PLCA on as node 0, with the standard burst timer.
+constexpr std::uint8_t toven3_plca_local_id = 0;
+constexpr std::uint8_t toven3_plca_burst_timer = 128;
+
+// Both storage disks on.
+constexpr std::uint32_t tramel_disks_enabled = 0x3;
+
 constexpr std::size_t dwcan_record_size = 22;
 constexpr std::size_t lin_record_size = 10;
 constexpr std::size_t cmp_stream_size = 24;
@@ -87,6 +131,20 @@ void put_cmp(byte_vector& block, std::size_t global, std::size_t streams)
     }
 }
 
+void put_misc_io(byte_vector& block, std::size_t report_period, std::size_t ain_threshold, std::size_t ticks)
+{
+    set_u16(block, report_period, report_period_ms);
+    set_u16(block, ain_threshold, analog_change_percent);
+    set_u16(block, ticks, digital_threshold_12v);
+}
+
+// A 10BASE-T1S port: its Ethernet record at 10 Mbit/s half duplex and its PLCA record.
+void put_t1s_port(byte_vector& block, std::size_t at)
+{
+    put_fixed_link(block, at, link_10mbps, false);
+    put_t1s(block, at + toven3_t1s_record_offset, toven3_plca_local_id, toven3_plca_burst_timer);
+}
+
 byte_vector toven3_family_block(std::size_t size)
 {
     byte_vector block(size, 0);
@@ -95,9 +153,7 @@ byte_vector toven3_family_block(std::size_t size)
     put_records(block, toven3_first_lins, 2, lin_record_size, put_lin);
     put_kline(block, toven3_kline_1);
     put_kline(block, toven3_kline_2);
-    set_u16(block, toven3_misc_io_report_period, report_period_ms);
-    set_u16(block, toven3_ain_threshold, analog_change_percent);
-    set_u16(block, toven3_digital_io_threshold_ticks, digital_threshold_12v);
+    put_misc_io(block, toven3_misc_io_report_period, toven3_ain_threshold, toven3_digital_io_threshold_ticks);
     put_ethernet2(block, toven3_ethernet_2_1, factory_ipv4);
     put_ethernet2(block, toven3_ethernet_2_2);
     block[toven3_linux_settings] = 1; // allow boot; internal antenna, configured over USB
@@ -130,6 +186,51 @@ byte_vector salk2_default_settings()
     byte_vector block = toven3_family_block(salk2_settings_size);
     put_cmp(block, salk2_cmp_global, salk2_cmp_streams);
     set_u32(block, salk2_network_time_sync, linux_time_sync_auto);
+    return block;
+}
+
+byte_vector tramel_default_settings()
+{
+    byte_vector block(tramel_settings_size, 0);
+    set_u64(block, tramel_net_enables_1, toven3_enabled_networks_1);
+    put_records(block, tramel_cans, 8, dwcan_record_size, put_dwcan);
+    put_records(block, tramel_lins, 2, lin_record_size, put_lin);
+    put_kline(block, tramel_kline_1);
+    put_kline(block, tramel_kline_2);
+    put_ethernet2(block, tramel_ethernet_2_1, factory_ipv4);
+    set_u32(block, tramel_disk + 2, tramel_disks_enabled);
+    put_misc_io(block, tramel_misc_io_report_period, tramel_ain_threshold, tramel_digital_io_threshold_ticks);
+    block[tramel_linux_settings] = 1; // allow boot; internal antenna, configured over USB
+    put_gptp(block, tramel_eth_gptp);
+    return block;
+}
+
+byte_vector toven3_flexray_default_settings()
+{
+    // The FlexRay channels stay off, as the mode "Disabled" (0 at 1118) and the terminations at 1120
+    // ask; the second enable word at 1102 and the terminations at 1110 stay clear.
+    byte_vector block = toven3_family_block(toven3_flexray_settings_size);
+    put_records(block, flexray_further_cans, 7, dwcan_record_size, put_dwcan);
+    put_ethernet2(block, flexray_ethernet_2_3);
+    put_records(block, flexray_further_lins, 2, lin_record_size, put_lin);
+    put_kline(block, flexray_kline_3);
+    put_kline(block, flexray_kline_4);
+    put_cmp(block, flexray_cmp_global, flexray_cmp_streams);
+    set_u32(block, flexray_network_time_sync, linux_time_sync_auto);
+    return block;
+}
+
+byte_vector toven3_t1s_lin_default_settings()
+{
+    // This model keeps its CAN records in number order; as all eight hold the same values, the
+    // family's writer serves it unchanged.
+    byte_vector block = toven3_family_block(toven3_t1s_lin_settings_size);
+    put_records(block, t1s_lin_first_port, toven3_t1s_port_count, toven3_t1s_port_size, put_t1s_port);
+    put_records(block, t1s_lin_further_lins, 8, lin_record_size, put_lin);
+    put_kline(block, t1s_lin_kline_3);
+    put_kline(block, t1s_lin_kline_4);
+    put_cmp(block, t1s_lin_cmp_global, t1s_lin_cmp_streams);
+    set_u32(block, t1s_lin_network_time_sync, linux_time_sync_auto);
     return block;
 }
 

@@ -38,10 +38,12 @@ TEST(ModelProfiles, OfferTheModelsTheDeviceListShows)
     for (const auto& model : simulated_models())
         names.push_back(model.name);
     EXPECT_EQ(names, (std::vector<std::string_view>{
-                         "toven2",   "toven3",   "salk2",      "kelder2",           "kelder3", "a2b",
-                         "sennet",   "sennet2",  "morvane",    "morvane2",          "norrel",  "norrel-xl",
-                         "hadrel",   "lusk2",    "lusk3",      "lusk-t1s",          "ulver2",  "brelo4-1",
-                         "brelo4-2", "brelo4-4", "brelo4-2el", "brelo4-industrial", "marlo",   "wbms"}));
+                         "toven2",         "toven3",   "salk2",    "tramel",     "toven3-flexray",
+                         "toven3-t1s-lin", "kelder2",  "kelder3",  "a2b",        "sennet",
+                         "sennet2",        "morvane",  "morvane2", "norrel",     "norrel-xl",
+                         "hadrel",         "lusk2",    "lusk3",    "lusk-t1s",   "ulver2",
+                         "brelo4-1",       "brelo4-2", "brelo4-4", "brelo4-2el", "brelo4-industrial",
+                         "marlo",          "wbms"}));
 }
 
 TEST(ModelProfiles, GiveTheToven2ItsFactoryBlockADiskAndAScriptEngine)
@@ -76,8 +78,12 @@ TEST(ModelProfiles, GiveTheToven3FamilyTheirFactoryBlocksTwoDisksAndAScriptEngin
         std::uint32_t type;
         byte_vector defaults;
     };
-    for (const auto& r : {row{{"toven3", "X70001", 2, 3}, "Orvix TOVEN 3", 15, toven3_default_settings()},
-                          row{{"salk2", "J70001", 2, 2}, "Orvix SALK 2", 20, salk2_default_settings()}}) {
+    for (const auto& r :
+         {row{{"toven3", "X70001", 2, 3}, "Orvix TOVEN 3", 15, toven3_default_settings()},
+          row{{"salk2", "J70001", 2, 2}, "Orvix SALK 2", 20, salk2_default_settings()},
+          row{{"tramel", "W90001", 2, 1}, "Orvix Tramel", 38, tramel_default_settings()},
+          row{{"toven3-flexray", "X90001", 2, 3}, "Orvix TOVEN3 FlexRay", 37, toven3_flexray_default_settings()},
+          row{{"toven3-t1s-lin", "X50001", 2, 2}, "Orvix TOVEN3 T1S/LIN", 42, toven3_t1s_lin_default_settings()}}) {
         const auto profile = model_profile(r.model.name, r.model.serial);
         EXPECT_EQ(profile.model, r.product);
         EXPECT_EQ(profile.type, r.type);
@@ -204,7 +210,7 @@ TEST(ModelProfiles, GiveTheTeskMediaConvertersTheirFactoryBlocksAScriptEngineAnd
 }
 
 // The chip ids and extra bytes of the family's component records, in the order the device lists them.
-TEST(ModelProfiles, TheToven3FamilyListsItsChipsWithTheLinuxFlashAtTarget1)
+TEST(ModelProfiles, TheToven3FamilyListsItsChipsWithTheLinuxFlashAtTarget1AndTheFlexRayModule)
 {
     struct row {
         const char* name;
@@ -212,7 +218,9 @@ TEST(ModelProfiles, TheToven3FamilyListsItsChipsWithTheLinuxFlashAtTarget1)
         std::vector<std::uint8_t> extras;
     };
     for (const auto& r :
-         {row{"toven3", {0x52, 0x5B, 0x6D, 0x6F}, {0, 0, 1, 0}}, row{"salk2", {0x52, 0x5B, 0x6D}, {0, 0, 1}}}) {
+         {row{"toven3", {0x52, 0x5B, 0x6D, 0x6F}, {0, 0, 1, 0}}, row{"salk2", {0x52, 0x5B, 0x6D}, {0, 0, 1}},
+          row{"tramel", {0x79, 0x7E}, {0, 1}}, row{"toven3-flexray", {0x52, 0x5B, 0x6D, 0x73, 0x76}, {0, 0, 1, 0, 2}},
+          row{"toven3-t1s-lin", {0x52, 0x5B, 0x6D, 0x81}, {0, 0, 1, 0}}}) {
         std::vector<std::uint32_t> ids;
         std::vector<std::uint8_t> extras;
         for (const auto& record : model_profile(r.name, "X70001").components) {

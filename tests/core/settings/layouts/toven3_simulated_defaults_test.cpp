@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-// The simulated TOVEN 3's and SALK 2's factory blocks, written by the simulator at raw offsets, read
+// The simulated TOVEN 3 family's factory blocks, written by the simulator at raw offsets, read
 // by the host's serializers: both sides must agree on every field chosen.
 namespace zar::core {
 namespace {
@@ -17,7 +17,7 @@ using test_support::at_path;
 
 using test_support::decoded_field;
 
-// What the two models' shared first part holds.
+// What the models' shared first part holds, with CMP and the Linux time source after it.
 const std::vector<decoded_field>& family_fields()
 {
     static const std::vector<decoded_field> fields{
@@ -95,6 +95,61 @@ const std::vector<decoded_field>& toven3_own_fields()
     return fields;
 }
 
+// What only the TOVEN3 FlexRay holds.
+const std::vector<decoded_field>& toven3_flexray_own_fields()
+{
+    static const std::vector<decoded_field> fields{
+        {{"dwcan_9", "baud_rate"}, value("500000")},
+        {{"dwcan_15", "fd_baud_rate"}, value("2000000")},
+        {{"ethernet_2_3", "flags", "enable_tcp_ip"}, value(false)},
+        {{"lin_3", "baud_rate"}, value("19200")},
+        {{"lin_4", "mode"}, value("Normal")},
+        {{"kline_3", "baud_rate"}, value("10400")},
+        {{"kline_4", "tx_message_spacing"}, value(std::uint64_t{50})},
+        {{"net_enables_2"}, value(std::uint64_t{0})},
+        {{"can_terminations_2"}, value(std::uint64_t{0})},
+        {{"flex_mode"}, value("Disabled")},
+        {{"flex_termination", "channels", "channel_1a"}, value("Disabled")},
+        {{"flex_termination", "channels", "channel_1b"}, value("Disabled")},
+        {{"flex_termination", "channels", "channel_2a"}, value("Disabled")},
+        {{"iso_tester_pullup_enable"}, value(std::uint64_t{0})},
+    };
+    return fields;
+}
+
+// What only the TOVEN3 T1S/LIN holds: every port alike, checked on the first and the last.
+const std::vector<decoded_field>& toven3_t1s_lin_own_fields()
+{
+    static const std::vector<decoded_field> fields = [] {
+        std::vector<decoded_field> made{
+            {{"lin_3", "baud_rate"}, value("19200")},
+            {{"lin_10", "baud_rate"}, value("19200")},
+            {{"kline_4", "baud_rate"}, value("10400")},
+            {{"net_enables_2"}, value(std::uint64_t{0})},
+            {{"iso_tester_pullup_enable"}, value(std::uint64_t{0})},
+        };
+        for (const std::string port : {"1", "8"}) {
+            const std::vector<decoded_field> per_port{
+                {{"eth_t1s_" + port, "link_speed"}, value("10Mbps")},
+                {{"eth_t1s_" + port, "flags", "full_duplex"}, value(false)},
+                {{"eth_t1s_" + port, "flags", "auto_negotiate"}, value(false)},
+                {{"eth_t1s_" + port, "flags", "enable_tcp_ip"}, value(false)},
+                {{"t1s_" + port, "flags", "enable_plca"}, value(true)},
+                {{"t1s_" + port, "flags", "enable_termination"}, value(false)},
+                {{"t1s_" + port, "local_id"}, value(std::uint64_t{0})},
+                {{"t1s_" + port, "max_num_nodes"}, value(std::uint64_t{8})},
+                {{"t1s_" + port, "to_timer"}, value(std::uint64_t{32})},
+                {{"t1s_" + port, "max_burst_count"}, value(std::uint64_t{0})},
+                {{"t1s_" + port, "burst_timer"}, value(std::uint64_t{128})},
+                {{"t1s_" + port + "_ext", "enable_multi_id"}, value(false)},
+            };
+            made.insert(made.end(), per_port.begin(), per_port.end());
+        }
+        return made;
+    }();
+    return fields;
+}
+
 // Ten disabled streams on the first interface, numbered from 1, to the broadcast address, carrying nothing.
 void expect_factory_streams(const value& tree)
 {
@@ -115,26 +170,51 @@ struct simulated_block {
     const char* model;
     settings_code code;
     std::vector<std::uint8_t> block;
-    bool toven3_fields;
+    const std::vector<decoded_field>& own_fields;
 };
+
+const std::vector<decoded_field> salk2_own_fields{{{"iso_tester_pullup_enable"}, value(std::uint64_t{0})}};
 
 TEST(Toven3SimulatedDefaults, DecodeToTheChosenFactorySettingsAndEncodeBackByteForByte)
 {
     const simulated_block blocks[] = {
-        {"TOVEN 3", settings_codes::toven3, devsim::toven3_default_settings(), true},
-        {"SALK 2", settings_codes::salk2, devsim::salk2_default_settings(), false},
+        {"TOVEN 3", settings_codes::toven3, devsim::toven3_default_settings(), toven3_own_fields()},
+        {"SALK 2", settings_codes::salk2, devsim::salk2_default_settings(), salk2_own_fields},
+        {"TOVEN3 FlexRay", settings_codes::toven3_flexray, devsim::toven3_flexray_default_settings(),
+         toven3_flexray_own_fields()},
+        {"TOVEN3 T1S/LIN", settings_codes::toven3_t1s_lin, devsim::toven3_t1s_lin_default_settings(),
+         toven3_t1s_lin_own_fields()},
     };
     for (const auto& b : blocks) {
         SCOPED_TRACE(b.model);
         test_support::expect_block_reads_back(b.code, b.block, [&b](const value& tree) {
             test_support::expect_fields(tree, family_fields());
-            if (b.toven3_fields)
-                test_support::expect_fields(tree, toven3_own_fields());
-            else
-                EXPECT_EQ(tree.at("iso_tester_pullup_enable"), value(std::uint64_t{0}));
+            test_support::expect_fields(tree, b.own_fields);
             expect_factory_streams(tree);
         });
     }
+}
+
+// The Tramel holds the family's values in its own order, without terminations, a second Ethernet
+// port, CMP or a Linux time source.
+TEST(Toven3SimulatedDefaults, DecodeTheTramelsBlockToTheFamilysValues)
+{
+    std::vector<decoded_field> fields;
+    for (const auto& field : family_fields()) {
+        const std::string& key = field.path.front();
+        if (key != "can_terminations_1" && key != "ethernet_2_2" && key != "cmp_global" && key != "network_time_sync")
+            fields.push_back(field);
+    }
+    fields.push_back({{"disk", "disk_enables"}, value(std::uint64_t{3})});
+    fields.push_back({{"flags", "enable_latency_test"}, value(false)});
+    fields.push_back({{"time_sync", "master_enable"}, value(false)});
+    test_support::expect_block_reads_back(settings_codes::orvix_tramel, devsim::tramel_default_settings(),
+                                          [&fields](const value& tree) {
+                                              test_support::expect_fields(tree, fields);
+                                              EXPECT_FALSE(tree.contains("cmp_global"));
+                                              EXPECT_FALSE(tree.contains("can_terminations_1"));
+                                              EXPECT_FALSE(tree.contains("ethernet_2_2"));
+                                          });
 }
 
 } // namespace
