@@ -34,6 +34,9 @@ std::unique_ptr<device_settings> device_view::make_settings_gui(core::device* de
         return std::make_unique<toven2_settings>(device);
     case core::settings_codes::toven3:
     case core::settings_codes::salk2:
+    case core::settings_codes::orvix_tramel:
+    case core::settings_codes::toven3_flexray:
+    case core::settings_codes::toven3_t1s_lin:
         return std::make_unique<toven3_settings>(device);
     case core::settings_codes::brelo4_1:
     case core::settings_codes::brelo4_2:

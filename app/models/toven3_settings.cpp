@@ -3,10 +3,12 @@
 #include "app/device_view/device_view.hpp"
 #include "app/devices/gui_component.hpp"
 #include "app/editor/value_path.hpp"
+#include "app/models/t1s_port.hpp"
 #include "app/models/toven_sections.hpp"
 #include "app/network_switches/toven3_selectable_network_switch.hpp"
 #include "app/networks/dwcan_settings.hpp"
 #include "app/networks/ethernet2_settings.hpp"
+#include "app/networks/flexray_settings.hpp"
 #include "app/networks/iso15765.hpp"
 #include "app/networks/kline_settings.hpp"
 #include "app/networks/lin_settings.hpp"
@@ -23,8 +25,10 @@
 #include "core/device/device.hpp"
 #include "core/network/network_lists.hpp"
 #include "core/settings/settings_code.hpp"
+#include "core/value/value_conversions.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 
 namespace zar::zel {
@@ -34,6 +38,9 @@ using core::cm_net;
 namespace codes = core::settings_codes;
 
 constexpr std::uint32_t word_bits = 64;
+
+// Every 10BASE-T1S group but the termination.
+constexpr int toven3_t1s_groups = 123;
 
 const std::vector<cm_net> toven3_time_sync_networks = {cm_net::dwcan_01, cm_net::dwcan_02, cm_net::dwcan_03,
                                                        cm_net::dwcan_04, cm_net::dwcan_05, cm_net::dwcan_06,
@@ -157,10 +164,47 @@ void toven3_settings::add_networks()
     const int last_kline = code_is({codes::toven3_flexray, codes::toven3_t1s_lin}) ? 4 : 2;
     for (int n = 1; n <= last_kline; ++n)
         add_network<kline_settings>(klines[static_cast<std::size_t>(n - 1)], field_name("kline_", n).c_str());
+    add_flexray();
     const std::vector<cm_net> ethernets = numbered(core::append_ethernet_networks, 1, 3);
     for (int n = 1; n <= 3; ++n)
         add_network<ethernet2_settings>(ethernets[static_cast<std::size_t>(n - 1)],
                                         field_name("ethernet_2_", n).c_str());
+    add_t1s_ports();
+}
+
+int toven3_settings::flexray_module(const std::vector<core::component_info>& components)
+{
+    const auto record = std::find_if(components.begin(), components.end(),
+                                     [](const core::component_info& c) { return c.name == "PALK-02-F"; });
+    if (record == components.end())
+        return 1;
+    const auto info = record->properties.find("component_info");
+    if (info == record->properties.end() || !core::is_uint64_convertible(info->second))
+        return 1;
+    return static_cast<int>(std::min<std::uint64_t>(core::to_uint64(info->second), INT_MAX));
+}
+
+void toven3_settings::add_flexray()
+{
+    core::value* mode = value("flex_mode");
+    core::value* termination = value("flex_termination");
+    if (!code_is({codes::toven3_flexray}) || mode == nullptr || termination == nullptr)
+        return;
+    // The versions the view read with the device; the page never asks the device while it is built.
+    const device_view* view = view_of(*device);
+    const int module = view != nullptr ? flexray_module(view->component_versions()) : 1;
+    add<flexray_settings>(module, &enables_, mode, termination);
+}
+
+void toven3_settings::add_t1s_ports()
+{
+    if (!code_is({codes::toven3_t1s_lin}))
+        return;
+    const std::vector<cm_net> ports = numbered(core::append_ae_networks, 1, 8);
+    for (int n = 1; n <= 8; ++n) {
+        add_t1s_port(*this, core::cm_net_name(ports[static_cast<std::size_t>(n - 1)]), value(field_name("eth_t1s_", n)),
+                     value(field_name("t1s_", n)), toven3_t1s_groups);
+    }
 }
 
 void toven3_settings::add_selectable_network(const char* title, const char* switch_field,

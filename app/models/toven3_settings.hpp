@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/editor/device_settings.hpp"
+#include "core/device/components/component_info.hpp"
 #include "core/network/net_enables.hpp"
 #include "core/settings/settings_code.hpp"
 
@@ -21,9 +22,13 @@ public:
 
     // The network list of a settings code, empty for a code outside the family.
     static std::vector<core::cm_net> network_list(core::settings_code code);
+    // The FlexRay module the device reports in its "PALK-02-F" record; 1 without one.
+    static int flexray_module(const std::vector<core::component_info>& components);
 
 private:
     void add_networks();
+    void add_flexray();
+    void add_t1s_ports();
     void add_selectable_network(const char* title, const char* switch_field, const std::array<const char*, 4>& fields,
                                 const std::vector<core::cm_net>& networks);
     void add_terminations();

@@ -32,7 +32,34 @@ namespace {
 
 std::vector<std::uint8_t> factory_block(int code)
 {
-    return code == codes::salk2 ? zar::devsim::salk2_default_settings() : zar::devsim::toven3_default_settings();
+    switch (code) {
+    case codes::salk2:
+        return zar::devsim::salk2_default_settings();
+    case codes::orvix_tramel:
+        return zar::devsim::tramel_default_settings();
+    case codes::toven3_flexray:
+        return zar::devsim::toven3_flexray_default_settings();
+    case codes::toven3_t1s_lin:
+        return zar::devsim::toven3_t1s_lin_default_settings();
+    default:
+        return zar::devsim::toven3_default_settings();
+    }
+}
+
+const char* serial_of(int code)
+{
+    switch (code) {
+    case codes::salk2:
+        return "J70001";
+    case codes::orvix_tramel:
+        return "W90001";
+    case codes::toven3_flexray:
+        return "X90001";
+    case codes::toven3_t1s_lin:
+        return "X50001";
+    default:
+        return "X70001";
+    }
 }
 
 // The tree a factory-fresh device of the family holds, decoded by the real serializer.
@@ -44,8 +71,7 @@ value t3_factory_tree(int code)
 // A device of the family over its simulator's block, with its disks.
 std::unique_ptr<zar::core::device> t3_device(int code)
 {
-    auto device =
-        zar::test_support::block_device(code, factory_block(code), code == codes::salk2 ? "J70001" : "X70001");
+    auto device = zar::test_support::block_device(code, factory_block(code), serial_of(code));
     device->add_component(std::make_unique<zar::test_support::fake_disk_formatter>(
         zar::core::disk_details{0, 0, {zar::test_support::ready_disk(zar::test_support::one_tb_sectors)}}));
     return device;
@@ -65,6 +91,7 @@ value factory_tree_without(std::initializer_list<const char*> fields)
 }
 
 const QStringList kline_names = {"ISO9141/KeyWord 2000/K-Line 01", "ISO9141/KeyWord 2000/K-Line 02"};
+const QStringList further_kline_names = {"ISO9141/KeyWord 2000/K-Line 03", "ISO9141/KeyWord 2000/K-Line 04"};
 
 } // namespace
 
@@ -72,14 +99,17 @@ class toven3_page_test : public QObject {
     Q_OBJECT
 
 private slots:
-    void the_factory_builds_the_family_page_for_codes_1_and_2_data()
+    void the_factory_builds_the_family_page_for_every_code_data()
     {
         QTest::addColumn<int>("code");
         QTest::newRow("TOVEN 3") << int(codes::toven3);
         QTest::newRow("SALK 2") << int(codes::salk2);
+        QTest::newRow("Tramel") << int(codes::orvix_tramel);
+        QTest::newRow("TOVEN3 FlexRay") << int(codes::toven3_flexray);
+        QTest::newRow("TOVEN3 T1S/LIN") << int(codes::toven3_t1s_lin);
     }
 
-    void the_factory_builds_the_family_page_for_codes_1_and_2()
+    void the_factory_builds_the_family_page_for_every_code()
     {
         QFETCH(int, code);
         auto device = t3_device(code);
@@ -107,6 +137,28 @@ private slots:
                                        zar::test_support::numbered_names("LIN ", 1, 2) + kline_names +
                                        zar::test_support::numbered_names("Ethernet ", 1, 2) +
                                        QStringList{"ISO15765-2"} + tail;
+        // The Tramel has no terminations and no CMP.
+        QTest::newRow("Tramel") << int(codes::orvix_tramel)
+                                << zar::test_support::numbered_names("DW CAN ", 1, 8) +
+                                       zar::test_support::numbered_names("LIN ", 1, 2) + kline_names +
+                                       QStringList{"Ethernet 01",       "ISO15765-2",
+                                                   "Ethernet gPTP",     "Text API",
+                                                   "Linux Settings",    "Storage Disk",
+                                                   "Performance Tests", "Time Sync ZAR Hardware",
+                                                   "MISC IO",           "Network Enables"};
+        QTest::newRow("TOVEN3 FlexRay") << int(codes::toven3_flexray)
+                                        << zar::test_support::numbered_names("DW CAN ", 1, 15) +
+                                               zar::test_support::numbered_names("LIN ", 1, 4) + kline_names +
+                                               further_kline_names + QStringList{"FlexRay"} +
+                                               zar::test_support::numbered_names("Ethernet ", 1, 3) +
+                                               QStringList{"ISO15765-2"} + tail;
+        QTest::newRow("TOVEN3 T1S/LIN") << int(codes::toven3_t1s_lin)
+                                        << zar::test_support::numbered_names("DW CAN ", 1, 8) +
+                                               zar::test_support::numbered_names("LIN ", 1, 10) + kline_names +
+                                               further_kline_names +
+                                               zar::test_support::numbered_names("Ethernet ", 1, 2) +
+                                               zar::test_support::numbered_names("AE ", 1, 8) +
+                                               QStringList{"ISO15765-2"} + tail;
     }
 
     void the_page_holds_its_sections_in_order()
@@ -203,6 +255,8 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::newRow("TOVEN 3") << int(codes::toven3) << 16;
         QTest::newRow("SALK 2") << int(codes::salk2) << 8;
+        QTest::newRow("TOVEN3 FlexRay") << int(codes::toven3_flexray) << 15;
+        QTest::newRow("TOVEN3 T1S/LIN") << int(codes::toven3_t1s_lin) << 8;
     }
 
     void the_terminations_count_the_dw_can_networks()
