@@ -1,10 +1,12 @@
 // The TOVEN 3 family's settings page through the real main window, against simulated devices served
 // in this process: one edit on each of its own sections reaches the device's block at its offset and
-// comes back with Read Settings; a SALK 2 shows its sections.
+// comes back with Read Settings; a SALK 2 shows its sections; the Tramel, TOVEN3 FlexRay and TOVEN3
+// T1S/LIN each take an edit on the sections only they have.
 
 #include "app/device_view/device_view.hpp"
 #include "app/devices/gui_component.hpp"
 #include "app/editor/device_settings.hpp"
+#include "app/networks/flexray_settings.hpp"
 #include "app/sections/toven3_linux.hpp"
 #include "app/shell/main_window.hpp"
 #include "app/widgets/combo_box.hpp"
@@ -15,11 +17,14 @@
 #include "tests/app/support/setting_lookup.hpp"
 #include "tests/app/support/settle.hpp"
 #include "tests/support/device/served_models.hpp"
+#include "zarorv/transports/mobrel.hpp"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 using zar::test_support::settled;
@@ -62,6 +67,19 @@ W* t3e_on_page(main_window& window, const char* page, const char* setting)
 QStringList t3e_section_ids(main_window& window)
 {
     return zar::test_support::child_ids(*t3e_view(window)->settings_page());
+}
+
+// Serves one model of the family in this process while `check` drives the main window.
+void t3e_with_served(const char* model, const char* serial,
+                     const std::function<void(main_window&, zar::test_support::served_model&)>& check)
+{
+    zar::test_support::user_folder user;
+    zar::test_support::served_models served{{model, serial}};
+    zar::test_support::served_model& device = served.at(serial);
+    zar::test_support::scripted_dialogs dialogs;
+    const int code = zar::test_support::run_with([&](main_window& window) { check(window, device); }, {"zar-zel"},
+                                                 zar::zel::find_attached_devices);
+    QCOMPARE(code, 0);
 }
 
 bool t3e_connect_to(main_window& window, const QString& name)
@@ -154,6 +172,81 @@ private slots:
             },
             {"zar-zel"}, zar::zel::find_attached_devices);
         QCOMPARE(code, 0);
+    }
+
+    // The module value 2 comes from the simulator's PALK-02-F record, read with the settings.
+    void the_flexray_mode_and_a_termination_reach_the_device_and_come_back()
+    {
+        t3e_with_served("toven3-flexray", "X90001", [](main_window& window, zar::test_support::served_model& device) {
+            QVERIFY(t3e_connect_to(window, "Orvix TOVEN3 FlexRay X90001"));
+            t3e_view(window)->select_page("FlexRay");
+            auto* flexray =
+                static_cast<zar::zel::flexray_settings*>(t3e_view(window)->settings_page()->find("FlexRay"));
+            QCOMPARE(flexray->module, 2);
+            QCOMPARE(flexray->mode_list->count(), 5);
+            flexray->mode_list->setCurrentText("Two Single-Channel (1A, 2A)");
+            t3e_on_page<zar::zel::combo_box>(window, "FlexRay", "2A")->setCurrentText("100 Ohm");
+            t3e_button(window, "WriteSettingsButton")->click();
+            QVERIFY(settled(window));
+
+            const zar::devsim::byte_vector block = device.block();
+            QCOMPARE(t3e_read_le<std::uint16_t>(block, 1118), std::uint16_t{3});
+            const auto enables_1 = t3e_read_le<std::uint64_t>(block, 24);
+            QVERIFY(t3e_bit_of(enables_1, 20));
+            QVERIFY(t3e_bit_of(enables_1, 30));
+            QVERIFY(!t3e_bit_of(enables_1, 26));
+            QVERIFY(!t3e_bit_of(enables_1, 31));
+            QCOMPARE(block[1121] & 0x0F, 1);
+
+            t3e_button(window, "ReadSettingsButton")->click();
+            QVERIFY(settled(window));
+            t3e_view(window)->select_page("FlexRay");
+            auto* again = static_cast<zar::zel::flexray_settings*>(t3e_view(window)->settings_page()->find("FlexRay"));
+            QCOMPARE(again->mode_list->currentText(), QString("Two Single-Channel (1A, 2A)"));
+            QCOMPARE(t3e_on_page<zar::zel::combo_box>(window, "FlexRay", "2A")->currentText(), QString("100 Ohm"));
+        });
+    }
+
+    void a_t1s_local_id_and_lin_09_reach_the_device_and_come_back()
+    {
+        t3e_with_served("toven3-t1s-lin", "X50001", [](main_window& window, zar::test_support::served_model& device) {
+            QVERIFY(t3e_connect_to(window, "Orvix TOVEN3 T1S/LIN X50001"));
+            t3e_on_page<QLineEdit>(window, "AE 03", "Local ID")->setText("5");
+            t3e_on_page<zar::zel::combo_box>(window, "LIN 09", "Baud Rate")->setCurrentText("9600");
+            t3e_button(window, "WriteSettingsButton")->click();
+            QVERIFY(settled(window));
+
+            const zar::devsim::byte_vector block = device.block();
+            QCOMPARE(block[775], std::uint8_t{5});
+            QCOMPARE(t3e_read_le<std::uint32_t>(block, 1080), std::uint32_t{9600});
+            QCOMPARE(t3e_read_le<std::uint32_t>(block, 1070), std::uint32_t{19200});
+
+            t3e_button(window, "ReadSettingsButton")->click();
+            QVERIFY(settled(window));
+            QCOMPARE(t3e_on_page<QLineEdit>(window, "AE 03", "Local ID")->text(), QString("5"));
+            QCOMPARE(t3e_on_page<zar::zel::combo_box>(window, "LIN 09", "Baud Rate")->currentText(), QString("9600"));
+        });
+    }
+
+    void the_tramel_boots_no_linux_once_told_and_says_so_again()
+    {
+        t3e_with_served("tramel", "W90001", [](main_window& window, zar::test_support::served_model& device) {
+            QVERIFY(t3e_connect_to(window, "Orvix Tramel W90001"));
+            const QStringList ids = t3e_section_ids(window);
+            QVERIFY(!ids.contains("Capture Module Protocol (CMP)"));
+            QVERIFY(!ids.contains("CAN Terminations"));
+            t3e_view(window)->select_page("Linux Settings");
+            QCOMPARE(zar::test_support::child_ids(*t3e_view(window)->settings_page()->find("Linux Settings")),
+                     QStringList({"Allow boot", "WiFi Antenna Selection", "Configuration Port"}));
+            t3e_on_page<QCheckBox>(window, "Linux Settings", "Allow boot")->setChecked(false);
+            t3e_button(window, "WriteSettingsButton")->click();
+            QVERIFY(settled(window));
+            QCOMPARE(device.block()[580], std::uint8_t{0});
+
+            t3e_button(window, "ReadSettingsButton")->click();
+            QVERIFY(settled(window));
+            QVERIFY(!t3e_on_page<QCheckBox>(window, "Linux Settings", "Allow boot")->isChecked());
+        });
     }
 };
 

@@ -44,7 +44,7 @@ served_model& served_models::at(const std::string& serial)
 
 devsim::byte_vector served_models::block(const std::string& serial)
 {
-    return device(serial).settings_snapshot();
+    return at(serial).block();
 }
 
 } // namespace zar::test_support

@@ -18,7 +18,8 @@ namespace zar::test_support {
 struct served_model {
     served_model(const std::string& model, const std::string& serial);
 
-    // A byte and a little-endian u16 of the settings block the device holds now.
+    // The settings block the device holds now, a byte and a little-endian u16 of it.
+    devsim::byte_vector block() const { return device.settings_snapshot(); }
     std::uint8_t byte(std::size_t at) const;
     std::uint16_t u16(std::size_t at) const;
 
