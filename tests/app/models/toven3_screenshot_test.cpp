@@ -1,13 +1,15 @@
-// Pictures of the TOVEN 3 page's own sections in both themes, for people checking the look; nothing is
-// compared.
+// Pictures of the TOVEN 3 family page's own sections in both themes, for people checking the look;
+// nothing is compared.
 
 #include "app/network_switches/selectable_network_switch.hpp"
+#include "app/networks/flexray_settings.hpp"
 #include "app/pages/settings_page.hpp"
 #include "app/sections/cmp_protocol.hpp"
 #include "app/sections/orientation_reporting.hpp"
 #include "app/sections/tesk_gptp.hpp"
 #include "app/widgets/collapsible_section.hpp"
 #include "app/widgets/combo_box.hpp"
+#include "core/network/net_enables.hpp"
 #include "core/settings/settings_code.hpp"
 #include "devsim/models/toven3_defaults.hpp"
 #include "tests/app/support/block_settings.hpp"
@@ -24,6 +26,7 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <utility>
 
 using zar::core::value;
 using zar::test_support::save_screenshot;
@@ -37,7 +40,22 @@ struct t3_shot {
     const char* page;
     const char* file;
     t3_prepare prepare;
+    int code = zar::core::settings_codes::toven3;
 };
+
+std::unique_ptr<zar::core::device> t3_shot_device(int code)
+{
+    switch (code) {
+    case zar::core::settings_codes::orvix_tramel:
+        return zar::test_support::block_device(code, zar::devsim::tramel_default_settings(), "W90001");
+    case zar::core::settings_codes::toven3_flexray:
+        return zar::test_support::block_device(code, zar::devsim::toven3_flexray_default_settings(), "X90001");
+    case zar::core::settings_codes::toven3_t1s_lin:
+        return zar::test_support::block_device(code, zar::devsim::toven3_t1s_lin_default_settings(), "X50001");
+    default:
+        return zar::test_support::block_device(code, zar::devsim::toven3_default_settings(), "X70001");
+    }
+}
 
 template <typename W>
 W* t3_widget(zar::zel::generic_setting* page, const char* setting)
@@ -72,6 +90,10 @@ const std::vector<t3_shot>& t3_shots()
          }},
         {"MISC IO", "toven3_misc_io", {}},
         {"Network Enables", "toven3_network_enables", {}},
+        {"Network Enables", "toven3_flexray_network_enables", {}, zar::core::settings_codes::toven3_flexray},
+        {"AE 01", "toven3_t1s_lin_ae_01", {}, zar::core::settings_codes::toven3_t1s_lin},
+        {"Network Enables", "toven3_t1s_lin_network_enables", {}, zar::core::settings_codes::toven3_t1s_lin},
+        {"Linux Settings", "tramel_linux_settings", {}, zar::core::settings_codes::orvix_tramel},
     };
     return shots;
 }
@@ -122,13 +144,12 @@ private slots:
         QFETCH(QString, file);
         QFETCH(int, theme);
         zar::test_support::use_theme_look(theme);
-        auto device = zar::test_support::block_device(zar::core::settings_codes::toven3,
-                                                      zar::devsim::toven3_default_settings(), "X70001");
+        const t3_shot& chosen = t3_shots()[static_cast<std::size_t>(shot)];
+        auto device = t3_shot_device(chosen.code);
         device->add_component(std::make_unique<zar::test_support::fake_disk_formatter>(
             zar::core::disk_details{0, 0, {zar::test_support::ready_disk(zar::test_support::one_tb_sectors)}}));
         shown_settings shown(std::move(device));
         shown.viewer.resize(1280, 900);
-        const t3_shot& chosen = t3_shots()[static_cast<std::size_t>(shot)];
         zar::zel::generic_setting* page = shown.show(chosen.page);
         shown.viewer.show();
         QVERIFY(QTest::qWaitForWindowExposed(&shown.viewer));
@@ -162,6 +183,40 @@ private slots:
         value events = zar::test_support::u(0x402);
         zar::zel::orientation_reporting orientation(&events);
         shoot_alone(orientation, "orientation_reporting" + suffix);
+    }
+
+    // With the module that drives both channel pairs, so every mode is offered.
+    void flexray_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("theme");
+        const std::pair<const char*, const char*> modes[] = {
+            {"Disabled", "flexray_disabled"},
+            {"Dual-Channel (1A, 1B)", "flexray_dual_channel"},
+            {"Two Single-Channel (1A, 2A)", "flexray_two_single_channels"},
+        };
+        for (const auto& [mode, file] : modes) {
+            QTest::addRow("%s", file) << mode << file << zar::test_support::light_theme;
+            QTest::addRow("%s_dark", file) << mode << QString(file) + "_dark" << zar::test_support::dark_theme;
+        }
+    }
+
+    void flexray()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, file);
+        QFETCH(int, theme);
+        zar::test_support::use_theme_look(theme);
+        value tree = zar::test_support::block_settings(zar::core::settings_codes::toven3_flexray,
+                                                       zar::devsim::toven3_flexray_default_settings())
+                         .cache;
+        tree.at("flex_mode") = value(mode.toStdString());
+        tree.at("flex_termination").at("channels").at("channel_1a") = value("100 Ohm");
+        zar::core::net_enables enables;
+        enables.add(&tree.at("net_enables_1"), 64);
+        zar::zel::flexray_settings page(2, &enables, &tree.at("flex_mode"), &tree.at("flex_termination"));
+        shoot_alone(page, file);
     }
 };
 
