@@ -208,6 +208,21 @@ void toven3_page_build(benchmark::State& state)
 }
 BENCHMARK(toven3_page_build)->Unit(benchmark::kMillisecond);
 
+// The TOVEN 3 family's longest network list, with eight 10BASE-T1S port forms; and its FlexRay model.
+void toven3_t1s_lin_page_build(benchmark::State& state)
+{
+    static opened_model made("toven3-t1s-lin", zar::core::settings_codes::toven3_t1s_lin, "X50001");
+    page_build(state, made);
+}
+BENCHMARK(toven3_t1s_lin_page_build)->Unit(benchmark::kMillisecond);
+
+void toven3_flexray_page_build(benchmark::State& state)
+{
+    static opened_model made("toven3-flexray", zar::core::settings_codes::toven3_flexray, "X90001");
+    page_build(state, made);
+}
+BENCHMARK(toven3_flexray_page_build)->Unit(benchmark::kMillisecond);
+
 // Smaller pages, beside the TOVEN 2's so that a regression of theirs shows as a change of ratio.
 void brelo4_2el_page_build(benchmark::State& state)
 {
