@@ -17,6 +17,7 @@
 #include "tests/app/support/setting_lookup.hpp"
 #include "tests/app/support/settings_device.hpp"
 #include "tests/app/support/shown_settings.hpp"
+#include "tests/app/support/toven3_family_blocks.hpp"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -30,48 +31,17 @@ namespace codes = zar::core::settings_codes;
 
 namespace {
 
-std::vector<std::uint8_t> factory_block(int code)
-{
-    switch (code) {
-    case codes::salk2:
-        return zar::devsim::salk2_default_settings();
-    case codes::orvix_tramel:
-        return zar::devsim::tramel_default_settings();
-    case codes::toven3_flexray:
-        return zar::devsim::toven3_flexray_default_settings();
-    case codes::toven3_t1s_lin:
-        return zar::devsim::toven3_t1s_lin_default_settings();
-    default:
-        return zar::devsim::toven3_default_settings();
-    }
-}
-
-const char* serial_of(int code)
-{
-    switch (code) {
-    case codes::salk2:
-        return "J70001";
-    case codes::orvix_tramel:
-        return "W90001";
-    case codes::toven3_flexray:
-        return "X90001";
-    case codes::toven3_t1s_lin:
-        return "X50001";
-    default:
-        return "X70001";
-    }
-}
-
 // The tree a factory-fresh device of the family holds, decoded by the real serializer.
 value t3_factory_tree(int code)
 {
-    return zar::test_support::block_settings(code, factory_block(code)).cache;
+    return zar::test_support::block_settings(code, zar::test_support::toven3_family_block(code)).cache;
 }
 
 // A device of the family over its simulator's block, with its disks.
 std::unique_ptr<zar::core::device> t3_device(int code)
 {
-    auto device = zar::test_support::block_device(code, factory_block(code), serial_of(code));
+    auto device = zar::test_support::block_device(code, zar::test_support::toven3_family_block(code),
+                                                  zar::test_support::toven3_family_serial(code));
     device->add_component(std::make_unique<zar::test_support::fake_disk_formatter>(
         zar::core::disk_details{0, 0, {zar::test_support::ready_disk(zar::test_support::one_tb_sectors)}}));
     return device;

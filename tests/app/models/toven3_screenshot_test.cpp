@@ -19,6 +19,7 @@
 #include "tests/app/support/screenshot.hpp"
 #include "tests/app/support/setting_lookup.hpp"
 #include "tests/app/support/shown_settings.hpp"
+#include "tests/app/support/toven3_family_blocks.hpp"
 #include "tests/support/core/settings/value_builders.hpp"
 
 #include <QCheckBox>
@@ -42,20 +43,6 @@ struct t3_shot {
     t3_prepare prepare;
     int code = zar::core::settings_codes::toven3;
 };
-
-std::unique_ptr<zar::core::device> t3_shot_device(int code)
-{
-    switch (code) {
-    case zar::core::settings_codes::orvix_tramel:
-        return zar::test_support::block_device(code, zar::devsim::tramel_default_settings(), "W90001");
-    case zar::core::settings_codes::toven3_flexray:
-        return zar::test_support::block_device(code, zar::devsim::toven3_flexray_default_settings(), "X90001");
-    case zar::core::settings_codes::toven3_t1s_lin:
-        return zar::test_support::block_device(code, zar::devsim::toven3_t1s_lin_default_settings(), "X50001");
-    default:
-        return zar::test_support::block_device(code, zar::devsim::toven3_default_settings(), "X70001");
-    }
-}
 
 template <typename W>
 W* t3_widget(zar::zel::generic_setting* page, const char* setting)
@@ -145,7 +132,8 @@ private slots:
         QFETCH(int, theme);
         zar::test_support::use_theme_look(theme);
         const t3_shot& chosen = t3_shots()[static_cast<std::size_t>(shot)];
-        auto device = t3_shot_device(chosen.code);
+        auto device = zar::test_support::block_device(chosen.code, zar::test_support::toven3_family_block(chosen.code),
+                                                      zar::test_support::toven3_family_serial(chosen.code));
         device->add_component(std::make_unique<zar::test_support::fake_disk_formatter>(
             zar::core::disk_details{0, 0, {zar::test_support::ready_disk(zar::test_support::one_tb_sectors)}}));
         shown_settings shown(std::move(device));

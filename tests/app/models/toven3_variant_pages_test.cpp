@@ -7,12 +7,12 @@
 #include "app/sections/cmp_protocol.hpp"
 #include "app/widgets/combo_box.hpp"
 #include "core/settings/settings_code.hpp"
-#include "devsim/models/toven3_defaults.hpp"
 #include "tests/app/support/block_settings.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/setting_lookup.hpp"
 #include "tests/app/support/settings_device.hpp"
 #include "tests/app/support/shown_settings.hpp"
+#include "tests/app/support/toven3_family_blocks.hpp"
 #include "tests/support/core/settings/value_builders.hpp"
 
 #include <QCheckBox>
@@ -31,11 +31,7 @@ namespace {
 
 value variant_tree(int code)
 {
-    const std::vector<std::uint8_t> block =
-        code == codes::toven3_flexray   ? zar::devsim::toven3_flexray_default_settings()
-        : code == codes::toven3_t1s_lin ? zar::devsim::toven3_t1s_lin_default_settings()
-                                        : zar::devsim::tramel_default_settings();
-    return zar::test_support::block_settings(code, block).cache;
+    return zar::test_support::block_settings(code, zar::test_support::toven3_family_block(code)).cache;
 }
 
 value variant_tree_without(int code, std::initializer_list<const char*> fields)
