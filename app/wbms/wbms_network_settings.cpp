@@ -13,6 +13,7 @@
 #include "app/pages/settings_page.hpp"
 #include "app/wbms/wbms_acl_settings.hpp"
 #include "app/widgets/combo_box.hpp"
+#include "app/widgets/fonts.hpp"
 #include "core/options/wbms_options.hpp"
 
 #include <QHBoxLayout>
