@@ -6,15 +6,20 @@
 // plain widgets in the same tree, made and destroyed; and other models' pages (the TOVEN 3, Kelder 3,
 // A2B, Brelo 4-2EL, Marlo, wBMS gateway, NorrelXL, Ulver 2, Sennet 2 and Morvane 2) built the same way
 // from their simulators' blocks; the SFP KM-C and KM-D pages over modules of a simulated carrier served in
-// memory.
+// memory. The wBMS gateway's page reaches its simulator: its answers are waited for outside the measured
+// time, and a benchmark of its own times the wait until its pages hold their first answers.
 
 #include "app/device_view/device_view.hpp"
 #include "app/devices/device_work.hpp"
 #include "app/editor/device_settings.hpp"
 #include "app/navigation/page_viewer.hpp"
+#include "app/wbms/wbms_acl_settings.hpp"
+#include "app/wbms/wbms_manager_settings.hpp"
+#include "app/wbms/wbms_spi_settings.hpp"
 #include "core/device/catalogue/device_catalogue.hpp"
 #include "core/device/device.hpp"
 #include "core/device/device_list.hpp"
+#include "core/device/orvix/orvix_communication.hpp"
 #include "core/device/orvix/orvix_disk_formatter.hpp"
 #include "core/device/orvix/orvix_settings.hpp"
 #include "core/diagnostics/event_manager.hpp"
@@ -26,10 +31,15 @@
 #include "tests/support/dxx/served_carrier.hpp"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPointer>
 #include <QWidget>
+#include <algorithm>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,14 +69,15 @@ void settle_device_work()
 }
 
 // An opened simulated device with its settings read and its disk formatter, made once for every
-// benchmark.
+// benchmark. `linked` gives it the communication component through which a page's own device
+// operations reach the simulator.
 struct opened_model {
     zar::core::event_manager events;
     std::shared_ptr<zarorv::Device> library_device;
     std::unique_ptr<zar::core::device> device;
     std::string error;
 
-    opened_model(const char* model, zar::core::settings_code code, const std::string& serial)
+    opened_model(const char* model, zar::core::settings_code code, const std::string& serial, bool linked = false)
     {
         offscreen_application();
         library_device = zar::test_support::test_device::make(zar::devsim::model_profile(model, serial));
@@ -83,6 +94,8 @@ struct opened_model {
             return;
         }
         device->add_component(std::move(settings));
+        if (linked)
+            device->add_component(std::make_unique<zar::core::orvix_communication>(library_device, &events));
         if (code == zar::core::settings_codes::toven2)
             device->add_component(std::make_unique<zar::core::orvix_disk_formatter>(library_device));
     }
@@ -167,37 +180,83 @@ std::vector<int> tree_shape(QWidget* root)
     return parents;
 }
 
-void page_build(benchmark::State& state, zar::core::device* device, const std::string& error)
+double seconds_since(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+struct page_shape {
+    std::size_t sections = 0;
+    std::size_t widgets = 0;
+};
+
+// Builds the whole page and destroys it, and gives the seconds that took. The page's device work is
+// settled through `wait` before the page goes (the work may call into it), and again after, so that
+// no answer of one build lands in the next; the time `wait` takes is left out.
+template <typename Wait>
+double timed_build(zar::core::device* device, page_shape& shape, Wait wait)
+{
+    auto start = std::chrono::steady_clock::now();
+    std::optional<whole_page> built;
+    built.emplace(device);
+    benchmark::DoNotOptimize(built->viewer.stack());
+    shape.sections = built->page->children.size();
+    shape.widgets = static_cast<std::size_t>(built->viewer.findChildren<QWidget*>().size()) + 1;
+    double took = seconds_since(start);
+    wait();
+    start = std::chrono::steady_clock::now();
+    built.reset();
+    took += seconds_since(start);
+    wait();
+    return took;
+}
+
+// The mean seconds of one TOVEN 2 page build in this run, the unit of the other pages' ratios.
+std::optional<double> toven2_build_seconds;
+
+// Gives the mean seconds of one build.
+double page_build(benchmark::State& state, zar::core::device* device, const std::string& error)
 {
     if (!error.empty()) {
         state.SkipWithError(error.c_str());
-        return;
+        return 0;
     }
-    std::size_t sections = 0;
-    std::size_t widgets = 0;
+    page_shape shape;
+    double seconds = 0;
     for (auto _ : state) {
-        {
-            const whole_page built(device);
-            benchmark::DoNotOptimize(built.viewer.stack());
-            sections = built.page->children.size();
-            widgets = built.viewer.findChildren<QWidget*>().size() + 1;
-        }
-        state.PauseTiming();
-        settle_device_work();
-        state.ResumeTiming();
+        seconds += timed_build(device, shape, [&state] {
+            state.PauseTiming();
+            settle_device_work();
+            state.ResumeTiming();
+        });
     }
-    state.counters["sections"] = static_cast<double>(sections);
-    state.counters["widgets"] = static_cast<double>(widgets);
+    state.counters["sections"] = static_cast<double>(shape.sections);
+    state.counters["widgets"] = static_cast<double>(shape.widgets);
+    return seconds / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
-void page_build(benchmark::State& state, opened_model& fixture)
+double page_build(benchmark::State& state, opened_model& fixture)
 {
-    page_build(state, fixture.device.get(), fixture.error);
+    return page_build(state, fixture.device.get(), fixture.error);
+}
+
+// Measured now when the TOVEN 2's benchmark did not run (filtered out).
+double toven2_seconds()
+{
+    if (!toven2_build_seconds && toven2().error.empty()) {
+        constexpr int builds = 5;
+        page_shape shape;
+        double seconds = 0;
+        for (int i = 0; i < builds; ++i)
+            seconds += timed_build(toven2().device.get(), shape, settle_device_work);
+        toven2_build_seconds = seconds / builds;
+    }
+    return toven2_build_seconds.value_or(0);
 }
 
 void toven2_page_build(benchmark::State& state)
 {
-    page_build(state, toven2());
+    toven2_build_seconds = page_build(state, toven2());
 }
 BENCHMARK(toven2_page_build)->Unit(benchmark::kMillisecond);
 
@@ -238,12 +297,92 @@ void marlo_page_build(benchmark::State& state)
 }
 BENCHMARK(marlo_page_build)->Unit(benchmark::kMillisecond);
 
+opened_model& wbms()
+{
+    static opened_model made("wbms", zar::core::settings_codes::teskwbms, "J80001", true);
+    return made;
+}
+
+// Each build asks the simulated gateway for its managers, keys and access lists; the answers take
+// the operations' pauses and are waited for outside the measured time. Expected below the TOVEN 2's.
 void wbms_page_build(benchmark::State& state)
 {
-    static opened_model made("wbms", zar::core::settings_codes::teskwbms, "J80001");
-    page_build(state, made);
+    const double seconds = page_build(state, wbms());
+    if (seconds > 0 && toven2_seconds() > 0)
+        state.counters["to_toven2"] = seconds / toven2_seconds();
 }
 BENCHMARK(wbms_page_build)->Unit(benchmark::kMillisecond);
+
+// The wBMS pages that ask the gateway when they are built.
+struct wbms_asking_pages {
+    zar::zel::wbms_spi_settings* spi;
+    zar::zel::wbms_manager_settings* manager;
+    zar::zel::wbms_acl_settings* acl;
+
+    explicit wbms_asking_pages(const whole_page& built)
+        : spi(dynamic_cast<zar::zel::wbms_spi_settings*>(built.page->find("SPI Configuration"))),
+          manager(dynamic_cast<zar::zel::wbms_manager_settings*>(built.page->find("Manager Configuration"))),
+          acl(dynamic_cast<zar::zel::wbms_acl_settings*>(built.page->find("wBMS ACL")))
+    {}
+
+    bool found() const { return spi != nullptr && manager != nullptr && acl != nullptr; }
+    // In the order of the benchmark's counters.
+    std::array<QPointer<zar::zel::device_steps>, 3> steps() const { return {spi->steps, manager->steps, acl->steps}; }
+    // Whether the first manager and the access list were read rather than failed.
+    bool read() const { return manager->managers[0].labels[0]->text() != "MAC: " && acl->read_failed->isHidden(); }
+};
+
+// From the start of the page build until the SPI, manager and ACL pages hold the answers to what
+// they asked when built (each page's calls run one after the other): mostly the operations' pauses.
+// The iteration's time is the last of the three.
+void wbms_pages_first_answers(benchmark::State& state)
+{
+    opened_model& fixture = wbms();
+    if (!fixture.error.empty()) {
+        state.SkipWithError(fixture.error.c_str());
+        return;
+    }
+    const std::array<const char*, 3> counters = {"spi_ms", "manager_ms", "acl_ms"};
+    std::array<double, 3> sums{};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        std::optional<whole_page> built;
+        built.emplace(fixture.device.get());
+        const wbms_asking_pages pages(*built);
+        if (!pages.found()) {
+            settle_device_work();
+            state.SkipWithError("a wBMS page is missing");
+            break;
+        }
+        const auto steps = pages.steps();
+        std::array<std::optional<double>, 3> answered;
+        while (std::find(answered.begin(), answered.end(), std::nullopt) != answered.end()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            for (std::size_t i = 0; i < steps.size(); ++i) {
+                if (!answered[i] && (steps[i].isNull() || !steps[i]->busy()))
+                    answered[i] = seconds_since(start);
+            }
+        }
+        double last = 0;
+        for (std::size_t i = 0; i < answered.size(); ++i) {
+            sums[i] += *answered[i];
+            last = std::max(last, *answered[i]);
+        }
+        state.SetIterationTime(last);
+        const bool read = pages.read();
+        settle_device_work();
+        built.reset();
+        settle_device_work();
+        if (!read) {
+            state.SkipWithError("the gateway did not answer the pages");
+            break;
+        }
+    }
+    const auto runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    for (std::size_t i = 0; i < counters.size(); ++i)
+        state.counters[counters[i]] = sums[i] * 1000 / runs;
+}
+BENCHMARK(wbms_pages_first_answers)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void norrel_xl_page_build(benchmark::State& state)
 {
