@@ -11,23 +11,25 @@
 #include "app/wbms/wbms_network_settings.hpp"
 #include "app/wbms/wbms_spi_settings.hpp"
 #include "app/widgets/combo_box.hpp"
-#include "devsim/mobrel/sharing_service.hpp"
-#include "devsim/models/model_profiles.hpp"
 #include "devsim/sim/simulated_device.hpp"
 #include "tests/app/support/program_run.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/scripted_dialogs.hpp"
 #include "tests/app/support/setting_lookup.hpp"
 #include "tests/app/support/settle.hpp"
+#include "tests/support/device/served_models.hpp"
+#include "tests/support/temp_folder.hpp"
 #include "zarorv/transports/mobrel.hpp"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <stdexcept>
 
 using zar::test_support::eventually_gui;
 using zar::test_support::settled;
@@ -68,13 +70,11 @@ private slots:
     void the_pages_reach_the_simulated_gateway()
     {
         zar::test_support::user_folder user;
-        const zar::test_support::scoped_env use_service{"REVEDIZAZ_USE_MOBREL", std::nullopt};
-        zar::devsim::simulated_device gateway(zar::devsim::model_profile("wbms", "J80001"));
-        std::vector<zar::devsim::served_device> served;
-        served.push_back({"J80001", [&gateway](zar::devsim::byte_view bytes) { return gateway.receive(bytes); }});
-        zar::devsim::sharing_service service(std::move(served), 0);
-        zarorv::Mobrel::setServiceEndpoint(*zarorv::Mobrel::Endpoint::onLoopback("127.0.0.1", service.port()));
+        zar::test_support::served_models served{{"wbms", "J80001"}};
+        zar::devsim::simulated_device& gateway = served.device("J80001");
         zar::test_support::scripted_dialogs dialogs;
+        zar::test_support::temp_folder files;
+        const QString configuration = write_configuration(files);
 
         const int code = zar::test_support::run_with(
             [&](main_window& window) {
@@ -130,6 +130,27 @@ private slots:
                 QCOMPARE(shown.size(), 1);
                 QCOMPARE(shown.front()->checkState(), Qt::Checked);
 
+                // 4. A configuration file reaches the first manager, which reports its hash; erasing clears it.
+                managers = wbms_show<zar::zel::wbms_manager_settings>(window, "Manager Configuration");
+                QVERIFY(wbms_idle(managers->steps));
+                QCOMPARE(managers->target->currentText(), QString("Manager on SPI 1"));
+                dialogs.file_names = {configuration};
+                managers->browse_button->click();
+                QCOMPARE(managers->file_edit->text(), configuration);
+                managers->load_button->click();
+                QVERIFY(wbms_idle(managers->steps));
+                QCOMPARE(gateway.wil_snapshot()->managers[0].configuration_file, configuration_bytes());
+                QVERIFY(gateway.wil_snapshot()->managers[1].configuration_file.empty());
+                managers->managers[0].refresh_button->click();
+                QVERIFY(wbms_idle(managers->steps));
+                QCOMPARE(managers->managers[0].labels[3]->text(), QString("Configuration Hash: 1519371807"));
+                managers->erase_button->click();
+                QVERIFY(wbms_idle(managers->steps));
+                QVERIFY(gateway.wil_snapshot()->managers[0].configuration_file.empty());
+                managers->managers[0].refresh_button->click();
+                QVERIFY(wbms_idle(managers->steps));
+                QCOMPARE(managers->managers[0].labels[3]->text(), QString("Configuration Hash: 0"));
+
                 // 5. A key goes to the port and comes back as its state; clearing takes it away.
                 auto* spi = wbms_show<zar::zel::wbms_spi_settings>(window, "SPI Configuration");
                 QVERIFY(spi != nullptr);
@@ -164,6 +185,27 @@ private slots:
     }
 
 private:
+    // 0x40 to 0x7F, whose CRC-32 is 0x5A8FC61F (1519371807).
+    static zar::devsim::byte_vector configuration_bytes()
+    {
+        zar::devsim::byte_vector bytes(64);
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<std::uint8_t>(0x40 + i);
+        return bytes;
+    }
+
+    static QString write_configuration(const zar::test_support::temp_folder& folder)
+    {
+        const QString path = QString::fromStdString((folder.path() / "manager.cfg").string());
+        QFile file(path);
+        const zar::devsim::byte_vector bytes = configuration_bytes();
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
+                static_cast<qint64>(bytes.size()))
+            throw std::runtime_error("cannot write " + path.toStdString());
+        return path;
+    }
+
     static void button_connect(main_window& window)
     {
         window.selector()->setCurrentIndex(0);
