@@ -101,7 +101,7 @@ const std::vector<ModelCase>& cases()
          "N60001",
          {DeviceAppVersion{1, 0}, DeviceAppVersion{1, 0}},
          {{0x34, "MCHIP", 1, 0, 0, 0}, {0x3A, "Ext. Flash", 1, 0, 0, 0}}},
-        {"wbms", "J80001", {DeviceAppVersion{1, 0}, DeviceAppVersion{1, 0}}, {}},
+        {"wbms", "J80001", {DeviceAppVersion{1, 0}, DeviceAppVersion{1, 0}}, {{0x6A, "MCHIP", 1, 0, 0, 0}}},
     };
     return all;
 }
