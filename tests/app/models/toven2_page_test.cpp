@@ -60,11 +60,14 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<bool>("page");
         // The codes the factory has a row for.
-        const std::set<int> with_pages = {0,  3,  4,  5,  6,  7,  9,  10, 11, 12, 13,
-                                          14, 15, 16, 17, 18, 19, 23, 24, 25, 26, 27};
+        const std::set<int> with_pages = {0,  3,  4,  5,  6,  7,  9,  10, 11, 12, 13, 14, 15, 16,
+                                          17, 18, 19, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32};
         QTest::newRow("TOVEN 2") << 0 << true;
         // The TOVEN 3 family's codes have a page of their own.
-        const std::set<int> other_pages = {zar::core::settings_codes::toven3, zar::core::settings_codes::salk2};
+        const std::set<int> other_pages = {zar::core::settings_codes::toven3, zar::core::settings_codes::salk2,
+                                           zar::core::settings_codes::orvix_tramel,
+                                           zar::core::settings_codes::toven3_flexray,
+                                           zar::core::settings_codes::toven3_t1s_lin};
         for (const auto& [code, info] : zar::core::device_infos()) {
             if (code != 0 && other_pages.count(code) == 0)
                 QTest::newRow(info->name) << code << with_pages.contains(code);
