@@ -34,6 +34,7 @@
 #include <QCoreApplication>
 #include <QStackedWidget>
 #include <QTest>
+#include <QThreadPool>
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -185,6 +186,12 @@ walk_result walk_every_page(zar::core::settings_code code, const bytes& block,
         if (auto* shown_page = qobject_cast<zar::zel::page*>(shown.viewer.stack()->currentWidget()))
             shown_page->refresh();
     }
+    // The pages' own device reads (an SFP port's) run on the pool here. A window runs them as tasks that
+    // no transfer overlaps, so they end before the transfer below reads the same component.
+    do {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+    } while (QThreadPool::globalInstance()->activeThreadCount() > 0);
     auto& settings = zar::test_support::block_settings_of(*shown.device);
     walk_result result{block, block, {}};
     const auto encode = [&](bytes& into) {
