@@ -25,6 +25,7 @@ event_log::event_log()
     start_application_once();
     id_ = zar::zel::application::instance().event_manager()->add_listener(
         [this](const std::string& text, zar::core::event_level level) {
+            const std::lock_guard hold(lock_);
             lines.emplace_back(QString::fromStdString(text), level);
         });
 }
@@ -36,6 +37,7 @@ event_log::~event_log()
 
 QStringList event_log::at(zar::core::event_level level) const
 {
+    const std::lock_guard hold(lock_);
     QStringList found;
     for (const auto& [text, l] : lines) {
         if (l == level)

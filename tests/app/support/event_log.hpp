@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
     std::vector<std::pair<QString, zar::core::event_level>> lines;
 
 private:
+    // Lines come from whichever thread logs them.
+    mutable std::mutex lock_;
     int id_;
 };
 
