@@ -163,6 +163,17 @@ struct walk_result {
     QStringList unexplained;
 };
 
+// The pages' own device reads (an SFP port's, after each refresh) run on the pool here. A window runs
+// them as tasks that no transfer overlaps, so they end before the transfer reads the same component,
+// and before the log is looked at.
+void settle_pool_reads()
+{
+    do {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+    } while (QThreadPool::globalInstance()->activeThreadCount() > 0);
+}
+
 // Shows every page over `block` as a user clicking down the list would, refreshes each, reads the
 // settings again through the transfers, and encodes the tree. `tamper` may change the page first.
 walk_result walk_every_page(zar::core::settings_code code, const bytes& block,
@@ -186,12 +197,7 @@ walk_result walk_every_page(zar::core::settings_code code, const bytes& block,
         if (auto* shown_page = qobject_cast<zar::zel::page*>(shown.viewer.stack()->currentWidget()))
             shown_page->refresh();
     }
-    // The pages' own device reads (an SFP port's) run on the pool here. A window runs them as tasks that
-    // no transfer overlaps, so they end before the transfer below reads the same component.
-    do {
-        QThreadPool::globalInstance()->waitForDone();
-        QCoreApplication::processEvents();
-    } while (QThreadPool::globalInstance()->activeThreadCount() > 0);
+    settle_pool_reads();
     auto& settings = zar::test_support::block_settings_of(*shown.device);
     walk_result result{block, block, {}};
     const auto encode = [&](bytes& into) {
@@ -208,6 +214,7 @@ walk_result walk_every_page(zar::core::settings_code code, const bytes& block,
     });
     if (!read || settings.reads != 1)
         result.unexplained << "the settings were not read again";
+    settle_pool_reads();
     encode(result.read_again);
     for (const QString& line : serious(walking)) {
         if (!caused.contains(line))
