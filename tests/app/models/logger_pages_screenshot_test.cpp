@@ -2,22 +2,20 @@
 // is compared.
 
 #include "app/taps/multitap_settings.hpp"
-#include "app/widgets/collapsible_section.hpp"
 #include "app/widgets/combo_box.hpp"
 #include "core/settings/settings_code.hpp"
 #include "devsim/models/logger_defaults.hpp"
 #include "tests/app/support/block_settings.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/screenshot.hpp"
+#include "tests/app/support/settled_screenshot.hpp"
 #include "tests/app/support/shown_settings.hpp"
 
-#include <QParallelAnimationGroup>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
 #include <vector>
 
-using zar::test_support::save_screenshot;
 using zar::test_support::shown_settings;
 namespace codes = zar::core::settings_codes;
 
@@ -78,11 +76,7 @@ private slots:
             taps->second_port->setCurrentText("Ethernet 02");
             taps->create_button->click();
         }
-        shown.viewer.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&shown.viewer));
-        for (auto* block : shown.viewer.findChildren<zar::zel::collapsible_section*>())
-            QTRY_COMPARE(block->animation()->state(), QAbstractAnimation::Stopped);
-        save_screenshot(shown.viewer, file);
+        zar::test_support::save_settled_screenshot(shown.viewer, file);
     }
 };
 
