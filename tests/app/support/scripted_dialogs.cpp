@@ -87,7 +87,10 @@ std::optional<QString> scripted_dialogs::key(QWidget*, const QString& text)
     seen.append({"key", "", text});
     if (keys.empty())
         return std::nullopt;
-    std::optional<QString> answer = keys.front();
+    // Swapped out rather than copied: g++ 12 at -O2 takes the copy of an engaged optional<QString> for a
+    // read of uninitialised memory (-Wmaybe-uninitialized).
+    std::optional<QString> answer;
+    answer.swap(keys.front());
     keys.pop_front();
     return answer;
 }
