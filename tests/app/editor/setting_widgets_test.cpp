@@ -9,6 +9,7 @@
 #include "core/options/can_options.hpp"
 #include "tests/app/editor/editor_fixtures.hpp"
 #include "tests/app/support/qtest_registry.hpp"
+#include "tests/app/support/setting_lookup.hpp"
 #include "tests/support/core/settings/value_builders.hpp"
 
 #include <QCheckBox>
@@ -19,6 +20,7 @@
 #include <memory>
 
 using zar::core::value;
+using zar::test_support::line_edit_of;
 using zar::test_support::object;
 using zar::test_support::s;
 using zar::test_support::same_value;
@@ -57,13 +59,6 @@ const maker u16_spin = make<zar::zel::spin_box_setting<unsigned short>>();
 const maker u32_spin = make<zar::zel::spin_box_setting<unsigned int>>();
 const maker ipv4 = make<zar::zel::ipv4_address_setting>();
 const maker mac = make<zar::zel::mac_address_setting>();
-
-QLineEdit* line_edit_of(QWidget* w)
-{
-    if (auto* edit = qobject_cast<QLineEdit*>(w))
-        return edit;
-    return w->findChild<QLineEdit*>();
-}
 
 // What the widget shows, in one text for every kind.
 QString shown_text(QWidget* w)

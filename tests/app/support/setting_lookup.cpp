@@ -1,5 +1,6 @@
 #include "tests/app/support/setting_lookup.hpp"
 
+#include <QLineEdit>
 #include <deque>
 
 namespace zar::test_support {
@@ -40,6 +41,13 @@ QStringList child_ids(const zar::zel::generic_setting& node)
     for (const auto& child : node.children)
         ids << QString::fromStdString(child->id);
     return ids;
+}
+
+QLineEdit* line_edit_of(QWidget* widget)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        return edit;
+    return widget->findChild<QLineEdit*>();
 }
 
 } // namespace zar::test_support

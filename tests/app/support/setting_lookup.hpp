@@ -6,6 +6,9 @@
 #include <initializer_list>
 #include <string>
 
+class QLineEdit;
+class QWidget;
+
 namespace zar::test_support {
 
 // Follows the ids down the setting tree: each one names the first node with that id below the one
@@ -19,6 +22,9 @@ W* find_widget(zar::zel::generic_setting* root, std::initializer_list<std::strin
     zar::zel::generic_setting* found = find_setting(root, path);
     return found != nullptr ? dynamic_cast<W*>(found->widget) : nullptr;
 }
+
+// The widget itself when it is a text field, else the first text field inside it; null when none.
+QLineEdit* line_edit_of(QWidget* widget);
 
 // The ids of the node's children, in order.
 QStringList child_ids(const zar::zel::generic_setting& node);
