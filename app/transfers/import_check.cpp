@@ -9,6 +9,8 @@
 #include "core/settings/serializer_factory.hpp"
 #include "core/value/value.hpp"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -62,6 +64,13 @@ std::optional<QString> node_refusal(const generic_setting& s, const node_pairs& 
     return std::nullopt;
 }
 
+std::vector<std::uint8_t> last_block(const core::settings& settings)
+{
+    if (settings.data() == nullptr)
+        return {};
+    return {settings.data(), settings.data() + settings.size()};
+}
+
 std::optional<QString> serializer_refusal(const core::device& device, const core::settings& settings,
                                           const core::value& merged)
 {
@@ -71,9 +80,7 @@ std::optional<QString> serializer_refusal(const core::device& device, const core
     if (!serializer)
         return std::nullopt;
     const core::first_error failure(events);
-    std::vector<std::uint8_t> block;
-    if (settings.data() != nullptr)
-        block.assign(settings.data(), settings.data() + settings.size());
+    std::vector<std::uint8_t> block = last_block(settings);
     bool encoded = false;
     {
         const std::lock_guard hold(core::serializer_lock());
@@ -85,6 +92,24 @@ std::optional<QString> serializer_refusal(const core::device& device, const core
 }
 
 } // namespace
+
+core::value field_kinds(const core::device& device, const core::settings& settings, const core::value& tree)
+{
+    const std::lock_guard hold(core::serializer_lock());
+    core::value kinds = tree;
+    // A listener of its own: a stored number without a label is no news here.
+    core::event_manager events;
+    const auto serializer = core::create_settings_serializer(device.model(), &events);
+    if (!serializer)
+        return kinds;
+    // Zeros past the block give the kinds of fields a short block lacks; the merge keeps only the
+    // tree's members.
+    std::vector<std::uint8_t> block = last_block(settings);
+    block.resize(std::max<std::size_t>(block.size(), serializer->size()), 0);
+    core::value decoded = serializer->get(block.data(), static_cast<std::uint32_t>(block.size()));
+    kinds.merge(decoded);
+    return kinds;
+}
 
 std::optional<QString> import_refusal(const core::device& device, const core::settings& settings,
                                       const generic_setting& page, const core::value& tree, const core::value& merged)

@@ -1,17 +1,24 @@
 #pragma once
 
+#include "core/value/value.hpp"
+
 #include <QString>
 #include <optional>
 
 namespace zar::core {
 class device;
 class settings;
-class value;
 } // namespace zar::core
 
 namespace zar::zel {
 
 class generic_setting;
+
+// The cached tree with every scalar of the kind its field has on the device, as the device's
+// serializer decodes the block last read: what an imported file is judged by and takes its kinds
+// from, whatever kinds earlier imports or edits left in the tree. The tree itself for a device
+// without a serializer.
+core::value field_kinds(const core::device& device, const core::settings& settings, const core::value& tree);
 
 // Why the device would not take `merged`, its cached tree `tree` with an imported file merged in:
 // the first failure of the device's serializer while it encodes `merged` into a copy of the block

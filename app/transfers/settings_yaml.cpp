@@ -57,16 +57,18 @@ bool save_settings_yaml(const core::value& tree, const QString& path)
     return file.commit();
 }
 
-settings_load load_settings_yaml(core::value& tree, const QString& path, const merge_check& check)
+settings_load load_settings_yaml(core::value& tree, const core::value& kinds, const QString& path,
+                                 const merge_check& check)
 {
     try {
         core::value file;
         if (auto unreadable = read_file(path, file))
             return {unreadable, {}};
-        if (const auto mismatch = core::first_mismatch(file, tree))
+        if (const auto mismatch = core::first_mismatch(file, kinds))
             return {describe(*mismatch), {}};
         if (!core::shares_a_member(file, tree))
             return {QString("the file holds no settings of this device"), {}};
+        core::conform_kinds(file, kinds);
         core::value merged;
         {
             const std::lock_guard hold(core::serializer_lock());

@@ -26,9 +26,11 @@ struct settings_load {
 // Why the device would not take the tree with the file merged in, or nothing.
 using merge_check = std::function<std::optional<QString>(const core::value& merged)>;
 
-// Loads a YAML file of settings into the tree: only when the whole file fits the tree's shapes,
-// shares at least one setting with it and `check` takes the result, and then under the serializer
-// lock, since transfers merge into the same tree.
-settings_load load_settings_yaml(core::value& tree, const QString& path, const merge_check& check);
+// Loads a YAML file of settings into the tree: only when the whole file fits the shapes and kinds of
+// `kinds` (the tree as its fields type it), shares at least one setting with the tree and `check`
+// takes the result, and then under the serializer lock, since transfers merge into the same tree.
+// The file's numbers take the kinds of `kinds`.
+settings_load load_settings_yaml(core::value& tree, const core::value& kinds, const QString& path,
+                                 const merge_check& check);
 
 } // namespace zar::zel

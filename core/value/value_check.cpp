@@ -2,6 +2,7 @@
 
 #include "core/value/value_conversions.hpp"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -98,6 +99,48 @@ std::optional<value_mismatch> check(const value& file, const value& tree, const 
 std::optional<value_mismatch> first_mismatch(const value& file, const value& tree) noexcept
 {
     return check(file, tree, std::string(), 0);
+}
+
+namespace {
+
+void conform_scalar(value& file, const value& tree)
+{
+    if (!(is_number(file) || file.is_bool()) || scalar_mismatch(file, tree) != nullptr)
+        return;
+    if (tree.is_unsigned())
+        file = to_uint64(file);
+    else if (tree.is_integer())
+        file = to_int64(file);
+    else if (tree.is_f64())
+        file = to_double(file);
+    else if (tree.is_bool())
+        file = to_bool(file);
+}
+
+void conform(value& file, const value& tree, std::size_t depth)
+{
+    if (depth > value_check_depth_limit)
+        return;
+    if (file.is_object() && tree.is_object()) {
+        for (auto& [key, member] : file.get_object()) {
+            if (const value* found = tree.find(key))
+                conform(member, *found, depth + 1);
+        }
+    } else if (file.is_array() && tree.is_array()) {
+        auto& given = file.get_array();
+        const auto& wanted = tree.get_array();
+        for (std::size_t i = 0; i < std::min(given.size(), wanted.size()); ++i)
+            conform(given[i], wanted[i], depth + 1);
+    } else {
+        conform_scalar(file, tree);
+    }
+}
+
+} // namespace
+
+void conform_kinds(value& file, const value& tree)
+{
+    conform(file, tree, 0);
 }
 
 namespace {

@@ -25,6 +25,12 @@ inline constexpr std::size_t value_check_depth_limit = 16;
 // option label is a mismatch. Returns the first mismatch in key order, or nothing when it fits.
 std::optional<value_mismatch> first_mismatch(const value& file, const value& tree) noexcept;
 
+// Gives each number or bool of `file` that fits its place in `tree` the kind of the tree's scalar
+// there, read as the settings converters read it (a real in an integer's place loses its fraction),
+// so that merging the file keeps the tree's kinds. Texts, members the tree lacks and scalars that do
+// not fit stay as they are.
+void conform_kinds(value& file, const value& tree);
+
 // The paths of the members of `file` that `tree` has no place for, in key order (a merge leaves
 // them out); below a member both have, its own members are looked at in the same way.
 std::vector<std::string> members_missing_from(const value& file, const value& tree);

@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
@@ -101,6 +102,95 @@ QByteArray cut_toven2_file()
     const qsizetype colon = whole.indexOf(':', last_line);
     return whole.left(colon - 2);
 }
+
+// A file holding one field, "dwcan_1.tdc" as "dwcan_1: {tdc: ...}".
+QByteArray one_field_file(const QString& field, const QString& scalar)
+{
+    const QStringList keys = field.split('.');
+    QString text = scalar;
+    for (qsizetype i = keys.size() - 1; i > 0; --i)
+        text = "{" + keys[i] + ": " + text + "}";
+    return (keys[0] + ": " + text + "\n").toUtf8();
+}
+
+const value& field_of(const value& tree, const QString& field)
+{
+    const value* node = &tree;
+    for (const QString& key : field.split('.'))
+        node = &node->at(key.toStdString());
+    return *node;
+}
+
+// A scalar with its kind, such as "signed -5".
+QString kind_and_value(const value& v)
+{
+    if (v.is_integer())
+        return "signed " + QString::number(v.get_integer());
+    if (v.is_unsigned())
+        return "unsigned " + QString::number(v.get_unsigned());
+    if (v.is_bool())
+        return QString("bool ") + (v.get_bool() ? "true" : "false");
+    if (v.is_f64())
+        return "real " + QString::number(v.get_f64());
+    return "other";
+}
+
+// The text field of a page's row, as "page/row", with the page shown.
+QLineEdit* row_edit(shown_settings& shown, const QString& row)
+{
+    const QStringList ids = row.split('/');
+    shown.show(qPrintable(ids[0]));
+    zar::zel::generic_setting* page = zar::test_support::find_setting(shown.root.get(), {ids[0].toStdString()});
+    zar::zel::generic_setting* found = zar::test_support::find_setting(page, {ids[1].toStdString()});
+    if (found == nullptr || found->widget == nullptr)
+        return nullptr;
+    return zar::test_support::line_edit_of(found->widget);
+}
+
+// An import after a read, a page edit or another import, over a signed, an unsigned and a bool field.
+struct number_case {
+    const char* name;
+    // The field, as its dotted path.
+    const char* field;
+    // What comes first: "read" (the device's block again), "edit" (`earlier` typed into the field's
+    // row) or "import" (a file with `earlier` as the field).
+    const char* step;
+    const char* earlier;
+    // The page and the row that edit the field, as "page/row"; empty when no edit comes first.
+    const char* row;
+    // The field in the file imported next.
+    const char* later;
+    // Empty when the file is taken.
+    const char* refusal;
+    // The field once the file is taken, with its kind; a refused file changes nothing.
+    const char* kept;
+};
+
+const char* const offset_field = "iso15765_offset";
+const char* const offset_row = "ISO15765-2/IFS Shift Register (μs)";
+const char* const tdc_field = "dwcan_1.tdc";
+const char* const tdc_row = "DW CAN 01/TDC";
+const char* const boot_field = "enable_network_on_boot";
+const char* const tdc_refusal = "dwcan_1.tdc: expected an unsigned number";
+
+const number_case number_cases[] = {
+    {"signed, negative after a read", offset_field, "read", "", offset_row, "-5", "", "signed -5"},
+    {"signed, non-negative after a read", offset_field, "read", "", offset_row, "3", "", "signed 3"},
+    {"signed, a real after a read", offset_field, "read", "", offset_row, "-2.5", "", "signed -2"},
+    {"signed, negative after a page edit", offset_field, "edit", "-7", offset_row, "-5", "", "signed -5"},
+    {"signed, negative after a non-negative import", offset_field, "import", "3", offset_row, "-5", "", "signed -5"},
+    {"signed, beyond the form after a non-negative import", offset_field, "import", "3", offset_row, "-1564",
+     "iso15765_offset: -1564 is outside -1563 to 1563", ""},
+    {"unsigned, negative after a read", tdc_field, "read", "", tdc_row, "-1", tdc_refusal, ""},
+    {"unsigned, negative after a page edit", tdc_field, "edit", "", tdc_row, "-1", tdc_refusal, ""},
+    {"unsigned, non-negative after a page edit", tdc_field, "edit", "", tdc_row, "9", "", "unsigned 9"},
+    {"unsigned, negative after an import", tdc_field, "import", "4", tdc_row, "-1", tdc_refusal, ""},
+    {"unsigned, a real after an import", tdc_field, "import", "4", tdc_row, "6.5", "", "unsigned 6"},
+    {"bool, a number after a read", boot_field, "read", "", "", "1", "", "bool true"},
+    {"bool, a text after an import of a number", boot_field, "import", "1", "", "maybe",
+     "enable_network_on_boot: expected a bool", ""},
+    {"bool, a negative number after an import of a number", boot_field, "import", "1", "", "-1", "", "bool true"},
+};
 
 void clear_toasts()
 {
@@ -259,6 +349,72 @@ private slots:
         QCOMPARE(bench.dialogs.seen[1].text.mid(prefix.size()), reason);
         QVERIFY(bench.shown.tree() == before);
         QVERIFY(toast_texts().isEmpty());
+    }
+
+    void a_number_is_judged_by_its_field_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("earlier");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("later");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("kept");
+        for (const number_case& c : number_cases) {
+            QTest::newRow(c.name) << QString(c.field) << QString(c.step) << QString(c.earlier) << QString(c.row)
+                                  << QString(c.later) << QString(c.refusal) << QString(c.kept);
+        }
+    }
+
+    void a_number_is_judged_by_its_field()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, step);
+        QFETCH(QString, earlier);
+        QFETCH(QString, row);
+        QFETCH(QString, later);
+        QFETCH(QString, refusal);
+        QFETCH(QString, kept);
+        file_bench bench;
+        if (step == "read") {
+            QVERIFY(bench.shown.root->settings->refresh());
+        } else if (step == "edit") {
+            QLineEdit* edit = row_edit(bench.shown, row);
+            QVERIFY(edit != nullptr);
+            edit->clear();
+            edit->setText(earlier);
+        } else {
+            bench.import_from(bench.write("earlier.yml", one_field_file(field, earlier)));
+            QCOMPARE(bench.dialogs.seen.size(), 1);
+        }
+        const int dialogs_before = static_cast<int>(bench.dialogs.seen.size());
+        const value before = bench.shown.tree();
+        bench.import_from(bench.write("later.yml", one_field_file(field, later)));
+        if (refusal.isEmpty()) {
+            QCOMPARE(static_cast<int>(bench.dialogs.seen.size()), dialogs_before + 1);
+            QCOMPARE(kind_and_value(field_of(bench.shown.tree(), field)), kept);
+            return;
+        }
+        QCOMPARE(static_cast<int>(bench.dialogs.seen.size()), dialogs_before + 2);
+        QCOMPARE(bench.dialogs.seen.back().text, "Failed to import settings, invalid yaml\n" + refusal);
+        QVERIFY(bench.shown.tree() == before);
+    }
+
+    void an_exported_file_is_taken_back_whatever_came_between()
+    {
+        file_bench bench;
+        // The read tree with the imported offset, every kind as the read gave it.
+        value exported = bench.shown.tree();
+        exported.at("iso15765_offset") = std::int64_t{-5};
+        bench.import_from(bench.write("negative.yml", "iso15765_offset: -5\n"));
+        QVERIFY(bench.shown.tree() == exported);
+        const QString path = bench.folder.filePath("exported.yml");
+        bench.export_to(path);
+        bench.import_from(
+            bench.write("other.yml", "iso15765_offset: 3\ndwcan_1: {tdc: 4}\nenable_network_on_boot: 1\n"));
+        bench.import_from(path);
+        QCOMPARE(bench.dialogs.seen.size(), 4);
+        QVERIFY(bench.shown.tree() == exported);
     }
 
     void cancelled_dialogs_do_nothing()

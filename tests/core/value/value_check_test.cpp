@@ -35,6 +35,15 @@ value device_tree()
     });
 }
 
+// A case's name with what gtest does not take in a name as "_".
+std::string test_name(const char* name)
+{
+    std::string made;
+    for (const char* c = name; *c != '\0'; ++c)
+        made += std::isalnum(static_cast<unsigned char>(*c)) != 0 ? *c : '_';
+    return made;
+}
+
 struct check_case {
     const char* name;
     const char* file;
@@ -98,12 +107,7 @@ TEST_P(value_check_table, gives_the_first_mismatch_and_its_path)
 }
 
 INSTANTIATE_TEST_SUITE_P(files, value_check_table, testing::ValuesIn(check_cases),
-                         [](const testing::TestParamInfo<check_case>& info) {
-                             std::string name;
-                             for (const char* c = info.param.name; *c != '\0'; ++c)
-                                 name += std::isalnum(static_cast<unsigned char>(*c)) != 0 ? *c : '_';
-                             return name;
-                         });
+                         [](const testing::TestParamInfo<check_case>& info) { return test_name(info.param.name); });
 
 value nested(std::size_t levels)
 {
@@ -145,6 +149,44 @@ TEST(value_check, members_the_tree_lacks_are_named_by_their_paths)
     EXPECT_TRUE(members_missing_from(from_text("dwcan_1: {tdc: 1}"), tree).empty());
     EXPECT_TRUE(members_missing_from(from_text("[ratio]"), tree).empty());
 }
+
+struct conform_case {
+    const char* name;
+    const char* file;
+    // The file's member afterwards.
+    const char* member;
+    value expected;
+};
+
+const conform_case conform_cases[] = {
+    {"non-negative number for a signed one", "iso15765_offset: 9", "iso15765_offset", s(9)},
+    {"real for a signed number", "iso15765_offset: -2.5", "iso15765_offset", s(-2)},
+    {"real for an unsigned number", "dwcan_1: {tdc: 7.9}", "dwcan_1", object({{"tdc", u(7)}})},
+    {"signed zero for an unsigned number", "dwcan_1: {tdc: -0}", "dwcan_1", object({{"tdc", u(0)}})},
+    {"bool for an unsigned number", "dwcan_1: {tdc: true}", "dwcan_1", object({{"tdc", u(1)}})},
+    {"number for a bool", "dwcan_1: {flags: {disable_retransmission: 2}}", "dwcan_1",
+     object({{"flags", object({{"disable_retransmission", value(true)}})}})},
+    {"number for a real", "ratio: 2", "ratio", value(2.0)},
+    {"numbers inside list elements", "kline_1: {init_table: [{k: 1.0}, {time_ms: 2.0}]}", "kline_1",
+     object({{"init_table", list({object({{"k", u(1)}}), object({{"time_ms", u(2)}})})}})},
+    {"negative number for an unsigned one stays", "dwcan_1: {tdc: -1}", "dwcan_1", object({{"tdc", s(-1)}})},
+    {"tagged number for a label stays a text", "dwcan_1: {baud_rate: !str 250000}", "dwcan_1",
+     object({{"baud_rate", value("250000")}})},
+    {"member the tree lacks stays", "lanes: -4", "lanes", s(-4)},
+};
+
+class conform_table : public testing::TestWithParam<conform_case> {};
+
+TEST_P(conform_table, gives_the_file_the_trees_kinds)
+{
+    const conform_case& c = GetParam();
+    value file = from_text(c.file);
+    conform_kinds(file, device_tree());
+    EXPECT_EQ(file.at(c.member), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(files, conform_table, testing::ValuesIn(conform_cases),
+                         [](const testing::TestParamInfo<conform_case>& info) { return test_name(info.param.name); });
 
 } // namespace
 } // namespace zar::core
