@@ -1,5 +1,6 @@
 // A settings file's text taken into a TOVEN 2's settings as the import does: YAML to a value tree,
-// the check that it fits the device's tree, the merge and the serializer's write into the block.
+// the check that it fits the device's tree, the file taking the tree's kinds, the merge and the
+// serializer's write into the block.
 // The text is also loaded into yaml-cpp's node tree and walked: both readings must give the same
 // tree, or the same refusal with the same members kept.
 
@@ -59,6 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     value tree = toven2.tree;
     if (first_mismatch(file, tree) || !shares_a_member(file, tree))
         return 0;
+    conform_kinds(file, tree);
     tree.merge(file);
     // The block is written no further than its size.
     std::vector<std::uint8_t> block = toven2.zeros;
