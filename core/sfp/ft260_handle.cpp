@@ -23,6 +23,10 @@ constexpr std::uint8_t system_gpioa_function = 0x08;
 constexpr std::uint8_t system_interrupt = 0x05;
 
 constexpr std::size_t chunk_limit = 60;
+// Replies hold the report id and the bytes read from them: the status byte, or two pin groups'
+// values and directions.
+constexpr std::size_t status_reply_size = 2;
+constexpr std::size_t gpio_reply_size = 5;
 constexpr std::uint16_t slowest_khz = 60;
 constexpr std::uint16_t fastest_khz = 3400;
 constexpr std::uint8_t last_pin = 13;
@@ -78,19 +82,36 @@ bool ft260_handle::send(const report& out, int feature)
     return handle != nullptr && checked(dxx_write(handle, out.data(), &size, feature));
 }
 
-bool ft260_handle::get_feature(report& in)
+bool ft260_handle::get_feature(report& in, std::size_t needed)
 {
     size_t size = in.size();
-    return handle != nullptr && checked(dxx_read(handle, in.data(), &size, 1));
+    return handle != nullptr && checked(dxx_read(handle, in.data(), &size, 1)) && size >= needed;
 }
 
+// Reports still queued, from a read that gave up before they came, would answer the next request.
+bool ft260_handle::drain(std::chrono::steady_clock::time_point deadline)
+{
+    while (handle != nullptr && std::chrono::steady_clock::now() < deadline) {
+        report stale{};
+        size_t size = stale.size();
+        const int code = dxx_read_timeout(handle, stale.data(), &size, 0);
+        if (code == dxx_timed_out)
+            return true;
+        if (!checked(code))
+            return false;
+    }
+    return false;
+}
+
+// Past the deadline the read is over, however many reports keep arriving.
 bool ft260_handle::receive(report& in, std::chrono::steady_clock::time_point deadline)
 {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (handle == nullptr || left.count() <= 0)
+        return false;
     size_t size = in.size();
     in.fill(0);
-    return handle != nullptr &&
-           checked(dxx_read_timeout(handle, in.data(), &size, static_cast<uint32_t>(std::max<long>(0, left.count()))));
+    return checked(dxx_read_timeout(handle, in.data(), &size, static_cast<uint32_t>(left.count())));
 }
 
 bool ft260_handle::write(std::uint8_t address, std::span<const std::uint8_t> head, std::span<const std::uint8_t> data)
@@ -130,12 +151,12 @@ bool ft260_handle::read_unlocked(std::uint8_t address, std::span<std::uint8_t> i
         return true;
     if (in.size() > 0xFFFF)
         return false;
-    const report request{report_i2c_read, address, condition_start_stop, static_cast<std::uint8_t>(in.size() & 0xFF),
-                         static_cast<std::uint8_t>(in.size() >> 8)};
-    if (!send(request, 0))
-        return false;
     // Reports of other kinds do not stretch the wait: the whole read has one deadline.
     const auto deadline = std::chrono::steady_clock::now() + read_base + std::chrono::milliseconds(in.size());
+    const report request{report_i2c_read, address, condition_start_stop, static_cast<std::uint8_t>(in.size() & 0xFF),
+                         static_cast<std::uint8_t>(in.size() >> 8)};
+    if (!drain(deadline) || !send(request, 0))
+        return false;
     for (std::size_t got = 0; got < in.size();) {
         report answer{};
         if (!receive(answer, deadline))
@@ -171,7 +192,7 @@ bool ft260_handle::status(bool& busy)
 {
     std::lock_guard guard(lock);
     report in{report_i2c_status};
-    if (!get_feature(in))
+    if (!get_feature(in, status_reply_size))
         return false;
     busy = (in[1] & 0x01) != 0;
     return true;
@@ -200,7 +221,7 @@ bool ft260_handle::read_gpio(std::uint8_t pin, bool& level)
         return false;
     std::lock_guard guard(lock);
     report in{report_gpio};
-    if (!get_feature(in))
+    if (!get_feature(in, gpio_reply_size))
         return false;
     const gpio_bit bit = gpio_position(pin);
     level = (in[bit.value_byte] & bit.mask) != 0;
@@ -213,7 +234,7 @@ bool ft260_handle::change_gpio(std::uint8_t pin, bool directions, bool on)
         return false;
     std::lock_guard guard(lock);
     report gpio{report_gpio};
-    if (!get_feature(gpio))
+    if (!get_feature(gpio, gpio_reply_size))
         return false;
     const gpio_bit bit = gpio_position(pin);
     const std::size_t at = bit.value_byte + (directions ? 1 : 0);

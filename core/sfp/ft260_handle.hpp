@@ -46,7 +46,9 @@ private:
     bool write_unlocked(std::uint8_t address, std::span<const std::uint8_t> head, std::span<const std::uint8_t> data);
     bool read_unlocked(std::uint8_t address, std::span<std::uint8_t> in);
     bool send(const report& out, int feature);
-    bool get_feature(report& in);
+    // Fails on a reply shorter than the `needed` bytes the caller reads.
+    bool get_feature(report& in, std::size_t needed);
+    bool drain(std::chrono::steady_clock::time_point deadline);
     bool receive(report& in, std::chrono::steady_clock::time_point deadline);
     bool set_system(std::uint8_t setting, std::uint8_t value);
     // Read-modify-write of one bit of the GPIO report; `directions` picks the direction bytes.

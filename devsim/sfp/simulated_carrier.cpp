@@ -1,6 +1,7 @@
 #include "devsim/sfp/simulated_carrier.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace zar::devsim {
 namespace {
@@ -45,17 +46,21 @@ std::vector<hid_report> simulated_carrier::output_report(byte_view report)
 {
     std::lock_guard guard(lock);
     ++report_count;
+    // Answers held back from earlier reads arrive first.
+    std::vector<hid_report> out = std::exchange(held_answers, {});
     if (report.size() < 5)
-        return {};
+        return out;
     const std::uint8_t address = report[1] & 0x7F;
     const std::uint8_t condition = report[2];
     if (report[0] == report_i2c_read) {
         const std::size_t count = report[3] | (report[4] << 8);
-        auto data = bus_read(address, count);
-        return answer(std::move(data), count);
+        const auto answers = answer(bus_read(address, count), count);
+        auto& to = faults.late_reads ? held_answers : out;
+        to.insert(to.end(), answers.begin(), answers.end());
+        return out;
     }
     if (report[0] != report_i2c_write)
-        return {};
+        return out;
     const std::size_t length = std::min<std::size_t>(report[3], report.size() - 4);
     if ((condition & condition_start) != 0) {
         write_address = address;
@@ -67,7 +72,15 @@ std::vector<hid_report> simulated_carrier::output_report(byte_view report)
         bus_write(*write_address, write_bytes);
         write_address.reset();
     }
-    return {};
+    return out;
+}
+
+std::optional<hid_report> simulated_carrier::unsolicited_report()
+{
+    std::lock_guard guard(lock);
+    if (!faults.flood)
+        return std::nullopt;
+    return hid_report{report_foreign, 1, 0xEE};
 }
 
 std::vector<hid_report> simulated_carrier::answer(std::optional<byte_vector> data, std::size_t count) const
@@ -129,19 +142,21 @@ std::optional<byte_vector> simulated_carrier::bus_read(std::uint8_t address, std
     return slot ? slot->read(address, count) : std::nullopt;
 }
 
-std::optional<hid_report> simulated_carrier::get_feature(std::uint8_t id)
+std::optional<byte_vector> simulated_carrier::get_feature(std::uint8_t id)
 {
     std::lock_guard guard(lock);
     ++report_count;
     hid_report report{};
     report[0] = id;
-    if (id == report_i2c_status) {
+    if (id == report_i2c_status)
         report[1] = faults.busy ? 0x01 : 0x20;
-        return report;
-    }
-    if (id == report_gpio && !faults.gpio_fails)
-        return gpio_locked();
-    return std::nullopt;
+    else if (id == report_gpio && !faults.gpio_fails)
+        report = gpio_locked();
+    else
+        return std::nullopt;
+    const std::size_t length =
+        faults.short_features != 0 ? std::min(faults.short_features, report.size()) : report.size();
+    return byte_vector(report.begin(), report.begin() + static_cast<std::ptrdiff_t>(length));
 }
 
 bool simulated_carrier::set_feature(byte_view report)

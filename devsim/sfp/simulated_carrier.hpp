@@ -19,11 +19,14 @@ using hid_report = std::array<std::uint8_t, hid_report_size>;
 
 // Faults a test gives the carrier's bridge.
 struct sfp_carrier_faults {
-    bool silent_reads = false;   // read requests get no input report
-    bool foreign_report = false; // an input report of another id comes before each answer
-    bool bad_length = false;     // an answer announces more bytes than were asked for
-    bool busy = false;           // the I2C status shows the controller busy
-    bool gpio_fails = false;     // the GPIO feature report cannot be read
+    bool silent_reads = false;      // read requests get no input report
+    bool foreign_report = false;    // an input report of another id comes before each answer
+    bool bad_length = false;        // an answer announces more bytes than were asked for
+    bool busy = false;              // the I2C status shows the controller busy
+    bool gpio_fails = false;        // the GPIO feature report cannot be read
+    bool late_reads = false;        // answers come only after the host's next output report, ahead of its own
+    bool flood = false;             // the bridge keeps sending input reports of another id, unasked
+    std::size_t short_features = 0; // when not 0, feature reports come back cut to this many bytes
 };
 
 // One I2C transaction the carrier's bus carried to a module or the slot switch.
@@ -48,7 +51,9 @@ public:
 
     // Host side. An output report; the input reports it causes, in order.
     std::vector<hid_report> output_report(byte_view report);
-    std::optional<hid_report> get_feature(std::uint8_t id);
+    // An input report the bridge sends on its own, asked for by a host that finds none queued.
+    std::optional<hid_report> unsolicited_report();
+    std::optional<byte_vector> get_feature(std::uint8_t id);
     bool set_feature(byte_view report);
 
     // Test side; slots are 1 and 2.
@@ -96,6 +101,7 @@ private:
     std::optional<std::uint8_t> write_address;
     byte_vector write_bytes;
     std::vector<sfp_i2c_transfer> log_entries;
+    std::vector<hid_report> held_answers;
     int report_count = 0;
 };
 

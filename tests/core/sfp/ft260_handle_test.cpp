@@ -2,6 +2,7 @@
 #include "devsim/sfp/sfp_model.hpp"
 #include "tests/core/sfp/sfp_bridge_fixture.hpp"
 
+#include <future>
 #include <numeric>
 #include <vector>
 
@@ -94,6 +95,64 @@ TEST_F(ft260_handle_test, SkipsReportsOfOtherKindsInARead)
     bytes got(1);
     ASSERT_TRUE(bridge.read(0x70, got));
     EXPECT_EQ(got[0], 0);
+}
+
+TEST_F(ft260_handle_test, AnAnswerThatComesAfterItsReadGaveUpDoesNotAnswerTheNextRead)
+{
+    sim->put(1, std::make_shared<devsim::simulated_sfp_module>(*devsim::find_sfp_model("sfp-km-a"), "SA0001"));
+    const bytes slot{1};
+    ASSERT_TRUE(bridge.write(0x70, {}, slot));
+    sim->set_faults({.late_reads = true});
+    const bytes vendor{20};
+    bytes got(1);
+    EXPECT_FALSE(bridge.write_read(0x50, vendor, got));
+    // The vendor's first letter arrives now, with the next request's write.
+    sim->set_faults({});
+    const bytes part_number{40};
+    ASSERT_TRUE(bridge.write_read(0x50, part_number, got));
+    EXPECT_EQ(got[0], 'S');
+}
+
+TEST_F(ft260_handle_test, AFloodOfOtherReportsEndsAReadAtItsDeadline)
+{
+    sim->set_faults({.silent_reads = true, .flood = true});
+    auto reading = std::async(std::launch::async, [this] {
+        bytes got(1);
+        return bridge.read(0x70, got);
+    });
+    // A generous bound that only a read held for as long as the flood lasts reaches.
+    const bool ended = reading.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    sim->set_faults({});
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(reading.get());
+}
+
+class ft260_short_feature : public ft260_handle_test, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(ft260_short_feature, IsRefusedAndWritesNothingBack)
+{
+    ASSERT_TRUE(bridge.set_gpio_direction(6, true));
+    ASSERT_TRUE(bridge.write_gpio(6, true));
+    const auto before = sim->gpio_report();
+    sim->set_faults({.short_features = GetParam()});
+    bool level = false;
+    EXPECT_FALSE(bridge.read_gpio(9, level)); // slot 1 is empty: no module may be seen there
+    EXPECT_FALSE(bridge.write_gpio(5, true));
+    EXPECT_FALSE(bridge.set_gpio_direction(5, true));
+    EXPECT_EQ(sim->gpio_report(), before);
+}
+
+// The GPIO report holds five bytes: the id, then values and directions of two pin groups.
+INSTANTIATE_TEST_SUITE_P(Lengths, ft260_short_feature, ::testing::Values(1, 4));
+
+TEST_F(ft260_handle_test, AStatusReportOfItsIdAloneIsRefused)
+{
+    sim->set_faults({.busy = true, .short_features = 1});
+    bool busy = false;
+    EXPECT_FALSE(bridge.status(busy));
+    sim->set_faults({.busy = true, .short_features = 2});
+    EXPECT_TRUE(bridge.status(busy));
+    EXPECT_TRUE(busy);
 }
 
 struct failing_read_case {

@@ -37,6 +37,10 @@ public:
     int read(uint8_t* buffer, size_t& size, int timeoutMs) override
     {
         std::unique_lock guard(lock);
+        if (inbox.empty()) {
+            if (auto unasked = carrier->unsolicited_report())
+                inbox.push_back(*unasked);
+        }
         const auto ready = [this] { return woken || !inbox.empty() || !state->plugged; };
         if (timeoutMs < 0)
             arrived.wait(guard, ready);
