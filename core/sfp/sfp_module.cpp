@@ -16,7 +16,9 @@ constexpr std::size_t date_at = 84;
 constexpr std::size_t text_width = 16;
 constexpr std::size_t bootloader_marker_at = 126;
 constexpr std::uint16_t bus_khz = 100;
-// The maker's controller takes long offsets; a plain EEPROM takes the standard single byte.
+// The maker's controller takes long offsets; a plain EEPROM takes the standard single byte as the
+// address and the rest as data to write.
+constexpr std::size_t standard_offset_width = 1;
 constexpr std::size_t table_offset_width = 4;
 constexpr std::size_t byte_offset_width = 8;
 
@@ -78,7 +80,7 @@ void sfp_module::open()
     bool present = true;
     if (!is_present(present) || !present)
         return;
-    if (!read_msa(msa_))
+    if (!read_identification(msa_))
         return fail("Could not get SFP MSA table");
     if (vendor() != sfp_maker_name)
         return;
@@ -88,6 +90,7 @@ void sfp_module::open()
     record_ = &record->second;
     device_record_ = &sfp_part_devices().at(record->first);
     valid_ = true;
+    confirmed_ = true;
 }
 
 std::string sfp_module::text(std::size_t offset, std::size_t width) const
@@ -122,25 +125,38 @@ std::string sfp_module::hardware_revision() const
     return revision.back() == ' ' ? trim_spaces(revision) : revision;
 }
 
-bool sfp_module::read_table(std::uint8_t address, table& out, std::size_t offset_width)
+bool sfp_module::read_identification(table& out)
 {
-    return write_read(address, little_endian(0, valid_ ? offset_width : 1), out);
+    return write_read(identification_address, little_endian(0, standard_offset_width), out);
+}
+
+// A module swapped in since it was last seen is looked at first with the offset every module takes.
+bool sfp_module::read_long(std::uint8_t address, std::uint64_t offset, std::size_t width, std::span<std::uint8_t> in)
+{
+    if (!confirmed_) {
+        table seen{};
+        confirmed_ = valid_ && read_identification(seen) && same_module(seen);
+        if (!confirmed_)
+            return false;
+    }
+    confirmed_ = write_read(address, little_endian(offset, width), in);
+    return confirmed_;
 }
 
 bool sfp_module::read_msa(table& out)
 {
-    return read_table(identification_address, out, table_offset_width);
+    return read_long(identification_address, 0, table_offset_width, out);
 }
 
 bool sfp_module::read_dmi(table& out)
 {
-    return read_table(diagnostics_address, out, table_offset_width);
+    return read_long(diagnostics_address, 0, table_offset_width, out);
 }
 
 bool sfp_module::read_msa_byte(std::uint64_t offset, std::uint8_t& value)
 {
     std::array<std::uint8_t, 1> in{};
-    if (!write_read(identification_address, little_endian(offset, valid_ ? byte_offset_width : 1), in))
+    if (!read_long(identification_address, offset, byte_offset_width, in))
         return false;
     value = in[0];
     return true;
@@ -161,19 +177,25 @@ bool sfp_module::is_open()
     return valid_ && held && held->is_open();
 }
 
-bool sfp_module::verify_msa()
+bool sfp_module::same_module(const table& seen) const
 {
-    table again{};
-    if (!read_msa(again)) {
-        fail("Failed to read SFP MSA table during verification");
-        return false;
-    }
     const auto same = [&](std::size_t offset) {
-        return std::equal(again.begin() + static_cast<std::ptrdiff_t>(offset),
-                          again.begin() + static_cast<std::ptrdiff_t>(offset + text_width),
+        return std::equal(seen.begin() + static_cast<std::ptrdiff_t>(offset),
+                          seen.begin() + static_cast<std::ptrdiff_t>(offset + text_width),
                           msa_.begin() + static_cast<std::ptrdiff_t>(offset));
     };
     return same(vendor_at) && same(part_number_at) && same(serial_at);
+}
+
+bool sfp_module::verify_msa()
+{
+    table again{};
+    const bool read = read_identification(again);
+    const bool same = read && same_module(again);
+    confirmed_ = valid_ && same;
+    if (!read)
+        fail("Failed to read SFP MSA table during verification");
+    return same;
 }
 
 bool sfp_module::select()

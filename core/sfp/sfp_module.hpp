@@ -76,7 +76,9 @@ private:
 
     std::shared_ptr<i2c_comm> bus();
     pin_access pins();
-    bool read_table(std::uint8_t address, table& out, std::size_t offset_width);
+    bool read_identification(table& out);
+    bool read_long(std::uint8_t address, std::uint64_t offset, std::size_t width, std::span<std::uint8_t> in);
+    bool same_module(const table& seen) const;
     std::string text(std::size_t offset, std::size_t width) const;
     void open();
     void fail(const char* message) const;
@@ -89,6 +91,9 @@ private:
     const sfp_module_record* record_ = nullptr;
     const device_info* device_record_ = nullptr;
     bool valid_ = false;
+    // The module in the slot was last seen to be the one identified here; until it is seen again,
+    // no long offset goes to it.
+    bool confirmed_ = false;
 };
 
 } // namespace zar::core

@@ -345,8 +345,8 @@ std::uint16_t simulated_sfp_module::mdio_register(std::uint32_t key) const
 simulated_sfp_module::snapshot simulated_sfp_module::state() const
 {
     std::lock_guard guard(lock);
-    return {settings,    identification,   in_bootloader, controller_version,
-            phy_version, controller_image, phy_image,     commits};
+    return {settings,    identification,   diagnostics, in_bootloader, controller_version,
+            phy_version, controller_image, phy_image,   commits};
 }
 
 } // namespace zar::devsim

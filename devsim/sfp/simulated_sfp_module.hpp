@@ -35,6 +35,7 @@ public:
     struct snapshot {
         byte_vector settings; // the 22-byte block; the first 6 on modules with the short one
         byte_vector identification;
+        byte_vector diagnostics;
         bool in_bootloader = false;
         std::array<std::uint8_t, 2> controller_version{};
         std::array<std::uint8_t, 3> phy_version{};

@@ -13,6 +13,7 @@
 #include "tests/support/firmware/bytes.hpp"
 #include "tests/support/firmware/ief_writer.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -98,6 +99,38 @@ TEST_F(sfp_socket_end_to_end, AnUnpluggedCarrierEndsItsModules)
     server.remove("KS0001");
     EXPECT_FALSE(component_of<core::settings>(*found[0], component_type::settings).refresh());
     EXPECT_TRUE(core::find_sfp_devices(&events).empty());
+}
+
+TEST_F(sfp_socket_end_to_end, AnotherVendorsModuleSwappedInAfterListingKeepsEveryByte)
+{
+    put(1, "sfp-km-c", "SC0001");
+    server.add(carrier);
+    found = core::find_sfp_devices(&events);
+    ASSERT_EQ(found.size(), 1u);
+    core::device& listed = *found[0];
+
+    // A plain EEPROM whose bytes would show any write, the bootloader marker's neighbours included.
+    auto identification = devsim::sfp_identification_table(*devsim::find_sfp_model("sfp-km-c"), "XO0001", false);
+    const std::string vendor = "Other Optics    ";
+    std::copy(vendor.begin(), vendor.end(), identification.begin() + 20);
+    std::fill(identification.begin() + 120, identification.begin() + 136, 0x5C);
+    auto diagnostics = devsim::sfp_diagnostics_table();
+    std::fill(diagnostics.begin(), diagnostics.begin() + 8, 0xD1);
+    const auto other = std::make_shared<devsim::simulated_sfp_module>(identification, diagnostics);
+    carrier->put(1, other);
+
+    EXPECT_FALSE(listed.open({}, 0));
+    EXPECT_FALSE(component_of<core::settings>(listed, component_type::settings).refresh());
+    EXPECT_TRUE(component_of<core::hardware_info>(listed, component_type::hardware_info).tables().at("SFP").empty());
+    EXPECT_TRUE(core::find_sfp_devices(&events).empty());
+    auto& flasher = component_of<core::accessory_flasher>(listed, component_type::accessory_flasher);
+    EXPECT_FALSE(flasher.flash(0, test_support::bytes(300, 0x77), {}));
+    EXPECT_EQ(other->state().identification, identification);
+    EXPECT_EQ(other->state().diagnostics, diagnostics);
+
+    // The maker's module back in its slot is taken again.
+    put(1, "sfp-km-c", "SC0001");
+    EXPECT_TRUE(listed.open({}, 0));
 }
 
 TEST_F(sfp_socket_end_to_end, TheControllerAndThePhyAreFlashedAndABootloaderIsRecovered)

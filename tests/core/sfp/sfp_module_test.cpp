@@ -169,6 +169,37 @@ TEST_F(sfp_module_test, ASwappedModuleFailsVerification)
     EXPECT_EQ(errors(), strings{"Failed to read SFP MSA table during verification"});
 }
 
+TEST_F(sfp_module_test, AfterAFailedVerificationNoLongOffsetGoesOutUntilTheModuleIsSeenAgain)
+{
+    put(1, "sfp-km-a", "SA0001");
+    const auto module = open(1);
+    const auto maker = sim->module(1);
+    put_table(1, [](auto& table) { put_text(table, 20, "Other Optics    "); });
+    const auto other = sim->module(1)->state().identification;
+    sim->clear_transfers();
+    EXPECT_FALSE(module->verify_msa());
+    bool in_bootloader = true;
+    EXPECT_FALSE(module->is_in_bootloader(in_bootloader));
+    sfp_module::table table{};
+    EXPECT_FALSE(module->read_dmi(table));
+    EXPECT_EQ(sim->module(1)->state().identification, other);
+    sim->put(1, maker);
+    ASSERT_TRUE(module->is_in_bootloader(in_bootloader));
+    EXPECT_FALSE(in_bootloader);
+    const devsim::sfp_i2c_transfer standard{0x50, false, {0}, 0};
+    const devsim::sfp_i2c_transfer whole{0x50, true, {}, 256};
+    EXPECT_EQ(sim->transfers(), (std::vector<devsim::sfp_i2c_transfer>{standard,
+                                                                       whole,
+                                                                       standard,
+                                                                       whole,
+                                                                       standard,
+                                                                       whole,
+                                                                       standard,
+                                                                       whole,
+                                                                       {0x50, false, {126, 0, 0, 0, 0, 0, 0, 0}, 0},
+                                                                       {0x50, true, {}, 1}}));
+}
+
 struct pin_case {
     const char* name;
     std::uint8_t slot;
