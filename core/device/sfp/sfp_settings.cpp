@@ -3,6 +3,7 @@
 #include "core/device/orvix/serializer_lock.hpp"
 #include "core/settings/layouts/sfp_profile_settings.hpp"
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <mutex>
@@ -52,12 +53,15 @@ bool sfp_settings::read_head()
     if (!module->write_read(sfp_module::controller_address, head, std::span(block).first(sfp_head_size)))
         return false;
     // A module left to choose its SerDes rate reports the one it runs at.
-    if (!module->record()->multi_gigabit || block[sfp_serdes_at] != 0)
+    if (!module->record()->multi_gigabit || block[sfp_serdes_at] != 0) {
+        running_serdes.reset();
         return true;
+    }
     std::uint8_t running = 0;
     if (!module->read_msa_byte(sfp_serdes_rate_byte, running))
         return false;
     block[sfp_serdes_at] = serdes_rate(running);
+    running_serdes = block[sfp_serdes_at];
     return true;
 }
 
@@ -76,7 +80,12 @@ bool sfp_settings::write_block()
     if (!serializer)
         return false;
     const std::array<std::uint8_t, 1> head{sfp_read_head};
-    if (!module->write(sfp_module::controller_address, head, std::span(block).first(sfp_head_size)))
+    std::array<std::uint8_t, sfp_head_size> phy{};
+    std::copy_n(block.begin(), sfp_head_size, phy.begin());
+    // The running rate stands for the stored "Auto": the module keeps choosing unless the rate was changed.
+    if (running_serdes == phy[sfp_serdes_at])
+        phy[sfp_serdes_at] = 0;
+    if (!module->write(sfp_module::controller_address, head, phy))
         return false;
     if (block.size() == sfp_head_size)
         return true;

@@ -45,6 +45,8 @@ private:
     sfp_module* module;
     std::unique_ptr<isettings_serializer> serializer;
     std::vector<std::uint8_t> block;
+    // The rate a module left to choose its SerDes rate runs at, shown in place of its 0 ("Auto").
+    std::optional<std::uint8_t> running_serdes;
     value cache;
     bool was_read = false;
 };

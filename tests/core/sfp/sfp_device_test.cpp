@@ -205,7 +205,25 @@ TEST_F(sfp_device_test, AnAutomaticSerdesRateIsWrittenBackAsTheRunningOne)
     auto& block = part<core::settings>(find_one(), component_type::settings);
     EXPECT_EQ(phy_field(block, "serdes_link_speed").get_string(), serdes_label(sfp_serdes_link_speed::gbase_r_5));
     ASSERT_TRUE(block.apply(false));
-    EXPECT_EQ(module_sim->state().settings[5], 4);
+    EXPECT_EQ(module_sim->state().settings[5], 0);
+}
+
+TEST_F(sfp_device_test, ChangingOnlyTheLinkModeKeepsTheAutomaticSerdesRate)
+{
+    auto module_sim = put(1, "sfp-km-e", "SE0001");
+    auto& block = part<core::settings>(find_one(), component_type::settings);
+    phy_field(block, "link_mode") = "Slave";
+    ASSERT_TRUE(block.apply(false));
+    const auto stored = module_sim->state().settings;
+    EXPECT_EQ(std::vector<std::uint8_t>(stored.begin(), stored.begin() + 6),
+              (std::vector<std::uint8_t>{5, 2, 0, 0, 1, 0}));
+    // Shown as the rate it runs at, and still left to the module after a second write.
+    EXPECT_EQ(phy_field(block, "serdes_link_speed").get_string(), serdes_label(sfp_serdes_link_speed::gbase_r_5));
+    ASSERT_TRUE(block.apply(false));
+    EXPECT_EQ(module_sim->state().settings[5], 0);
+    phy_field(block, "serdes_link_speed") = serdes_label(sfp_serdes_link_speed::gbase_r_10);
+    ASSERT_TRUE(block.apply(false));
+    EXPECT_EQ(module_sim->state().settings[5], 5);
 }
 
 TEST_F(sfp_device_test, ASecondReadFailingFailsTheRefreshAndKeepsTheCache)
