@@ -109,7 +109,8 @@ void flexray_settings::refresh()
         const int index = mode_list->findText(QString::fromStdString(stored), Qt::MatchExactly);
         mode_list->setCurrentIndex(index >= 0 ? index : 0);
     }
-    apply(stored);
+    // The enables stay as stored: only the user's choice of a mode switches them.
+    show_rows(flexray_mode_number(stored));
 }
 
 std::string flexray_settings::stored_mode() const
@@ -122,15 +123,10 @@ void flexray_settings::choose(const QString& label)
     const std::string chosen = label.toStdString();
     if (mode != nullptr)
         *mode = core::value(std::string(chosen));
-    apply(chosen);
-    notify();
-}
-
-void flexray_settings::apply(const std::string& label)
-{
-    const std::size_t number = flexray_mode_number(label);
+    const std::size_t number = flexray_mode_number(chosen);
     show_rows(number);
     enable_channels(number);
+    notify();
 }
 
 void flexray_settings::show_rows(std::size_t mode_number)

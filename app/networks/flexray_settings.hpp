@@ -16,8 +16,9 @@ namespace zar::zel {
 class form;
 
 // The FlexRay page: the configuration mode of the channels and the split termination of each
-// channel the mode uses. The mode also decides the network enables of FlexRay 1A, 1B, 2A and 2B.
-// Only the user's choice stores a mode; showing the page selects the stored one and leaves it alone.
+// channel the mode uses. Choosing a mode also switches the network enables of FlexRay 1A, 1B, 2A and
+// 2B. Only the user's choice stores a mode or switches the enables; showing the page selects the
+// stored mode and leaves the mode and the enables alone.
 class flexray_settings : public group_settings {
 public:
     // `module` above 1 offers the modes that need a second channel pair; `enables` may be null.
@@ -42,9 +43,8 @@ public:
     QWidget* row_2a = nullptr;
 
 private:
+    // Stores the mode and switches the rows and the four enables it asks for.
     void choose(const QString& label);
-    // The rows and the four enables that the mode `label` asks for.
-    void apply(const std::string& label);
     void show_rows(std::size_t mode_number);
     void enable_channels(std::size_t mode_number);
 

@@ -51,34 +51,11 @@ struct model_block {
     const char* name;
     zar::core::settings_code code;
     std::function<bytes()> factory_block;
-    // What showing the pages writes on purpose, applied to the block that was read.
-    std::function<void(bytes&)> rewrites = {};
 };
 
 bytes sfp_factory(const char* model)
 {
     return zar::devsim::sfp_factory_block(*zar::devsim::find_sfp_model(model));
-}
-
-// The FlexRay page sets the enables of FlexRay 1A, 1B, 2A and 2B (bits 20, 26, 30 and 31 of the
-// first enable word at 24) from the stored mode (the word at 1118) whenever it is shown; a mode
-// outside the table counts as Disabled.
-void flexray_enables_follow_the_mode(bytes& block)
-{
-    constexpr std::size_t enables = 24;
-    constexpr std::size_t mode = 1118;
-    static const bool on[5][4] = {
-        {false, false, false, false}, {true, false, false, false}, {true, true, false, false},
-        {true, false, true, false},   {true, true, false, false},
-    };
-    const unsigned stored = block[mode] | block[mode + 1] << 8;
-    const unsigned number = stored < 5 ? stored : 0;
-    const int bits[4] = {20, 26, 30, 31};
-    for (int i = 0; i < 4; ++i) {
-        std::uint8_t& byte = block[enables + static_cast<std::size_t>(bits[i] / 8)];
-        const auto mask = static_cast<std::uint8_t>(1u << (bits[i] % 8));
-        byte = static_cast<std::uint8_t>(on[number][i] ? byte | mask : byte & ~mask);
-    }
 }
 
 // Each model the page factory builds, with the block its simulator holds when fresh.
@@ -88,7 +65,7 @@ const std::vector<model_block> models = {
     {"SALK 2", zar::core::settings_codes::salk2, [] { return zar::devsim::salk2_default_settings(); }},
     {"Tramel", zar::core::settings_codes::orvix_tramel, [] { return zar::devsim::tramel_default_settings(); }},
     {"TOVEN3 FlexRay", zar::core::settings_codes::toven3_flexray,
-     [] { return zar::devsim::toven3_flexray_default_settings(); }, flexray_enables_follow_the_mode},
+     [] { return zar::devsim::toven3_flexray_default_settings(); }},
     {"TOVEN3 T1S/LIN", zar::core::settings_codes::toven3_t1s_lin,
      [] { return zar::devsim::toven3_t1s_lin_default_settings(); }},
     {"Brelo 4-1", zar::core::settings_codes::brelo4_1, [] { return zar::devsim::brelo4_2_default_settings(); }},
@@ -256,9 +233,7 @@ private slots:
     {
         QFETCH(int, code);
         QFETCH(bytes, block);
-        bytes unchanged = round_trip(code, block);
-        if (const auto& rewrites = model_of(code).rewrites)
-            rewrites(unchanged);
+        const bytes unchanged = round_trip(code, block);
         const walk_result walked = walk_every_page(code, block);
         QVERIFY2(walked.unexplained.isEmpty(), qPrintable(walked.unexplained.join('\n')));
         QVERIFY2(walked.shown == unchanged, qPrintable(first_difference(unchanged, walked.shown)));

@@ -98,9 +98,11 @@ private slots:
             << "Two Single-Channel (1A, 2A)" << QStringList{"1A", "2A"} << quint64{on_1a | on_2a};
         QTest::newRow("Cold Start") << "Cold Start" << QStringList{"1A", "1B"} << quint64{on_1a | on_1b};
         QTest::newRow("unknown") << "Triple-Channel" << QStringList{} << quint64{0};
+        QTest::newRow("outside the table") << "N/A" << QStringList{} << quint64{0};
     }
 
-    // Whether the device's file brought the mode or the user chose it.
+    // Whether the device's file brought the mode or the user chose it, the mode shows its rows; only
+    // the user's choice switches the channels.
     void a_mode_shows_its_rows_and_switches_its_channels()
     {
         QFETCH(QString, mode);
@@ -108,13 +110,12 @@ private slots:
         QFETCH(quint64, enabled);
         flexray_page stored(2, value(mode.toStdString()));
         QCOMPARE(stored.rows_shown(), rows);
-        QCOMPARE(stored.flexray_enables(), enabled);
-        QCOMPARE(stored.word.get_unsigned() & other_bits, other_bits);
+        QCOMPARE(stored.word, u(flexray_bits | other_bits));
         QCOMPARE(stored.mode, value(mode.toStdString()));
 
-        if (mode == "Triple-Channel")
+        if (mode == "Triple-Channel" || mode == "N/A")
             return;
-        flexray_page chosen(2, value("Single-Channel (1A)"));
+        flexray_page chosen(2, value(mode == "Disabled" ? "Single-Channel (1A)" : "Disabled"));
         chosen.list()->setCurrentText(mode);
         QCOMPARE(chosen.mode, value(mode.toStdString()));
         QCOMPARE(chosen.rows_shown(), rows);
@@ -149,7 +150,7 @@ private slots:
         shown.mode = value("Cold Start");
         shown.shown->refresh();
         QCOMPARE(shown.list()->currentText(), QString("Disabled"));
-        QCOMPARE(shown.flexray_enables(), on_1a | on_1b);
+        QCOMPARE(shown.flexray_enables(), flexray_bits);
         QCOMPARE(shown.rows_shown(), (QStringList{"1A", "1B"}));
         for (int showing = 0; showing < 10; ++showing)
             shown.shown->refresh();
@@ -161,6 +162,39 @@ private slots:
         shown.list()->setCurrentText("Disabled");
         QCOMPARE(shown.mode, value("Disabled"));
         QCOMPARE(shown.flexray_enables(), std::uint64_t{0});
+    }
+
+    // The enables as the device holds them, whatever the mode, until the user chooses one.
+    void showing_reading_and_importing_keep_the_enables_data()
+    {
+        QTest::addColumn<int>("module");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<quint64>("enabled");
+        QTest::newRow("a mode outside the table") << 2 << "N/A" << quint64{flexray_bits | other_bits};
+        QTest::newRow("FlexRay 1B turned off elsewhere") << 2 << "Dual-Channel (1A, 1B)" << quint64{on_1a | other_bits};
+        QTest::newRow("channels on while disabled") << 2 << "Disabled" << quint64{on_1a | on_2a};
+        QTest::newRow("a mode the module does not offer") << 1 << "Cold Start" << quint64{on_1a};
+    }
+
+    void showing_reading_and_importing_keep_the_enables()
+    {
+        QFETCH(int, module);
+        QFETCH(QString, mode);
+        QFETCH(quint64, enabled);
+        const value stored_mode(mode.toStdString());
+        flexray_page shown(module, stored_mode);
+        QCOMPARE(shown.word, u(flexray_bits | other_bits));
+        // A read or an import puts the device's values into the tree and shows them.
+        shown.word = u(enabled);
+        zar::zel::show_loaded(shown.page);
+        QCOMPARE(shown.word, u(enabled));
+        for (int showing = 0; showing < 3; ++showing)
+            shown.shown->refresh();
+        QCOMPARE(shown.word, u(enabled));
+        QCOMPARE(shown.mode, stored_mode);
+
+        shown.list()->setCurrentText("Single-Channel (1A)");
+        QCOMPARE(shown.word, u(on_1a | (enabled & other_bits)));
     }
 
     void without_an_enable_set_the_mode_is_stored_alone()
@@ -194,7 +228,7 @@ private slots:
         flexray_page shown(2, u(3), std::move(termination));
         QCOMPARE(shown.list()->currentText(), QString("Disabled"));
         QCOMPARE(shown.rows_shown(), QStringList{});
-        QCOMPARE(shown.flexray_enables(), std::uint64_t{0});
+        QCOMPARE(shown.flexray_enables(), flexray_bits);
         QCOMPARE(shown.mode, u(3));
         shown.list()->setCurrentText("Dual-Channel (1A, 1B)");
         shown.termination_list("1B")->setCurrentText("100 Ohm");
