@@ -12,6 +12,7 @@ namespace {
 constexpr std::size_t logger_dwcan_size = 22;
 constexpr std::size_t logger_lin_size = 10;
 constexpr std::size_t logger_kline_size = 118;
+constexpr std::size_t logger_ae_size = 16;
 
 // DW CAN 01 (0), LIN 01 (2) and DW CAN 02 (5).
 constexpr std::uint16_t logger_enabled_networks = 0x25;
@@ -50,6 +51,7 @@ byte_vector sennet_default_settings()
     put_reporting(block, 664);
     put_ethernet2(block, 698, factory_ipv4); // ethernet_1
     put_ethernet2(block, 714);               // ethernet_2
+    put_gptp(block, 732);                    // eth_gptp
     return block;
 }
 
@@ -60,10 +62,12 @@ byte_vector sennet2_default_settings()
     set_u16(block, 182, logger_enabled_networks);           // net_enables_1
     put_kline(block, 198);                                  // kline_1
     put_lin(block, 410);                                    // lin_1
+    put_records(block, 440, 16, logger_ae_size, put_ae);    // ae_1 to ae_16
     put_ethernet10g(block, 696);                            // ethernet_10g_3
     put_ethernet10g(block, 720, factory_ipv4);              // ethernet_10g_1
     put_ethernet10g(block, 744);                            // ethernet_10g_2
     put_reporting(block, 770);
+    put_gptp(block, 786);  // eth_gptp
     put_lin(block, 830);   // lin_2
     put_kline(block, 842); // kline_2
     return block;
@@ -77,7 +81,9 @@ byte_vector morvane_default_settings()
     put_kline(block, 154);                                  // kline_1
     put_sfp_ports(block, 380, 396);                         // ethernet_1, ethernet_2
     put_lin(block, 412);                                    // lin_1
+    put_records(block, 442, 2, logger_ae_size, put_ae);     // ae_1, ae_2
     put_reporting(block, 616);
+    put_gptp(block, 666); // eth_gptp
     return block;
 }
 
@@ -88,8 +94,11 @@ byte_vector morvane2_default_settings()
     put_records(block, 98, 10, logger_kline_size, put_kline); // kline_1 to kline_10
     set_u64(block, 1278, logger_enabled_networks);            // net_enables_1
     put_reporting(block, 1306);
+    put_gptp(block, 1330);                                  // eth_gptp
     put_records(block, 1456, 10, logger_lin_size, put_lin); // lin_1 to lin_10
     put_sfp_ports(block, 1556, 1572);                       // ethernet_1, ethernet_2
+    put_fixed_link(block, 1608, link_100mbps, true);        // eth_t1_1: 100 Mbit/s, full duplex
+    put_fixed_link(block, 1640, link_100mbps, true);        // eth_t1_2
     put_records(block, 2080, 6, logger_lin_size, put_lin);  // lin_11 to lin_16
     return block;
 }

@@ -25,6 +25,7 @@ constexpr std::size_t lusk_t1s_net_enables_1 = 6;
 constexpr std::size_t lusk_t1s_reporting = 22;
 constexpr std::size_t lusk_t1s_ethernet = 44;
 constexpr std::size_t lusk_t1s_t1s = 96;
+constexpr std::size_t lusk_t1s_gptp = 124;
 constexpr std::uint64_t lusk_t1s_enabled_networks = std::uint64_t{1} << 29 | std::uint64_t{1} << 36;
 constexpr std::uint8_t plca_local_id = 1;
 
@@ -61,6 +62,7 @@ byte_vector lusk_t1s_default_settings()
     put_ethernet2(block, lusk_t1s_ethernet, factory_ipv4);
     // The 10BASE-T1S port's record at 80 stays zero: 10 Mbit/s, half duplex, no auto-negotiation.
     put_t1s(block, lusk_t1s_t1s, plca_local_id);
+    put_gptp(block, lusk_t1s_gptp);
     return block;
 }
 

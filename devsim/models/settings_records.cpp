@@ -145,6 +145,20 @@ void put_ae(byte_vector& block, std::size_t at)
     set_u16(block, at + 14, ae_link_100mbps); // mode Auto (0) at +0
 }
 
+void put_gptp(byte_vector& block, std::size_t at)
+{
+    set_u32(block, at, 800);        // neighbour propagation delay, ns
+    block[at + 8] = 0;              // delay request interval: 1 s
+    block[at + 9] = 0xFD;           // sync interval: 2^-3 s
+    block[at + 10] = 0;             // announce interval: 1 s
+    block[at + 12] = 246;           // priority 1
+    block[at + 13] = 248;           // clock class
+    block[at + 14] = 254;           // clock accuracy
+    block[at + 15] = 248;           // priority 2
+    set_u16(block, at + 16, 16640); // offset scaled log variance
+    block[at + 18] = 3;             // role: slave
+}
+
 void put_temperature_reporting(byte_vector& block, std::size_t at)
 {
     set_u32(block, at, report_temperature);

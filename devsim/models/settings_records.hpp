@@ -71,6 +71,10 @@ void put_ethernet10g(byte_vector& block, std::size_t at, const ipv4_setup& setup
 // An automotive Ethernet port record: link mode Auto, 100 Mbit/s, IEEE PHY mode, no MAC spoofing.
 void put_ae(byte_vector& block, std::size_t at);
 
+// A gPTP record: a standard-profile slave on no port, sync every 125 ms, with the default clock
+// quality.
+void put_gptp(byte_vector& block, std::size_t at);
+
 // A reporting record that reports the temperature once a second.
 void put_temperature_reporting(byte_vector& block, std::size_t at);
 

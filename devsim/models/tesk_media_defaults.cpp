@@ -33,6 +33,10 @@ constexpr std::size_t kelder3_first_t1s = 400;
 constexpr std::size_t t1s_port_size = 28;
 constexpr std::size_t t1s_record_after = 16;
 
+constexpr std::size_t kelder2_gptp = 216;
+constexpr std::size_t kelder3_gptp = 224;
+constexpr std::size_t a2b_gptp = 296;
+
 constexpr std::size_t a2b_monitor = 234;
 constexpr std::size_t a2b_node = 254;
 
@@ -80,6 +84,7 @@ byte_vector kelder2_default_settings()
     byte_vector block(kelder2_settings_size, 0);
     put_shared(block, kelder2_offsets, kelder_enabled_networks);
     put_kelder_ports(block, kelder2_eth_t1, kelder2_first_t1s, 2);
+    put_gptp(block, kelder2_gptp);
     return block;
 }
 
@@ -88,6 +93,7 @@ byte_vector kelder3_default_settings()
     byte_vector block(kelder3_settings_size, 0);
     put_shared(block, kelder3_offsets, kelder_enabled_networks);
     put_kelder_ports(block, kelder3_eth_t1, kelder3_first_t1s, 6);
+    put_gptp(block, kelder3_gptp);
     return block;
 }
 
@@ -97,6 +103,7 @@ byte_vector a2b_default_settings()
     put_shared(block, a2b_offsets, a2b_enabled_networks);
     put_a2b(block, a2b_monitor, node_monitor);
     put_a2b(block, a2b_node, node_subordinate);
+    put_gptp(block, a2b_gptp);
     return block;
 }
 

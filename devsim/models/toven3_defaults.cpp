@@ -103,21 +103,6 @@ constexpr std::uint16_t digital_threshold_12v = 1181;
 
 constexpr std::uint32_t linux_time_sync_auto = 1;
 
-// gPTP as a standard-profile slave on no port, sync every 125 ms, with the default clock quality.
-void put_gptp(byte_vector& block, std::size_t at)
-{
-    set_u32(block, at, 800);        // neighbour propagation delay, ns
-    block[at + 8] = 0;              // delay request interval: 1 s
-    block[at + 9] = 0xFD;           // sync interval: 2^-3 s
-    block[at + 10] = 0;             // announce interval: 1 s
-    block[at + 12] = 246;           // priority 1
-    block[at + 13] = 248;           // clock class
-    block[at + 14] = 254;           // clock accuracy
-    block[at + 15] = 248;           // priority 2
-    set_u16(block, at + 16, 16640); // offset scaled log variance
-    block[at + 18] = 3;             // role: slave
-}
-
 // CMP off with device id 1; the streams disabled on the first interface, numbered from 1, sent to
 // the broadcast address and carrying no network.
 void put_cmp(byte_vector& block, std::size_t global, std::size_t streams)

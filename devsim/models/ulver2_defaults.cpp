@@ -19,6 +19,7 @@ constexpr std::size_t ulver2_kline_1 = 138;
 constexpr std::size_t ulver2_net_enables_3 = 260;
 constexpr std::size_t ulver2_reporting = 346;
 constexpr std::size_t ulver2_eth = 362;
+constexpr std::size_t ulver2_gptp = 378;
 
 // DW CAN 01 (0) and DW CAN 08 (1); Ethernet 01 (29); AE 01 (36) and AE 02 (37).
 constexpr std::uint16_t ulver2_can_bits = 0x0003;
@@ -41,6 +42,7 @@ byte_vector ulver2_default_settings()
     set_u16(block, ulver2_net_enables_3, ulver2_ae_bits);
     put_temperature_reporting(block, ulver2_reporting);
     put_ethernet2(block, ulver2_eth, factory_ipv4);
+    put_gptp(block, ulver2_gptp);
     return block;
 }
 

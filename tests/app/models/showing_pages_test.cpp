@@ -1,7 +1,8 @@
 // Every model page the factory builds, shown section by section over its simulator's block and over
 // blocks of all zeros and all ones, then read again: the settings come out byte for byte as they
-// went in, and nothing is logged that the block itself does not cause. A new model page joins with
-// one line in `models`.
+// went in, and nothing is logged that the block itself does not cause. Over its simulator's block,
+// every list of a stored setting shows one of its entries. A new model page joins with one line in
+// `models`.
 
 #include "app/editor/device_settings.hpp"
 #include "app/editor/net_enable_setting.hpp"
@@ -31,12 +32,15 @@
 #include "tests/app/support/shown_settings.hpp"
 #include "tests/support/eventually.hpp"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QStackedWidget>
 #include <QTest>
 #include <QThreadPool>
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <set>
 #include <vector>
 
 using zar::core::event_level;
@@ -102,6 +106,14 @@ const model_block& model_of(int code)
     return *std::find_if(models.begin(), models.end(), [code](const model_block& m) { return m.code == code; });
 }
 
+// One row per model, by its settings code.
+void add_model_rows()
+{
+    QTest::addColumn<int>("code");
+    for (const model_block& model : models)
+        QTest::newRow(model.name) << model.code;
+}
+
 QStringList serious(const event_log& log)
 {
     return log.at(event_level::warning) + log.at(event_level::error);
@@ -151,8 +163,28 @@ void settle_pool_reads()
     } while (QThreadPool::globalInstance()->activeThreadCount() > 0);
 }
 
-// Shows every page over `block` as a user clicking down the list would, refreshes each, reads the
-// settings again through the transfers, and encodes the tree. `tamper` may change the page first.
+// The model's pages over a device holding `block`, with a disk to show on the pages that have one.
+std::unique_ptr<shown_settings> settings_over(zar::core::settings_code code, const bytes& block)
+{
+    auto device = zar::test_support::block_device(code, block);
+    device->add_component(std::make_unique<zar::test_support::fake_disk_formatter>(
+        zar::core::disk_details{0, 0, {zar::test_support::ready_disk(zar::test_support::one_tb_sectors)}}));
+    return std::make_unique<shown_settings>(std::move(device));
+}
+
+// Shows every page as a user clicking down the list would, and refreshes each.
+void show_every_page(shown_settings& shown)
+{
+    for (const QString& name : pages_in_order(shown.viewer)) {
+        shown.viewer.select(name);
+        if (auto* shown_page = qobject_cast<zar::zel::page*>(shown.viewer.stack()->currentWidget()))
+            shown_page->refresh();
+    }
+    settle_pool_reads();
+}
+
+// Shows every page over `block`, reads the settings again through the transfers, and encodes the
+// tree. `tamper` may change the page first.
 walk_result walk_every_page(zar::core::settings_code code, const bytes& block,
                             const std::function<void(shown_settings&)>& tamper = {})
 {
@@ -163,18 +195,11 @@ walk_result walk_every_page(zar::core::settings_code code, const bytes& block,
         caused = serious(decoding);
     }
     const event_log walking;
-    auto device = zar::test_support::block_device(code, block);
-    device->add_component(std::make_unique<zar::test_support::fake_disk_formatter>(
-        zar::core::disk_details{0, 0, {zar::test_support::ready_disk(zar::test_support::one_tb_sectors)}}));
-    shown_settings shown(std::move(device));
+    const std::unique_ptr<shown_settings> made = settings_over(code, block);
+    shown_settings& shown = *made;
     if (tamper)
         tamper(shown);
-    for (const QString& name : pages_in_order(shown.viewer)) {
-        shown.viewer.select(name);
-        if (auto* shown_page = qobject_cast<zar::zel::page*>(shown.viewer.stack()->currentWidget()))
-            shown_page->refresh();
-    }
-    settle_pool_reads();
+    show_every_page(shown);
     auto& settings = zar::test_support::block_settings_of(*shown.device);
     walk_result result{block, block, {}};
     const auto encode = [&](bytes& into) {
@@ -198,6 +223,31 @@ walk_result walk_every_page(zar::core::settings_code code, const bytes& block,
             result.unexplained << line;
     }
     return result;
+}
+
+// Every value of the tree, by address.
+void gather_values(const zar::core::value& node, std::set<const zar::core::value*>& into)
+{
+    into.insert(&node);
+    if (node.is_object()) {
+        for (const auto& member : node.get_object())
+            gather_values(member.second, into);
+    } else if (node.is_array()) {
+        for (const zar::core::value& element : node.get_array())
+            gather_values(element, into);
+    }
+}
+
+// The lists at `node` and below that show a setting of the device's tree but no entry of theirs, each
+// named by the ids down to it.
+void gather_unchosen_lists(const zar::zel::generic_setting& node, const std::set<const zar::core::value*>& stored,
+                           const QString& path, QStringList& into)
+{
+    const auto* list = qobject_cast<const QComboBox*>(node.widget);
+    if (list != nullptr && stored.contains(node.value.get()) && list->currentIndex() < 0)
+        into << path;
+    for (const auto& child : node.children)
+        gather_unchosen_lists(*child, stored, path + " / " + QString::fromStdString(child->id), into);
 }
 
 QString first_difference(const bytes& expected, const bytes& actual)
@@ -240,14 +290,24 @@ private slots:
         QVERIFY2(walked.read_again == unchanged, qPrintable(first_difference(unchanged, walked.read_again)));
     }
 
+    // A user's first look at a fresh device finds an entry chosen in every list of a stored setting.
+    void every_stored_list_shows_an_entry_on_a_fresh_device_data() { add_model_rows(); }
+
+    void every_stored_list_shows_an_entry_on_a_fresh_device()
+    {
+        QFETCH(int, code);
+        const std::unique_ptr<shown_settings> shown = settings_over(code, model_of(code).factory_block());
+        show_every_page(*shown);
+        std::set<const zar::core::value*> stored;
+        gather_values(shown->tree(), stored);
+        QStringList unchosen;
+        gather_unchosen_lists(*shown->root, stored, model_of(code).name, unchosen);
+        QVERIFY2(unchosen.isEmpty(), qPrintable(unchosen.join('\n')));
+    }
+
     // The walk catches a page that writes when it is shown, such as a switch page that made the
     // enable bits follow the stored switch.
-    void the_factory_blocks_are_canonical_data()
-    {
-        QTest::addColumn<int>("code");
-        for (const model_block& model : models)
-            QTest::newRow(model.name) << model.code;
-    }
+    void the_factory_blocks_are_canonical_data() { add_model_rows(); }
 
     // So the walk over them is compared with the very bytes the simulator holds.
     void the_factory_blocks_are_canonical()

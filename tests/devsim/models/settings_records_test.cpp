@@ -81,5 +81,22 @@ TEST(Ethernet10gRecords, HoldTheirFlagsSpeedAndAddressAtTheirOffsets)
     EXPECT_EQ(served, expected);
 }
 
+// The record of 36 bytes, the TOVEN 3's and every other model's alike.
+TEST(GptpRecords, HoldASlaveOnNoPortWithTheDefaultClockQuality)
+{
+    byte_vector block(records_margin + 36 + records_margin, 0);
+    put_gptp(block, records_margin);
+    byte_vector expected(block.size(), 0);
+    const std::uint8_t record[] = {
+        0x20, 0x03, 0,    0,    // neighbour propagation delay 800 ns
+        0,    0,    0,    0,    // PHY sync interval
+        0x00, 0xFD, 0x00, 0x00, // intervals 1 s, 125 ms, 1 s; profile standard
+        246,  248,  254,  248,  // priority 1, clock class, clock accuracy, priority 2
+        0x00, 0x41, 3,    0,    // variance 16640, role slave, port disabled
+    };
+    std::copy(std::begin(record), std::end(record), expected.begin() + records_margin);
+    EXPECT_EQ(block, expected);
+}
+
 } // namespace
 } // namespace zar::devsim

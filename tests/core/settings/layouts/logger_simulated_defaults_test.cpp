@@ -29,6 +29,19 @@ const std::vector<decoded_field> logger_common_fields{
     {{"reporting", "fan_speed_interval_ms"}, value(std::uint64_t{1000})},
 };
 
+// The automotive Ethernet ports in mode Auto at 100 Mbit/s.
+std::vector<decoded_field> ae_ports_fields(int count)
+{
+    std::vector<decoded_field> fields;
+    for (int i = 1; i <= count; ++i) {
+        const std::string port = "ae_" + std::to_string(i);
+        fields.push_back({{port, "mode"}, value("Auto")});
+        fields.push_back({{port, "flags", "link_speed"}, value("100Mbps")});
+        fields.push_back({{port, "flags", "phy_mode"}, value("IEEE")});
+    }
+    return fields;
+}
+
 // The factory address on Ethernet 01, where the port has the Ethernet record.
 const std::vector<decoded_field> logger_ethernet_fields{
     {{"ethernet_1", "flags", "enable_tcp_ip"}, value(true)},  {{"ethernet_1", "ip"}, value("192.168.69.10")},
@@ -78,6 +91,12 @@ const std::vector<decoded_field> morvane2_own_fields{
     {{"lin_10", "baud_rate"}, value("19200")},
     {{"lin_16", "mode"}, value("Normal")},
     {{"kline_10", "baud_rate"}, value("10400")},
+    // The 100BASE-T1 ports at their fixed speed.
+    {{"eth_t1_1", "link_speed"}, value("100Mbps")},
+    {{"eth_t1_1", "flags", "full_duplex"}, value(true)},
+    {{"eth_t1_1", "flags", "auto_negotiate"}, value(false)},
+    {{"eth_t1_2", "link_speed"}, value("100Mbps")},
+    {{"eth_t1_2", "flags", "full_duplex"}, value(true)},
 };
 
 struct logger_block {
@@ -89,23 +108,27 @@ struct logger_block {
 
 TEST(LoggerSimulatedDefaults, DecodeToTheChosenFactorySettingsAndEncodeBackByteForByte)
 {
+    const std::vector<decoded_field>& gptp = test_support::simulated_gptp_fields();
+    const std::vector<decoded_field> two_ae_ports = ae_ports_fields(2);
+    const std::vector<decoded_field> sixteen_ae_ports = ae_ports_fields(16);
     const logger_block blocks[] = {
         {"Sennet",
          settings_codes::tesksennet,
          devsim::sennet_default_settings(),
-         {&logger_common_fields, &logger_ethernet_fields, &sennet_own_fields}},
+         {&logger_common_fields, &logger_ethernet_fields, &sennet_own_fields, &gptp}},
         {"Sennet 2",
          settings_codes::tesksennet2,
          devsim::sennet2_default_settings(),
-         {&logger_common_fields, &sennet2_own_fields}},
+         {&logger_common_fields, &sennet2_own_fields, &sixteen_ae_ports, &gptp}},
         {"Morvane",
          settings_codes::teskmorvane,
          devsim::morvane_default_settings(),
-         {&logger_common_fields, &logger_ethernet_fields, &morvane_own_fields, &morvane_sfp_fields}},
+         {&logger_common_fields, &logger_ethernet_fields, &morvane_own_fields, &morvane_sfp_fields, &two_ae_ports,
+          &gptp}},
         {"Morvane 2",
          settings_codes::teskmorvane2,
          devsim::morvane2_default_settings(),
-         {&logger_common_fields, &logger_ethernet_fields, &morvane_sfp_fields, &morvane2_own_fields}},
+         {&logger_common_fields, &logger_ethernet_fields, &morvane_sfp_fields, &morvane2_own_fields, &gptp}},
     };
     for (const auto& b : blocks) {
         SCOPED_TRACE(b.model);

@@ -99,7 +99,7 @@ TEST(SmallEthernetSimulatedDefaults, DecodeToTheChosenFactorySettingsAndEncodeBa
          with(with(lusk3_port("auto_eth"), lusk3_port("eth10g")),
               {{{"net_enables_2"}, value(std::uint64_t{0x2000})}, {{"net_enables_3"}, value(std::uint64_t{0x0010})}})},
         {"Lusk T1S", settings_codes::teskluskt1s, devsim::lusk_t1s_default_settings(),
-         with(factory_tcp_ip("ethernet"),
+         with(with(factory_tcp_ip("ethernet"), test_support::simulated_gptp_fields()),
               {
                   {{"net_enables_1"}, value(std::uint64_t{1} << 29 | std::uint64_t{1} << 36)},
                   {{"reporting", "flags", "temp_enable"}, value(true)},
@@ -112,7 +112,7 @@ TEST(SmallEthernetSimulatedDefaults, DecodeToTheChosenFactorySettingsAndEncodeBa
               })},
         {"Ulver 2", settings_codes::teskulver2, devsim::ulver2_default_settings(),
          with(with(auto_100mbps("ae_1"), auto_100mbps("ae_2")),
-              with(factory_tcp_ip("eth"),
+              with(with(factory_tcp_ip("eth"), test_support::simulated_gptp_fields()),
                    {
                        {{"dwcan_1", "baud_rate"}, value("500000")},
                        {{"dwcan_2", "baud_rate"}, value("500000")},

@@ -16,7 +16,7 @@ using test_support::decoded_field;
 
 std::vector<decoded_field> shared_fields(const char* ethernet)
 {
-    return {
+    std::vector<decoded_field> fields{
         {{"dwcan_1", "baud_rate"}, value("500000")},
         {{"dwcan_1", "fd_baud_rate"}, value("2000000")},
         {{"dwcan_2", "baud_rate"}, value("500000")},
@@ -37,6 +37,9 @@ std::vector<decoded_field> shared_fields(const char* ethernet)
         {{ethernet, "net_mask"}, value("255.255.255.0")},
         {{ethernet, "gateway"}, value("192.168.69.1")},
     };
+    fields.insert(fields.end(), test_support::simulated_gptp_fields().begin(),
+                  test_support::simulated_gptp_fields().end());
+    return fields;
 }
 
 std::vector<decoded_field> kelder_fields(int t1s_ports)

@@ -51,18 +51,6 @@ const std::vector<decoded_field>& family_fields()
         {{"linux_settings", "allow_boot"}, value(true)},
         {{"linux_settings", "use_external_wifi_antenna"}, value("Internal")},
         {{"linux_settings", "ethernet_config_port"}, value("USB")},
-        {{"eth_gptp", "profile"}, value("Standard")},
-        {{"eth_gptp", "role"}, value("Slave")},
-        {{"eth_gptp", "port"}, value("Disabled")},
-        {{"eth_gptp", "delay_request_interval"}, value(std::int64_t{0})},
-        {{"eth_gptp", "sync_interval"}, value(std::int64_t{-3})},
-        {{"eth_gptp", "announce_interval"}, value(std::int64_t{0})},
-        {{"eth_gptp", "neighbor_prop_delay"}, value(std::uint64_t{800})},
-        {{"eth_gptp", "priority_1"}, value(std::uint64_t{246})},
-        {{"eth_gptp", "priority_2"}, value(std::uint64_t{248})},
-        {{"eth_gptp", "clock_class"}, value(std::uint64_t{248})},
-        {{"eth_gptp", "clock_accuracy"}, value(std::uint64_t{254})},
-        {{"eth_gptp", "offset_scaled_log_variance"}, value(std::uint64_t{16640})},
         {{"cmp_global", "cmp_enabled"}, value(false)},
         {{"cmp_global", "device_id"}, value(std::uint64_t{1})},
         {{"network_time_sync"}, value("Auto")},
@@ -189,6 +177,7 @@ TEST(Toven3SimulatedDefaults, DecodeToTheChosenFactorySettingsAndEncodeBackByteF
         SCOPED_TRACE(b.model);
         test_support::expect_block_reads_back(b.code, b.block, [&b](const value& tree) {
             test_support::expect_fields(tree, family_fields());
+            test_support::expect_fields(tree, test_support::simulated_gptp_fields());
             test_support::expect_fields(tree, b.own_fields);
             expect_factory_streams(tree);
         });
@@ -211,6 +200,7 @@ TEST(Toven3SimulatedDefaults, DecodeTheTramelsBlockToTheFamilysValues)
     test_support::expect_block_reads_back(settings_codes::orvix_tramel, devsim::tramel_default_settings(),
                                           [&fields](const value& tree) {
                                               test_support::expect_fields(tree, fields);
+                                              test_support::expect_fields(tree, test_support::simulated_gptp_fields());
                                               EXPECT_FALSE(tree.contains("cmp_global"));
                                               EXPECT_FALSE(tree.contains("can_terminations_1"));
                                               EXPECT_FALSE(tree.contains("ethernet_2_2"));

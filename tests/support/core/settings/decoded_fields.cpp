@@ -8,6 +8,25 @@
 
 namespace zar::test_support {
 
+const std::vector<decoded_field>& simulated_gptp_fields()
+{
+    static const std::vector<decoded_field> fields{
+        {{"eth_gptp", "profile"}, core::value("Standard")},
+        {{"eth_gptp", "role"}, core::value("Slave")},
+        {{"eth_gptp", "port"}, core::value("Disabled")},
+        {{"eth_gptp", "delay_request_interval"}, core::value(std::int64_t{0})},
+        {{"eth_gptp", "sync_interval"}, core::value(std::int64_t{-3})},
+        {{"eth_gptp", "announce_interval"}, core::value(std::int64_t{0})},
+        {{"eth_gptp", "neighbor_prop_delay"}, core::value(std::uint64_t{800})},
+        {{"eth_gptp", "priority_1"}, core::value(std::uint64_t{246})},
+        {{"eth_gptp", "priority_2"}, core::value(std::uint64_t{248})},
+        {{"eth_gptp", "clock_class"}, core::value(std::uint64_t{248})},
+        {{"eth_gptp", "clock_accuracy"}, core::value(std::uint64_t{254})},
+        {{"eth_gptp", "offset_scaled_log_variance"}, core::value(std::uint64_t{16640})},
+    };
+    return fields;
+}
+
 void expect_fields(const core::value& tree, const std::vector<decoded_field>& fields)
 {
     for (const auto& field : fields) {

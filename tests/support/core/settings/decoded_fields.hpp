@@ -16,6 +16,10 @@ struct decoded_field {
     core::value expected;
 };
 
+// The gPTP record `eth_gptp` of every simulated model: a standard-profile slave on no port, sync
+// every 125 ms, with the default clock quality.
+const std::vector<decoded_field>& simulated_gptp_fields();
+
 // Expects each field at its path in `tree`; a field that differs is named by its path.
 void expect_fields(const core::value& tree, const std::vector<decoded_field>& fields);
 
