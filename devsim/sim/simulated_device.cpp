@@ -121,7 +121,16 @@ std::vector<delivery> simulated_device::timed_answer(const host_packet& packet)
     auto reply = answer(packet);
     if (!reply)
         return {};
-    return {{std::chrono::milliseconds{0}, std::move(*reply)}};
+    return {{reply_pause(packet), std::move(*reply)}};
+}
+
+std::chrono::milliseconds simulated_device::reply_pause(const host_packet& packet) const
+{
+    const auto command = command_of(packet);
+    const auto extended = command ? extended_of(*command) : std::nullopt;
+    if (!wil || !extended || !wil_gateway::takes(extended->id))
+        return std::chrono::milliseconds{0};
+    return wil->reply_pause(*extended);
 }
 
 std::optional<byte_vector> simulated_device::answer(const host_packet& packet)

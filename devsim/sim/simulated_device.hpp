@@ -52,6 +52,8 @@ private:
     void answer_packets(byte_view bytes, std::vector<delivery>& out);
     void answer_salk_frame(const salk_frame& frame, std::vector<delivery>& out);
     std::vector<delivery> timed_answer(const host_packet& packet);
+    // How long the device takes before it answers the packet's command.
+    std::chrono::milliseconds reply_pause(const host_packet& packet) const;
     std::optional<byte_vector> answer(const host_packet& packet);
     std::optional<byte_vector> answer(const host_command& command);
     std::optional<byte_vector> answer_service(const host_command& command);

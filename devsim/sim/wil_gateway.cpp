@@ -120,6 +120,14 @@ std::optional<byte_vector> wil_gateway::answer(const extended_command& command, 
     }
 }
 
+std::chrono::milliseconds wil_gateway::reply_pause(const extended_command& command) const
+{
+    if (command.id != wil_key_id || command.data.empty())
+        return std::chrono::milliseconds{0};
+    const auto late = profile_.late_key_operations.find(command.data[0]);
+    return late != profile_.late_key_operations.end() ? late->second : std::chrono::milliseconds{0};
+}
+
 wil_gateway_state wil_gateway::snapshot() const
 {
     const std::lock_guard hold(lock_);

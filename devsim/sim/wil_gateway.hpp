@@ -5,6 +5,7 @@
 #include "devsim/wire/host_command.hpp"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -67,6 +68,9 @@ public:
     // The reply packet, or nothing for a request it leaves unanswered. `settings` is the stored
     // settings block, whose SPI switches it reads.
     std::optional<byte_vector> answer(const extended_command& command, byte_view settings);
+
+    // How long after the request the gateway sends its answer to it.
+    std::chrono::milliseconds reply_pause(const extended_command& command) const;
 
     wil_gateway_state snapshot() const;
 

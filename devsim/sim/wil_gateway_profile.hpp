@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -19,6 +20,9 @@ struct wil_gateway_profile {
     bool silent_status = false;
     bool silent_data = false;
     bool silent_key = false;
+    // Key requests of these operations (0 set, 1 check, 2 clear) answered this much later, so the
+    // host may have sent its next request by then.
+    std::map<std::uint8_t, std::chrono::milliseconds> late_key_operations{};
     // The configuration query never finishes; its polls carry another function code; its data is
     // cut to this many bytes.
     bool query_never_finishes = false;

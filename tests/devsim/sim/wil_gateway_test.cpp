@@ -1,6 +1,7 @@
 #include "devsim/models/model_profiles.hpp"
 #include "devsim/sim/wil_gateway.hpp"
 #include "devsim/wire/device_packet.hpp"
+#include "tests/devsim/bootloader/bootloader_wire.hpp"
 
 #include <gtest/gtest.h>
 
@@ -329,6 +330,28 @@ TEST(WilGateway, FaultSwitchesSpoilTheirAnswers)
     wil_into_standby(counted);
     EXPECT_EQ(counted.call(0, 8), wil_done(8));
     EXPECT_EQ(counted.data(0)->at(496), 40);
+}
+
+TEST(WilGateway, LateKeyOperationsAreAnsweredThatMuchLater)
+{
+    using std::chrono::milliseconds;
+    auto profile = model_profile("wbms", "J80001");
+    profile.wil_gateway->late_key_operations = {{0, milliseconds{250}}};
+    simulated_device device(profile);
+    byte_vector set(20, 0);
+    set[1] = 1;
+    byte_vector check = set;
+    check[0] = 1;
+    const auto late = device.deliveries(test::extended_packet_of(0x3C, set));
+    ASSERT_EQ(late.size(), 1u);
+    EXPECT_EQ(late[0].pause, milliseconds{250});
+    EXPECT_TRUE(device.wil_snapshot()->managers[1].key_set) << "kept at once, answered later";
+    const auto prompt = device.deliveries(test::extended_packet_of(0x3C, check));
+    ASSERT_EQ(prompt.size(), 1u);
+    EXPECT_EQ(prompt[0].pause, milliseconds{0});
+    const auto call = device.deliveries(test::extended_packet_of(0x2F, byte_vector{0, 0, 1, 0, 6}));
+    ASSERT_EQ(call.size(), 1u);
+    EXPECT_EQ(call[0].pause, milliseconds{0});
 }
 
 TEST(WilGateway, TheWbmsModelCarriesTheGatewayAndItsWilRecord)
