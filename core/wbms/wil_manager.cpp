@@ -3,7 +3,6 @@
 #include "core/diagnostics/event_manager.hpp"
 #include "core/wbms/wil_config_file.hpp"
 #include "core/wbms/wil_exchange.hpp"
-#include "zarorv/messages/device_status_messages.hpp"
 
 #include <chrono>
 
@@ -284,9 +283,7 @@ bool wil_manager::reset_manager(std::uint8_t spi)
 bool wil_manager::is_spi_port_key_set(std::uint8_t port)
 {
     info("Checking if key is set on SPI port " + spi_name(port) + "...");
-    const auto reply = wil_exchange<zarorv::SPIPortKeyMessage>(
-        device_.get(), [&] { return device_->setSPIPortKey(port, key_check, {}); },
-        std::make_shared<zarorv::MessageFilter>(Message::Type::SPIPortKey), clock_);
+    const auto reply = key_request(port, key_check, {});
     if (!reply) {
         error("Failed to check if key is set on SPI port " + spi_name(port) + ".");
         return false;
@@ -297,19 +294,28 @@ bool wil_manager::is_spi_port_key_set(std::uint8_t port)
 
 bool wil_manager::set_spi_port_key(std::uint8_t port, std::array<std::uint8_t, 16> key)
 {
-    const bool sent = device_ && device_->setSPIPortKey(port, key_set, key);
+    const bool answered = key_request(port, key_set, key) != nullptr;
     key.fill(0);
-    if (!sent)
+    if (!answered)
         error("Failed to set key on SPI port " + spi_name(port) + ".");
-    return sent;
+    return answered;
 }
 
 bool wil_manager::clear_spi_port_key(std::uint8_t port)
 {
-    const bool sent = device_ && device_->setSPIPortKey(port, key_clear, {});
-    if (!sent)
+    const bool answered = key_request(port, key_clear, {}) != nullptr;
+    if (!answered)
         error("Failed to clear key on SPI port " + spi_name(port) + ".");
-    return sent;
+    return answered;
+}
+
+// The reply carries no port, so every key request waits for its own reply before the next one goes.
+std::shared_ptr<zarorv::SPIPortKeyMessage> wil_manager::key_request(std::uint8_t port, std::uint8_t operation,
+                                                                    const std::array<std::uint8_t, 16>& key)
+{
+    return wil_exchange<zarorv::SPIPortKeyMessage>(
+        device_.get(), [&] { return device_->setSPIPortKey(port, operation, key); },
+        std::make_shared<zarorv::MessageFilter>(Message::Type::SPIPortKey), clock_);
 }
 
 bool wil_manager::erase_wil_manager_config(std::uint8_t spi)

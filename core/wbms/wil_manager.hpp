@@ -5,6 +5,7 @@
 #include "core/wbms/wil_requests.hpp"
 #include "zarorv/device/device.hpp"
 #include "zarorv/link/commands.hpp"
+#include "zarorv/messages/device_status_messages.hpp"
 #include "zarorv/messages/generic_api_messages.hpp"
 #include "zarorv/util/clock.hpp"
 
@@ -53,7 +54,7 @@ public:
 
     // False also when the gateway does not answer.
     bool is_spi_port_key_set(std::uint8_t port);
-    // Whether the request was sent; no reply is awaited.
+    // Whether the gateway answered; its reply is taken here, so it cannot answer a later check.
     bool set_spi_port_key(std::uint8_t port, std::array<std::uint8_t, 16> key);
     bool clear_spi_port_key(std::uint8_t port);
 
@@ -73,6 +74,8 @@ private:
     bool call_accepted(const std::vector<std::uint8_t>& payload, const std::string& failure);
     std::shared_ptr<zarorv::GenericAPIStatusMessage> request_status();
     std::shared_ptr<zarorv::GenericAPIDataMessage> request_data(std::uint8_t instance);
+    std::shared_ptr<zarorv::SPIPortKeyMessage> key_request(std::uint8_t port, std::uint8_t operation,
+                                                           const std::array<std::uint8_t, 16>& key);
     bool send_extended(zarorv::ExtendedCommand command, const std::vector<std::uint8_t>& payload);
     // The version word of the last WIL component, or 0 without one.
     std::uint32_t acl_layout_version();

@@ -260,6 +260,21 @@ TEST_F(WilFaults, KeyRequestsThatFailSayWhich)
               (std::vector<std::string>{"Failed to set key on SPI port 2.", "Failed to clear key on SPI port 1."}));
 }
 
+// The key reply names no port: a set's or clear's reply that comes late must not answer the check
+// that follows it. Each check's own reply comes later still, so a check that takes any key reply
+// takes the set's or clear's.
+TEST_F(WilFaults, ALateKeyReplyAnswersOnlyItsOwnRequest)
+{
+    open_with({.late_key_operations = {{0, 250ms}, {1, 200ms}, {2, 250ms}}});
+    auto wil = manager();
+    ASSERT_TRUE(wil.set_spi_port_key(1, {0x11}));
+    EXPECT_FALSE(wil.is_spi_port_key_set(0));
+    EXPECT_TRUE(wil.is_spi_port_key_set(1));
+    ASSERT_TRUE(wil.clear_spi_port_key(1));
+    EXPECT_FALSE(wil.is_spi_port_key_set(1));
+    EXPECT_TRUE(lines(event_level::error).empty());
+}
+
 TEST_F(WilFaults, AConfigFileIsCheckedBeforeAnythingIsSent)
 {
     std::filesystem::create_directory(folder.path() / "folder.cfg");
