@@ -233,6 +233,13 @@ std::optional<std::vector<acl_entry>> wil_manager::acl_entries_of(const std::vec
         error("Insufficient data in MAC address buffer.");
         return std::nullopt;
     }
+    // Entries past the area in front of the count would be made of the count and what follows it.
+    const std::size_t room = count_at / sizeof(acl_entry);
+    if (count > room) {
+        warning("ACL count " + std::to_string(count) + " is more than the " + std::to_string(room) +
+                " entries the list holds; the list is refused.");
+        return std::nullopt;
+    }
     std::vector<acl_entry> entries(count);
     for (std::size_t i = 0; i < count; ++i)
         std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(i * sizeof(acl_entry)), sizeof(acl_entry),
@@ -410,6 +417,12 @@ void wil_manager::info(const std::string& line) const
 {
     if (events_ != nullptr)
         events_->log(line, event_level::info);
+}
+
+void wil_manager::warning(const std::string& line) const
+{
+    if (events_ != nullptr)
+        events_->log(line, event_level::warning);
 }
 
 void wil_manager::error(const std::string& line) const

@@ -84,6 +84,7 @@ private:
     std::vector<zarorv::ComponentVersion> components() const;
 
     void info(const std::string& line) const;
+    void warning(const std::string& line) const;
     void error(const std::string& line) const;
 
     std::shared_ptr<zarorv::Device> device_;

@@ -156,6 +156,40 @@ TEST_F(WilFaults, ListDataTooShortForItsCountFails)
     }
 }
 
+// A count the entry area in front of it cannot hold, however long the data after it.
+TEST_F(WilFaults, ACountPastTheListAreaIsRefusedWithAWarning)
+{
+    struct area_case {
+        const char* name;
+        std::uint32_t version;
+        devsim::wil_gateway_profile faults;
+        std::string warning;
+    };
+    const area_case cases[] = {
+        {"63 in 504 bytes",
+         devsim::default_wil_version,
+         {.acl_bytes = 504, .acl_count = 63},
+         "ACL count 63 is more than the 62 entries the list holds; the list is refused."},
+        {"70 in 600 bytes",
+         devsim::default_wil_version,
+         {.acl_bytes = 600, .acl_count = 70},
+         "ACL count 70 is more than the 62 entries the list holds; the list is refused."},
+        {"65 in 600 bytes on 1.1.0.12",
+         wil_wide_acl,
+         {.acl_bytes = 600, .acl_count = 65},
+         "ACL count 65 is more than the 64 entries the list holds; the list is refused."},
+    };
+    for (const auto& c : cases) {
+        open_with(c.faults, c.version);
+        EXPECT_FALSE(manager().refresh_acl(0, wil_instance::wil_1)) << c.name;
+        EXPECT_EQ(lines(event_level::warning), std::vector<std::string>{c.warning}) << c.name;
+        EXPECT_TRUE(lines(event_level::error).empty()) << c.name;
+        EXPECT_EQ(traffic().back(), disconnect(c.version == wil_wide_acl ? 0 : 1, 0)) << c.name;
+        library->close();
+        log.clear();
+    }
+}
+
 TEST_F(WilFaults, SixtyTwoEntriesAreReadWhereTheCountSitsAt496)
 {
     open_with({.acl_count = 62});
