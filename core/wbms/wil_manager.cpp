@@ -3,6 +3,7 @@
 #include "core/diagnostics/event_manager.hpp"
 #include "core/wbms/wil_config_file.hpp"
 #include "core/wbms/wil_exchange.hpp"
+#include "core/wbms/wil_sequence_lock.hpp"
 
 #include <chrono>
 
@@ -45,11 +46,12 @@ std::uint8_t instance_byte(wil_instance instance)
 } // namespace
 
 wil_manager::wil_manager(std::shared_ptr<zarorv::Device> device, event_manager* events)
-    : device_(std::move(device)), events_(events), own_clock_(zarorv::Clock::steady()), clock_(*own_clock_)
+    : device_(std::move(device)), sequence_(wil_sequence_lock(device_)), events_(events),
+      own_clock_(zarorv::Clock::steady()), clock_(*own_clock_)
 {}
 
 wil_manager::wil_manager(std::shared_ptr<zarorv::Device> device, event_manager* events, zarorv::Clock& clock)
-    : device_(std::move(device)), events_(events), clock_(clock)
+    : device_(std::move(device)), sequence_(wil_sequence_lock(device_)), events_(events), clock_(clock)
 {}
 
 std::optional<std::uint8_t> wil_manager::get_wil_version()
@@ -149,6 +151,8 @@ bool wil_manager::send_reset_manager_msg(std::uint8_t spi, std::uint8_t offset, 
 
 std::optional<adi_wil_configuration_1_x_t> wil_manager::query_wil_manager_info(std::uint8_t spi)
 {
+    // The polls read the status of the gateway's last function, which another caller's call would change.
+    const std::lock_guard turn(*sequence_);
     const auto offset = get_wil_version();
     if (!offset)
         return std::nullopt;
@@ -354,6 +358,7 @@ bool wil_manager::load_wil_manager_config(std::uint8_t spi, const std::filesyste
 
 bool wil_manager::within_connection(std::uint8_t ports, wil_instance instance, bool standby, const work& step)
 {
+    const std::lock_guard turn(*sequence_);
     const auto offset = get_wil_version();
     if (!offset)
         return false;

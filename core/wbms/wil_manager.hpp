@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +28,9 @@ class event_manager;
 // step is logged; every operation runs to its end on the calling thread, keeps no state and gives
 // a negative result (never an exception) when the device fails or stays silent. `ports` selects
 // port A (0), port B (1) or both (2); `spi` is 0 for "SPI 1" (port A) and 1 for "SPI 2".
+// The operations that run a sequence of exchanges (a connection with its work, or the query and
+// its polls) hold the device's sequence lock for their whole length, so managers made for the
+// same device by different callers take turns; the single steps below them do not take it.
 class wil_manager {
 public:
     // A null device fails every operation.
@@ -88,6 +92,7 @@ private:
     void error(const std::string& line) const;
 
     std::shared_ptr<zarorv::Device> device_;
+    std::shared_ptr<std::mutex> sequence_;
     event_manager* events_;
     std::shared_ptr<zarorv::Clock> own_clock_;
     zarorv::Clock& clock_;

@@ -9,12 +9,14 @@
 #include "devsim/mobrel/sharing_service.hpp"
 #include "devsim/models/model_profiles.hpp"
 #include "devsim/sim/simulated_device.hpp"
+#include "tests/support/clock/held_pause_clock.hpp"
 #include "tests/support/scoped_env.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "zarorv/models/tesk/tesk_wbms.hpp"
 #include "zarorv/transports/mobrel.hpp"
 
 #include <fstream>
+#include <future>
 #include <gtest/gtest.h>
 #include <optional>
 #include <vector>
@@ -47,6 +49,12 @@ protected:
 
     devsim::wil_gateway_state managers() const { return *gateway.wil_snapshot(); }
 
+    static std::shared_ptr<zarorv::Device> library_of(core::device& device)
+    {
+        return dynamic_cast<core::orvix_communication&>(*device.component(core::component_type::communication))
+            .library_device;
+    }
+
     test_support::temp_folder files;
     test_support::scoped_env appdata{"APPDATA", files.path().string()};
     test_support::scoped_env use_service{"REVEDIZAZ_USE_MOBREL", std::nullopt};
@@ -62,8 +70,7 @@ TEST_F(WbmsOperationsEndToEnd, EveryOperationReachesTheGatewaysManagers)
     core::device& device = *list.front();
     EXPECT_EQ(device.description(), "Tesk-wBMS J80001");
     ASSERT_TRUE(device.open([](auto, const std::string&, auto) {}, 0));
-    const auto library =
-        dynamic_cast<core::orvix_communication&>(*device.component(core::component_type::communication)).library_device;
+    const auto library = library_of(device);
     ASSERT_NE(std::dynamic_pointer_cast<zarorv::TeskwBMS>(library), nullptr);
     core::wil_manager wil(library, &events);
 
@@ -102,6 +109,34 @@ TEST_F(WbmsOperationsEndToEnd, EveryOperationReachesTheGatewaysManagers)
     EXPECT_EQ(managers().managers[1].resets, 1u);
     EXPECT_EQ(managers().networks[0].mode, 2) << "a reset leaves Standby";
     EXPECT_FALSE(managers().networks[0].connected());
+    EXPECT_TRUE(device.close());
+}
+
+// Two callers on one gateway, as two wBMS pages: the load pauses after its connect until the
+// reset's connect has re-pointed the connection to SPI 2, or, as it should, it cannot get in.
+TEST_F(WbmsOperationsEndToEnd, TwoCallersSequencesTakeTurns)
+{
+    const core::device_list list = core::find_devices(&events, nullptr);
+    ASSERT_EQ(list.size(), 1u);
+    core::device& device = *list.front();
+    ASSERT_TRUE(device.open([](auto, const std::string&, auto) {}, 0));
+    const auto library = library_of(device);
+    const auto file = files.path() / "manager.cfg";
+    std::ofstream(file, std::ios::binary) << std::string(64, 'L');
+
+    test_support::held_pause_clock paused([this] { return managers().networks[0].port_b; },
+                                          std::chrono::milliseconds{2000});
+    auto load = std::async(std::launch::async, [&] {
+        return core::wil_manager(library, &events, paused).load_wil_manager_config(0, file);
+    });
+    ASSERT_TRUE(test_support::eventually([&] { return paused.pausing(); }));
+    auto reset = std::async(std::launch::async, [&] { return core::wil_manager(library, &events).reset_manager(1); });
+    EXPECT_TRUE(load.get());
+    EXPECT_TRUE(reset.get());
+    EXPECT_EQ(managers().managers[0].configuration_file, devsim::byte_vector(64, 'L'));
+    EXPECT_TRUE(managers().managers[1].configuration_file.empty());
+    EXPECT_EQ(managers().managers[0].resets, 1u);
+    EXPECT_EQ(managers().managers[1].resets, 1u);
     EXPECT_TRUE(device.close());
 }
 
