@@ -83,9 +83,12 @@ inline std::vector<request> joined(std::vector<request> a, const std::vector<req
 }
 
 // A simulated wBMS gateway over the in-process link, with a WIL manager over it that logs to the
-// fixture's event manager and pauses on a leaping clock.
+// fixture's event manager and pauses on a leaping clock. The clock moves only by the pauses and the
+// waits nobody answers, so the query's 50 ms window counts polls, not how busy the machine is.
 class wil_gateway_link : public device_tests::library_device_test {
 protected:
+    wil_gateway_link() { clock.real_time = false; }
+
     void TearDown() override
     {
         if (library)
