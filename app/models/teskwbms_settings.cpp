@@ -25,9 +25,14 @@ const std::vector<cm_net> teskwbms_networks = {cm_net::dwcan_01, cm_net::dwcan_0
 
 constexpr int teskwbms_terminated_networks = 2;
 
+std::filesystem::path wil_config_path(const QString& file)
+{
+    return std::filesystem::path(QFile::encodeName(file).toStdString());
+}
+
 } // namespace
 
-teskwbms_settings::teskwbms_settings(core::device* device) : device_settings(device)
+teskwbms_settings::teskwbms_settings(core::device* device) : device_settings(device), wil_(wil_source_of(device))
 {
     for (const char* word : {"net_enables_1", "net_enables_2", "net_enables_3", "net_enables_4"})
         enables_.add(value(word), 16);
@@ -50,70 +55,70 @@ core::net_enables* teskwbms_settings::net_enables()
 
 std::optional<std::uint8_t> teskwbms_settings::get_wil_version()
 {
-    return wil().get_wil_version();
+    return wil_().get_wil_version();
 }
 
 bool teskwbms_settings::connect_wil_manager(std::uint8_t ports, std::uint16_t value, std::uint8_t offset,
                                             wil_instance instance)
 {
-    return wil().connect_wil_manager(ports, value, offset, instance);
+    return wil_().connect_wil_manager(ports, value, offset, instance);
 }
 
 bool teskwbms_settings::disconnect_wil_managers(std::uint8_t offset, wil_instance instance)
 {
-    return wil().disconnect_wil_managers(offset, instance);
+    return wil_().disconnect_wil_managers(offset, instance);
 }
 
 bool teskwbms_settings::get_mode(std::uint8_t offset, wil_instance instance, std::uint8_t& mode)
 {
-    return wil().get_mode(offset, instance, mode);
+    return wil_().get_mode(offset, instance, mode);
 }
 
 bool teskwbms_settings::set_to_standby(std::uint8_t offset, wil_instance instance)
 {
-    return wil().set_to_standby(offset, instance);
+    return wil_().set_to_standby(offset, instance);
 }
 
 bool teskwbms_settings::send_reset_manager_msg(std::uint8_t spi, std::uint8_t offset, wil_instance instance)
 {
-    return wil().send_reset_manager_msg(spi, offset, instance);
+    return wil_().send_reset_manager_msg(spi, offset, instance);
 }
 
 std::optional<core::adi_wil_configuration_1_x_t> teskwbms_settings::query_wil_manager_info(std::uint8_t spi)
 {
-    return wil().query_wil_manager_info(spi);
+    return wil_().query_wil_manager_info(spi);
 }
 
 std::optional<std::vector<std::array<std::uint8_t, 8>>> teskwbms_settings::refresh_acl(std::uint8_t ports,
                                                                                        wil_instance instance)
 {
-    return wil().refresh_acl(ports, instance);
+    return wil_().refresh_acl(ports, instance);
 }
 
 bool teskwbms_settings::update_acl(std::uint8_t ports, wil_instance instance,
                                    std::vector<std::array<std::uint8_t, 8>> entries)
 {
-    return wil().update_acl(ports, instance, std::move(entries));
+    return wil_().update_acl(ports, instance, std::move(entries));
 }
 
 bool teskwbms_settings::reset_manager(std::uint8_t spi)
 {
-    return wil().reset_manager(spi);
+    return wil_().reset_manager(spi);
 }
 
 bool teskwbms_settings::is_spi_port_key_set(std::uint8_t port)
 {
-    return wil().is_spi_port_key_set(port);
+    return wil_().is_spi_port_key_set(port);
 }
 
 bool teskwbms_settings::set_spi_port_key(std::uint8_t port, std::array<std::uint8_t, 16> key)
 {
-    return wil().set_spi_port_key(port, key);
+    return wil_().set_spi_port_key(port, key);
 }
 
 bool teskwbms_settings::clear_spi_port_key(std::uint8_t port)
 {
-    return wil().clear_spi_port_key(port);
+    return wil_().clear_spi_port_key(port);
 }
 
 bool teskwbms_settings::is_acl_locked()
@@ -123,20 +128,20 @@ bool teskwbms_settings::is_acl_locked()
 
 bool teskwbms_settings::erase_wil_manager_config(std::uint8_t spi)
 {
-    return wil().erase_wil_manager_config(spi);
+    return wil_().erase_wil_manager_config(spi);
 }
 
 bool teskwbms_settings::load_wil_manager_config(std::uint8_t spi, const QString& file)
 {
-    return wil().load_wil_manager_config(spi, std::filesystem::path(QFile::encodeName(file).toStdString()));
+    return wil_().load_wil_manager_config(spi, wil_config_path(file));
 }
 
-core::wil_manager teskwbms_settings::wil() const
+teskwbms_settings::wil_source teskwbms_settings::wil_source_of(core::device* device)
 {
     if (device == nullptr)
-        return core::wil_manager(nullptr, nullptr);
+        return {};
     const auto* link = dynamic_cast<core::orvix_communication*>(device->component(core::component_type::communication));
-    return core::wil_manager(link != nullptr ? link->library_device : nullptr, device->events());
+    return {link != nullptr ? link->library_device : nullptr, device->events()};
 }
 
 void teskwbms_settings::add_own_sections()
@@ -159,27 +164,32 @@ void teskwbms_settings::add_own_sections()
 
 void teskwbms_settings::add_wbms_pages()
 {
+    // Each page runs these on the pool: they hold the library device, never this page.
+    const wil_source wil = wil_;
     core::value* spi_config = value("spi_config");
     auto* spi = add<wbms_spi_settings>(
         "SPI Configuration", spi_config,
         wbms_spi_settings::callbacks{
-            [this](std::uint8_t port, wbms_spi_settings::key k) { return set_spi_port_key(port, k); },
-            [this](std::uint8_t port) { return clear_spi_port_key(port); },
-            [this](std::uint8_t port) { return is_spi_port_key_set(port); },
+            [wil](std::uint8_t port, wbms_spi_settings::key k) { return wil().set_spi_port_key(port, k); },
+            [wil](std::uint8_t port) { return wil().clear_spi_port_key(port); },
+            [wil](std::uint8_t port) { return wil().is_spi_port_key_set(port); },
         });
     auto* manager = add<wbms_manager_settings>(
-        "Manager Configuration", [this](std::uint8_t spi) { return query_wil_manager_info(spi); },
-        [this](std::uint8_t spi) { return reset_manager(spi); },
-        [this](std::uint8_t spi) { return erase_wil_manager_config(spi); },
-        [this](std::uint8_t spi, const QString& file) { return load_wil_manager_config(spi, file); }, spi_config);
+        "Manager Configuration", [wil](std::uint8_t spi) { return wil().query_wil_manager_info(spi); },
+        [wil](std::uint8_t spi) { return wil().reset_manager(spi); },
+        [wil](std::uint8_t spi) { return wil().erase_wil_manager_config(spi); },
+        [wil](std::uint8_t spi, const QString& file) {
+            return wil().load_wil_manager_config(spi, wil_config_path(file));
+        },
+        spi_config);
     spi->set_manager_settings(manager);
     auto* acl = add<wbms_acl_settings>(
         "wBMS ACL", value("wil_1"), value("wil_2"),
-        [this](std::uint8_t ports, wil_instance instance) { return refresh_acl(ports, instance); },
-        [this](std::uint8_t ports, wil_instance instance, std::vector<std::array<std::uint8_t, 8>> entries) {
-            return update_acl(ports, instance, std::move(entries));
+        [wil](std::uint8_t ports, wil_instance instance) { return wil().refresh_acl(ports, instance); },
+        [wil](std::uint8_t ports, wil_instance instance, std::vector<std::array<std::uint8_t, 8>> entries) {
+            return wil().update_acl(ports, instance, std::move(entries));
         },
-        [this] { return is_acl_locked(); });
+        &teskwbms_settings::is_acl_locked);
     add<wbms_network_settings>("wBMS Network Settings", value("wil_1"), value("wil_1_network_metadata_buff_count"),
                                value("wil_2"), value("wil_2_network_metadata_buff_count"), value("gateway"), spi_config,
                                acl);

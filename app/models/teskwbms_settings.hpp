@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -25,7 +26,9 @@ public:
     core::net_enables* net_enables() override;
 
     // The WIL manager operations, over the device's library device; each runs to its end on the
-    // calling thread, so a page calls them off the GUI thread.
+    // calling thread, so a page calls them off the GUI thread. The wireless BMS pages get the same
+    // operations bound to the library device itself, not to this page, which a rebuild of the
+    // device's pages may destroy while they run.
     std::optional<std::uint8_t> get_wil_version();
     bool connect_wil_manager(std::uint8_t ports, std::uint16_t value, std::uint8_t offset, wil_instance instance);
     bool disconnect_wil_managers(std::uint8_t offset, wil_instance instance);
@@ -40,17 +43,26 @@ public:
     bool set_spi_port_key(std::uint8_t port, std::array<std::uint8_t, 16> key);
     bool clear_spi_port_key(std::uint8_t port);
     // The access list is always editable.
-    bool is_acl_locked();
+    static bool is_acl_locked();
     bool erase_wil_manager_config(std::uint8_t spi);
     bool load_wil_manager_config(std::uint8_t spi, const QString& file);
 
 private:
+    // Makes the WIL manager over the library device of the communication component, which it holds;
+    // a device without one fails every operation.
+    struct wil_source {
+        std::shared_ptr<zarorv::Device> library;
+        core::event_manager* events = nullptr;
+
+        core::wil_manager operator()() const { return core::wil_manager(library, events); }
+    };
+
+    static wil_source wil_source_of(core::device* device);
     void add_own_sections();
     // The SPI, manager, ACL and network pages, over the operations above.
     void add_wbms_pages();
-    // Over the library device of the communication component; a device without one fails every
-    // operation.
-    core::wil_manager wil() const;
+
+    wil_source wil_;
 
     // Four 16-bit words, then a 64-bit one.
     core::net_enables enables_;

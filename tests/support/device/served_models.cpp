@@ -7,8 +7,21 @@
 
 namespace zar::test_support {
 
-served_model::served_model(const std::string& model, const std::string& serial)
-    : serial(serial), device(devsim::model_profile(model, serial))
+namespace {
+
+devsim::device_profile adjusted_profile(devsim::device_profile profile,
+                                        const std::function<void(devsim::device_profile&)>& adjust)
+{
+    if (adjust)
+        adjust(profile);
+    return profile;
+}
+
+} // namespace
+
+served_model::served_model(const std::string& model, const std::string& serial,
+                           const std::function<void(devsim::device_profile&)>& adjust)
+    : serial(serial), device(adjusted_profile(devsim::model_profile(model, serial), adjust))
 {}
 
 std::uint8_t served_model::byte(std::size_t at) const
@@ -25,8 +38,8 @@ std::uint16_t served_model::u16(std::size_t at) const
 served_models::served_models(std::initializer_list<model> models)
 {
     std::vector<devsim::served_device> served;
-    for (const auto& [kind, serial] : models) {
-        served_model* played = devices_.emplace_back(std::make_unique<served_model>(kind, serial)).get();
+    for (const auto& [kind, serial, adjust] : models) {
+        served_model* played = devices_.emplace_back(std::make_unique<served_model>(kind, serial, adjust)).get();
         served.push_back({serial, [played](devsim::byte_view bytes) { return played->device.receive(bytes); }});
     }
     service_ = std::make_unique<devsim::sharing_service>(std::move(served), 0);

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -16,7 +17,9 @@ namespace zar::test_support {
 
 // One simulated device of a zar-devsim model, answering on the sharing service's thread.
 struct served_model {
-    served_model(const std::string& model, const std::string& serial);
+    // `adjust`, when given, changes the model's profile before the device is made: the faults of a test.
+    served_model(const std::string& model, const std::string& serial,
+                 const std::function<void(devsim::device_profile&)>& adjust = {});
 
     // The settings block the device holds now, a byte and a little-endian u16 of it.
     devsim::byte_vector block() const { return device.settings_snapshot(); }
@@ -34,6 +37,7 @@ public:
     struct model {
         std::string name;
         std::string serial;
+        std::function<void(devsim::device_profile&)> adjust{};
     };
 
     // In the order the service lists them.
