@@ -9,9 +9,20 @@
 #include <QVBoxLayout>
 
 namespace zar::zel {
+namespace {
 
-KeyDialog::KeyDialog(QWidget* parent) : QDialog(parent), key_edit(new QLineEdit(this))
+QWidget* window_of(QWidget* parent)
 {
+    return parent != nullptr ? parent->window() : nullptr;
+}
+
+} // namespace
+
+KeyDialog::KeyDialog(QWidget* parent) : QDialog(window_of(parent)), key_edit(new QLineEdit(this))
+{
+    // Whoever made the box on the stack destroys it; its parent going must only end it.
+    if (parent != nullptr)
+        connect(parent, &QObject::destroyed, this, &QDialog::reject);
     setWindowTitle("Set Encryption Key");
     auto* prompt = new QLabel("Type in 16 Byte Key and click 'OK' to load key to SPI Port.", this);
     prompt->setWordWrap(true);

@@ -148,17 +148,21 @@ void wbms_spi_settings::read_keys()
 
 void wbms_spi_settings::set_key(std::uint8_t port)
 {
-    QWidget* row = encryption[port].row;
+    // The boxes run event loops in which the device may go, and the page's widgets and this page
+    // with it: the row's guard says whether anything of the page is left to use.
+    const QPointer<QWidget> row = encryption[port].row;
     QString text;
     std::optional<key> typed;
     while (!typed) {
         const std::optional<QString> answer = dialogs().key(row, text);
-        if (!answer)
+        if (!row || !answer)
             return;
         text = *answer;
         typed = parse_key(text);
         if (!typed)
             dialogs().critical(row, "Invalid input", "Key size needs to be 16 bytes!");
+        if (!row)
+            return;
     }
     steps->run(
         "Setting the key of SPI " + QString::number(port + 1),

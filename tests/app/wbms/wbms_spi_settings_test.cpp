@@ -11,6 +11,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <memory>
+#include <utility>
 
 using wbms_fakes::fake_gateway;
 using zar::core::value;
@@ -50,6 +53,37 @@ struct spi_page {
 };
 
 const char* const spi_upper_key = "00112233445566778899AABBCCDDEEFF";
+
+// Answers from the script, but the page's widgets go while the box of kind `during` is open, as they
+// do when the device goes inside the box's event loop.
+class page_going_dialogs : public scripted_dialogs {
+public:
+    page_going_dialogs(std::unique_ptr<zar::zel::settings_page>& shown, QString during)
+        : shown_(shown), during_(std::move(during))
+    {}
+
+    std::optional<QString> key(QWidget* parent, const QString& text) override
+    {
+        std::optional<QString> answer = scripted_dialogs::key(parent, text);
+        go("key");
+        return answer;
+    }
+    void critical(QWidget* parent, const QString& title, const QString& text) override
+    {
+        scripted_dialogs::critical(parent, title, text);
+        go("critical");
+    }
+
+private:
+    void go(const QString& kind)
+    {
+        if (kind == during_)
+            shown_.reset();
+    }
+
+    std::unique_ptr<zar::zel::settings_page>& shown_;
+    QString during_;
+};
 
 } // namespace
 
@@ -120,6 +154,47 @@ private slots:
         QCOMPARE(dialogs.seen[2].text, short_key);
         QCOMPARE(page.gateway->calls(), QStringList());
         QVERIFY(!page.encrypted(0)->isChecked());
+    }
+
+    void a_page_gone_while_a_key_box_is_open_sends_nothing_data()
+    {
+        QTest::addColumn<QString>("during");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("kinds");
+        QTest::newRow("key dialog") << "key" << QStringList{spi_upper_key} << QStringList{"key"};
+        QTest::newRow("short key box") << "critical" << QStringList{QString(spi_upper_key).left(31), spi_upper_key}
+                                       << QStringList{"key", "critical"};
+    }
+
+    void a_page_gone_while_a_key_box_is_open_sends_nothing()
+    {
+        QFETCH(QString, during);
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, kinds);
+        spi_page page;
+        page.gateway->forget_calls();
+        page_going_dialogs dialogs(page.shown, during);
+        for (const QString& k : keys)
+            dialogs.keys.push_back(k);
+        page.page.encryption[0].set_key->click();
+        QVERIFY(page.shown == nullptr);
+        QVERIFY(page.page.steps.isNull());
+        QStringList shown_kinds;
+        for (const auto& box : dialogs.seen)
+            shown_kinds.append(box.kind);
+        QCOMPARE(shown_kinds, kinds);
+        QCOMPARE(page.gateway->calls(), QStringList());
+    }
+
+    void the_key_dialog_ends_cancelled_when_its_parent_goes()
+    {
+        QWidget window;
+        auto* row = new QWidget(&window);
+        zar::zel::KeyDialog dialog(row);
+        QTimer::singleShot(0, row, [row] { row->deleteLater(); });
+        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+        // It belongs to the window: the row took nothing of it when it went.
+        QCOMPARE(dialog.parentWidget(), &window);
     }
 
     void the_box_shows_the_answer_after_a_send_data()

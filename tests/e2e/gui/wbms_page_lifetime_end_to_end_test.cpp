@@ -1,11 +1,15 @@
-// The Tesk-wBMS pages through the real main window while the gateway's key work outlives them.
+// The Tesk-wBMS pages through the real main window while the gateway's key work outlives them: the
+// pages rebuilt during a key check, and the gateway gone while the key dialog is open.
 
 #include "app/device_view/device_view.hpp"
 #include "app/devices/device_work.hpp"
+#include "app/dialogs/qt_dialogs.hpp"
 #include "app/editor/device_settings.hpp"
 #include "app/shell/error_page.hpp"
 #include "app/shell/main_window.hpp"
+#include "app/wbms/key_dialog.hpp"
 #include "app/wbms/wbms_spi_settings.hpp"
+#include "app/widgets/combo_box.hpp"
 #include "tests/app/support/main_window_steps.hpp"
 #include "tests/app/support/program_run.hpp"
 #include "tests/app/support/qtest_registry.hpp"
@@ -14,9 +18,14 @@
 #include "tests/support/device/served_models.hpp"
 #include "zarorv/transports/mobrel.hpp"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
+#include <memory>
 
 using zar::test_support::eventually_gui;
 using zar::test_support::settled;
@@ -25,6 +34,15 @@ using zar::zel::main_window;
 namespace wbms_lifetime_e2e {
 
 const QString lifetime_gateway = "Tesk-wBMS J80001";
+
+// Scripted boxes, but the key dialog a user meets.
+class real_key_dialog : public zar::test_support::scripted_dialogs {
+public:
+    std::optional<QString> key(QWidget* parent, const QString& text) override
+    {
+        return zar::zel::qt_dialogs().key(parent, text);
+    }
+};
 
 zar::zel::wbms_spi_settings* spi_page_of(zar::zel::device_view* view)
 {
@@ -80,6 +98,47 @@ private slots:
                 QVERIFY(view->isEnabled());
                 QVERIFY(!rebuilt->encryption[0].encrypted->isChecked());
                 QVERIFY(window.current_device() != nullptr && window.current_device()->is_open());
+            },
+            {"zar-zel"}, zar::zel::find_attached_devices);
+        QCOMPARE(code, 0);
+    }
+
+    void the_gateway_gone_while_its_key_dialog_is_open_closes_the_dialog()
+    {
+        zar::test_support::user_folder user;
+        auto served = std::make_unique<zar::test_support::served_models>(
+            std::initializer_list<zar::test_support::served_models::model>{{"wbms", "J80001"}});
+        wbms_lifetime_e2e::real_key_dialog dialogs;
+
+        const int code = zar::test_support::run_with(
+            [&](main_window& window) {
+                zar::zel::device_view* view = zar::test_support::connect_listed(window, lifetime_gateway);
+                QVERIFY(view != nullptr);
+                zar::zel::wbms_spi_settings* spi = wbms_lifetime_e2e::spi_page_of(view);
+                QVERIFY(spi != nullptr);
+                QVERIFY(wbms_lifetime_e2e::device_work_ended());
+                const QPointer<QWidget> row = spi->encryption[0].row;
+
+                // Once the dialog is open, the gateway's service stops: the device goes, inside the
+                // dialog's event loop.
+                QTimer stop;
+                QObject::connect(&stop, &QTimer::timeout, &stop, [&] {
+                    if (qobject_cast<zar::zel::KeyDialog*>(QApplication::activeModalWidget()) == nullptr)
+                        return;
+                    served.reset();
+                    stop.stop();
+                });
+                stop.start(10);
+                spi->encryption[0].set_key->click();
+
+                QVERIFY(served == nullptr);
+                QVERIFY(row.isNull());
+                QVERIFY(QApplication::activeModalWidget() == nullptr);
+                QVERIFY(settled(window));
+                QVERIFY(eventually_gui([&] { return window.selector()->findText(lifetime_gateway) < 0; }));
+                QCOMPARE(window.stack()->count(), 1);
+                QVERIFY(!dialogs.seen.isEmpty());
+                QCOMPARE(dialogs.seen.back().text, lifetime_gateway + " can no longer be found");
             },
             {"zar-zel"}, zar::zel::find_attached_devices);
         QCOMPARE(code, 0);
