@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+class QCheckBox;
+class QLabel;
 class QLineEdit;
 
 namespace zar::zel {
@@ -13,9 +15,19 @@ class KeyDialog : public QDialog {
     Q_OBJECT
 
 public:
+    // The hexadecimal digits of a key.
+    static constexpr int digits = 32;
+
     explicit KeyDialog(QWidget* parent);
 
     QLineEdit* key_edit;
+    // Shows the typed digits while checked; the key is hidden otherwise.
+    QCheckBox* show_key;
+    // How many of the 32 digits are there.
+    QLabel* digit_count;
+
+private:
+    void count_digits();
 };
 
 } // namespace zar::zel

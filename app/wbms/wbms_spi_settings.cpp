@@ -8,6 +8,7 @@
 #include "app/forms/generic_form.hpp"
 #include "app/networks/network_form.hpp"
 #include "app/wbms/device_steps.hpp"
+#include "app/wbms/key_dialog.hpp"
 #include "app/wbms/wbms_manager_settings.hpp"
 #include "app/wbms/wbms_page.hpp"
 #include "core/options/wbms_options.hpp"
@@ -22,7 +23,6 @@ namespace zar::zel {
 namespace {
 
 const char* const spi_external = "External (isoSPI)";
-constexpr int spi_key_digits = 32;
 
 } // namespace
 
@@ -118,7 +118,7 @@ void wbms_spi_settings::set_manager_settings(wbms_manager_settings* page)
 std::optional<wbms_spi_settings::key> wbms_spi_settings::parse_key(const QString& text)
 {
     const auto hex_digit = [](QChar c) { return c.isDigit() || (c.toLower() >= 'a' && c.toLower() <= 'f'); };
-    if (text.size() != spi_key_digits || !std::all_of(text.begin(), text.end(), hex_digit))
+    if (text.size() != KeyDialog::digits || !std::all_of(text.begin(), text.end(), hex_digit))
         return std::nullopt;
     key made{};
     for (std::size_t i = 0; i < made.size(); ++i) {

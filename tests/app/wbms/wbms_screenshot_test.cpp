@@ -11,6 +11,8 @@
 #include "tests/app/support/settled_screenshot.hpp"
 #include "tests/app/wbms/wbms_fakes.hpp"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -146,6 +148,11 @@ private slots:
         zar::test_support::save_screenshot(dialog, "wbms_key_dialog_" + wbms_theme_name(theme));
         QCOMPARE(dialog.key_edit->echoMode(), QLineEdit::Password);
         QCOMPARE(dialog.windowTitle(), QString("Set Encryption Key"));
+        QCOMPARE(dialog.digit_count->text(), QString("20/32 hexadecimal digits"));
+        dialog.show_key->click();
+        dialog.key_edit->setText("00112233445566778899AABBCCDDEEFF");
+        zar::test_support::save_screenshot(dialog, "wbms_key_dialog_shown_" + wbms_theme_name(theme));
+        QCOMPARE(dialog.key_edit->echoMode(), QLineEdit::Normal);
         zar::test_support::use_theme_look(zar::test_support::light_theme);
     }
 };

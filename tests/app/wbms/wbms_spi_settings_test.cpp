@@ -302,6 +302,27 @@ private slots:
         QCOMPARE(dialog.key_edit->echoMode(), QLineEdit::Password);
     }
 
+    void the_key_dialog_counts_the_digits_and_shows_them_on_request()
+    {
+        zar::zel::KeyDialog dialog(nullptr);
+        QCOMPARE(dialog.show_key->text(), QString("Show"));
+        QVERIFY(!dialog.show_key->isChecked());
+        QCOMPARE(dialog.digit_count->text(), QString("0/32 hexadecimal digits"));
+        QTest::keyClicks(dialog.key_edit, "0g1-F");
+        QCOMPARE(dialog.digit_count->text(), QString("3/32 hexadecimal digits"));
+        dialog.show_key->click();
+        QCOMPARE(dialog.key_edit->echoMode(), QLineEdit::Normal);
+        QTest::keyClicks(dialog.key_edit, QString(spi_upper_key));
+        QCOMPARE(dialog.digit_count->text(), QString("32/32 hexadecimal digits"));
+        dialog.show_key->click();
+        QCOMPARE(dialog.key_edit->echoMode(), QLineEdit::Password);
+        QTest::keyClick(dialog.key_edit, Qt::Key_Backspace);
+        QCOMPARE(dialog.digit_count->text(), QString("31/32 hexadecimal digits"));
+        // Text given to the box is counted as well.
+        dialog.key_edit->setText(spi_upper_key);
+        QCOMPARE(dialog.digit_count->text(), QString("32/32 hexadecimal digits"));
+    }
+
     void key_text_to_bytes_data()
     {
         QTest::addColumn<QString>("text");
