@@ -2,7 +2,6 @@
 
 #include "app/application/log_event.hpp"
 #include "app/dialogs/dialog_provider.hpp"
-#include "app/editor/mac_address_validator.hpp"
 #include "app/editor/value_path.hpp"
 #include "app/forms/card_styled_form.hpp"
 #include "app/forms/form_header.hpp"
@@ -38,14 +37,6 @@ constexpr int acl_header_width = 250;
 constexpr int acl_selector_padding = 30;
 // The manager takes a moment to hold what was written before it is read back.
 constexpr std::chrono::milliseconds acl_settle_time{100};
-
-bool acl_accepts(QString text)
-{
-    mac_address_validator validator;
-    validator.octets = 8;
-    int position = 0;
-    return validator.validate(text, position) == QValidator::Acceptable;
-}
 
 QPushButton* acl_button(const QString& text, const QString& tip, QWidget* parent)
 {
@@ -203,11 +194,8 @@ void wbms_acl_settings::show_list(const std::optional<std::vector<mac>>& entries
     read_failed->setVisible(!entries);
     if (!entries)
         return;
-    for (const mac& address : *entries) {
-        const QString text = hex_octets(address);
-        if (acl_accepts(text))
-            append(text, true);
-    }
+    for (const mac& address : *entries)
+        append(hex_octets(address), true);
 }
 
 std::optional<wbms_acl_settings::mac> wbms_acl_settings::parse_entry(const QString& text)
@@ -293,12 +281,20 @@ void wbms_acl_settings::import_file()
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return;
     QTextStream in(&file);
-    while (!in.atEnd()) {
+    // A line is taken only when "Update ACL" could write it.
+    QStringList left_out;
+    for (int number = 1; !in.atEnd(); ++number) {
         QString line = in.readLine();
         line.replace('-', ':');
-        if (acl_accepts(line))
+        if (parse_entry(line))
             append(line, false);
+        else if (!line.trimmed().isEmpty())
+            left_out.append(QString::number(number));
     }
+    if (!left_out.isEmpty())
+        log_event("ACL import from " + path +
+                      " left out the lines that are not complete MAC addresses: " + left_out.join(", ") + ".",
+                  core::event_level::warning);
 }
 
 void wbms_acl_settings::export_file()

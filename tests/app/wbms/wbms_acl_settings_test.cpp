@@ -232,6 +232,65 @@ private slots:
         QCOMPARE(dialogs.seen[0].title, QString("Import Settings"));
     }
 
+    void import_takes_what_the_write_takes_and_names_the_rest_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("taken");
+        QTest::newRow("colons") << QByteArray("64:F9:C0:00:00:00:00:02") << "64:F9:C0:00:00:00:00:02";
+        QTest::newRow("dashes") << QByteArray("64-F9-C0-00-00-00-00-02") << "64:F9:C0:00:00:00:00:02";
+        QTest::newRow("lower case, one digit") << QByteArray("64:f9:c0:0:0:0:0:2") << "64:f9:c0:0:0:0:0:2";
+        QTest::newRow("seven colons") << QByteArray(":::::::") << "";
+        QTest::newRow("seven dashes") << QByteArray("-------") << "";
+        QTest::newRow("two octets") << QByteArray("64:F9::::::") << "";
+        QTest::newRow("one empty octet") << QByteArray("64:F9:C0:00::00:00:02") << "";
+        QTest::newRow("seven octets") << QByteArray("64:F9:C0:00:00:00:00") << "";
+        QTest::newRow("nine octets") << QByteArray("64:F9:C0:00:00:00:00:02:03") << "";
+        QTest::newRow("three digits") << QByteArray("64:F9:C0:00:00:00:00:100") << "";
+        QTest::newRow("not hex") << QByteArray("64:F9:C0:00:00:00:00:0G") << "";
+        QTest::newRow("space") << QByteArray("64:F9:C0:00:00:00:00: 2") << "";
+        QTest::newRow("word") << QByteArray("word") << "";
+    }
+
+    // Each line between two good ones: a line taken is the write's, one left out is named by its number.
+    void import_takes_what_the_write_takes_and_names_the_rest()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, taken);
+        zar::test_support::start_application_once();
+        zar::test_support::event_log log;
+        const zar::test_support::temp_folder folder;
+        const QString path = QString::fromStdString((folder.path() / "acl.txt").string());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("64:F9:C0:00:00:00:00:01\n" + line + "\n\n64:F9:C0:00:00:00:00:03\n");
+        file.close();
+        acl_page page(wbms_fakes::wil(true, false), wbms_fakes::wil(false, false), std::vector<mac>{});
+        scripted_dialogs dialogs;
+        dialogs.file_names = {path};
+        page.page.import_button->click();
+
+        QStringList expected{"64:F9:C0:00:00:00:00:01", "64:F9:C0:00:00:00:00:03"};
+        if (!taken.isEmpty())
+            expected.insert(1, taken);
+        QCOMPARE(page.entries(), expected);
+        const QStringList warned = log.at(zar::core::event_level::warning);
+        if (taken.isEmpty())
+            QCOMPARE(warned, QStringList{"ACL import from " + path +
+                                         " left out the lines that are not complete MAC addresses: 2."});
+        else
+            QCOMPARE(warned, QStringList());
+
+        // Every line taken is written; each taken line above reads 64:F9:C0:00:00:00:00:02.
+        page.page.check_all_button->click();
+        page.gateway->forget_calls();
+        page.page.update_button->click();
+        page.settled();
+        const QString middle = taken.isEmpty() ? "" : "64:F9:C0:00:00:00:00:02 ";
+        QCOMPARE(page.gateway->calls(),
+                 QStringList({"update_acl 0 0 [64:F9:C0:00:00:00:00:01 " + middle + "64:F9:C0:00:00:00:00:03]",
+                              "refresh_acl 0 0"}));
+    }
+
     void export_writes_one_line_per_entry_and_reads_back()
     {
         const zar::test_support::temp_folder folder;
