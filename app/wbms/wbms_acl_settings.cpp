@@ -225,8 +225,11 @@ void wbms_acl_settings::append(const QString& text, bool checked)
 
 void wbms_acl_settings::write_checked()
 {
+    // A box runs an event loop in which the device, and this page with its list, may go.
+    const QPointer<QListWidget> shown = list;
     if (!read_failed->isHidden() &&
-        !confirm_continue(list, "The ACL could not be read from the device. Write the checked addresses anyway?"))
+        (!confirm_continue(list, "The ACL could not be read from the device. Write the checked addresses anyway?") ||
+         !shown))
         return;
     std::vector<mac> entries;
     for (int row = 0; row < list->count(); ++row) {
@@ -273,9 +276,10 @@ void wbms_acl_settings::set_all_checked(bool checked)
 
 void wbms_acl_settings::import_file()
 {
+    const QPointer<QListWidget> shown = list;
     const QString path = dialogs().open_file_name(list, "Import Settings", QString(), acl_file_filter);
     const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile() || info.size() > acl_file_limit)
+    if (!shown || path.isEmpty() || !info.isFile() || info.size() > acl_file_limit)
         return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -299,8 +303,9 @@ void wbms_acl_settings::import_file()
 
 void wbms_acl_settings::export_file()
 {
+    const QPointer<QListWidget> shown = list;
     const QString path = dialogs().save_file_name(list, "Export Settings", QString(), acl_file_filter);
-    if (path.isEmpty())
+    if (!shown || path.isEmpty())
         return;
     QStringList texts;
     for (int row = 0; row < list->count(); ++row)

@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <algorithm>
 #include <utility>
@@ -173,10 +174,12 @@ QWidget* wbms_manager_settings::build_load_form(QWidget* parent)
             [call = erase, port] { return call && call(port); }, [](bool) {});
     });
     QObject::connect(browse_button, &QPushButton::clicked, made, [this] {
+        // The dialog runs an event loop in which the device, and this page with its field, may go.
+        const QPointer<QLineEdit> field = file_edit;
         const QString chosen = dialogs().open_file_name(page_widget, "Open Configuration File", QString(),
                                                         "Configuration File (*.cfg);;All files (*)");
-        if (!chosen.isEmpty())
-            file_edit->setText(chosen);
+        if (field && !chosen.isEmpty())
+            field->setText(chosen);
     });
     QObject::connect(load_button, &QPushButton::clicked, made, [this] {
         const std::uint8_t port = target_port();

@@ -291,6 +291,42 @@ private slots:
                               "refresh_acl 0 0"}));
     }
 
+    void a_page_gone_while_its_box_is_open_is_left_alone_data()
+    {
+        QTest::addColumn<QString>("during");
+        QTest::newRow("write anyway") << "confirm";
+        QTest::newRow("import") << "open";
+        QTest::newRow("export") << "save";
+    }
+
+    // The device goes while the box is open, and the page's widgets with it: nothing more is done.
+    void a_page_gone_while_its_box_is_open_is_left_alone()
+    {
+        QFETCH(QString, during);
+        const zar::test_support::temp_folder folder;
+        const QString path = QString::fromStdString((folder.path() / "acl.txt").string());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("64:F9:C0:00:00:00:00:02\n");
+        file.close();
+        acl_page page(wbms_fakes::wil(true, false), wbms_fakes::wil(false, false), std::nullopt);
+        page.page.add_button->click();
+        page.page.list->item(0)->setCheckState(Qt::Checked);
+        page.gateway->forget_calls();
+        wbms_fakes::page_going_dialogs dialogs(page.shown, during);
+        dialogs.answers = {true};
+        dialogs.file_names = {path};
+        QPushButton* pressed = during == "confirm" ? page.page.update_button
+                               : during == "open"  ? page.page.import_button
+                                                   : page.page.export_button;
+        pressed->click();
+        QVERIFY(page.shown == nullptr);
+        QCOMPARE(dialogs.seen.size(), 1);
+        QCOMPARE(page.gateway->calls(), QStringList());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("64:F9:C0:00:00:00:00:02\n"));
+    }
+
     void export_writes_one_line_per_entry_and_reads_back()
     {
         const zar::test_support::temp_folder folder;

@@ -6,9 +6,11 @@
 #include "app/wbms/wbms_acl_settings.hpp"
 #include "app/wbms/wbms_manager_settings.hpp"
 #include "app/wbms/wbms_spi_settings.hpp"
+#include "tests/app/support/scripted_dialogs.hpp"
 #include "tests/app/support/settle.hpp"
 #include "tests/support/core/settings/value_builders.hpp"
 
+#include <QString>
 #include <QStringList>
 #include <memory>
 #include <mutex>
@@ -169,6 +171,58 @@ inline zar::zel::manager_record record(std::uint8_t last)
     made.software_version = {1, 2, 3, 4};
     return made;
 }
+
+// Answers from the script, but the page's widgets go while the box of kind `during` ("key",
+// "critical", "confirm", "open" or "save") is open, as they do when the device goes inside the
+// box's event loop.
+class page_going_dialogs : public zar::test_support::scripted_dialogs {
+public:
+    page_going_dialogs(std::unique_ptr<zar::zel::settings_page>& shown, QString during)
+        : shown_(shown), during_(std::move(during))
+    {}
+
+    std::optional<QString> key(QWidget* parent, const QString& text) override
+    {
+        std::optional<QString> answer = scripted_dialogs::key(parent, text);
+        go("key");
+        return answer;
+    }
+    void critical(QWidget* parent, const QString& title, const QString& text) override
+    {
+        scripted_dialogs::critical(parent, title, text);
+        go("critical");
+    }
+    bool confirm(QWidget* parent, const QString& title, const QString& text, const QString& accept_label) override
+    {
+        const bool answer = scripted_dialogs::confirm(parent, title, text, accept_label);
+        go("confirm");
+        return answer;
+    }
+    QString open_file_name(QWidget* parent, const QString& caption, const QString& folder,
+                           const QString& filter) override
+    {
+        QString answer = scripted_dialogs::open_file_name(parent, caption, folder, filter);
+        go("open");
+        return answer;
+    }
+    QString save_file_name(QWidget* parent, const QString& caption, const QString& folder,
+                           const QString& filter) override
+    {
+        QString answer = scripted_dialogs::save_file_name(parent, caption, folder, filter);
+        go("save");
+        return answer;
+    }
+
+private:
+    void go(const QString& kind)
+    {
+        if (kind == during_)
+            shown_.reset();
+    }
+
+    std::unique_ptr<zar::zel::settings_page>& shown_;
+    QString during_;
+};
 
 // The page's widget, built as the viewer builds it.
 inline std::unique_ptr<zar::zel::settings_page> shown_page(zar::zel::generic_setting& page)

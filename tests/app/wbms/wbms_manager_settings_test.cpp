@@ -249,6 +249,16 @@ private slots:
         QCOMPARE(dialogs.seen[0].kind, QString("open"));
         QCOMPARE(dialogs.seen[0].title, QString("Open Configuration File"));
     }
+
+    void a_page_gone_while_browsing_takes_no_path()
+    {
+        manager_page page({wbms_fakes::record(1), wbms_fakes::record(2)});
+        wbms_fakes::page_going_dialogs dialogs(page.shown, "open");
+        dialogs.file_names = {"/tmp/manager.cfg"};
+        page.page.browse_button->click();
+        QVERIFY(page.shown == nullptr);
+        QCOMPARE(dialogs.seen.size(), 1);
+    }
 };
 
 ZAR_QTEST(wbms_manager_settings_test)

@@ -54,37 +54,6 @@ struct spi_page {
 
 const char* const spi_upper_key = "00112233445566778899AABBCCDDEEFF";
 
-// Answers from the script, but the page's widgets go while the box of kind `during` is open, as they
-// do when the device goes inside the box's event loop.
-class page_going_dialogs : public scripted_dialogs {
-public:
-    page_going_dialogs(std::unique_ptr<zar::zel::settings_page>& shown, QString during)
-        : shown_(shown), during_(std::move(during))
-    {}
-
-    std::optional<QString> key(QWidget* parent, const QString& text) override
-    {
-        std::optional<QString> answer = scripted_dialogs::key(parent, text);
-        go("key");
-        return answer;
-    }
-    void critical(QWidget* parent, const QString& title, const QString& text) override
-    {
-        scripted_dialogs::critical(parent, title, text);
-        go("critical");
-    }
-
-private:
-    void go(const QString& kind)
-    {
-        if (kind == during_)
-            shown_.reset();
-    }
-
-    std::unique_ptr<zar::zel::settings_page>& shown_;
-    QString during_;
-};
-
 } // namespace
 
 class wbms_spi_settings_test : public QObject {
@@ -173,7 +142,7 @@ private slots:
         QFETCH(QStringList, kinds);
         spi_page page;
         page.gateway->forget_calls();
-        page_going_dialogs dialogs(page.shown, during);
+        wbms_fakes::page_going_dialogs dialogs(page.shown, during);
         for (const QString& k : keys)
             dialogs.keys.push_back(k);
         page.page.encryption[0].set_key->click();
