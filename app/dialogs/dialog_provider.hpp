@@ -10,7 +10,9 @@ class QWidget;
 namespace zar::zel {
 
 // Every modal box and file dialog of the program goes through the one provider, so tests script the
-// answers instead of meeting a modal window. Texts are shown as plain text.
+// answers instead of meeting a modal window. Texts are shown as plain text. A box belongs to the window
+// of its `parent`, so it outlives a page deleted while it is open; whoever asked checks afterwards
+// that its page is still there.
 class dialog_provider {
 public:
     virtual ~dialog_provider() = default;
@@ -29,7 +31,7 @@ public:
     virtual QMessageBox::StandardButton ask(QWidget* parent, const QString& title, const QString& text,
                                             QMessageBox::StandardButtons buttons,
                                             QMessageBox::StandardButton default_button) = 0;
-    // A box parented to `parent` with one button `accept_label` (accept role) and Cancel; true for
+    // A box with one button `accept_label` (accept role) and Cancel; true for
     // the first.
     virtual bool offer(QWidget* parent, const QString& title, const QString& text, const QString& accept_label) = 0;
     // The chosen file, or empty when the dialog was cancelled.

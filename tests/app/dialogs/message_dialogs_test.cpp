@@ -7,8 +7,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -17,6 +19,7 @@
 using zar::zel::main_window;
 
 Q_DECLARE_METATYPE(std::function<void(QMessageBox&)>)
+Q_DECLARE_METATYPE(std::function<QString(zar::zel::qt_dialogs&, QWidget*)>)
 
 namespace {
 
@@ -51,6 +54,60 @@ void answer_next_box(seen_box& seen, const QIcon& icon, std::function<void(QMess
         answer(*box);
     });
     poll->start(10);
+}
+
+// Once a modal dialog is up, deletes `doomed` and then closes the dialog if it is still there.
+void delete_under_next_dialog(QWidget* doomed)
+{
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, [poll, doomed] {
+        const QPointer<QDialog> shown = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (shown.isNull())
+            return;
+        poll->deleteLater();
+        poll->stop();
+        delete doomed;
+        if (!shown.isNull())
+            shown->reject();
+    });
+    poll->start(10);
+}
+
+// Each kind of box and file dialog, asked on behalf of `page`, with its answer as text.
+using asked_dialog = std::function<QString(zar::zel::qt_dialogs&, QWidget*)>;
+
+void add_dialog_kinds()
+{
+    QTest::addColumn<asked_dialog>("ask");
+    QTest::addColumn<QString>("closed");
+    QTest::newRow("critical") << asked_dialog([](zar::zel::qt_dialogs& real, QWidget* page) {
+        real.critical(page, "Error", "Failed");
+        return QString("closed");
+    }) << "closed";
+    QTest::newRow("warning") << asked_dialog([](zar::zel::qt_dialogs& real, QWidget* page) {
+        real.warning(page, "Import Failed", "Some files could not be imported");
+        return QString("closed");
+    }) << "closed";
+    QTest::newRow("question") << asked_dialog([](zar::zel::qt_dialogs& real, QWidget* page) {
+        return QString::number(real.question(page, "Enabling LIN 1", "Disable K-Line 1?"));
+    }) << "0";
+    QTest::newRow("ask") << asked_dialog([](zar::zel::qt_dialogs& real, QWidget* page) {
+        return QString::number(real.ask(page, "Firmware Already Present", "Overwrite it?",
+                                        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes));
+    }) << QString::number(QMessageBox::NoButton);
+    QTest::newRow("offer") << asked_dialog([](zar::zel::qt_dialogs& real, QWidget* page) {
+        return QString::number(
+            real.offer(page, "No Firmware Available", "No compatible firmware present.", "Open Firmware Manager"));
+    }) << "0";
+    QTest::newRow("open files") << asked_dialog([](zar::zel::qt_dialogs& real, QWidget* page) {
+        return real.open_file_names(page, "Import Firmware", QString(), "All files (*)").join('|');
+    }) << "";
+    QTest::newRow("open") << asked_dialog([](zar::zel::qt_dialogs& real, QWidget* page) {
+        return real.open_file_name(page, "Import Settings", QString(), "All files (*)");
+    }) << "";
+    QTest::newRow("save") << asked_dialog([](zar::zel::qt_dialogs& real, QWidget* page) {
+        return real.save_file_name(page, "Export Settings", QString(), "All files (*)");
+    }) << "";
 }
 
 void click_button(QMessageBox& box, QMessageBox::StandardButton which)
@@ -150,6 +207,36 @@ private slots:
         QCOMPARE(seen.format, Qt::PlainText);
         QCOMPARE(seen.buttons, QStringList({"OK"}));
         QVERIFY(seen.has_parent);
+    }
+
+    // A page is deleted while its box is open, as when its device is detached inside the box's loop.
+    void a_box_outlives_its_page_data() { add_dialog_kinds(); }
+    void a_box_outlives_its_page()
+    {
+        QFETCH(asked_dialog, ask);
+        QFETCH(QString, closed);
+        QWidget window;
+        auto* page = new QWidget(&window);
+        window.show();
+        const QPointer<QWidget> watched(page);
+        delete_under_next_dialog(page);
+        zar::zel::qt_dialogs real;
+        QCOMPARE(ask(real, page), closed);
+        QVERIFY(watched.isNull());
+    }
+
+    // Even the window that owns the box may go while it is open.
+    void a_box_whose_window_goes_counts_as_closed_data() { add_dialog_kinds(); }
+    void a_box_whose_window_goes_counts_as_closed()
+    {
+        QFETCH(asked_dialog, ask);
+        QFETCH(QString, closed);
+        auto* window = new QWidget;
+        auto* page = new QWidget(window);
+        window->show();
+        delete_under_next_dialog(window);
+        zar::zel::qt_dialogs real;
+        QCOMPARE(ask(real, page), closed);
     }
 };
 
