@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -126,7 +127,11 @@ void net_enables_settings::set_network_enabled(core::cm_net net, bool on)
 
 void net_enables_settings::toggled(core::cm_net net, QCheckBox* box, bool checked)
 {
+    // The device's view, and these settings with it, can go while the question is open.
+    const QPointer<QCheckBox> alive(box);
     if (checked && !release_partner(net)) {
+        if (alive.isNull())
+            return;
         const QSignalBlocker blocker(box);
         box->setChecked(false);
         return;
@@ -143,7 +148,9 @@ bool net_enables_settings::release_partner(core::cm_net net)
         const core::cm_net partner = kline == net ? lin : kline;
         if (partner == core::cm_net::none || !net_enables->get(partner))
             continue;
-        if (!dialogs().question(page_, "Enabling " + short_network_name(net), question_text(net, partner)))
+        const QPointer<QWidget> alive(page_);
+        if (!dialogs().question(page_, "Enabling " + short_network_name(net), question_text(net, partner)) ||
+            alive.isNull())
             return false;
         if (net_enables->get(partner)) {
             net_enables->set(partner, false);

@@ -4,6 +4,7 @@
 #include "app/dialogs/dialog_provider.hpp"
 #include "core/firmware/fw_dist_repo.hpp"
 
+#include <QPointer>
 #include <algorithm>
 #include <filesystem>
 
@@ -83,8 +84,10 @@ QString error_line(const QString& name, const import_attempt& attempt)
 
 } // namespace
 
-std::vector<imported_firmware> import_firmware_files(QWidget* parent, const QStringList& files)
+std::vector<imported_firmware> import_firmware_files(QWidget* asking, const QStringList& files)
 {
+    // The asking page can go while a box is open; the boxes after that have no parent.
+    const QPointer<QWidget> parent(asking);
     std::vector<imported_firmware> imported;
     QStringList errors;
     overwrite_mode mode = overwrite_mode::ask;

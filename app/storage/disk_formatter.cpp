@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringListModel>
 #include <algorithm>
@@ -184,9 +185,15 @@ void disk_formatter::collect()
         details_.disks[i].enabled = disk_boxes_[i]->isChecked();
 }
 
+bool disk_formatter::confirmed(const QString& warning)
+{
+    const QPointer<QObject> alive(context_.get());
+    return confirm_continue(box_->window(), warning) && alive;
+}
+
 void disk_formatter::update_config()
 {
-    if (busy_ || !confirm_continue(box_->window(), config_warning))
+    if (busy_ || !confirmed(config_warning))
         return;
     collect();
     set_busy(true);
@@ -258,7 +265,7 @@ QString disk_formatter::precheck() const
 
 void disk_formatter::format_disk()
 {
-    if (busy_ || !confirm_continue(box_->window(), format_warning))
+    if (busy_ || !confirmed(format_warning))
         return;
     collect();
     if (const QString error = precheck(); !error.isEmpty()) {
@@ -299,9 +306,10 @@ void disk_formatter::formatted(const QString& error, bool refresh)
     if (window_)
         window_->close();
     set_busy(false);
+    const QPointer<QObject> alive(context_.get());
     if (!error.isEmpty())
         dialogs().critical(box_->window(), "Error", error);
-    if (refresh)
+    if (refresh && alive)
         read_then([this] { sync_settings(); });
 }
 

@@ -71,6 +71,8 @@ private:
     // Reads the disks; `then` runs once they are shown.
     void read_then(std::function<void()> then);
     void collect();
+    // The user's answer to `warning`; false also when this formatter went with its device meanwhile.
+    bool confirmed(const QString& warning);
     void show_details(bool ok, const core::disk_details& read);
     void config_updated(bool sent, bool verified, const core::disk_details& read);
     void sync_settings();

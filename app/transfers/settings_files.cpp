@@ -10,6 +10,7 @@
 #include "core/diagnostics/event_level.hpp"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QStringList>
 #include <algorithm>
 
@@ -42,9 +43,11 @@ QString proposed_settings_file_name(const core::device& device)
 
 void export_settings(QWidget* parent, main_window& window, const core::device& device, const core::value& tree)
 {
+    // The device's view, and with it the settings, go when the device goes while the dialog is open.
+    const QPointer<QWidget> alive(parent);
     const QString path =
         dialogs().save_file_name(parent, "Export Settings", proposed_settings_file_name(device), file_filter);
-    if (path.isEmpty())
+    if (path.isEmpty() || !alive)
         return;
     if (!save_settings_yaml(tree, path)) {
         log_event("Failed to export settings to " + path + ".", core::event_level::error);
@@ -57,8 +60,9 @@ void export_settings(QWidget* parent, main_window& window, const core::device& d
 void import_settings(QWidget* parent, main_window& window, const core::device& device, const core::settings& settings,
                      core::value& tree, generic_setting& page)
 {
+    const QPointer<QWidget> alive(parent);
     const QString path = dialogs().open_file_name(parent, "Import Settings", QString(), file_filter);
-    if (path.isEmpty())
+    if (path.isEmpty() || !alive)
         return;
     const settings_load loaded =
         load_settings_yaml(tree, field_kinds(device, settings, tree), path, [&](const core::value& merged) {

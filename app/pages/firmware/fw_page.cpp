@@ -24,6 +24,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
@@ -173,8 +174,19 @@ void fw_page::load()
 void fw_page::refresh()
 {
     refresh_fw_info();
-    if (version_combo_->count() == 0 && !locked_ &&
-        dialogs().offer(this, "No Firmware Available", no_firmware_text, "Open Firmware Manager"))
+    // Asked from the event loop, not from inside the navigation's choice of this page: a detach
+    // inside the box deletes the view that chose it.
+    if (version_combo_->count() == 0 && !locked_)
+        QMetaObject::invokeMethod(this, &fw_page::offer_fw_manager, Qt::QueuedConnection);
+}
+
+void fw_page::offer_fw_manager()
+{
+    // An import may have filled the list since the question was due.
+    if (version_combo_->count() != 0)
+        return;
+    const QPointer<fw_page> alive(this);
+    if (dialogs().offer(this, "No Firmware Available", no_firmware_text, "Open Firmware Manager") && alive)
         open_fw_manager_of_program();
 }
 
@@ -249,7 +261,12 @@ void fw_page::load_chosen_package()
         package_ = std::move(loaded);
         return;
     }
-    application::instance().create_error_dialog("Failed to get firmware extract for version " + text);
+    // Told once the page's refresh has ended: the box must not run inside the combo's change, whose
+    // page a detach inside the box deletes.
+    QMetaObject::invokeMethod(
+        this,
+        [text] { application::instance().create_error_dialog("Failed to get firmware extract for version " + text); },
+        Qt::QueuedConnection);
     show_kept_package();
 }
 
@@ -402,11 +419,13 @@ void fw_page::launch_fw_window()
 
 void fw_page::import_firmware()
 {
+    // The device can go while a box is open, and its page with it.
+    const QPointer<fw_page> alive(this);
     const QStringList files = dialogs().open_file_names(this, "Import Firmware", QString(), firmware_filter);
-    if (files.isEmpty())
+    if (files.isEmpty() || !alive)
         return;
     const std::vector<imported_firmware> imported = import_firmware_files(this, files);
-    if (imported.empty())
+    if (imported.empty() || !alive)
         return;
     refresh_fw_info();
     for (const imported_firmware& file : imported) {
@@ -440,8 +459,9 @@ void fw_page::refresh_accessory_version()
 
 void fw_page::browse_accessory_fw()
 {
+    const QPointer<fw_page> alive(this);
     const QString chosen = dialogs().open_file_name(this, "Import Firmware", QString(), "All files (*)");
-    if (!chosen.isEmpty())
+    if (!chosen.isEmpty() && alive)
         accessory_file_->setText(chosen);
 }
 

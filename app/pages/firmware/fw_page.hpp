@@ -79,6 +79,8 @@ private:
         std::optional<std::uint32_t> running_variant;
     };
 
+    // "No Firmware Available": opens the firmware manager when the user asks for it.
+    void offer_fw_manager();
     void build_firmware_group();
     void build_accessory_group();
     QStringList version_entries() const;

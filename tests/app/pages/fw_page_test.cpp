@@ -137,13 +137,17 @@ private slots:
             QCOMPARE(fw_rows(*page), QStringList({"Main|1.0|!"}));
             QVERIFY(!page->flash_button()->isEnabled());
 
+            // Each showing asks once the event loop turns.
             page->refresh();
             page->refresh();
+            QCOMPARE(offers(dialogs), 0);
+            QCoreApplication::processEvents();
             QCOMPARE(offers(dialogs), 2);
             QVERIFY(window.firmware_manager() == nullptr);
 
             dialogs.answers = {true};
             page->refresh();
+            QCoreApplication::processEvents();
             QVERIFY(window.firmware_manager() != nullptr);
             QVERIFY(!window.isEnabled());
             window.firmware_manager()->close();
@@ -172,6 +176,7 @@ private slots:
             page->version_combo()->setCurrentText("1.0.0.0");
             QCOMPARE(fw_rows(*page), QStringList({"Main|1.0|1.0"}));
             page->version_combo()->setCurrentText("3.0.0.0");
+            QCoreApplication::processEvents();
             QCOMPARE(dialogs.seen.size(), 2);
             QCOMPARE(page->version_combo()->currentText(), QString("1.0.0.0"));
             QCOMPARE(page->package()->version(), page_v1);

@@ -154,6 +154,7 @@ private slots:
                 QVERIFY(window.current_device() != nullptr && window.current_device()->is_open());
                 dialogs.answers = {true};
                 view_of(*window.current_device())->select_page("Firmware");
+                QCoreApplication::processEvents();
                 QCOMPARE(dialogs.seen.size(), 1);
                 QCOMPARE(dialogs.seen.back().title, QString("No Firmware Available"));
                 QVERIFY(window.firmware_manager() != nullptr);
