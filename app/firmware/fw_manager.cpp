@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -341,9 +342,16 @@ void fw_manager::import_firmware()
 
 void fw_manager::closeEvent(QCloseEvent* event)
 {
+    // A page's refresh may run a box, inside which a device can go or the device list be replaced:
+    // the pages are taken first, and each is refreshed only while it is still there.
+    std::vector<QPointer<fw_page>> pages;
     for (const auto& [description, d] : application::instance().devices()) {
         device_view* view = view_of(*d);
         if (fw_page* page = view != nullptr ? view->firmware_page() : nullptr)
+            pages.emplace_back(page);
+    }
+    for (const QPointer<fw_page>& page : pages) {
+        if (!page.isNull())
             page->refresh_fw_info();
     }
     if (main_window* window = application::instance().main_window())

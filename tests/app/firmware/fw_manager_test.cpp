@@ -1,13 +1,19 @@
+#include "app/application/application.hpp"
+#include "app/device_view/device_view.hpp"
+#include "app/devices/gui_component.hpp"
 #include "app/firmware/fw_manager.hpp"
+#include "app/pages/firmware/fw_page.hpp"
 #include "app/shell/main_window.hpp"
 #include "app/widgets/combo_box.hpp"
 #include "core/paths/program_paths.hpp"
 #include "tests/app/pages/fw_page_fixtures.hpp"
 #include "tests/app/support/firmware_cache.hpp"
 #include "tests/app/support/firmware_server.hpp"
+#include "tests/app/support/main_window_steps.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/scripted_dialogs.hpp"
 #include "tests/app/support/settle.hpp"
+#include "tests/support/device/served_models.hpp"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -356,6 +362,39 @@ private slots:
             QCOMPARE(cached_files(), std::set<std::string>{"3.4.5.6/toven2.bin"});
             QVERIFY(window.isEnabled());
         });
+    }
+
+    // Closing refreshes every firmware page; a page's refresh whose box runs a new device search
+    // leaves the walk over the device list sound.
+    void closing_refreshes_every_page_while_a_box_searches_the_devices_again()
+    {
+        const zar::test_support::user_folder home;
+        zar::test_support::served_models served{{"toven3", "X70001"}, {"toven3", "X70002"}};
+        scripted_dialogs dialogs;
+        run_with(
+            [&](zar::zel::main_window& window) {
+                auto broken = package_at(manager_v3);
+                broken.back() ^= 0xFF;
+                zar::test_support::cache_package("toven3", manager_v3, broken);
+                for (const char* listed : {"Orvix TOVEN 3 X70001", "Orvix TOVEN 3 X70002"})
+                    QVERIFY(zar::test_support::connect_listed(window, listed) != nullptr);
+                window.open_fw_manager();
+                int failed_loads = 0;
+                dialogs.while_open = [&](const scripted_dialogs::shown& box) {
+                    if (box.text.startsWith("Failed to get firmware extract") && failed_loads++ == 0)
+                        window.refresh_devices();
+                };
+                const qsizetype before = dialogs.seen.size();
+                window.firmware_manager()->close();
+                QVERIFY(zar::test_support::settled(window));
+                QCOMPARE(failed_loads, 2);
+                QCOMPARE(dialogs.seen.size(), before + 2);
+                QVERIFY(window.isEnabled());
+                QCOMPARE(zar::zel::application::instance().devices().size(), std::size_t(2));
+                for (const auto& [description, d] : zar::zel::application::instance().devices())
+                    QVERIFY(d->is_open() && zar::zel::view_of(*d)->firmware_page() != nullptr);
+            },
+            {"zar-zel"}, zar::zel::find_attached_devices);
     }
 };
 

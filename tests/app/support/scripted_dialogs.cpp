@@ -4,31 +4,31 @@ namespace zar::test_support {
 
 void scripted_dialogs::critical(QWidget*, const QString& title, const QString& text)
 {
-    seen.append({"critical", title, text});
+    record({"critical", title, text});
 }
 
 bool scripted_dialogs::question(QWidget*, const QString& title, const QString& text)
 {
-    seen.append({"question", title, text});
+    record({"question", title, text});
     return next_answer();
 }
 
 bool scripted_dialogs::confirm(QWidget*, const QString& title, const QString& text, const QString&)
 {
-    seen.append({"confirm", title, text});
+    record({"confirm", title, text});
     return next_answer();
 }
 
 void scripted_dialogs::warning(QWidget*, const QString& title, const QString& text)
 {
-    seen.append({"warning", title, text});
+    record({"warning", title, text});
 }
 
 QMessageBox::StandardButton scripted_dialogs::ask(QWidget*, const QString& title, const QString& text,
                                                   QMessageBox::StandardButtons buttons,
                                                   QMessageBox::StandardButton default_button)
 {
-    seen.append({"ask", title, text, buttons, default_button});
+    record({"ask", title, text, buttons, default_button});
     if (pressed.empty())
         return QMessageBox::NoButton;
     const QMessageBox::StandardButton button = pressed.front();
@@ -38,13 +38,13 @@ QMessageBox::StandardButton scripted_dialogs::ask(QWidget*, const QString& title
 
 bool scripted_dialogs::offer(QWidget*, const QString& title, const QString& text, const QString&)
 {
-    seen.append({"offer", title, text});
+    record({"offer", title, text});
     return next_answer();
 }
 
 QStringList scripted_dialogs::open_file_names(QWidget*, const QString& caption, const QString&, const QString& filter)
 {
-    seen.append({"open files", caption, filter});
+    record({"open files", caption, filter});
     if (file_lists.empty())
         return {};
     QStringList files = file_lists.front();
@@ -54,14 +54,21 @@ QStringList scripted_dialogs::open_file_names(QWidget*, const QString& caption, 
 
 QString scripted_dialogs::open_file_name(QWidget*, const QString& caption, const QString&, const QString&)
 {
-    seen.append({"open", caption, QString()});
+    record({"open", caption, QString()});
     return next_file_name();
 }
 
 QString scripted_dialogs::save_file_name(QWidget*, const QString& caption, const QString&, const QString&)
 {
-    seen.append({"save", caption, QString()});
+    record({"save", caption, QString()});
     return next_file_name();
+}
+
+void scripted_dialogs::record(shown box)
+{
+    seen.append(box);
+    if (while_open)
+        while_open(box);
 }
 
 bool scripted_dialogs::next_answer()

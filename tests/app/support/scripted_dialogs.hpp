@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace zar::test_support {
@@ -53,8 +54,12 @@ public:
     // Answers of the key dialog in order (nothing = cancelled); cancelled once they run out.
     std::deque<std::optional<QString>> keys;
     QList<shown> seen;
+    // Runs while each box but the key dialog is "open", after it is recorded and before it answers;
+    // a box's nested event loop runs there in the program.
+    std::function<void(const shown&)> while_open;
 
 private:
+    void record(shown box);
     bool next_answer();
     QString next_file_name();
 
