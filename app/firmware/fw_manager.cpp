@@ -78,6 +78,11 @@ fw_manager::fw_manager(QWidget* parent) : QWidget(parent), tabs_(new QTabWidget(
     remote_.grid->addWidget(progress_label_, 13, 0, 1, 6);
     progress_->hide();
     progress_label_->hide();
+    remote_failure_ = new QLabel(remote_page);
+    remote_failure_->setTextFormat(Qt::PlainText);
+    remote_failure_->setWordWrap(true);
+    remote_failure_->hide();
+    remote_.grid->addWidget(remote_failure_, 14, 0, 1, 6);
     connect(remote_.action, &QPushButton::clicked, this, &fw_manager::download_selected);
     make_tab_panel(local_, local_page, "Delete");
     connect(local_.action, &QPushButton::clicked, this, &fw_manager::remove_selected);
@@ -90,6 +95,7 @@ fw_manager::fw_manager(QWidget* parent) : QWidget(parent), tabs_(new QTabWidget(
     refresh_selections();
     setFixedHeight(400);
     setFixedWidth(600);
+    setWindowTitle("Firmware Manager");
 }
 
 fw_manager::~fw_manager()
@@ -143,7 +149,7 @@ void fw_manager::refresh_selections()
 {
     const int tab = tabs_->currentIndex();
     const core::fw_version remembered = chosen_;
-    fill_versions(remote_, repo().remote_versions(), false);
+    fill_versions(remote_, remote_versions(), false);
     fill_versions(local_, repo().local_versions(), true);
     {
         const QSignalBlocker blocker(tabs_);
@@ -179,6 +185,16 @@ void fw_manager::show_remote_version(const core::fw_version& remembered)
     }
 }
 
+core::fw_version_map fw_manager::remote_versions()
+{
+    std::string failure;
+    core::fw_version_map offered = repo().remote_versions(&failure);
+    remote_failure_->setText(QString("The firmware server could not be reached: %1\nFailed to retrieve manifest: %2")
+                                 .arg(QString::fromStdString(repo().base_address()), QString::fromStdString(failure)));
+    remote_failure_->setVisible(!failure.empty());
+    return offered;
+}
+
 void fw_manager::tab_changed()
 {
     selection_changed((remote_tab() ? remote_ : local_).versions->currentText());
@@ -195,7 +211,7 @@ void fw_manager::selection_changed(const QString& text)
 
 void fw_manager::update_remote_model()
 {
-    update_model(remote_, remote_tab_index, [] { return repo().remote_versions(); });
+    update_model(remote_, remote_tab_index, [this] { return remote_versions(); });
 }
 
 void fw_manager::update_local_model()

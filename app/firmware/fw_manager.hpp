@@ -68,6 +68,8 @@ public:
     QProgressBar* progress_bar() const { return progress_; }
     QLabel* progress_label() const { return progress_label_; }
     QPushButton* import_button() const { return import_button_; }
+    // Says on the Remote tab why the server gave no list; hidden while it does.
+    QLabel* remote_failure() const { return remote_failure_; }
     const core::fw_version& chosen_version() const { return chosen_; }
     // A download run is active.
     bool busy() const { return busy_; }
@@ -77,6 +79,8 @@ protected:
 
 private:
     void make_tab_panel(tab_panel& panel, QWidget* page, const QString& action);
+    // What the server offers, telling the user on the Remote tab when it cannot be reached.
+    core::fw_version_map remote_versions();
     void fill_versions(tab_panel& panel, const core::fw_version_map& versions, bool skip_program_root);
     // Shows the remembered Remote version again when it is still listed.
     void show_remote_version(const core::fw_version& remembered);
@@ -99,6 +103,7 @@ private:
     std::atomic<bool> busy_{false};
     core::fw_version chosen_;
     std::thread worker_;
+    QLabel* remote_failure_ = nullptr;
 };
 
 } // namespace zar::zel

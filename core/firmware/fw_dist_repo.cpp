@@ -126,12 +126,14 @@ void fw_dist_repo::scan_version(const fs::path& folder, fw_version version, fw_v
         versions.emplace(version, std::move(keys));
 }
 
-fw_version_map fw_dist_repo::remote_versions()
+fw_version_map fw_dist_repo::remote_versions(std::string* failure)
 {
     const http_response response = http_->get(base_address_ + manifest_path, [](std::uint64_t, std::uint64_t) {});
     if (!response.ok) {
         log("Failed to retrieve manifest");
         log("Curl error: " + response.error);
+        if (failure != nullptr)
+            *failure = response.error;
         return {};
     }
     const fw_version_map cached = local_versions();

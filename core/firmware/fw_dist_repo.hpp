@@ -35,8 +35,9 @@ public:
     fw_dist_repo(http_client* http, event_manager* events, std::string base_address, fw_cache_roots roots);
 
     fw_version_map local_versions() const;
-    // What the server offers that the cache lacks.
-    fw_version_map remote_versions();
+    // What the server offers that the cache lacks. When the manifest cannot be fetched, `failure` (if
+    // given) gets the transfer's reason; it is left alone otherwise.
+    fw_version_map remote_versions(std::string* failure = nullptr);
     bool remote_size(const char* key, const fw_version& version, std::uint64_t& length);
     // Fetches into a temporary file and renames it into the user root only once it verifies as the
     // requested package; a failure leaves the cache as it was.
@@ -52,6 +53,7 @@ public:
     // Empty (not valid) when the package is missing or does not load.
     fw_extract get_extract(const char* key, const fw_version& version) const;
     const fw_version& program_root_version() const;
+    const std::string& base_address() const { return base_address_; }
 
 private:
     void scan(const std::filesystem::path& root, fw_version_map& versions) const;

@@ -281,6 +281,7 @@ private slots:
 
             manager.remote_panel().versions->setCurrentIndex(0);
             manager.refresh_selections();
+            QVERIFY(manager.remote_failure()->isHidden());
             QCOMPARE(manager.remote_panel().versions->currentText(), QString("3.5.0.1 (beta)"));
             QVERIFY(manager.chosen_version().beta);
             QVERIFY(manager.chosen_version() == (fw_version{3, 5, 0, 1, true}));
@@ -361,6 +362,34 @@ private slots:
             QVERIFY(eventually_gui([&] { return closing.isNull(); }));
             QCOMPARE(cached_files(), std::set<std::string>{"3.4.5.6/toven2.bin"});
             QVERIFY(window.isEnabled());
+        });
+    }
+
+    void an_unreachable_server_is_named_in_the_window_while_local_stays_usable()
+    {
+        const zar::test_support::user_folder home;
+        const std::string address = zar::test_support::unreachable_firmware_server(home);
+        scripted_dialogs dialogs;
+        run_with([&](zar::zel::main_window& window) {
+            zar::test_support::cache_package("toven2", manager_v3, package_at(manager_v3));
+            const open_manager opened(window);
+            fw_manager& manager = *opened;
+            QCOMPARE(manager.windowTitle(), QString("Firmware Manager"));
+            QVERIFY(manager.remote_failure()->isVisibleTo(&manager));
+            QCOMPARE(manager.remote_failure()->text(),
+                     QString::fromStdString("The firmware server could not be reached: " + address +
+                                            "\nFailed to retrieve manifest: Couldn't connect to server"));
+            QCOMPARE(manager.remote_failure()->textFormat(), Qt::PlainText);
+            QCOMPARE(manager.remote_panel().versions->count(), 0);
+            QVERIFY(manager.remote_panel().boxes.isEmpty());
+
+            manager.tabs()->setCurrentIndex(1);
+            QCOMPARE(combo_texts(*manager.local_panel().versions), QStringList({"3.4.5.6"}));
+            QCOMPARE(box_texts(manager.local_panel()), std::set<QString>({"Orvix TOVEN 2"}));
+            manager.local_panel().select_all->setChecked(true);
+            manager.local_panel().action->click();
+            QVERIFY(cached_files().empty());
+            QCOMPARE(manager.local_panel().versions->count(), 0);
         });
     }
 

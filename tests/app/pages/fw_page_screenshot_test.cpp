@@ -173,6 +173,19 @@ private slots:
         });
     }
 
+    void firmware_manager_without_its_server()
+    {
+        const user_folder home;
+        zar::test_support::unreachable_firmware_server(home);
+        scripted_dialogs dialogs;
+        run_with([&](zar::zel::main_window& window) {
+            cache_package("toven2", shot_version, package_of(shot_version, {{"main", shot_version}}));
+            window.open_fw_manager();
+            shoot_both(*window.firmware_manager(), "firmware_manager_unreachable");
+            window.firmware_manager()->close();
+        });
+    }
+
     void firmware_boxes_and_the_loader()
     {
         const user_folder home;

@@ -47,6 +47,17 @@ void firmware_server::route(const std::string& key, const core::fw_version& vers
     server.route("/fw/2/" + package_path(key, version), std::move(response));
 }
 
+std::string unreachable_firmware_server(const user_folder& home)
+{
+    std::string address;
+    {
+        const http_test_server gone(server_identity::trusted);
+        address = gone.url("/");
+    }
+    QSettings(home.ini(), QSettings::IniFormat).setValue("FwDistRepo", QString::fromStdString(address));
+    return address;
+}
+
 std::vector<std::string> firmware_server::package_requests() const
 {
     std::vector<std::string> found;

@@ -29,4 +29,7 @@ public:
     http_test_server server{server_identity::trusted};
 };
 
+// Points "FwDistRepo" of `home` at a loopback HTTPS server that has stopped; its address.
+std::string unreachable_firmware_server(const user_folder& home);
+
 } // namespace zar::test_support
