@@ -87,8 +87,8 @@ QMessageBox* box_titled(QWidget* modal, const QString& title)
 user_at_boxes::step stop_service_under(zar::e2e::devsim_process& devsim, const QString& title)
 {
     return [&devsim, title](QWidget* modal) {
-        const bool up = title.isEmpty() ? qobject_cast<QFileDialog*>(modal) != nullptr
-                                        : box_titled(modal, title) != nullptr;
+        const bool up =
+            title.isEmpty() ? qobject_cast<QFileDialog*>(modal) != nullptr : box_titled(modal, title) != nullptr;
         if (up)
             devsim.end(SIGTERM);
         return up;
@@ -118,9 +118,10 @@ user_at_boxes::step once_gone(const QPointer<zar::zel::device_view>& view, std::
 
 void press_accept(QWidget* modal)
 {
-    for (QAbstractButton* button : qobject_cast<QMessageBox*>(modal)->buttons()) {
-        if (qobject_cast<QMessageBox*>(modal)->buttonRole(button) == QMessageBox::AcceptRole ||
-            qobject_cast<QMessageBox*>(modal)->buttonRole(button) == QMessageBox::YesRole) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    for (QAbstractButton* button : box->buttons()) {
+        const QMessageBox::ButtonRole role = box->buttonRole(button);
+        if (role == QMessageBox::AcceptRole || role == QMessageBox::YesRole) {
             button->click();
             return;
         }
@@ -191,12 +192,13 @@ private slots:
             [](main_window&, zar::zel::device_view& view) { show_firmware_page(view); }};
         QTest::newRow("import firmware file") << box_case{
             "", decline_file, [](main_window&, zar::zel::device_view& view) { import_on_firmware_page(view); }};
-        QTest::newRow("firmware already present") << box_case{
-            "Firmware Already Present", press_accept,
-            [](main_window&, zar::zel::device_view& view) { import_on_firmware_page(view); }};
-        QTest::newRow("import settings file") << box_case{
-            "", decline_file,
-            [](main_window& window, zar::zel::device_view&) { action_named(window, "Import Settings")->trigger(); }};
+        QTest::newRow("firmware already present")
+            << box_case{"Firmware Already Present", press_accept,
+                        [](main_window&, zar::zel::device_view& view) { import_on_firmware_page(view); }};
+        QTest::newRow("import settings file")
+            << box_case{"", decline_file, [](main_window& window, zar::zel::device_view&) {
+                            action_named(window, "Import Settings")->trigger();
+                        }};
     }
 
     void a_box_open_while_its_device_goes()
