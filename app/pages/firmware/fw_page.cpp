@@ -290,6 +290,8 @@ void fw_page::read_device()
         return;
     }
     reading_ = true;
+    // The rows show the answer before this one: the device may have changed since.
+    flash_button_->setEnabled(false);
     run_off_gui(
         this,
         [updater = updater_, selector = variant_selector_] {
@@ -337,7 +339,7 @@ void fw_page::fill_rows()
             chip_table_->setItem(row, column, item);
         }
     }
-    flash_button_->setEnabled(flashable);
+    flash_button_->setEnabled(flashable && !reading_);
 }
 
 QString fw_page::selected_version(const core::component_info& component) const

@@ -217,6 +217,9 @@ private slots:
                 dialogs.file_lists = {{QString::fromStdString(later.string())}};
                 firmware_page_of(window)->import_button()->click();
                 QCOMPARE(firmware_page_of(window)->version_combo()->currentText(), QString("3.4.5.7"));
+                // "Flash firmware" waits for the device's answer to the page's read.
+                QVERIFY(eventually_gui([&] { return !firmware_page_of(window)->busy(); }));
+                QVERIFY(firmware_page_of(window)->flash_button()->isEnabled());
                 rig.bootloader->with([](zar::devsim::bootloader_memory& memory) { memory.faults.reject_write = 0; });
                 firmware_page_of(window)->flash_button()->click();
                 QVERIFY(eventually_gui([&] { return !window.fw_loader()->isVisible(); }));
