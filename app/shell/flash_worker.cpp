@@ -27,6 +27,18 @@ bool flash_succeeds(const flash_call& flash, const core::status_callback& status
     }
 }
 
+// Whether a device the program lists holds `part`.
+bool listed_component(const core::device_component* part)
+{
+    for (const auto& [description, listed] : application::instance().devices()) {
+        for (const auto& [type, component] : listed->components()) {
+            if (component.get() == part)
+                return true;
+        }
+    }
+    return false;
+}
+
 void report_failure(main_window& window, const QString& text)
 {
     post_to(&window, [&window, text] { window.create_error_dialog(text); });
@@ -61,7 +73,7 @@ void main_window::flash_device(core::software_updater* updater, std::shared_ptr<
     flash_call flash = [updater, repo = std::move(repo)](const core::status_callback& status) {
         return updater->flash(*repo, status);
     };
-    start_flash(std::move(flash), false);
+    start_flash(std::move(flash), false, updater);
 }
 
 void main_window::flash_accessory(core::accessory_flasher* flasher, unsigned accessory,
@@ -70,18 +82,26 @@ void main_window::flash_accessory(core::accessory_flasher* flasher, unsigned acc
     flash_call flash = [flasher, accessory, image = std::move(image)](const core::status_callback& status) {
         return flasher->flash(accessory, image, status);
     };
-    start_flash(std::move(flash), true);
+    start_flash(std::move(flash), true, flasher);
 }
 
-void main_window::start_flash(flash_call flash, bool accessory)
+void main_window::start_flash(flash_call flash, bool accessory, const core::device_component* part)
 {
     connections_->join_flash();
     fw_loader_->reset();
     setEnabled(false);
+    // Pages start no device work from here on.
     fw_loader_->set_flash_running(true);
     fw_loader_->show();
-    device_work::instance().started();
-    connections_->start_flash([this, flash = std::move(flash), accessory] { run_flash(*this, flash, accessory); });
+    // A listed device may be dropped while its flash waits, and its components with it.
+    const bool was_listed = listed_component(part);
+    // The flash replaces the device's link: work still running on it ends first.
+    tasks_->when_idle(this, [this, flash = std::move(flash), accessory, part, was_listed]() mutable {
+        if (was_listed && !listed_component(part))
+            flash = [](const core::status_callback&) { return false; };
+        device_work::instance().started();
+        connections_->start_flash([this, flash = std::move(flash), accessory] { run_flash(*this, flash, accessory); });
+    });
 }
 
 } // namespace zar::zel

@@ -77,7 +77,8 @@ public:
     void show_log_entry(const QString& text, core::event_level level);
     void open_fw_manager();
     // Flashes on the worker thread while the loader shows how it goes and the window is disabled;
-    // the worker keeps its share of the package until it ends.
+    // the flash starts once the device work already running has ended. The worker keeps its share
+    // of the package until it ends.
     void flash_device(core::software_updater* updater, std::shared_ptr<const core::fw_repo> repo);
     void flash_accessory(core::accessory_flasher* flasher, unsigned accessory, std::vector<std::uint8_t>&& image);
     void set_transfer_buttons_enabled(bool enabled);
@@ -138,8 +139,10 @@ private:
     // The transfer buttons and the Import and Export entries act on the shown view only.
     void link_view(device_view* view);
     void begin_reflash();
-    // The flash counts as device work from here until the worker's last report has arrived.
-    void start_flash(std::function<bool(const core::status_callback&)> flash, bool accessory);
+    // The flash of `part` waits until no device work runs; it counts as device work from its start
+    // until the worker's last report has arrived.
+    void start_flash(std::function<bool(const core::status_callback&)> flash, bool accessory,
+                     const core::device_component* part);
 
     main_window_setup setup_;
     device_tasks* tasks_;

@@ -11,16 +11,19 @@
 #include "tests/app/support/event_log.hpp"
 #include "tests/app/support/fake_device.hpp"
 #include "tests/app/support/fake_firmware.hpp"
+#include "tests/app/support/firmware_cache.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/scripted_dialogs.hpp"
 #include "tests/app/support/settle.hpp"
 #include "tests/support/eventually.hpp"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
 #include <QThreadPool>
 #include <atomic>
+#include <filesystem>
 #include <new>
 #include <stdexcept>
 
@@ -118,6 +121,30 @@ struct flash_window {
     std::atomic<bool> release{false};
     std::atomic<bool> flashing{false};
 };
+
+// A package for the fixture's device in the program's firmware cache, whose image of the chip "Main"
+// differs from what the device runs, for as long as the object lives.
+struct cached_package {
+    explicit cached_package(const zar::core::device& device)
+        : file(zar::test_support::cache_package(device.firmware_key(), version,
+                                                zar::test_support::package_of(version, {{"main", {2, 0, 0, 0}}})))
+    {}
+    ~cached_package() { std::filesystem::remove_all(file.parent_path()); }
+    cached_package(const cached_package&) = delete;
+    cached_package& operator=(const cached_package&) = delete;
+
+    const zar::core::fw_version version{1, 0, 0, 0};
+    const std::filesystem::path file;
+};
+
+// The fixture's Firmware page, showing the package against the chip once the device has answered.
+zar::zel::fw_page* firmware_page_with_package(flash_window& f)
+{
+    f.updater->set_chips({zar::test_support::chip("Main", "main", {1, 0, 0, 0})});
+    zar::zel::fw_page* page = view_of(f.device())->firmware_page();
+    page->refresh_fw_info();
+    return eventually_gui([&] { return !page->busy(); }) ? page : nullptr;
+}
 
 qsizetype searches(const QStringList& journal)
 {
@@ -284,6 +311,68 @@ private slots:
         QVERIFY(settled(f.window));
         // The rebuilt page reads the flashed chips.
         QVERIFY(eventually_gui([&] { return f.updater->reads() > asked; }));
+    }
+
+    void a_flash_asked_for_while_the_page_reads_starts_once_the_read_has_ended()
+    {
+        flash_window f;
+        const cached_package cached(f.device());
+        QVERIFY(settled(f.window));
+        zar::zel::fw_page* page = firmware_page_with_package(f);
+        QVERIFY(page != nullptr);
+        QVERIFY(page->flash_button()->isEnabled());
+
+        // The device holds its answer to the next read: the rows shown are the answer before.
+        f.updater->hold_read = true;
+        const int asked = f.updater->reads();
+        page->refresh_fw_info();
+        QVERIFY(eventually_gui([&] { return f.updater->reads() > asked; }));
+        QVERIFY(page->busy());
+        QVERIFY(!page->flash_button()->isEnabled());
+
+        // Asked for all the same, the flash waits: a flash begun would have ended once joined.
+        f.updater->set_flash(flash_done);
+        f.window.flash_device(f.updater, page->package());
+        QVERIFY(!f.window.isEnabled());
+        QVERIFY(f.window.fw_loader()->isVisible());
+        f.window.connections().join_flash();
+        QCOMPARE(f.updater->flashes(), 0);
+        // Nor does the page ask again meanwhile.
+        page->refresh_fw_info();
+        QCOMPARE(f.updater->reads(), asked + 1);
+
+        f.updater->hold_read = false;
+        QVERIFY(settled(f.window));
+        QCOMPARE(f.updater->flashes(), 1);
+        QVERIFY(f.window.isEnabled());
+        QVERIFY(!f.dialogs.journal.contains("box: Failed to update firmware"));
+    }
+
+    void a_device_dropped_while_its_flash_waits_is_not_flashed()
+    {
+        flash_window f;
+        const cached_package cached(f.device());
+        QVERIFY(settled(f.window));
+        zar::zel::fw_page* page = firmware_page_with_package(f);
+        QVERIFY(page != nullptr);
+        f.updater->hold_read = true;
+        const int asked = f.updater->reads();
+        page->refresh_fw_info();
+        QVERIFY(eventually_gui([&] { return f.updater->reads() > asked; }));
+
+        // The device goes, then a flash is asked for: both wait for the read, in that order.
+        f.script->unplug();
+        QCoreApplication::sendPostedEvents();
+        f.window.flash_device(f.updater, page->package());
+        f.updater->hold_read = false;
+        QVERIFY(settled(f.window));
+
+        // The updater went with its device (AddressSanitizer would see it used): the flash fails.
+        const QStringList& journal = f.dialogs.journal;
+        const qsizetype gone = journal.indexOf("box: " + flashed_toven + " can no longer be found");
+        QVERIFY(gone >= 0);
+        QVERIFY(journal.indexOf("box: Failed to update firmware") > gone);
+        QVERIFY(f.window.isEnabled());
     }
 
     void a_detach_reported_mid_flash_waits_for_the_flash_to_end()

@@ -1,5 +1,9 @@
 #include "tests/app/support/fake_firmware.hpp"
 
+#include "tests/support/eventually.hpp"
+
+#include <chrono>
+
 namespace zar::test_support {
 
 bool fake_updater::flash(const zar::core::fw_repo& repo, zar::core::status_callback status)
@@ -16,6 +20,7 @@ bool fake_updater::flash(const zar::core::fw_repo& repo, zar::core::status_callb
 std::vector<zar::core::component_info> fake_updater::component_versions()
 {
     ++reads_;
+    eventually([this] { return !hold_read; }, std::chrono::minutes(5));
     std::lock_guard lock(mutex_);
     return chips_;
 }

@@ -32,6 +32,9 @@ public:
     int flashes() const { return flashes_; }
     int reads() const { return reads_; }
 
+    // A read of the chips waits while this is set, as a device holds its answer.
+    std::atomic<bool> hold_read{false};
+
 private:
     mutable std::mutex mutex_;
     std::vector<zar::core::component_info> chips_;
