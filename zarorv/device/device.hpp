@@ -165,6 +165,8 @@ public:
     bool refreshComponentVersions();
     // The component versions last read, as a copy: another thread may read them again meanwhile.
     std::vector<ComponentVersion> knownComponentVersions() const;
+    // The legacy version list of the last open, as a copy: a reopen rewrites it.
+    std::vector<std::optional<DeviceAppVersion>> knownAppVersions() const;
 
     // Services: each is one exchange with the device, or a few, on the caller's thread. Failures
     // are reported as Errors and give false or an empty result.
@@ -220,9 +222,9 @@ public:
     bool supportsNetworkMutex = false;
     // Aligned so that its pointer field is, though the descriptor itself is packed.
     alignas(Device*) orvdevice_t data;
+    // Both guarded by componentVersionsLock once the device is open: pages and a flash read them
+    // from threads of their own while a flash's reopen rewrites them.
     std::vector<std::optional<DeviceAppVersion>> versions;
-    // Guarded by componentVersionsLock once the device is open: pages and a flash read them from
-    // threads of their own.
     std::vector<ComponentVersion> componentVersions;
     mutable std::mutex componentVersionsLock;
     // Held while a model detects its variant, so that one detects and the others wait for its answer.
@@ -262,6 +264,7 @@ protected:
     // The checks and reads of an open: NoErrorFound, or the event that describes the failure.
     APIEvent::Type beginCommunication();
     APIEvent::Type getCommunicationNotEstablishedError();
+    void setAppVersions(std::vector<std::optional<DeviceAppVersion>> fresh);
     // Stores the state and sends it with command 0xA7, not waiting for an answer.
     void setDeviceState(uint8_t state);
 

@@ -79,7 +79,7 @@ bool Device::open(OpenFlags flags, OpenHandler handler)
 
 APIEvent::Type Device::beginCommunication()
 {
-    versions.clear();
+    setAppVersions({});
     if (!prepareCommunication() || !enableNetworkCommunication(false, 0))
         return getCommunicationNotEstablishedError();
     std::this_thread::sleep_for(settleTime);
@@ -95,7 +95,7 @@ APIEvent::Type Device::beginCommunication()
     auto appVersions = com->getVersionsSync(openRequestTimeout);
     if (!appVersions)
         return getCommunicationNotEstablishedError();
-    versions = std::move(*appVersions);
+    setAppVersions(std::move(*appVersions));
 
     if (supportsComponentVersions() && !refreshComponentVersions())
         report(Type::NotSupported, Severity::Warning);

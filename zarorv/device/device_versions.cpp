@@ -42,6 +42,18 @@ std::vector<ComponentVersion> Device::knownComponentVersions() const
     return componentVersions;
 }
 
+std::vector<std::optional<DeviceAppVersion>> Device::knownAppVersions() const
+{
+    const std::lock_guard hold(componentVersionsLock);
+    return versions;
+}
+
+void Device::setAppVersions(std::vector<std::optional<DeviceAppVersion>> fresh)
+{
+    const std::lock_guard hold(componentVersionsLock);
+    versions = std::move(fresh);
+}
+
 std::vector<VersionReport> Device::getComponentVersions(bool refresh)
 {
     if (refresh)
@@ -57,10 +69,10 @@ std::vector<VersionReport> Device::getComponentVersions(bool refresh)
         }
         return reports;
     }
+    const auto legacy = knownAppVersions();
     for (const auto& chip : getChipInfo()) {
-        if (chip.checkVersion && chip.versionIndex < versions.size() && versions[chip.versionIndex])
-            reports.push_back(
-                {chip.id, chip.name, versions[chip.versionIndex]->major, versions[chip.versionIndex]->minor});
+        if (chip.checkVersion && chip.versionIndex < legacy.size() && legacy[chip.versionIndex])
+            reports.push_back({chip.id, chip.name, legacy[chip.versionIndex]->major, legacy[chip.versionIndex]->minor});
     }
     return reports;
 }

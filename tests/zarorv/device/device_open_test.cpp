@@ -9,6 +9,7 @@
 #include "zarorv/link/serial_field.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
@@ -226,6 +227,40 @@ TEST(DeviceOpen, AnOpenLinkCannotBeOpenedAgain)
     EXPECT_FALSE(device->open(1, noHandler));
     EXPECT_EQ(lastError(), Type::DeviceCurrentlyOpen);
     EXPECT_TRUE(device->isOpen());
+}
+
+// A flash closes and reopens the device while a page asks for its chips' versions.
+TEST(DeviceOpen, VersionsReadWhileTheDeviceReopensAreWholeLists)
+{
+    auto profile = zar::test_support::sample_profile();
+    // Without component versions the chips' versions come from the list the open rewrites.
+    profile.components.clear();
+    const auto device = test_device::make(profile, noBeats);
+    device->chips = {test::chip(0x83, true, "ZCHIP", 1), test::chip(0x42, true, "MCHIP", 0)};
+    ASSERT_TRUE(device->open(1, noHandler));
+    const std::vector<VersionReport> whole{{0x83, "ZCHIP", 3, 7, 0, 0}, {0x42, "MCHIP", 4, 2, 0, 0}};
+    ASSERT_EQ(device->getComponentVersions(false), whole);
+
+    std::atomic<bool> reopened{false};
+    std::atomic<int> reads{0};
+    std::vector<std::vector<VersionReport>> torn;
+    std::thread reader([&] {
+        while (!reopened || reads == 0) {
+            auto reports = device->getComponentVersions(false);
+            // Between the close and the device's answer the list is empty.
+            if (!reports.empty() && reports != whole)
+                torn.push_back(std::move(reports));
+            ++reads;
+        }
+    });
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        ASSERT_TRUE(device->close());
+        ASSERT_TRUE(device->open(1, noHandler));
+    }
+    reopened = true;
+    reader.join();
+    EXPECT_TRUE(torn.empty());
+    EXPECT_EQ(device->getComponentVersions(false), whole);
 }
 
 TEST(DeviceClose, LeavesOnlineModeThenTellsTheExtensionsThenClosesTheLink)

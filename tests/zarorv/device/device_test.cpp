@@ -1,6 +1,7 @@
 #include "tests/support/device/device_events.hpp"
 #include "tests/support/device/test_device.hpp"
 #include "tests/support/link/sample_profile.hpp"
+#include "tests/zarorv/device/device_test_support.hpp"
 #include "zarorv/device/device_extension.hpp"
 #include "zarorv/device/device_settings.hpp"
 #include "zarorv/events/event_manager.hpp"
@@ -187,19 +188,10 @@ TEST_F(DeviceNetworks, TheNthOfATypeCountsFromOne)
 
 class ComponentVersions : public ::testing::Test {
 protected:
-    static ChipInfo chip(uint8_t id, bool checkVersion, const char* name, size_t versionIndex)
-    {
-        ChipInfo info;
-        info.id = id;
-        info.checkVersion = checkVersion;
-        info.name = name;
-        info.versionIndex = versionIndex;
-        return info;
-    }
-
     void SetUp() override
     {
-        device->chips = {chip(0x83, true, "ZCHIP", 1), chip(0x61, false, "SFP", 3), chip(0x42, true, "MCHIP", 0)};
+        device->chips = {test::chip(0x83, true, "ZCHIP", 1), test::chip(0x61, false, "SFP", 3),
+                         test::chip(0x42, true, "MCHIP", 0)};
     }
 
     std::shared_ptr<test_device> device = makeTestDevice();

@@ -82,4 +82,15 @@ inline std::vector<std::string> hostTrafficWithoutBeats(const zar::test_support:
     return traffic;
 }
 
+// A chip of a test device's list: `versionIndex` is its entry in the legacy version list.
+inline ChipInfo chip(uint8_t id, bool checkVersion, const char* name, size_t versionIndex)
+{
+    ChipInfo info;
+    info.id = id;
+    info.checkVersion = checkVersion;
+    info.name = name;
+    info.versionIndex = versionIndex;
+    return info;
+}
+
 } // namespace zarorv::test

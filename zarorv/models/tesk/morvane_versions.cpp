@@ -46,7 +46,7 @@ std::vector<VersionReport> report(Device& device, bool refresh, uint8_t mainChip
         device.refreshComponentVersions();
     if (device.supportsComponentVersions())
         return device.Device::getComponentVersions(false);
-    return fromLegacyList(device.versions, mainChip);
+    return fromLegacyList(device.knownAppVersions(), mainChip);
 }
 
 BootloaderPipeline pipelineFor(const std::vector<VersionReport>& reports)
