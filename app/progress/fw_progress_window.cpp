@@ -7,6 +7,7 @@
 
 #include <QCloseEvent>
 #include <QProgressBar>
+#include <utility>
 
 namespace zar::zel {
 
@@ -15,6 +16,11 @@ fw_progress_window::fw_progress_window(main_window& owner) : progress_window("Fl
 void fw_progress_window::set_flash_running(bool running)
 {
     flash_running_ = running;
+}
+
+void fw_progress_window::set_flashed(device_handle flashed)
+{
+    flashed_ = std::move(flashed);
 }
 
 void fw_progress_window::finish()
@@ -39,17 +45,22 @@ void fw_progress_window::closeEvent(QCloseEvent* event)
 
 void fw_progress_window::decide_for_device()
 {
-    device* current = owner_.current_device();
-    if (current == nullptr) {
+    // Decided once: a close without a new flash has no device.
+    const device_handle flashed = std::exchange(flashed_, device_handle());
+    if (!flashed.names_device()) {
         owner_.create_error_dialog("Failed to find current device when closing FWLoader");
         return;
     }
+    // Gone meanwhile, its going reported: whatever is selected now was not flashed.
+    device* d = flashed.get();
+    if (d == nullptr)
+        return;
     // A bar still reset has seen no progress since the flash began.
     if (failed() || progress_bar()->value() < 0) {
-        owner_.connections().close_and_detach(*current);
+        owner_.connections().close_and_detach(*d);
         return;
     }
-    if (device_view* view = view_of(*current); view != nullptr && current->is_open())
+    if (device_view* view = view_of(*d); view != nullptr && d->is_open())
         view->reload_gui("Firmware");
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/devices/device_handle.hpp"
 #include "app/progress/progress_window.hpp"
 
 namespace zar::zel {
@@ -17,14 +18,16 @@ public:
     // Set while a flash or a connect-time re-flash runs.
     void set_flash_running(bool running);
     bool flash_running() const { return flash_running_; }
+    // The device the next close decides about: the one flashed or re-flashed.
+    void set_flashed(device_handle flashed);
 
 public slots:
     // The end of a flash: the one close that goes through while it ran.
     void finish();
 
 protected:
-    // Decides what becomes of the current device: a failed flash closes and detaches it, a
-    // successful one rebuilds its pages and shows "Firmware".
+    // Decides what becomes of the flashed device: a failed flash closes and detaches it, a
+    // successful one rebuilds its pages and shows "Firmware". A device gone meanwhile is left alone.
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -32,6 +35,7 @@ private:
 
     main_window& owner_;
     bool flash_running_ = false;
+    device_handle flashed_;
 };
 
 } // namespace zar::zel

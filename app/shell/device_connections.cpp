@@ -260,10 +260,12 @@ void device_connections::connect_device(const QString& description)
         return;
     // The first report means the device is re-flashed before its link works.
     auto reflashed = std::make_shared<std::atomic<bool>>(false);
+    // The loader decides about this device when a re-flash ends, whatever is selected then.
+    connecting_ = device_handle(*d);
     core::status_callback status = [this, reflashed](zarorv::Device::OpenStatusType type, const std::string& text,
                                                      std::optional<double> progress) {
         if (!reflashed->exchange(true)) {
-            post_to(this, [this] { reflash_started(); });
+            post_to(this, [this] { reflash_started(connecting_); });
             emit flash_status_change(zarorv::Device::OpenStatusType(2), reflash_line, std::nullopt);
         }
         emit flash_status_change(type, QString::fromStdString(text), progress);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/devices/device.hpp"
+#include "app/devices/device_handle.hpp"
 #include "zarorv/device/device.hpp"
 
 #include <QObject>
@@ -61,8 +62,8 @@ signals:
     void home_chosen();
     // Whether the current device is open may have changed.
     void open_changed();
-    // A device re-flashes before its link works; the flash ends with its connection.
-    void reflash_started();
+    // `device` re-flashes before its link works; the flash ends with its connection.
+    void reflash_started(zar::zel::device_handle device);
     void reflash_ended();
     void flash_status_change(zarorv::Device::OpenStatusType, QString, std::optional<double>);
 
@@ -90,6 +91,8 @@ private:
     device_tasks& tasks_;
     std::thread flash_worker_;
     QStringList connected_;
+    // The device opening; GUI thread only.
+    device_handle connecting_;
     // Devices whose "can no longer be found" box is up.
     QSet<QString> detaching_;
     bool listing_ = false;

@@ -1,6 +1,7 @@
 #include "app/shell/flash_worker.hpp"
 
 #include "app/application/application.hpp"
+#include "app/devices/device_handle.hpp"
 #include "app/devices/device_work.hpp"
 #include "app/devices/thread_handover.hpp"
 #include "app/progress/fw_progress_window.hpp"
@@ -25,18 +26,6 @@ bool flash_succeeds(const flash_call& flash, const core::status_callback& status
         // Running out of memory for an image archive, say: the flash failed like any other.
         return false;
     }
-}
-
-// Whether a device the program lists holds `part`.
-bool listed_component(const core::device_component* part)
-{
-    for (const auto& [description, listed] : application::instance().devices()) {
-        for (const auto& [type, component] : listed->components()) {
-            if (component.get() == part)
-                return true;
-        }
-    }
-    return false;
 }
 
 void report_failure(main_window& window, const QString& text)
@@ -88,16 +77,19 @@ void main_window::flash_accessory(core::accessory_flasher* flasher, unsigned acc
 void main_window::start_flash(flash_call flash, bool accessory, const core::device_component* part)
 {
     connections_->join_flash();
+    // Named by a handle from here on: by the time the flash starts or ends, `part` may have gone
+    // with its device, and its address may belong to another.
+    const device_handle flashed = device_handle::holding(part);
     fw_loader_->reset();
+    fw_loader_->set_flashed(flashed);
     setEnabled(false);
     // Pages start no device work from here on.
     fw_loader_->set_flash_running(true);
     fw_loader_->show();
-    // A listed device may be dropped while its flash waits, and its components with it.
-    const bool was_listed = listed_component(part);
     // The flash replaces the device's link: work still running on it ends first.
-    tasks_->when_idle(this, [this, flash = std::move(flash), accessory, part, was_listed]() mutable {
-        if (was_listed && !listed_component(part))
+    tasks_->when_idle(this, [this, flash = std::move(flash), accessory, flashed]() mutable {
+        // A listed device may be dropped while its flash waits, and its components with it.
+        if (flashed.names_device() && flashed.get() == nullptr)
             flash = [](const core::status_callback&) { return false; };
         device_work::instance().started();
         connections_->start_flash([this, flash = std::move(flash), accessory] { run_flash(*this, flash, accessory); });

@@ -2,6 +2,7 @@
 
 #include "app/adapter_server/network_adapter_server.hpp"
 #include "app/devices/device.hpp"
+#include "app/devices/device_handle.hpp"
 #include "app/shell/device_tasks.hpp"
 #include "app/shell/error_page.hpp"
 #include "core/device/status_callback.hpp"
@@ -138,7 +139,7 @@ private:
     void set_busy(bool busy);
     // The transfer buttons and the Import and Export entries act on the shown view only.
     void link_view(device_view* view);
-    void begin_reflash();
+    void begin_reflash(const device_handle& device);
     // The flash of `part` waits until no device work runs; it counts as device work from its start
     // until the worker's last report has arrived.
     void start_flash(std::function<bool(const core::status_callback&)> flash, bool accessory,

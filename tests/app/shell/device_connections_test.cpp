@@ -1,5 +1,6 @@
 #include "app/application/application.hpp"
 #include "app/device_view/device_view.hpp"
+#include "app/devices/device_handle.hpp"
 #include "app/devices/gui_component.hpp"
 #include "app/progress/fw_progress_window.hpp"
 #include "app/shell/device_connections.hpp"
@@ -502,6 +503,7 @@ private slots:
         const auto& script = listed.scripts[0];
         QVERIFY(connect_now(window, toven));
         window.fw_loader()->reset();
+        window.fw_loader()->set_flashed(zar::zel::device_handle(*window.current_device()));
         window.fw_loader()->show();
 
         window.fw_loader()->close();
@@ -524,6 +526,7 @@ private slots:
         QVERIFY(connect_now(window, toven));
         QCOMPARE(reads->reads.load(), 1);
         window.fw_loader()->reset();
+        window.fw_loader()->set_flashed(zar::zel::device_handle(*window.current_device()));
         window.fw_loader()->update_status(2, "Firmware written", 1.0);
         window.fw_loader()->show();
 
@@ -543,6 +546,7 @@ private slots:
         const auto& script = listed.scripts[0];
         QVERIFY(connect_now(window, toven));
         window.fw_loader()->reset();
+        window.fw_loader()->set_flashed(zar::zel::device_handle(*window.current_device()));
         window.fw_loader()->update_status(3, "Writing failed", std::nullopt);
         window.fw_loader()->show();
         window.setEnabled(false);

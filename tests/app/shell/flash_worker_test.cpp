@@ -1,6 +1,7 @@
 #include "app/application/application.hpp"
 #include "app/device_view/device_view.hpp"
 #include "app/devices/gui_component.hpp"
+#include "app/devices/run_off_gui.hpp"
 #include "app/navigation/page_viewer.hpp"
 #include "app/pages/firmware/fw_page.hpp"
 #include "app/progress/fw_progress_window.hpp"
@@ -18,14 +19,17 @@
 #include "tests/support/eventually.hpp"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
 #include <QThreadPool>
 #include <atomic>
 #include <filesystem>
+#include <map>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 using zar::core::event_level;
 using zar::test_support::eventually_gui;
@@ -149,6 +153,109 @@ zar::zel::fw_page* firmware_page_with_package(flash_window& f)
 qsizetype searches(const QStringList& journal)
 {
     return journal.count("search");
+}
+
+const QString other_brelo = "Brelo 4-2 Y80001";
+
+// A window listing the fakes that `present` names, each over its own script; components are added
+// once a device is listed. Device work can be held running.
+struct listing_window {
+    explicit listing_window(QStringList listed) : present(std::move(listed))
+    {
+        zar::test_support::start_application_once();
+        window.refresh_devices();
+    }
+    ~listing_window()
+    {
+        release = true;
+        QThreadPool::globalInstance()->waitForDone();
+        owned_window.reset();
+        application::instance().devices().clear();
+    }
+
+    zar::core::device* listed(const QString& description) const
+    {
+        const auto& devices = application::instance().devices();
+        const auto found = devices.find(description);
+        return found != devices.end() ? found->second.get() : nullptr;
+    }
+    void connect(const QString& description)
+    {
+        window.selector()->setCurrentText(description);
+        window.connections().toggle_connect();
+    }
+    // Device work of some page that runs until `release` is set.
+    void hold_device_work()
+    {
+        zar::zel::run_off_gui(
+            &window, [this] { return zar::test_support::eventually([this] { return release.load(); }); }, [](bool) {});
+    }
+    // The device leaves the attached ones, and its link reports it.
+    void unplug(const QString& description)
+    {
+        present.removeAll(description);
+        scripts.at(description)->unplug();
+        QCoreApplication::sendPostedEvents();
+    }
+    QStringList boxes() const
+    {
+        QStringList texts;
+        for (const auto& shown : dialogs.seen)
+            texts << shown.text;
+        return texts;
+    }
+    zar::zel::main_window_setup setup()
+    {
+        zar::zel::main_window_setup made;
+        made.discovery = [this] {
+            zar::zel::device_list found;
+            for (const QString& description : present) {
+                auto& script = scripts[description];
+                if (!script)
+                    script = std::make_shared<fake_script>();
+                found.push_back(zar::test_support::fake_device(description.toStdString(), script));
+                if (on_found)
+                    on_found(*found.back());
+            }
+            return found;
+        };
+        return made;
+    }
+
+    zar::test_support::scripted_dialogs dialogs;
+    QStringList present;
+    std::map<QString, std::shared_ptr<fake_script>> scripts;
+    // Runs on each device a search finds.
+    std::function<void(zar::core::device&)> on_found;
+    std::atomic<bool> release{false};
+    std::unique_ptr<main_window> owned_window = std::make_unique<main_window>(nullptr, setup());
+    main_window& window = *owned_window;
+};
+
+// An updater whose objects take the same storage while it is free, as the next allocation takes a
+// freed component's address.
+struct recycled_updater : fake_updater {
+    static void* operator new(std::size_t size);
+    static void operator delete(void* object);
+};
+
+alignas(recycled_updater) unsigned char recycled_storage[sizeof(recycled_updater)];
+bool recycled_storage_taken = false;
+
+void* recycled_updater::operator new(std::size_t size)
+{
+    if (recycled_storage_taken || size > sizeof(recycled_storage))
+        return ::operator new(size);
+    recycled_storage_taken = true;
+    return recycled_storage;
+}
+
+void recycled_updater::operator delete(void* object)
+{
+    if (object == recycled_storage)
+        recycled_storage_taken = false;
+    else
+        ::operator delete(object);
 }
 
 } // namespace flash_worker_fixtures
@@ -372,6 +479,72 @@ private slots:
         const qsizetype gone = journal.indexOf("box: " + flashed_toven + " can no longer be found");
         QVERIFY(gone >= 0);
         QVERIFY(journal.indexOf("box: Failed to update firmware") > gone);
+        QVERIFY(f.window.isEnabled());
+    }
+
+    void the_loader_closes_the_device_it_flashed_not_the_one_selected()
+    {
+        listing_window f({flashed_toven, other_brelo});
+        f.connect(other_brelo);
+        QVERIFY(settled(f.window));
+        f.connect(flashed_toven);
+        QVERIFY(settled(f.window));
+        auto* updater = new fake_updater;
+        f.listed(flashed_toven)->add_component(std::unique_ptr<fake_updater>(updater));
+        zar::core::device* other = f.listed(other_brelo);
+        const QPointer<zar::zel::device_view> other_view = view_of(*other);
+
+        // The flashed device goes while some work runs, and its flash is asked for before the end.
+        f.hold_device_work();
+        f.unplug(flashed_toven);
+        f.window.flash_device(updater, some_package());
+        f.release = true;
+        QVERIFY(settled(f.window));
+
+        QCOMPARE(f.boxes(), QStringList({flashed_toven + " can no longer be found", "Failed to update firmware"}));
+        // The other device, shown now, keeps its link, its object and its page.
+        QCOMPARE(f.window.current_device(), other);
+        QVERIFY(other->is_open());
+        QCOMPARE(f.scripts.at(other_brelo)->closes.load(), 0);
+        QCOMPARE(view_of(*other), other_view.data());
+        QVERIFY(f.window.isEnabled());
+        QVERIFY(!f.window.fw_loader()->isVisible());
+    }
+
+    void a_device_listed_in_the_flashed_devices_place_is_not_flashed()
+    {
+        listing_window f({flashed_toven});
+        f.connect(flashed_toven);
+        QVERIFY(settled(f.window));
+        auto* gone_updater = new recycled_updater;
+        f.listed(flashed_toven)->add_component(std::unique_ptr<recycled_updater>(gone_updater));
+        // Counted here: the device listed later may go before the test ends.
+        std::atomic<int> later_flashes{0};
+        bool listed_later = false;
+        // Later searches find the other device again, as objects that are dropped.
+        f.on_found = [&](zar::core::device& found) {
+            if (std::exchange(listed_later, true))
+                return;
+            auto made = std::make_unique<recycled_updater>();
+            made->set_flash([&later_flashes](const zar::core::fw_repo& repo, const zar::core::status_callback& status) {
+                ++later_flashes;
+                return flash_done(repo, status);
+            });
+            found.add_component(std::move(made));
+        };
+
+        // The device goes and another comes in its place while the flash waits.
+        f.hold_device_work();
+        f.present = QStringList{other_brelo};
+        f.unplug(flashed_toven);
+        f.window.flash_device(gone_updater, some_package());
+        f.release = true;
+        QVERIFY(settled(f.window));
+
+        QVERIFY(listed_later);
+        QCOMPARE(later_flashes.load(), 0);
+        QCOMPARE(f.boxes(), QStringList({flashed_toven + " can no longer be found", "Failed to update firmware"}));
+        QVERIFY(f.listed(other_brelo) != nullptr);
         QVERIFY(f.window.isEnabled());
     }
 
