@@ -226,10 +226,16 @@ void device_connections::toggle_connect()
     device* d = selector_.currentIndex() >= 0 ? listed(text) : nullptr;
     if (d == nullptr)
         return;
-    if (d->is_open())
-        disconnect_device(*d, text);
-    else
+    if (!d->is_open()) {
         connect_device(text);
+        return;
+    }
+    // Closing would cut short the work running on the device, so the close waits for it; pressed
+    // again meanwhile, it asks for the same close, never for a new connection.
+    tasks_.when_idle(this, [this, target = device_handle(*d)] {
+        if (device* still = target.get(); still != nullptr && still->is_open())
+            disconnect_device(*still, QString::fromStdString(still->description()));
+    });
 }
 
 void device_connections::disconnect_device(device& d, const QString& description)

@@ -46,6 +46,7 @@ public:
 public slots:
     // Waits while device work runs.
     void refresh_devices();
+    // Connects the selected device, or disconnects it once no device work runs.
     void toggle_connect();
     // Drops a device that has gone; waits while device work runs.
     void detach(const core::device* device, bool remove_list);

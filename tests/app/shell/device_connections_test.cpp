@@ -1,7 +1,10 @@
 #include "app/application/application.hpp"
 #include "app/device_view/device_view.hpp"
 #include "app/devices/device_handle.hpp"
+#include "app/devices/device_work.hpp"
 #include "app/devices/gui_component.hpp"
+#include "app/pages/info/info_page.hpp"
+#include "app/pages/info/rtc_section.hpp"
 #include "app/progress/fw_progress_window.hpp"
 #include "app/shell/device_connections.hpp"
 #include "app/shell/main_window.hpp"
@@ -9,9 +12,12 @@
 #include "app/widgets/combo_box.hpp"
 #include "app/widgets/home_page.hpp"
 #include "core/device/device_list.hpp"
+#include "tests/app/pages/info_fixtures.hpp"
+#include "tests/app/support/event_log.hpp"
 #include "tests/app/support/fake_device.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/scripted_dialogs.hpp"
+#include "tests/app/support/settings_device.hpp"
 #include "tests/app/support/settle.hpp"
 #include "tests/support/device/model_records.hpp"
 #include "tests/support/scoped_env.hpp"
@@ -24,6 +30,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <memory>
 #include <stdexcept>
 
 using zar::test_support::eventually_gui;
@@ -116,6 +123,15 @@ bool connect_now(main_window& window, const QString& description)
     select(window, description);
     window.connections().toggle_connect();
     return settled(window) && window.stack()->currentWidget() == view_widget(description);
+}
+
+zar::zel::info_page* info_page_of(const zar::core::device& d)
+{
+    for (zar::zel::page* made : view_of(d)->pages()) {
+        if (auto* info = qobject_cast<zar::zel::info_page*>(made))
+            return info;
+    }
+    return nullptr;
 }
 
 QStringList dialog_texts(const zar::test_support::scripted_dialogs& dialogs)
@@ -537,6 +553,70 @@ private slots:
         QVERIFY(view_of(*window.current_device())->built());
         QVERIFY(window.current_device()->is_open());
         QVERIFY(listed.dialogs.seen.isEmpty());
+    }
+
+    // Disconnecting while work runs on the device would cut it short: the close waits for the work,
+    // and a second press meanwhile asks for the same close, not for a new connection.
+    void a_disconnect_waits_for_the_device_work_that_runs_data()
+    {
+        QTest::addColumn<bool>("writing");
+        QTest::newRow("a settings write, shown busy") << true;
+        QTest::newRow("the clock's read of the Info page") << false;
+    }
+
+    void a_disconnect_waits_for_the_device_work_that_runs()
+    {
+        QFETCH(bool, writing);
+        // Outlives the device it holds up.
+        zar::test_support::answer_gate gate;
+        listed_window listed({toven});
+        main_window& window = listed.window;
+        const auto& script = listed.scripts[0];
+        zar::core::device& listed_toven = *application::instance().devices().at(toven);
+        listed_toven.add_component(
+            std::make_unique<zar::test_support::memory_settings>(zar::test_support::toven2_default_tree()));
+        listed_toven.add_component(std::make_unique<zar::test_support::fake_hardware_info>(gate));
+        listed_toven.add_component(std::make_unique<zar::test_support::fake_clock>(gate));
+        QVERIFY(connect_now(window, toven));
+        auto& settings = zar::test_support::settings_of(listed_toven);
+        // A failing check leaves the work held; the window's end waits for it.
+        const std::shared_ptr<void> releasing(nullptr, [&](void*) {
+            settings.held = false;
+            gate.open();
+        });
+
+        if (writing) {
+            settings.held = true;
+            window.findChild<QPushButton*>("WriteSettingsButton")->click();
+        } else {
+            gate.close();
+            info_page_of(listed_toven)->clock()->refresh();
+        }
+        QVERIFY(zar::zel::device_work::instance().running());
+        // The window offers no Disconnect while its own task runs; the page's work leaves it offered.
+        QCOMPARE(connect_button(window)->isEnabled(), !writing);
+        for (int press = 0; press < 2; ++press)
+            window.connections().toggle_connect();
+        QCoreApplication::processEvents();
+        QCOMPARE(script->closes.load(), 0);
+        QVERIFY(listed_toven.is_open());
+
+        settings.held = false;
+        gate.open();
+        QVERIFY(settled(window));
+
+        QCOMPARE(script->closes.load(), 1);
+        QCOMPARE(script->opens.load(), 1);
+        QCOMPARE(settings.writes.load(), writing ? 1 : 0);
+        if (writing)
+            QVERIFY(zar::test_support::toast_texts().contains("Settings have been written to the device."));
+        QVERIFY(listed.dialogs.seen.isEmpty());
+        // The window shows the device as it is now: closed, its page gone home.
+        QCOMPARE(window.stack()->currentWidget(), static_cast<QWidget*>(window.home()));
+        QCOMPARE(connect_button(window)->text(), QString("Connect"));
+        QVERIFY(connect_button(window)->isEnabled());
+        QVERIFY(!window.findChild<QPushButton*>("WriteSettingsButton")->isVisibleTo(&window));
+        QCOMPARE(dot_colour(window, 0), QColor("#606060"));
     }
 
     void the_loader_decides_nothing_while_the_program_stops()
