@@ -59,10 +59,20 @@ bool kapposfp_handle::initialise()
            set_gpio_direction(two.rate_sel0, true) && set_gpio_direction(two.rate_sel1, true);
 }
 
+std::unique_lock<std::recursive_mutex> kapposfp_handle::hold_slot(std::uint8_t slot, bool& selected)
+{
+    std::unique_lock hold(slot_lock);
+    selected = current_slot == slot || select_slot(slot);
+    return hold;
+}
+
 bool kapposfp_handle::select_slot(std::uint8_t slot)
 {
     if (slot != 1 && slot != 2)
         return false;
+    const std::lock_guard hold(slot_lock);
+    // A failed switch may have left the bus on either slot: the next hold switches again.
+    current_slot = 0;
     const std::array<std::uint8_t, 1> data{slot};
     if (!write(switch_address, {}, data))
         return false;

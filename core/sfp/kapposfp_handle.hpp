@@ -61,6 +61,10 @@ public:
     // Stops and joins the light thread before the bridge closes; the light rests at code 2.
     ~kapposfp_handle() override;
 
+    // Keeps the bus on `slot` for one whole operation of the module there: the switch and every
+    // transfer of the operation go under the hold, so no other slot's operation comes between. Taken
+    // again on the same thread it nests. `selected` tells whether the bus reached the slot.
+    std::unique_lock<std::recursive_mutex> hold_slot(std::uint8_t slot, bool& selected);
     // Switches the bus to slot 1 or 2.
     bool select_slot(std::uint8_t slot);
     // Light codes are three bits; 0 is dark.
@@ -77,6 +81,7 @@ private:
     std::uint8_t presence_code();
 
     io_expander expander;
+    std::recursive_mutex slot_lock;
     timing times;
     std::mutex stop_lock;
     std::condition_variable stop_signal;

@@ -71,6 +71,9 @@ void sfp_module::open()
         return;
     if (!held->is_open())
         return fail("Could not open SFP communications");
+    const slot_hold on_slot = hold();
+    if (!on_slot)
+        return;
     if (!held->set_speed(bus_khz))
         return fail("Could not set SFP I2C speed");
     bool busy = true;
@@ -133,6 +136,9 @@ bool sfp_module::read_identification(table& out)
 // A module swapped in since it was last seen is looked at first with the offset every module takes.
 bool sfp_module::read_long(std::uint8_t address, std::uint64_t offset, std::size_t width, std::span<std::uint8_t> in)
 {
+    const slot_hold held = hold();
+    if (!held)
+        return false;
     if (!confirmed_) {
         table seen{};
         confirmed_ = valid_ && read_identification(seen) && same_module(seen);
@@ -189,8 +195,9 @@ bool sfp_module::same_module(const table& seen) const
 
 bool sfp_module::verify_msa()
 {
+    const slot_hold held = hold();
     table again{};
-    const bool read = read_identification(again);
+    const bool read = held && read_identification(again);
     const bool same = read && same_module(again);
     confirmed_ = valid_ && same;
     if (!read)
@@ -198,30 +205,29 @@ bool sfp_module::verify_msa()
     return same;
 }
 
-bool sfp_module::select()
+sfp_module::slot_hold sfp_module::hold()
 {
-    const auto held = bus();
-    if (!held)
-        return false;
-    auto* carrier = dynamic_cast<kapposfp_handle*>(held.get());
-    if (carrier == nullptr || carrier->current_slot == slot_)
-        return true;
-    if (!carrier->select_slot(slot_)) {
-        fail("Could not update Kappo-SFP slot");
-        return false;
+    slot_hold held;
+    held.bus = bus();
+    auto* carrier = dynamic_cast<kapposfp_handle*>(held.bus.get());
+    held.on_slot = carrier == nullptr;
+    if (carrier != nullptr) {
+        held.lock = carrier->hold_slot(slot_, held.on_slot);
+        if (!held.on_slot)
+            fail("Could not update Kappo-SFP slot");
     }
-    return true;
+    return held;
 }
 
 bool sfp_module::write_read(std::uint8_t address, std::span<const std::uint8_t> out, std::span<std::uint8_t> in)
 {
-    const auto held = bus();
+    const slot_hold held = hold();
     return held && held->write_read(address, out, in);
 }
 
 bool sfp_module::write(std::uint8_t address, std::span<const std::uint8_t> head, std::span<const std::uint8_t> data)
 {
-    const auto held = bus();
+    const slot_hold held = hold();
     return held && held->write(address, head, data);
 }
 

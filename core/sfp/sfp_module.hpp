@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 
@@ -59,8 +60,25 @@ public:
     bool is_open();
     // The module in the slot is still the one identified at construction.
     bool verify_msa();
-    // Switches the carrier to this module's slot when it is on another.
-    bool select();
+
+    // The carrier kept on this module's slot while it lives, so that every transfer of one operation
+    // reaches this module and no other slot's operation comes between. Each transfer takes one, and
+    // an operation of several transfers takes one around them all; taken again it nests.
+    class slot_hold {
+    public:
+        // The bus is there and on this module's slot.
+        explicit operator bool() const { return bus != nullptr && on_slot; }
+        i2c_comm* operator->() const { return bus.get(); }
+
+    private:
+        friend class sfp_module;
+
+        std::shared_ptr<i2c_comm> bus;
+        std::unique_lock<std::recursive_mutex> lock;
+        bool on_slot = false;
+    };
+    // Fails quietly when the bus is gone; a switch that fails is logged.
+    slot_hold hold();
 
     bool write_read(std::uint8_t address, std::span<const std::uint8_t> out, std::span<std::uint8_t> in);
     bool write(std::uint8_t address, std::span<const std::uint8_t> head, std::span<const std::uint8_t> data = {});

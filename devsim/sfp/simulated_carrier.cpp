@@ -44,7 +44,7 @@ simulated_carrier::simulated_carrier(std::string serial) : serial_text(std::move
 
 std::vector<hid_report> simulated_carrier::output_report(byte_view report)
 {
-    std::lock_guard guard(lock);
+    std::unique_lock guard(lock);
     ++report_count;
     // Answers held back from earlier reads arrive first.
     std::vector<hid_report> out = std::exchange(held_answers, {});
@@ -55,6 +55,11 @@ std::vector<hid_report> simulated_carrier::output_report(byte_view report)
     if (report[0] == report_i2c_read) {
         const std::size_t count = report[3] | (report[4] << 8);
         const auto answers = answer(bus_read(address, count), count);
+        if (holding && address != expander_address && address != switch_address) {
+            ++waiting;
+            released.wait(guard, [this] { return !holding; });
+            --waiting;
+        }
         auto& to = faults.late_reads ? held_answers : out;
         to.insert(to.end(), answers.begin(), answers.end());
         return out;
@@ -244,6 +249,27 @@ void simulated_carrier::set_faults(sfp_carrier_faults given)
 {
     std::lock_guard guard(lock);
     faults = given;
+}
+
+void simulated_carrier::hold_reads()
+{
+    std::lock_guard guard(lock);
+    holding = true;
+}
+
+int simulated_carrier::held_reads() const
+{
+    std::lock_guard guard(lock);
+    return waiting;
+}
+
+void simulated_carrier::release_reads()
+{
+    {
+        std::lock_guard guard(lock);
+        holding = false;
+    }
+    released.notify_all();
 }
 
 std::uint8_t simulated_carrier::light_code() const

@@ -4,6 +4,7 @@
 #include "devsim/wire/byte_order.hpp"
 
 #include <array>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -62,6 +63,13 @@ public:
     std::shared_ptr<simulated_sfp_module> module(int slot) const;
     void set_signal(int slot, slot_signal signal, bool level);
     void set_faults(sfp_carrier_faults faults);
+    // From now on the answer of each read of a module waits, as a module slow to answer, until the
+    // reads are let go.
+    void hold_reads();
+    // Reads whose answers wait now.
+    int held_reads() const;
+    // The waiting answers go out, and reads are answered at once again.
+    void release_reads();
     // The status light's code, from expander pins 4 to 6.
     std::uint8_t light_code() const;
     std::uint8_t expander_register(std::uint8_t reg) const;
@@ -90,6 +98,9 @@ private:
 
     const std::string serial_text;
     mutable std::mutex lock;
+    std::condition_variable released;
+    bool holding = false;
+    int waiting = 0;
     std::array<slot_state, 2> slot_states;
     sfp_carrier_faults faults;
     std::uint8_t slot_switch = 0;

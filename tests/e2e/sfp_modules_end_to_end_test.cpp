@@ -4,16 +4,21 @@
 #include "core/device/components/software_updater.hpp"
 #include "core/device/device_list.hpp"
 #include "core/device/sfp/sfp_devices.hpp"
+#include "core/options/sfp_options.hpp"
 #include "core/sfp/carrier_table.hpp"
+#include "core/sfp/sfp_tables.hpp"
 #include "devsim/sfp/hid_socket_server.hpp"
 #include "devsim/sfp/sfp_model.hpp"
 #include "tests/e2e/devsim_process.hpp"
 #include "tests/e2e/sfp_hid_socket.hpp"
 #include "tests/support/core/firmware/package_writer.hpp"
+#include "tests/support/eventually.hpp"
 #include "tests/support/firmware/bytes.hpp"
 #include "tests/support/firmware/ief_writer.hpp"
+#include "zarorv/transports/usb_vendor_id.hpp"
 
 #include <algorithm>
+#include <future>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -48,6 +53,39 @@ std::vector<std::string> descriptions(const core::device_list& devices)
     return out;
 }
 
+core::sfp_module::table table_of(const devsim::byte_vector& bytes)
+{
+    core::sfp_module::table out{};
+    std::copy_n(bytes.begin(), out.size(), out.begin());
+    return out;
+}
+
+// The tables a module shows as hardware information, from what the simulated module holds.
+core::hardware_info::sections own_tables(const devsim::simulated_sfp_module& module)
+{
+    const auto state = module.state();
+    return {{"SFP",
+             {{"MSA Table", core::sfp_msa_json(table_of(state.identification))},
+              {"DMI Table", core::sfp_dmi_json(table_of(state.diagnostics))}}}};
+}
+
+// The served carrier opened as the device search opens it, but with reads that wait for as long as
+// a test holds their answers.
+std::shared_ptr<core::kapposfp_handle> patient_carrier()
+{
+    const dxx_filter filter{dxx_kind_hid, zarorv::makerUsbVendorId, core::kappo_sfp_product_id};
+    dxx_found_device** list = nullptr;
+    size_t count = 0;
+    if (dxx_find(&filter, 1, &list, &count) != dxx_ok)
+        return nullptr;
+    std::shared_ptr<core::kapposfp_handle> carrier;
+    if (count == 1)
+        carrier = std::make_shared<core::kapposfp_handle>(
+            *list[0], core::carrier_timing{std::chrono::hours(1), std::chrono::hours(1)});
+    dxx_free_list(list);
+    return carrier;
+}
+
 class sfp_socket_end_to_end : public ::testing::Test {
 protected:
     ~sfp_socket_end_to_end() override
@@ -63,6 +101,21 @@ protected:
         return module;
     }
 
+    // A KM-C controller image of version 1.9, the newest "sfp" package of the firmware cache.
+    void cache_km_c_firmware()
+    {
+        const core::fw_version version{1, 9, 0, 0};
+        const auto ief = test_support::build_ief({.major = 1, .minor = 9, .sectors = {{0x2000, km_c_firmware}}});
+        const auto package =
+            test_support::build_package({.version = version, .images = {{"sfp_module_km_c_ief", version, ief}}});
+        const auto folder = cache.path() / ".zar" / "zel" / "res" / "firmware" / version.to_string();
+        std::filesystem::create_directories(folder);
+        test_support::write_bytes(folder / "sfp.bin", package);
+    }
+
+    const test_support::bytes km_c_firmware{1, 9, 0x10, 0x20, 0x30};
+    test_support::temp_folder cache;
+    test_support::scoped_env appdata{"APPDATA", cache.path().string()};
     sfp_hid_socket socket;
     devsim::hid_socket_server server{socket.path()};
     std::shared_ptr<devsim::simulated_carrier> carrier = std::make_shared<devsim::simulated_carrier>("KS0001");
@@ -135,19 +188,10 @@ TEST_F(sfp_socket_end_to_end, AnotherVendorsModuleSwappedInAfterListingKeepsEver
 
 TEST_F(sfp_socket_end_to_end, TheControllerAndThePhyAreFlashedAndABootloaderIsRecovered)
 {
-    test_support::temp_folder cache;
-    test_support::scoped_env appdata{"APPDATA", cache.path().string()};
     auto controller = put(1, "sfp-km-c", "SC0001");
     controller->start_in_bootloader();
     server.add(carrier);
-    const core::fw_version version{1, 9, 0, 0};
-    const test_support::bytes image{1, 9, 0x10, 0x20, 0x30};
-    const auto ief = test_support::build_ief({.major = 1, .minor = 9, .sectors = {{0x2000, image}}});
-    const auto package =
-        test_support::build_package({.version = version, .images = {{"sfp_module_km_c_ief", version, ief}}});
-    const auto folder = cache.path() / ".zar" / "zel" / "res" / "firmware" / version.to_string();
-    std::filesystem::create_directories(folder);
-    test_support::write_bytes(folder / "sfp.bin", package);
+    cache_km_c_firmware();
 
     const auto carriers = core::refresh_carriers();
     ASSERT_EQ(carriers.size(), 1u);
@@ -159,7 +203,7 @@ TEST_F(sfp_socket_end_to_end, TheControllerAndThePhyAreFlashedAndABootloaderIsRe
         [&](zarorv::Device::OpenStatusType, const std::string& text, std::optional<double>) { phases.push_back(text); },
         0));
     EXPECT_EQ(phases.front(), "Resetting bootloader...");
-    EXPECT_EQ(controller->state().controller_image, image);
+    EXPECT_EQ(controller->state().controller_image, km_c_firmware);
     EXPECT_FALSE(controller->state().in_bootloader);
 
     test_support::bytes phy(5000, 0x77);
@@ -170,6 +214,115 @@ TEST_F(sfp_socket_end_to_end, TheControllerAndThePhyAreFlashedAndABootloaderIsRe
     ASSERT_TRUE(flasher.flash(0, phy, {}));
     EXPECT_EQ(controller->state().phy_image, phy);
     EXPECT_EQ(flasher.version(0), "4.0.2");
+}
+
+// Two modules of one carrier, each a device of its own, opened as the application opens them.
+class sfp_two_slots_end_to_end : public sfp_socket_end_to_end {
+protected:
+    void SetUp() override
+    {
+        server.add(carrier);
+        handle = patient_carrier();
+        ASSERT_NE(handle, nullptr);
+        first = made_on(1);
+        second = made_on(2);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        ASSERT_TRUE(second->open({}, 0));
+        ASSERT_TRUE(first->open({}, 0));
+    }
+
+    void TearDown() override { carrier->release_reads(); }
+
+    // The module of the slot, made with the slot switched to as a device search makes it.
+    std::unique_ptr<core::device> made_on(std::uint8_t slot)
+    {
+        handle->select_slot(slot);
+        return core::build_sfp_device(handle, "KS0001", slot, &events, no_waits());
+    }
+
+    std::shared_ptr<devsim::simulated_sfp_module> in_first = put(1, "sfp-km-c", "SC0001");
+    std::shared_ptr<devsim::simulated_sfp_module> in_second = put(2, "sfp-km-e", "SE0001");
+    std::shared_ptr<core::kapposfp_handle> handle;
+    std::unique_ptr<core::device> first;
+    std::unique_ptr<core::device> second;
+};
+
+TEST_F(sfp_two_slots_end_to_end, ChoosingAnotherModuleWaitsForNoTransferAndLeavesARunningReadItsSlot)
+{
+    auto& info = component_of<core::hardware_info>(*first, component_type::hardware_info);
+    carrier->hold_reads();
+    auto reading = std::async(std::launch::async, [&info] { return info.tables(); });
+    ASSERT_TRUE(test_support::eventually([&] { return carrier->held_reads() == 1; }));
+
+    // The user picks the other module while the first one's page reads its tables.
+    auto choosing = std::async(std::launch::async, [this] { return second->select(); });
+    EXPECT_TRUE(test_support::eventually(
+        [&] { return choosing.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    EXPECT_EQ(carrier->held_reads(), 1);
+    carrier->release_reads();
+    EXPECT_TRUE(choosing.get());
+    EXPECT_EQ(reading.get(), own_tables(*in_first));
+    EXPECT_EQ(info.tables(), own_tables(*in_first));
+    EXPECT_EQ(component_of<core::hardware_info>(*second, component_type::hardware_info).tables(),
+              own_tables(*in_second));
+}
+
+// Every operation of a module reaches that module, though the user chose the other one and its
+// page worked last.
+TEST_F(sfp_two_slots_end_to_end, EveryOperationOfAModuleReachesItsOwnSlot)
+{
+    const auto other_one_used = [this] {
+        ASSERT_TRUE(second->select());
+        EXPECT_EQ(component_of<core::hardware_info>(*second, component_type::hardware_info).tables(),
+                  own_tables(*in_second));
+    };
+    const auto head = [](const devsim::simulated_sfp_module& module) {
+        const auto settings = module.state().settings;
+        return std::vector<std::uint8_t>(settings.begin(), settings.begin() + 6);
+    };
+    const std::vector<std::uint8_t> factory = head(*in_second);
+    auto& block = component_of<core::settings>(*first, component_type::settings);
+    auto& flasher = component_of<core::accessory_flasher>(*first, component_type::accessory_flasher);
+    auto& updater = component_of<core::software_updater>(*first, component_type::software_updater);
+
+    other_one_used();
+    EXPECT_EQ(component_of<core::hardware_info>(*first, component_type::hardware_info).tables(), own_tables(*in_first));
+
+    block.get()->at("phy").at("link_mode") = "Auto";
+    other_one_used();
+    ASSERT_TRUE(block.apply(false));
+    EXPECT_EQ(head(*in_first)[1], static_cast<std::uint8_t>(core::sfp_link_mode::automatic));
+    other_one_used();
+    EXPECT_EQ(block.read().at("phy").at("link_mode").get_string(), "Auto");
+    other_one_used();
+    ASSERT_TRUE(block.apply_defaults(false));
+    EXPECT_EQ(head(*in_first), factory);
+    EXPECT_EQ(head(*in_second), factory);
+
+    test_support::bytes phy(300, 0x77);
+    phy[0] = 4;
+    phy[1] = 0;
+    phy[2] = 2;
+    other_one_used();
+    ASSERT_TRUE(flasher.flash(0, phy, {}));
+    EXPECT_EQ(in_first->state().phy_image, phy);
+    EXPECT_TRUE(in_second->state().phy_image.empty());
+    other_one_used();
+    EXPECT_EQ(flasher.version(0), "4.0.2");
+
+    // A controller found in its bootloader is flashed and checked as the device opens.
+    cache_km_c_firmware();
+    in_first->start_in_bootloader();
+    ASSERT_TRUE(first->close());
+    other_one_used();
+    ASSERT_TRUE(first->open({}, 0));
+    EXPECT_EQ(in_first->state().controller_image, km_c_firmware);
+    EXPECT_TRUE(in_second->state().controller_image.empty());
+    other_one_used();
+    const auto versions = updater.component_versions();
+    ASSERT_EQ(versions.size(), 1u);
+    EXPECT_EQ(versions[0].version.minor, 9);
 }
 
 TEST(sfp_zar_devsim_end_to_end, TheProgramsModulesAreFoundOpenedAndWritten)

@@ -22,7 +22,11 @@ void sfp_communication::fail(const std::string& message) const
 bool sfp_communication::open(status_callback status, std::uint64_t option)
 {
     opened = false;
-    if (!module_->is_open() || !module_->select() || !module_->verify_msa())
+    if (!module_->is_open())
+        return false;
+    // Checked, recovered and set up as one operation of the slot.
+    const auto held = module_->hold();
+    if (!held || !module_->verify_msa())
         return false;
     bool in_bootloader = false;
     if (!module_->is_in_bootloader(in_bootloader)) {
@@ -54,9 +58,11 @@ bool sfp_communication::recover(const status_callback& status)
     return updater != nullptr && updater->flash(*package, status);
 }
 
+// Every operation of the module chooses its slot itself, so making it the device in use waits for
+// no transfer: the module only has to be reachable.
 bool sfp_communication::select()
 {
-    if (module_->select())
+    if (module_->is_open())
         return true;
     fail("Failed to update slot");
     return false;
@@ -81,6 +87,7 @@ hardware_info::sections sfp_hardware_info::rows()
 hardware_info::sections sfp_hardware_info::tables()
 {
     sections out{{"SFP", {}}};
+    const auto held = module->hold();
     sfp_module::table table{};
     if (module->read_msa(table))
         out["SFP"]["MSA Table"] = sfp_msa_json(table);

@@ -11,9 +11,9 @@
 
 namespace zar::core {
 
-// Opens an SFP module's device: the slot is selected and the module checked, a module found in its
-// bootloader is first flashed from the newest cached "sfp" package, and the slot's pins are set.
-// Owns the module the other components point at.
+// Opens an SFP module's device: the module is checked, a module found in its bootloader is first
+// flashed from the newest cached "sfp" package, and the slot's pins are set, all as one operation of
+// its slot. Owns the module the other components point at.
 class sfp_communication : public communication {
 public:
     sfp_communication(std::unique_ptr<sfp_module> module, software_updater* updater);

@@ -49,7 +49,6 @@ device_list find_sfp_devices(event_manager* events)
     device_list list;
     for (const auto& [serial, carrier] : refresh_carriers()) {
         for (std::uint8_t slot : {1, 2}) {
-            carrier->select_slot(slot);
             if (auto built = build_sfp_device(carrier, serial, slot, events))
                 list.push_back(std::move(built));
         }

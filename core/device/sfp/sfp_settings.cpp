@@ -117,6 +117,7 @@ bool sfp_settings::encode(const value& tree)
 
 std::optional<value> sfp_settings::fetch()
 {
+    const auto held = module->hold();
     if (!read_block())
         return std::nullopt;
     auto decoded = decode();
@@ -132,6 +133,8 @@ bool sfp_settings::refresh()
 
 std::optional<value> sfp_settings::store(bool)
 {
+    // Written and read back as one operation of the slot.
+    const auto held = module->hold();
     if (serializer && cache.has_value() && !encode(cache))
         return std::nullopt;
     return write_block() ? fetch() : std::nullopt;
@@ -145,6 +148,7 @@ bool sfp_settings::apply(bool temporary)
 std::optional<value> sfp_settings::store_defaults(bool)
 {
     const std::array<std::uint8_t, 1> head{sfp_factory_reset};
+    const auto held = module->hold();
     if (!module->write(sfp_module::controller_address, head))
         return std::nullopt;
     return fetch();
@@ -157,6 +161,7 @@ bool sfp_settings::apply_defaults(bool temporary)
 
 bool sfp_settings::set(const value& settings, bool)
 {
+    const auto held = module->hold();
     return serializer && settings.has_value() && encode(settings) && write_block();
 }
 
@@ -170,6 +175,7 @@ value sfp_settings::read()
 {
     if (!serializer)
         return {};
+    const auto held = module->hold();
     if (!read_block())
         return value(false);
     auto decoded = decode();

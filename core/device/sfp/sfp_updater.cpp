@@ -109,6 +109,8 @@ bool sfp_updater::flash(const std::vector<std::uint8_t>& image, const status_cal
                         const fw_version* expected)
 {
     const status_reader own = [this](std::uint8_t& s) { return read_status(s); };
+    // The whole flash is one operation of the module's slot.
+    const auto held = module->hold();
     if (!start(status))
         return false;
     if (!init() || !poll(sfp_init_delay, sfp_init_timeout, own, status_initialised, 0)) {

@@ -26,12 +26,8 @@ protected:
         return module;
     }
 
-    // A module of the carrier's slot, with the slot selected as discovery does.
-    std::unique_ptr<sfp_module> open(std::uint8_t slot)
-    {
-        carrier->select_slot(slot);
-        return std::make_unique<sfp_module>(carrier, &events, slot);
-    }
+    // A module of the carrier's slot, as discovery makes it.
+    std::unique_ptr<sfp_module> open(std::uint8_t slot) { return std::make_unique<sfp_module>(carrier, &events, slot); }
 
     std::vector<std::string> errors() const
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/device/device_list.hpp"
+#include "core/device/sfp/sfp_components.hpp"
 #include "core/sfp/carrier_table.hpp"
 #include "devsim/sfp/sfp_model.hpp"
 #include "tests/core/device/log_recorder.hpp"
@@ -32,7 +33,8 @@ protected:
         return module;
     }
 
-    // The one module found, made the device in use as the application does.
+    // The one module found, made the device in use as the application does, with the carrier left
+    // on its slot as its first operation leaves it.
     device& find_one()
     {
         found = find_sfp_devices(&events);
@@ -40,6 +42,7 @@ protected:
         if (found.empty())
             throw std::runtime_error("no module found");
         EXPECT_TRUE(found[0]->select());
+        EXPECT_TRUE(part<sfp_communication>(*found[0], component_type::communication).module()->hold());
         return *found[0];
     }
 

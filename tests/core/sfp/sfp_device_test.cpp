@@ -90,18 +90,20 @@ TEST_F(sfp_device_test, EmptySlotsAndOtherVendorsGiveNothing)
     EXPECT_TRUE(log.all().empty());
 }
 
-TEST_F(sfp_device_test, DiscoveryLeavesTheLastSlotSelectedUntilADeviceIsSelected)
+TEST_F(sfp_device_test, ChoosingADeviceSwitchesNothingItsOperationsChooseTheirSlot)
 {
     put(1, "sfp-km-a", "SA0001");
     put(2, "sfp-km-b", "SB0001");
     found = find_sfp_devices(&events);
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(sim->selected_slot(), 2);
+    sim->clear_transfers();
     ASSERT_TRUE(found[0]->select());
-    EXPECT_EQ(sim->selected_slot(), 1);
+    EXPECT_TRUE(sim->transfers().empty());
     auto& rows = part<hardware_info>(*found[0], component_type::hardware_info);
     const auto tables = rows.tables();
     EXPECT_NE(tables.at("SFP").at("MSA Table").find("83,\n"), std::string::npos); // 'S' of the part number
+    EXPECT_EQ(sim->selected_slot(), 1);
     ASSERT_TRUE(part<core::settings>(*found[0], component_type::settings).refresh());
     EXPECT_EQ(part<core::settings>(*found[0], component_type::settings).data()[0], 0); // the KM-A's speed
 }

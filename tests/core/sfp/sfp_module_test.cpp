@@ -140,20 +140,40 @@ INSTANTIATE_TEST_SUITE_P(Markers, sfp_bootloader_marker,
                          ::testing::Values(bootloader_case{0xAA, true}, bootloader_case{0x03, true},
                                            bootloader_case{0x00, false}, bootloader_case{0x01, false}));
 
-TEST_F(sfp_module_test, SelectSwitchesOnlyOnAChange)
+TEST_F(sfp_module_test, EachOperationSwitchesToItsSlotOnlyOnAChange)
 {
     put(1, "sfp-km-a", "SA0001");
     put(2, "sfp-km-b", "SB0001");
     const auto first = open(1);
     const auto second = open(2);
     sim->clear_transfers();
-    ASSERT_TRUE(second->select());
+    {
+        const auto held = second->hold();
+        ASSERT_TRUE(held);
+    }
     EXPECT_TRUE(sim->transfers().empty());
-    ASSERT_TRUE(first->select());
-    EXPECT_EQ(sim->transfers(), (std::vector<devsim::sfp_i2c_transfer>{{0x70, false, {1}, 0}}));
     std::uint8_t id = 0;
     ASSERT_TRUE(first->read_msa_byte(40 + 7, id));
     EXPECT_EQ(id, 'A');
+    ASSERT_TRUE(second->read_msa_byte(40 + 7, id));
+    EXPECT_EQ(id, 'B');
+    const std::vector<devsim::sfp_i2c_transfer> switches{{0x70, false, {1}, 0}, {0x70, false, {2}, 0}};
+    auto seen = sim->transfers();
+    std::erase_if(seen, [](const auto& transfer) { return transfer.address != 0x70; });
+    EXPECT_EQ(seen, switches);
+}
+
+TEST_F(sfp_module_test, ASwitchThatFailsIsTold)
+{
+    put(1, "sfp-km-a", "SA0001");
+    put(2, "sfp-km-b", "SB0001");
+    const auto first = open(1);
+    const auto second = open(2);
+    served.unplug();
+    EXPECT_FALSE(first->hold());
+    EXPECT_EQ(errors(), strings{"Could not update Kappo-SFP slot"});
+    // Where the switch was left is not known: the next operation switches again.
+    EXPECT_EQ(carrier->current_slot, 0);
 }
 
 TEST_F(sfp_module_test, ASwappedModuleFailsVerification)
@@ -295,7 +315,7 @@ TEST_F(sfp_module_test, AModuleOutlivingItsBusFailsQuietlyButItsPinsSaySo)
     const auto module = open(1);
     carrier.reset();
     EXPECT_FALSE(module->is_open());
-    EXPECT_FALSE(module->select());
+    EXPECT_FALSE(module->hold());
     bool present = false;
     EXPECT_FALSE(module->is_present(present));
     EXPECT_EQ(errors(), strings{"Could not determine if SFP connected"});
