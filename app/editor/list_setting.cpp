@@ -18,10 +18,11 @@ QWidget* list_setting::init_ui(QWidget* parent)
     for (const std::string& option : options)
         labels.append(QString::fromStdString(option));
     auto* box = new combo_box(labels, parent);
-    QObject::connect(box, &QComboBox::currentIndexChanged, box, [this, box](int index) {
-        if (index < 0)
+    // The option is stored, whatever its entry shows.
+    QObject::connect(box, &QComboBox::currentIndexChanged, box, [this](int index) {
+        if (index < 0 || static_cast<std::size_t>(index) >= options.size())
             return;
-        set_value(core::value(box->itemText(index).toStdString()));
+        set_value(core::value(std::string(options[static_cast<std::size_t>(index)])));
         if (on_index_changed)
             on_index_changed(index);
     });

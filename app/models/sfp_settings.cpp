@@ -3,6 +3,7 @@
 #include "app/sfp/sfp_phy_settings.hpp"
 #include "app/sfp/sfp_t1s_settings.hpp"
 #include "core/device/device.hpp"
+#include "core/device/sfp/sfp_settings.hpp"
 #include "core/settings/settings_code.hpp"
 
 namespace zar::zel {
@@ -24,6 +25,18 @@ const std::vector<std::string>& sfp_gigabit_up_speeds()
 {
     static const std::vector<std::string> labels = {"1Gbps", "2.5Gbps", "5Gbps", "10Gbps"};
     return labels;
+}
+
+// The label of the SerDes rate the module runs at while it stores "Auto"; "" when none is known.
+sfp_phy_settings::running_rate running_serdes_of(core::settings* component)
+{
+    const auto* block = dynamic_cast<const core::sfp_settings*>(component);
+    if (block == nullptr)
+        return {};
+    return [block] {
+        const auto running = block->running_serdes();
+        return running ? core::options_of<core::sfp_serdes_link_speed>().label_of(*running) : std::string();
+    };
 }
 
 constexpr int sfp_speed = sfp_phy_settings::link_speed_row;
@@ -68,7 +81,7 @@ void sfp_settings::add_phy_config(const std::vector<std::string>& link_speeds, i
     core::value* phy = value("phy");
     if (phy == nullptr)
         return;
-    add<sfp_phy_settings>("Phy Config", link_speeds, options, phy);
+    add<sfp_phy_settings>("Phy Config", link_speeds, options, phy, running_serdes_of(settings));
     if (core::value* t1s = value("t1s"); with_t1s && t1s != nullptr)
         add<sfp_t1s_settings>("T1S Config", t1s);
 }

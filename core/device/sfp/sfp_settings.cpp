@@ -3,7 +3,6 @@
 #include "core/device/orvix/serializer_lock.hpp"
 #include "core/settings/layouts/sfp_profile_settings.hpp"
 
-#include <algorithm>
 #include <array>
 #include <exception>
 #include <mutex>
@@ -47,21 +46,18 @@ void sfp_settings::log(const std::string& message) const
         module->events()->log(message, event_level::error);
 }
 
+// The block holds what the module stores; the rate a module left to choose ("Auto") runs at is
+// kept beside it, for the page to show.
 bool sfp_settings::read_head()
 {
     const std::array<std::uint8_t, 1> head{sfp_read_head};
     if (!module->write_read(sfp_module::controller_address, head, std::span(block).first(sfp_head_size)))
         return false;
-    // A module left to choose its SerDes rate reports the one it runs at.
-    if (!module->record()->multi_gigabit || block[sfp_serdes_at] != 0) {
-        running_serdes.reset();
-        return true;
-    }
     std::uint8_t running = 0;
-    if (!module->read_msa_byte(sfp_serdes_rate_byte, running))
+    const bool chooses = module->record()->multi_gigabit && block[sfp_serdes_at] == 0;
+    if (chooses && !module->read_msa_byte(sfp_serdes_rate_byte, running))
         return false;
-    block[sfp_serdes_at] = serdes_rate(running);
-    running_serdes = block[sfp_serdes_at];
+    running_serdes_ = chooses ? serdes_rate(running) : 0;
     return true;
 }
 
@@ -80,12 +76,7 @@ bool sfp_settings::write_block()
     if (!serializer)
         return false;
     const std::array<std::uint8_t, 1> head{sfp_read_head};
-    std::array<std::uint8_t, sfp_head_size> phy{};
-    std::copy_n(block.begin(), sfp_head_size, phy.begin());
-    // The running rate stands for the stored "Auto": the module keeps choosing unless the rate was changed.
-    if (running_serdes == phy[sfp_serdes_at])
-        phy[sfp_serdes_at] = 0;
-    if (!module->write(sfp_module::controller_address, head, phy))
+    if (!module->write(sfp_module::controller_address, head, std::span(block).first(sfp_head_size)))
         return false;
     if (block.size() == sfp_head_size)
         return true;
@@ -194,6 +185,14 @@ value* sfp_settings::get()
 bool sfp_settings::available()
 {
     return was_read && module->is_open();
+}
+
+std::optional<sfp_serdes_link_speed> sfp_settings::running_serdes() const
+{
+    const std::uint8_t running = running_serdes_;
+    if (running == 0)
+        return std::nullopt;
+    return static_cast<sfp_serdes_link_speed>(running);
 }
 
 } // namespace zar::core

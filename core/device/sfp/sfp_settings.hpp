@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/device/components/settings.hpp"
+#include "core/options/sfp_options.hpp"
 #include "core/settings/isettings_serializer.hpp"
 #include "core/sfp/sfp_module.hpp"
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -33,6 +35,9 @@ public:
     value* get() override;
     // After any successful read, while the module is reachable.
     bool available() override;
+    // The SerDes rate a module that stores "Auto" runs at, as of the last read; nothing when it
+    // stores a rate of its own or names none. Any thread may ask.
+    std::optional<sfp_serdes_link_speed> running_serdes() const;
 
 private:
     bool read_block();
@@ -45,8 +50,8 @@ private:
     sfp_module* module;
     std::unique_ptr<isettings_serializer> serializer;
     std::vector<std::uint8_t> block;
-    // The rate a module left to choose its SerDes rate runs at, shown in place of its 0 ("Auto").
-    std::optional<std::uint8_t> running_serdes;
+    // The running SerDes rate's number, 0 when there is none to tell.
+    std::atomic<std::uint8_t> running_serdes_{0};
     value cache;
     bool was_read = false;
 };

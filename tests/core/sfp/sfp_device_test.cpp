@@ -5,6 +5,7 @@
 #include "core/device/components/mdio_accessor.hpp"
 #include "core/device/components/settings.hpp"
 #include "core/device/components/software_updater.hpp"
+#include "core/device/sfp/sfp_settings.hpp"
 #include "core/options/sfp_options.hpp"
 #include "core/sfp/sfp_module.hpp"
 #include "tests/core/sfp/sfp_device_fixture.hpp"
@@ -141,6 +142,7 @@ struct refresh_case {
     std::uint8_t serdes_byte; // A0h byte 99 to give the module
     transfers sequence;
     std::vector<std::uint8_t> block;
+    std::optional<sfp_serdes_link_speed> running = std::nullopt;
 };
 
 class sfp_refresh : public sfp_device_fixture, public ::testing::WithParamInterface<refresh_case> {};
@@ -155,6 +157,7 @@ TEST_P(sfp_refresh, ReadsTheBlockInItsSequence)
     ASSERT_TRUE(block.refresh());
     EXPECT_EQ(sim->transfers(), c.sequence);
     EXPECT_EQ(std::vector<std::uint8_t>(block.data(), block.data() + block.size()), c.block);
+    EXPECT_EQ(dynamic_cast<core::sfp_settings&>(block).running_serdes(), c.running);
 }
 
 const transfers head_read{{0x1C, false, {0x02}, 0}, {0x1C, true, {}, 6}};
@@ -166,18 +169,27 @@ transfers joined(transfers a, const transfers& b)
     return a;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, sfp_refresh,
-    ::testing::Values(
-        refresh_case{"PhyBlock", "sfp-km-a", 0, head_read, {0, 3, 0, 1, 1, 0}},
-        refresh_case{"ProfileBlock",
-                     "sfp-km-d",
-                     0,
-                     joined(head_read, {{0x1C, false, {0x1C}, 0}, {0x1C, true, {}, 16}}),
-                     {0, 3, 0, 0, 1, 0, 0, 128, 8, 1, 32, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        refresh_case{"RunningSerdesRate", "sfp-km-e", 0x08, joined(head_read, serdes_read), {5, 1, 0, 0, 1, 4}},
-        refresh_case{"RunningSerdesRateFive", "sfp-km-c", 0x0C, joined(head_read, serdes_read), {5, 1, 0, 0, 1, 5}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kinds, sfp_refresh,
+                         ::testing::Values(refresh_case{"PhyBlock", "sfp-km-a", 0, head_read, {0, 3, 0, 1, 1, 0}},
+                                           refresh_case{
+                                               "ProfileBlock",
+                                               "sfp-km-d",
+                                               0,
+                                               joined(head_read, {{0x1C, false, {0x1C}, 0}, {0x1C, true, {}, 16}}),
+                                               {0, 3, 0, 0, 1, 0, 0, 128, 8, 1, 32, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+                                           refresh_case{"RunningSerdesRate",
+                                                        "sfp-km-e",
+                                                        0x08,
+                                                        joined(head_read, serdes_read),
+                                                        {5, 1, 0, 0, 1, 0},
+                                                        sfp_serdes_link_speed::gbase_r_5},
+                                           refresh_case{"RunningSerdesRateFive",
+                                                        "sfp-km-c",
+                                                        0x0C,
+                                                        joined(head_read, serdes_read),
+                                                        {5, 1, 0, 0, 1, 0},
+                                                        sfp_serdes_link_speed::gbase_r_10}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 value& phy_field(core::settings& block, const char* name)
 {
@@ -201,13 +213,19 @@ TEST_F(sfp_device_test, AChosenSerdesRateIsNotLookedUp)
     EXPECT_EQ(sim->transfers(), head_read);
 }
 
-TEST_F(sfp_device_test, AnAutomaticSerdesRateIsWrittenBackAsTheRunningOne)
+TEST_F(sfp_device_test, AStoredAutomaticSerdesRateIsWhatTheTreeHoldsAndWhatIsWrittenBack)
 {
     auto module_sim = put(1, "sfp-km-e", "SE0001");
     auto& block = part<core::settings>(find_one(), component_type::settings);
-    EXPECT_EQ(phy_field(block, "serdes_link_speed").get_string(), serdes_label(sfp_serdes_link_speed::gbase_r_5));
+    EXPECT_EQ(phy_field(block, "serdes_link_speed").get_string(), serdes_label(sfp_serdes_link_speed::automatic));
+    EXPECT_EQ(dynamic_cast<core::sfp_settings&>(block).running_serdes(), sfp_serdes_link_speed::gbase_r_5);
     ASSERT_TRUE(block.apply(false));
     EXPECT_EQ(module_sim->state().settings[5], 0);
+    // The rate it runs at, chosen, is fixed.
+    phy_field(block, "serdes_link_speed") = serdes_label(sfp_serdes_link_speed::gbase_r_5);
+    ASSERT_TRUE(block.apply(false));
+    EXPECT_EQ(module_sim->state().settings[5], 4);
+    EXPECT_EQ(dynamic_cast<core::sfp_settings&>(block).running_serdes(), std::nullopt);
 }
 
 TEST_F(sfp_device_test, ChangingOnlyTheLinkModeKeepsTheAutomaticSerdesRate)
@@ -219,8 +237,8 @@ TEST_F(sfp_device_test, ChangingOnlyTheLinkModeKeepsTheAutomaticSerdesRate)
     const auto stored = module_sim->state().settings;
     EXPECT_EQ(std::vector<std::uint8_t>(stored.begin(), stored.begin() + 6),
               (std::vector<std::uint8_t>{5, 2, 0, 0, 1, 0}));
-    // Shown as the rate it runs at, and still left to the module after a second write.
-    EXPECT_EQ(phy_field(block, "serdes_link_speed").get_string(), serdes_label(sfp_serdes_link_speed::gbase_r_5));
+    // Still left to the module after a second write.
+    EXPECT_EQ(phy_field(block, "serdes_link_speed").get_string(), serdes_label(sfp_serdes_link_speed::automatic));
     ASSERT_TRUE(block.apply(false));
     EXPECT_EQ(module_sim->state().settings[5], 0);
     phy_field(block, "serdes_link_speed") = serdes_label(sfp_serdes_link_speed::gbase_r_10);

@@ -22,13 +22,17 @@
 #include "devsim/sim/simulated_device.hpp"
 #include "tests/app/support/program_run.hpp"
 #include "tests/app/support/qtest_registry.hpp"
+#include "tests/app/support/scripted_dialogs.hpp"
 #include "tests/app/support/setting_lookup.hpp"
 #include "tests/app/support/settle.hpp"
 #include "tests/e2e/sfp_hid_socket.hpp"
 #include "tests/support/scoped_env.hpp"
+#include "tests/support/temp_folder.hpp"
 #include "zarorv/transports/mobrel.hpp"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -87,6 +91,14 @@ QStringList sfp_ids(const zar::zel::generic_setting& group)
     for (const auto& child : group.children)
         ids << QString::fromStdString(child->id);
     return ids;
+}
+
+void sfp_file_action(main_window& window, const QString& text)
+{
+    for (QAction* action : window.findChildren<QAction*>()) {
+        if (action->text() == text)
+            action->trigger();
+    }
 }
 
 bool sfp_click(main_window& window, const char* button)
@@ -175,16 +187,35 @@ private slots:
         server.add(carrier);
         const QString km_c_entry = "SFP-KM-C0 SC0001 [0]";
         const QString km_d_entry = "SFP-KM-D0 SD0001 [1]";
+        zar::test_support::scripted_dialogs dialogs;
+        zar::test_support::temp_folder files;
+        const QString exported = QString::fromStdString((files.path() / "km_c.yml").string());
 
         const int code = zar::test_support::run_with(
             [&](main_window& window) {
                 QVERIFY(window.selector()->findText(km_c_entry) >= 0);
                 QVERIFY(window.selector()->findText(km_d_entry) >= 0);
 
-                // 1. The KM-C runs at 10 Gbps over 10GBASE-R.
+                // 1. The KM-C runs at 10 Gbps, its SerDes left to choose, and now on 10GBASE-R.
                 QVERIFY(sfp_connect(window, km_c_entry));
                 QCOMPARE(sfp_choice(window, "Link Speed"), QString("10Gbps"));
-                QCOMPARE(sfp_choice(window, "SerDes Link Speed"), QString("10GBASE-R"));
+                QCOMPARE(sfp_choice(window, "SerDes Link Speed"), QString("Auto (10GBASE-R)"));
+
+                // 1a. A file holds the choice the module stores, and gives it back once a rate is fixed.
+                dialogs.file_names.push_back(exported);
+                sfp_file_action(window, "Export Settings");
+                QFile file(exported);
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                QVERIFY(file.readAll().contains("serdes_link_speed: Auto\n"));
+                static_cast<QComboBox*>(sfp_setting(window, {"Phy Config", "SerDes Link Speed"})->widget)
+                    ->setCurrentText("10GBASE-R");
+                QVERIFY(sfp_click(window, "WriteSettingsButton"));
+                QCOMPARE(km_c->state().settings.at(5), std::uint8_t(5));
+                dialogs.file_names.push_back(exported);
+                sfp_file_action(window, "Import Settings");
+                QVERIFY(sfp_click(window, "WriteSettingsButton"));
+                QCOMPARE(km_c->state().settings.at(5), std::uint8_t(0));
+                QCOMPARE(sfp_choice(window, "SerDes Link Speed"), QString("Auto (10GBASE-R)"));
 
                 // 2. A new speed reaches the module and comes back.
                 static_cast<QComboBox*>(sfp_setting(window, {"Phy Config", "Link Speed"})->widget)
