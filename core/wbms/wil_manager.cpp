@@ -2,8 +2,6 @@
 
 #include "core/diagnostics/event_manager.hpp"
 #include "core/wbms/wil_config_file.hpp"
-#include "core/wbms/wil_exchange.hpp"
-#include "core/wbms/wil_sequence_lock.hpp"
 
 #include <chrono>
 
@@ -24,9 +22,6 @@ constexpr std::uint32_t wil_wide_acl_version = 0x0101000C;
 constexpr std::size_t wide_acl_count_at = 512;
 constexpr std::size_t acl_count_at = 496;
 constexpr std::uint16_t wil_connect_value = 512;
-constexpr std::uint8_t key_set = 0;
-constexpr std::uint8_t key_check = 1;
-constexpr std::uint8_t key_clear = 2;
 
 constexpr auto wil_settle_pause = 100ms;
 constexpr auto wil_query_data_pause = 10ms;
@@ -46,12 +41,12 @@ std::uint8_t instance_byte(wil_instance instance)
 } // namespace
 
 wil_manager::wil_manager(std::shared_ptr<zarorv::Device> device, event_manager* events)
-    : device_(std::move(device)), sequence_(wil_sequence_lock(device_)), events_(events),
-      own_clock_(zarorv::Clock::steady()), clock_(*own_clock_)
+    : device_(std::move(device)), link_(wil_link_of(device_)), events_(events), own_clock_(zarorv::Clock::steady()),
+      clock_(*own_clock_)
 {}
 
 wil_manager::wil_manager(std::shared_ptr<zarorv::Device> device, event_manager* events, zarorv::Clock& clock)
-    : device_(std::move(device)), sequence_(wil_sequence_lock(device_)), events_(events), clock_(clock)
+    : device_(std::move(device)), link_(wil_link_of(device_)), events_(events), clock_(clock)
 {}
 
 std::optional<std::uint8_t> wil_manager::get_wil_version()
@@ -152,7 +147,7 @@ bool wil_manager::send_reset_manager_msg(std::uint8_t spi, std::uint8_t offset, 
 std::optional<adi_wil_configuration_1_x_t> wil_manager::query_wil_manager_info(std::uint8_t spi)
 {
     // The polls read the status of the gateway's last function, which another caller's call would change.
-    const std::lock_guard turn(*sequence_);
+    const std::lock_guard turn(link_->sequence);
     const auto offset = get_wil_version();
     if (!offset)
         return std::nullopt;
@@ -294,7 +289,7 @@ bool wil_manager::reset_manager(std::uint8_t spi)
 bool wil_manager::is_spi_port_key_set(std::uint8_t port)
 {
     info("Checking if key is set on SPI port " + spi_name(port) + "...");
-    const auto reply = key_request(port, key_check, {});
+    const auto reply = key_request(port, wil_key_operation::check, {});
     if (!reply) {
         error("Failed to check if key is set on SPI port " + spi_name(port) + ".");
         return false;
@@ -305,7 +300,7 @@ bool wil_manager::is_spi_port_key_set(std::uint8_t port)
 
 bool wil_manager::set_spi_port_key(std::uint8_t port, std::array<std::uint8_t, 16> key)
 {
-    const bool answered = key_request(port, key_set, key) != nullptr;
+    const bool answered = key_request(port, wil_key_operation::set, key) != nullptr;
     key.fill(0);
     if (!answered)
         error("Failed to set key on SPI port " + spi_name(port) + ".");
@@ -314,19 +309,19 @@ bool wil_manager::set_spi_port_key(std::uint8_t port, std::array<std::uint8_t, 1
 
 bool wil_manager::clear_spi_port_key(std::uint8_t port)
 {
-    const bool answered = key_request(port, key_clear, {}) != nullptr;
+    const bool answered = key_request(port, wil_key_operation::clear, {}) != nullptr;
     if (!answered)
         error("Failed to clear key on SPI port " + spi_name(port) + ".");
     return answered;
 }
 
 // The reply carries no port, so every key request waits for its own reply before the next one goes.
-std::shared_ptr<zarorv::SPIPortKeyMessage> wil_manager::key_request(std::uint8_t port, std::uint8_t operation,
+std::shared_ptr<zarorv::SPIPortKeyMessage> wil_manager::key_request(std::uint8_t port, wil_key_operation operation,
                                                                     const std::array<std::uint8_t, 16>& key)
 {
-    return wil_exchange<zarorv::SPIPortKeyMessage>(
-        device_.get(), [&] { return device_->setSPIPortKey(port, operation, key); },
-        std::make_shared<zarorv::MessageFilter>(Message::Type::SPIPortKey), clock_);
+    return exchange<zarorv::SPIPortKeyMessage>({Message::Type::SPIPortKey}, [&] {
+        return device_->setSPIPortKey(port, static_cast<std::uint8_t>(operation), key);
+    });
 }
 
 bool wil_manager::erase_wil_manager_config(std::uint8_t spi)
@@ -358,7 +353,7 @@ bool wil_manager::load_wil_manager_config(std::uint8_t spi, const std::filesyste
 
 bool wil_manager::within_connection(std::uint8_t ports, wil_instance instance, bool standby, const work& step)
 {
-    const std::lock_guard turn(*sequence_);
+    const std::lock_guard turn(link_->sequence);
     const auto offset = get_wil_version();
     if (!offset)
         return false;
@@ -374,9 +369,9 @@ bool wil_manager::within_connection(std::uint8_t ports, wil_instance instance, b
 
 std::shared_ptr<GenericAPIStatusMessage> wil_manager::call(const std::vector<std::uint8_t>& payload)
 {
-    return wil_exchange<GenericAPIStatusMessage>(
-        device_.get(), [&] { return send_extended(ExtendedCommand::GenericAPIQuery, payload); },
-        std::make_shared<function_status_filter>(payload[4]), clock_);
+    return exchange<GenericAPIStatusMessage>({Message::Type::GenericAPIStatus, payload[4]}, [&] {
+        return send_wil_request(*device_, ExtendedCommand::GenericAPIQuery, payload);
+    });
 }
 
 bool wil_manager::call_accepted(const std::vector<std::uint8_t>& payload, const std::string& failure)
@@ -393,21 +388,22 @@ bool wil_manager::call_accepted(const std::vector<std::uint8_t>& payload, const 
 
 std::shared_ptr<GenericAPIStatusMessage> wil_manager::request_status()
 {
-    return wil_exchange<GenericAPIStatusMessage>(
-        device_.get(), [&] { return send_extended(ExtendedCommand::GenericAPI, wil_status_request()); },
-        std::make_shared<zarorv::MessageFilter>(Message::Type::GenericAPIStatus), clock_);
+    return exchange<GenericAPIStatusMessage>({Message::Type::GenericAPIStatus}, [&] {
+        return send_wil_request(*device_, ExtendedCommand::GenericAPI, wil_status_request());
+    });
 }
 
 std::shared_ptr<GenericAPIDataMessage> wil_manager::request_data(std::uint8_t instance)
 {
-    return wil_exchange<GenericAPIDataMessage>(
-        device_.get(), [&] { return send_extended(ExtendedCommand::GenericAPIData, wil_data_request(instance)); },
-        std::make_shared<zarorv::MessageFilter>(Message::Type::GenericAPIData), clock_);
+    return exchange<GenericAPIDataMessage>({Message::Type::GenericAPIData}, [&] {
+        return send_wil_request(*device_, ExtendedCommand::GenericAPIData, wil_data_request(instance));
+    });
 }
 
-bool wil_manager::send_extended(ExtendedCommand command, const std::vector<std::uint8_t>& payload)
+template <class Reply>
+std::shared_ptr<Reply> wil_manager::exchange(const wil_reply_kind& kind, const std::function<bool()>& send)
 {
-    return device_->com->sendExtendedCommand(static_cast<std::uint16_t>(command), payload);
+    return std::dynamic_pointer_cast<Reply>(link_->replies.exchange(device_.get(), kind, send, clock_));
 }
 
 std::vector<zarorv::ComponentVersion> wil_manager::components() const

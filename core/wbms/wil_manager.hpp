@@ -2,6 +2,8 @@
 
 #include "core/wbms/wil_configuration.hpp"
 #include "core/wbms/wil_instance.hpp"
+#include "core/wbms/wil_link.hpp"
+#include "core/wbms/wil_reply_kind.hpp"
 #include "core/wbms/wil_requests.hpp"
 #include "zarorv/device/device.hpp"
 #include "zarorv/link/commands.hpp"
@@ -30,7 +32,8 @@ class event_manager;
 // port A (0), port B (1) or both (2); `spi` is 0 for "SPI 1" (port A) and 1 for "SPI 2".
 // The operations that run a sequence of exchanges (a connection with its work, or the query and
 // its polls) hold the device's sequence lock for their whole length, so managers made for the
-// same device by different callers take turns; the single steps below them do not take it.
+// same device by different callers take turns; the single steps below them do not take it. A
+// reply that comes after its request timed out never answers a later request (see wil_replies).
 class wil_manager {
 public:
     // A null device fails every operation.
@@ -78,9 +81,11 @@ private:
     bool call_accepted(const std::vector<std::uint8_t>& payload, const std::string& failure);
     std::shared_ptr<zarorv::GenericAPIStatusMessage> request_status();
     std::shared_ptr<zarorv::GenericAPIDataMessage> request_data(std::uint8_t instance);
-    std::shared_ptr<zarorv::SPIPortKeyMessage> key_request(std::uint8_t port, std::uint8_t operation,
+    std::shared_ptr<zarorv::SPIPortKeyMessage> key_request(std::uint8_t port, wil_key_operation operation,
                                                            const std::array<std::uint8_t, 16>& key);
-    bool send_extended(zarorv::ExtendedCommand command, const std::vector<std::uint8_t>& payload);
+    // The reply of `kind` to what `send` sends, as `Reply`.
+    template <class Reply>
+    std::shared_ptr<Reply> exchange(const wil_reply_kind& kind, const std::function<bool()>& send);
     // The version word of the last WIL component, or 0 without one.
     std::uint32_t acl_layout_version();
     std::optional<std::vector<acl_entry>> acl_entries_of(const std::vector<std::uint8_t>& data);
@@ -92,7 +97,7 @@ private:
     void error(const std::string& line) const;
 
     std::shared_ptr<zarorv::Device> device_;
-    std::shared_ptr<std::mutex> sequence_;
+    std::shared_ptr<wil_link> link_;
     event_manager* events_;
     std::shared_ptr<zarorv::Clock> own_clock_;
     zarorv::Clock& clock_;

@@ -34,6 +34,9 @@ inline constexpr std::size_t acl_slots = 64;
 inline constexpr std::size_t wil_config_file_bytes = 64;
 inline constexpr std::uint8_t wil_mode_standby = 1;
 
+// The operations of an SPI port key request.
+enum class wil_key_operation : std::uint8_t { set = 0, check = 1, clear = 2 };
+
 std::uint8_t wil_function_code(wil_function function, std::uint8_t offset);
 
 // [buffer length u16 LE][0x01][instance][code][arguments].

@@ -122,10 +122,15 @@ std::optional<byte_vector> wil_gateway::answer(const extended_command& command, 
 
 std::chrono::milliseconds wil_gateway::reply_pause(const extended_command& command) const
 {
-    if (command.id != wil_key_id || command.data.empty())
-        return std::chrono::milliseconds{0};
-    const auto late = profile_.late_key_operations.find(command.data[0]);
-    return late != profile_.late_key_operations.end() ? late->second : std::chrono::milliseconds{0};
+    const auto pause_of = [](const std::map<std::uint8_t, std::chrono::milliseconds>& late, std::uint8_t key) {
+        const auto found = late.find(key);
+        return found != late.end() ? found->second : std::chrono::milliseconds{0};
+    };
+    if (command.id == wil_key_id && !command.data.empty())
+        return pause_of(profile_.late_key_operations, command.data[0]);
+    if (command.id == wil_call_id && command.data.size() >= wil_call_header && command.data[4] >= offset_)
+        return pause_of(profile_.late_functions, static_cast<std::uint8_t>(command.data[4] - offset_));
+    return std::chrono::milliseconds{0};
 }
 
 wil_gateway_state wil_gateway::snapshot() const

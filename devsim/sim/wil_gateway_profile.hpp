@@ -23,6 +23,8 @@ struct wil_gateway_profile {
     // Key requests of these operations (0 set, 1 check, 2 clear) answered this much later, so the
     // host may have sent its next request by then.
     std::map<std::uint8_t, std::chrono::milliseconds> late_key_operations{};
+    // Function calls of these base codes answered this much later.
+    std::map<std::uint8_t, std::chrono::milliseconds> late_functions{};
     // The configuration query never finishes; its polls carry another function code; its data is
     // cut to this many bytes.
     bool query_never_finishes = false;

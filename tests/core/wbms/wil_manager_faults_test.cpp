@@ -309,6 +309,43 @@ TEST_F(WilFaults, ALateKeyReplyAnswersOnlyItsOwnRequest)
     EXPECT_TRUE(lines(event_level::error).empty());
 }
 
+// A key reply that comes after its request timed out, as on a gateway 700 ms late, names no port: it
+// must not answer the next key request. SPI 2 holds a key, SPI 1 none.
+TEST_F(WilFaults, AKeyReplyThatCameTooLateAnswersNoLaterCheck)
+{
+    struct late_case {
+        const char* name;
+        std::uint8_t operation;
+    };
+    const late_case cases[] = {{"set", 0}, {"check", 1}};
+    for (const auto& c : cases) {
+        open_with({.late_key_operations = {{c.operation, 700ms}}});
+        auto wil = manager();
+        const bool late_set = c.operation == 0;
+        wil.set_spi_port_key(1, {0x11});
+        if (!late_set)
+            wil.is_spi_port_key_set(1);
+        EXPECT_FALSE(wil.is_spi_port_key_set(0)) << c.name;
+        // The check after a late set gets its own reply; after a late check every check is late.
+        EXPECT_EQ(wil.is_spi_port_key_set(1), late_set) << c.name;
+        library->close();
+        log.clear();
+    }
+}
+
+// A connect whose reply comes after both it and the closing disconnect timed out: the next
+// connect does not take that reply for its own.
+TEST_F(WilFaults, ALateConnectReplyAnswersNoLaterConnect)
+{
+    open_with({.late_functions = {{2, 1200ms}}});
+    auto wil = manager();
+    EXPECT_FALSE(wil.reset_manager(0));
+    log.clear();
+    EXPECT_FALSE(wil.reset_manager(0));
+    EXPECT_FALSE(logged("Successfully connected to WIL managers", event_level::info));
+    EXPECT_TRUE(logged("Failed to connect to WIL managers.", event_level::error));
+}
+
 TEST_F(WilFaults, AConfigFileIsCheckedBeforeAnythingIsSent)
 {
     std::filesystem::create_directory(folder.path() / "folder.cfg");

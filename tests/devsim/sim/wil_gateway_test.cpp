@@ -332,11 +332,13 @@ TEST(WilGateway, FaultSwitchesSpoilTheirAnswers)
     EXPECT_EQ(counted.data(0)->at(496), 40);
 }
 
-TEST(WilGateway, LateKeyOperationsAreAnsweredThatMuchLater)
+TEST(WilGateway, LateKeyOperationsAndFunctionsAreAnsweredThatMuchLater)
 {
     using std::chrono::milliseconds;
     auto profile = model_profile("wbms", "J80001");
     profile.wil_gateway->late_key_operations = {{0, milliseconds{250}}};
+    // Disconnect, numbered one higher on this version.
+    profile.wil_gateway->late_functions = {{3, milliseconds{300}}};
     simulated_device device(profile);
     byte_vector set(20, 0);
     set[1] = 1;
@@ -352,6 +354,9 @@ TEST(WilGateway, LateKeyOperationsAreAnsweredThatMuchLater)
     const auto call = device.deliveries(test::extended_packet_of(0x2F, byte_vector{0, 0, 1, 0, 6}));
     ASSERT_EQ(call.size(), 1u);
     EXPECT_EQ(call[0].pause, milliseconds{0});
+    const auto disconnect = device.deliveries(test::extended_packet_of(0x2F, byte_vector{0, 0, 1, 0, 4}));
+    ASSERT_EQ(disconnect.size(), 1u);
+    EXPECT_EQ(disconnect[0].pause, milliseconds{300});
 }
 
 TEST(WilGateway, TheWbmsModelCarriesTheGatewayAndItsWilRecord)
