@@ -42,8 +42,8 @@ public:
                                         const QString& filter) = 0;
     virtual QString save_file_name(QWidget* parent, const QString& caption, const QString& folder,
                                    const QString& filter) = 0;
-    // The key dialog of an SPI port, opened holding `text`; the text it was accepted with, or nothing
-    // when it was cancelled.
+    // The key dialog of an SPI port, opened holding `text` (a key refused before, shown); the text
+    // it was accepted with, or nothing when it was cancelled.
     virtual std::optional<QString> key(QWidget* parent, const QString& text) = 0;
 };
 

@@ -171,7 +171,7 @@ QString qt_dialogs::save_file_name(QWidget* parent, const QString& caption, cons
 std::optional<QString> qt_dialogs::key(QWidget* parent, const QString& text)
 {
     KeyDialog dialog(parent);
-    dialog.key_edit->setText(text);
+    dialog.hold(text);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.key_edit->text();

@@ -5,9 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace zar::zel {
 namespace {
@@ -18,6 +17,21 @@ constexpr int key_edit_margin = 16;
 QWidget* window_of(QWidget* parent)
 {
     return parent != nullptr ? parent->window() : nullptr;
+}
+
+bool hex_digit(char32_t c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// The first character of `text` that is no hexadecimal digit.
+std::optional<QString> first_non_digit(const QString& text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        if (!hex_digit(c))
+            return QString::fromUcs4(&c, 1);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -32,7 +46,6 @@ KeyDialog::KeyDialog(QWidget* parent)
     setWindowTitle("Set Encryption Key");
     auto* prompt = new QLabel("Type in 16 Byte Key and click 'OK' to load key to SPI Port.", this);
     prompt->setWordWrap(true);
-    key_edit->setValidator(new QRegularExpressionValidator(QRegularExpression("^[0-9A-Fa-f]{32}$"), key_edit));
     // A key is a secret: it stays hidden unless the user asks to see it, and then all of it shows.
     key_edit->setEchoMode(QLineEdit::Password);
     key_edit->setMinimumWidth(key_edit->fontMetrics().horizontalAdvance(QString(digits, 'D')) + key_edit_margin);
@@ -61,9 +74,29 @@ KeyDialog::KeyDialog(QWidget* parent)
     column->addLayout(buttons);
 }
 
+QString KeyDialog::problem(const QString& text)
+{
+    if (const auto wrong = first_non_digit(text))
+        return QString("\"%1\" is not a hexadecimal digit: a key holds only 0-9 and A-F.").arg(*wrong);
+    return text.size() == digits ? QString() : QString("Key size needs to be 16 bytes!");
+}
+
+void KeyDialog::hold(const QString& text)
+{
+    key_edit->setText(text);
+    if (text.isEmpty())
+        return;
+    show_key->setChecked(true);
+    key_edit->selectAll();
+}
+
 void KeyDialog::count_digits()
 {
-    digit_count->setText(QString("%1/%2 hexadecimal digits").arg(key_edit->text().size()).arg(digits));
+    const QString text = key_edit->text();
+    if (const auto wrong = first_non_digit(text))
+        digit_count->setText(QString("\"%1\" is not a hexadecimal digit").arg(*wrong));
+    else
+        digit_count->setText(QString("%1/%2 hexadecimal digits").arg(text.size()).arg(digits));
 }
 
 } // namespace zar::zel

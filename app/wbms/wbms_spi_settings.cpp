@@ -16,7 +16,6 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <algorithm>
 #include <utility>
 
 namespace zar::zel {
@@ -117,8 +116,7 @@ void wbms_spi_settings::set_manager_settings(wbms_manager_settings* page)
 
 std::optional<wbms_spi_settings::key> wbms_spi_settings::parse_key(const QString& text)
 {
-    const auto hex_digit = [](QChar c) { return c.isDigit() || (c.toLower() >= 'a' && c.toLower() <= 'f'); };
-    if (text.size() != KeyDialog::digits || !std::all_of(text.begin(), text.end(), hex_digit))
+    if (!KeyDialog::problem(text).isEmpty())
         return std::nullopt;
     key made{};
     for (std::size_t i = 0; i < made.size(); ++i) {
@@ -160,7 +158,7 @@ void wbms_spi_settings::set_key(std::uint8_t port)
         text = *answer;
         typed = parse_key(text);
         if (!typed)
-            dialogs().critical(row, "Invalid input", "Key size needs to be 16 bytes!");
+            dialogs().critical(row, "Invalid input", KeyDialog::problem(text));
         if (!row)
             return;
     }

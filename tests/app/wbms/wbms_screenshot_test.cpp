@@ -153,6 +153,11 @@ private slots:
         dialog.key_edit->setText("00112233445566778899AABBCCDDEEFF");
         zar::test_support::save_screenshot(dialog, "wbms_key_dialog_shown_" + wbms_theme_name(theme));
         QCOMPARE(dialog.key_edit->echoMode(), QLineEdit::Normal);
+        // Opened again holding a refused key, which names what is wrong with it.
+        zar::zel::KeyDialog again(nullptr);
+        again.hold("mysecretkey12345");
+        zar::test_support::save_screenshot(again, "wbms_key_dialog_refused_" + wbms_theme_name(theme));
+        QCOMPARE(again.digit_count->text(), QString("\"m\" is not a hexadecimal digit"));
         zar::test_support::use_theme_look(zar::test_support::light_theme);
     }
 };

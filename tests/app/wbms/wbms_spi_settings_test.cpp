@@ -1,3 +1,4 @@
+#include "app/dialogs/qt_dialogs.hpp"
 #include "app/wbms/key_dialog.hpp"
 #include "app/wbms/wbms_manager_settings.hpp"
 #include "app/wbms/wbms_spi_settings.hpp"
@@ -6,6 +7,7 @@
 #include "tests/app/support/scripted_dialogs.hpp"
 #include "tests/app/wbms/wbms_fakes.hpp"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,13 +106,27 @@ private slots:
         QVERIFY(!page.encrypted(1 - port)->isChecked());
     }
 
-    void a_short_key_is_refused_and_the_dialog_keeps_it()
+    void a_text_that_is_no_key_is_refused_and_the_dialog_keeps_it_data()
     {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("31 digits") << QString(spi_upper_key).left(31) << "Key size needs to be 16 bytes!";
+        QTest::newRow("33 digits") << QString(spi_upper_key) + "0"
+                                   << "Key size needs to be 16 bytes!";
+        QTest::newRow("letters") << "mysecretkey12345"
+                                 << "\"m\" is not a hexadecimal digit: a key holds only 0-9 and A-F.";
+        QTest::newRow("spaced pairs") << "00 11 22 33 44 55 66 77 88 99 AA BB CC DD EE FF"
+                                      << "\" \" is not a hexadecimal digit: a key holds only 0-9 and A-F.";
+    }
+
+    void a_text_that_is_no_key_is_refused_and_the_dialog_keeps_it()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, told);
         spi_page page;
         page.gateway->forget_calls();
         scripted_dialogs dialogs;
-        const QString short_key = QString(spi_upper_key).left(31);
-        dialogs.keys = {short_key, std::nullopt};
+        dialogs.keys = {typed, std::nullopt};
         page.page.encryption[0].set_key->click();
         page.settled();
         QCOMPARE(dialogs.seen.size(), 3);
@@ -118,9 +134,9 @@ private slots:
         QCOMPARE(dialogs.seen[0].text, QString());
         QCOMPARE(dialogs.seen[1].kind, QString("critical"));
         QCOMPARE(dialogs.seen[1].title, QString("Invalid input"));
-        QCOMPARE(dialogs.seen[1].text, QString("Key size needs to be 16 bytes!"));
+        QCOMPARE(dialogs.seen[1].text, told);
         QCOMPARE(dialogs.seen[2].kind, QString("key"));
-        QCOMPARE(dialogs.seen[2].text, short_key);
+        QCOMPARE(dialogs.seen[2].text, typed);
         QCOMPARE(page.gateway->calls(), QStringList());
         QVERIFY(!page.encrypted(0)->isChecked());
     }
@@ -261,14 +277,19 @@ private slots:
         QVERIFY(!manager_page.managers[1].card->isHidden());
     }
 
-    void the_key_dialog_takes_only_hex_digits_and_hides_them()
+    // Nothing typed is dropped: a character that is no digit is named, and more than 32 digits are
+    // counted, hidden all along.
+    void the_key_dialog_keeps_what_is_typed_and_names_what_is_no_digit()
     {
         zar::zel::KeyDialog dialog(nullptr);
-        QTest::keyClicks(dialog.key_edit, "0g1-F");
-        QCOMPARE(dialog.key_edit->text(), QString("01F"));
-        QTest::keyClicks(dialog.key_edit, QString(spi_upper_key));
-        QCOMPARE(dialog.key_edit->text().size(), 32);
+        QTest::keyClicks(dialog.key_edit, "mysecretkey12345");
+        QCOMPARE(dialog.key_edit->text(), QString("mysecretkey12345"));
+        QCOMPARE(dialog.digit_count->text(), QString("\"m\" is not a hexadecimal digit"));
         QCOMPARE(dialog.key_edit->echoMode(), QLineEdit::Password);
+        dialog.key_edit->clear();
+        QTest::keyClicks(dialog.key_edit, QString(spi_upper_key) + "0");
+        QCOMPARE(dialog.key_edit->text(), QString(spi_upper_key) + "0");
+        QCOMPARE(dialog.digit_count->text(), QString("33/32 hexadecimal digits"));
     }
 
     void the_key_dialog_counts_the_digits_and_shows_them_on_request()
@@ -277,10 +298,11 @@ private slots:
         QCOMPARE(dialog.show_key->text(), QString("Show"));
         QVERIFY(!dialog.show_key->isChecked());
         QCOMPARE(dialog.digit_count->text(), QString("0/32 hexadecimal digits"));
-        QTest::keyClicks(dialog.key_edit, "0g1-F");
+        QTest::keyClicks(dialog.key_edit, "01F");
         QCOMPARE(dialog.digit_count->text(), QString("3/32 hexadecimal digits"));
         dialog.show_key->click();
         QCOMPARE(dialog.key_edit->echoMode(), QLineEdit::Normal);
+        dialog.key_edit->clear();
         QTest::keyClicks(dialog.key_edit, QString(spi_upper_key));
         QCOMPARE(dialog.digit_count->text(), QString("32/32 hexadecimal digits"));
         dialog.show_key->click();
@@ -290,6 +312,39 @@ private slots:
         // Text given to the box is counted as well.
         dialog.key_edit->setText(spi_upper_key);
         QCOMPARE(dialog.digit_count->text(), QString("32/32 hexadecimal digits"));
+    }
+
+    // A key refused comes back shown, and typing replaces it whole; an empty box opens hidden.
+    void the_key_dialog_opened_again_shows_what_it_kept()
+    {
+        zar::zel::KeyDialog again(nullptr);
+        again.hold("ecee12345");
+        QVERIFY(again.show_key->isChecked());
+        QCOMPARE(again.key_edit->echoMode(), QLineEdit::Normal);
+        QTest::keyClicks(again.key_edit, QString(spi_upper_key));
+        QCOMPARE(again.key_edit->text(), QString(spi_upper_key));
+
+        zar::zel::KeyDialog fresh(nullptr);
+        fresh.hold("");
+        QCOMPARE(fresh.key_edit->echoMode(), QLineEdit::Password);
+    }
+
+    void the_real_key_dialog_opens_holding_the_refused_key()
+    {
+        zar::zel::qt_dialogs real;
+        QString held;
+        QLineEdit::EchoMode echo = QLineEdit::Password;
+        QTimer::singleShot(0, [&] {
+            auto* open = qobject_cast<zar::zel::KeyDialog*>(QApplication::activeModalWidget());
+            if (open == nullptr)
+                return;
+            held = open->key_edit->text();
+            echo = open->key_edit->echoMode();
+            open->reject();
+        });
+        QCOMPARE(real.key(nullptr, "mysecretkey12345"), std::optional<QString>());
+        QCOMPARE(held, QString("mysecretkey12345"));
+        QCOMPARE(echo, QLineEdit::Normal);
     }
 
     void key_text_to_bytes_data()
