@@ -1,6 +1,6 @@
 #include "app/editor/mac_address_validator.hpp"
 
-#include "app/editor/parse_number.hpp"
+#include "app/editor/mac_octets.hpp"
 
 namespace zar::zel {
 
@@ -8,17 +8,9 @@ mac_address_validator::mac_address_validator(QObject* parent) : QValidator(paren
 
 QValidator::State mac_address_validator::validate(QString& input, int&) const
 {
-    if (input.isEmpty())
-        return Intermediate;
-    const QStringList parts = input.split(':', Qt::KeepEmptyParts);
-    const auto count = static_cast<std::uint64_t>(parts.size());
-    if (count > octets)
-        return Invalid;
-    for (const QString& part : parts) {
-        if (!part.isEmpty() && (part.size() > 2 || !parse_number<std::uint8_t>(part.toStdString(), 16)))
-            return Invalid;
-    }
-    return count == octets ? Acceptable : Intermediate;
+    if (parse_mac_octets(input, octets))
+        return Acceptable;
+    return mac_octets_begun(input, octets) ? Intermediate : Invalid;
 }
 
 } // namespace zar::zel

@@ -5,8 +5,8 @@
 
 namespace zar::zel {
 
-// Admits colon-separated hexadecimal bytes; Acceptable once all `octets` parts are there, empty ones
-// included.
+// Admits colon-separated hexadecimal bytes; Acceptable once all `octets` parts are there, each
+// holding a byte, so that an editor commits only a whole address.
 class mac_address_validator : public QValidator {
     Q_OBJECT
 

@@ -2,6 +2,7 @@
 
 #include "app/application/log_event.hpp"
 #include "app/dialogs/dialog_provider.hpp"
+#include "app/editor/mac_octets.hpp"
 #include "app/editor/value_path.hpp"
 #include "app/forms/card_styled_form.hpp"
 #include "app/forms/form_header.hpp"
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTextStream>
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <utility>
@@ -200,19 +202,11 @@ void wbms_acl_settings::show_list(const std::optional<std::vector<mac>>& entries
 
 std::optional<wbms_acl_settings::mac> wbms_acl_settings::parse_entry(const QString& text)
 {
-    const QStringList parts = text.split(':', Qt::KeepEmptyParts);
     mac made{};
-    if (parts.size() != static_cast<qsizetype>(made.size()))
+    const auto octets = parse_mac_octets(text, made.size());
+    if (!octets)
         return std::nullopt;
-    for (std::size_t i = 0; i < made.size(); ++i) {
-        const QString& part = parts[static_cast<qsizetype>(i)];
-        bool ok = false;
-        const uint octet = part.toUInt(&ok, 16);
-        const bool digits = std::all_of(part.begin(), part.end(), [](QChar c) { return c.isLetterOrNumber(); });
-        if (part.isEmpty() || part.size() > 2 || !digits || !ok)
-            return std::nullopt;
-        made[i] = static_cast<std::uint8_t>(octet);
-    }
+    std::copy(octets->begin(), octets->end(), made.begin());
     return made;
 }
 

@@ -147,7 +147,8 @@ private slots:
         QTest::newRow("complete") << "aa:bb:cc:dd:ee:ff" << acceptable;
         QTest::newRow("seventh part") << "aa:bb:cc:dd:ee:ff:00" << invalid;
         QTest::newRow("three digits") << "abc" << invalid;
-        QTest::newRow("colons alone") << ":::::" << acceptable;
+        QTest::newRow("colons alone") << ":::::" << intermediate;
+        QTest::newRow("last part empty") << "aa:bb:cc:dd:ee:" << intermediate;
         QTest::newRow("not hex") << "ag" << invalid;
         QTest::newRow("one digit parts") << "1:a" << intermediate;
         QTest::newRow("sign") << "+1" << invalid;
@@ -168,6 +169,9 @@ private slots:
         QCOMPARE(check_text(validator, "aa:bb:cc:dd:ee:ff"), intermediate);
         QCOMPARE(check_text(validator, "aa:bb:cc:dd:ee:ff:00:11"), acceptable);
         QCOMPARE(check_text(validator, "aa:bb:cc:dd:ee:ff:00:11:22"), invalid);
+        // Only a whole address is acceptable, so an editor never commits one with a part missing.
+        QCOMPARE(check_text(validator, ":::::::"), intermediate);
+        QCOMPARE(check_text(validator, "64:F9:C0:00:00:00:00:"), intermediate);
     }
 };
 

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -289,6 +290,33 @@ private slots:
         QCOMPARE(page.gateway->calls(),
                  QStringList({"update_acl 0 0 [64:F9:C0:00:00:00:00:01 " + middle + "64:F9:C0:00:00:00:00:03]",
                               "refresh_acl 0 0"}));
+    }
+
+    void the_list_editor_commits_only_what_the_write_takes_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("committed");
+        QTest::newRow("seven colons") << ":::::::" << false;
+        QTest::newRow("last octet empty") << "64:F9:C0:00:00:00:00:" << false;
+        QTest::newRow("an empty octet") << "64:F9::00:00:00:00:02" << false;
+        QTest::newRow("one digit octets") << "64:f9:c0:0:0:0:0:2" << true;
+    }
+
+    void the_list_editor_commits_only_what_the_write_takes()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, committed);
+        acl_page page(wbms_fakes::wil(true, false), wbms_fakes::wil(false, false));
+        QListWidgetItem* item = page.page.list->item(0);
+        page.page.list->editItem(item);
+        auto* editor = page.page.list->findChild<QLineEdit*>();
+        QVERIFY(editor != nullptr);
+        editor->clear();
+        QTest::keyClicks(editor, typed);
+        QCOMPARE(editor->text(), typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(item->text(), committed ? typed : QString("64:F9:C0:00:00:00:00:01"));
     }
 
     void a_page_gone_while_its_box_is_open_is_left_alone_data()
