@@ -14,6 +14,7 @@
 #include "app/wbms/hex_octets.hpp"
 #include "app/wbms/mac_address_delegate.hpp"
 #include "app/wbms/wbms_page.hpp"
+#include "core/wbms/wil_requests.hpp"
 
 #include <QComboBox>
 #include <QFile>
@@ -69,6 +70,10 @@ QWidget* wbms_acl_settings::init_ui(QWidget* parent)
     read_failed = row_parts::warning("Failed to read the ACL from the device; see the log.", made.card);
     read_failed->hide();
     made.card->add_row()->set_widget(read_failed);
+    write_failed = row_parts::warning(
+        "Failed to write the ACL to the device; see the log. The list still holds what was to be written.", made.card);
+    write_failed->hide();
+    made.card->add_row()->set_widget(write_failed);
     made.card->add_row()->set_widget(build_list_form(made.card));
 
     update_lock();
@@ -178,6 +183,7 @@ void wbms_acl_settings::refresh_list()
         return;
     const unsigned read = ++reads_;
     list->clear();
+    write_failed->hide();
     steps->run(
         "Reading the ACL",
         [refresh = refresh_acl, ports = ports(), wil = instance()] {
@@ -217,14 +223,8 @@ void wbms_acl_settings::append(const QString& text, bool checked)
     item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
 }
 
-void wbms_acl_settings::write_checked()
+std::optional<std::vector<wbms_acl_settings::mac>> wbms_acl_settings::checked_entries() const
 {
-    // A box runs an event loop in which the device, and this page with its list, may go.
-    const QPointer<QListWidget> shown = list;
-    if (!read_failed->isHidden() &&
-        (!confirm_continue(list, "The ACL could not be read from the device. Write the checked addresses anyway?") ||
-         !shown))
-        return;
     std::vector<mac> entries;
     for (int row = 0; row < list->count(); ++row) {
         const QListWidgetItem* item = list->item(row);
@@ -234,18 +234,47 @@ void wbms_acl_settings::write_checked()
         if (!address) {
             log_event("ACL entry " + item->text() + " is not a complete MAC address; nothing was written.",
                       core::event_level::error);
-            return;
+            return std::nullopt;
         }
         entries.push_back(*address);
     }
+    return entries;
+}
+
+void wbms_acl_settings::write_checked()
+{
+    std::optional<std::vector<mac>> entries = checked_entries();
+    if (!entries)
+        return;
+    if (entries->size() > core::acl_slots) {
+        dialogs().warning(list, "Update ACL",
+                          QString("%1 MAC addresses are checked, and the ACL holds at most %2. Uncheck some and "
+                                  "update again; nothing was written.")
+                              .arg(entries->size())
+                              .arg(core::acl_slots));
+        return;
+    }
+    // A box runs an event loop in which the device, and this page with its list, may go.
+    const QPointer<QListWidget> shown = list;
+    if (!read_failed->isHidden() &&
+        (!confirm_continue(list, "The ACL could not be read from the device. Write the checked addresses anyway?") ||
+         !shown))
+        return;
+    write_failed->hide();
     steps->run(
         "Writing the ACL",
-        [update = update_acl, ports = ports(), wil = instance(), entries = std::move(entries)] {
+        [update = update_acl, ports = ports(), wil = instance(), entries = std::move(*entries)] {
             const bool written = update && update(ports, wil, entries);
             std::this_thread::sleep_for(acl_settle_time);
             return written;
         },
-        [this](bool) { refresh_list(); });
+        // A write refused keeps the user's list: reading it again would drop what they added.
+        [this](bool written) {
+            if (written)
+                refresh_list();
+            else
+                write_failed->show();
+        });
 }
 
 void wbms_acl_settings::duplicate_selected()
@@ -293,6 +322,12 @@ void wbms_acl_settings::import_file()
         log_event("ACL import from " + path +
                       " left out the lines that are not complete MAC addresses: " + left_out.join(", ") + ".",
                   core::event_level::warning);
+    if (static_cast<std::size_t>(list->count()) > core::acl_slots)
+        dialogs().warning(list, "Import ACL",
+                          QString("The list now holds %1 MAC addresses, and the ACL holds at most %2: check no "
+                                  "more than %2 of them for \"Update ACL\".")
+                              .arg(list->count())
+                              .arg(core::acl_slots));
 }
 
 void wbms_acl_settings::export_file()

@@ -58,6 +58,7 @@ public:
     QPointer<QComboBox> network;
     QLabel* lock_warning = nullptr;
     QLabel* read_failed = nullptr;
+    QLabel* write_failed = nullptr;
     QPushButton* import_button = nullptr;
     QPushButton* export_button = nullptr;
     QPushButton* refresh_button = nullptr;
@@ -79,6 +80,8 @@ private:
     void show_list(const std::optional<std::vector<mac>>& entries);
     void apply_lock(bool locked);
     void write_checked();
+    // The checked entries in list order; nothing (logged) when one is not a complete address.
+    std::optional<std::vector<mac>> checked_entries() const;
     void duplicate_selected();
     void remove_selected();
     void set_all_checked(bool checked);

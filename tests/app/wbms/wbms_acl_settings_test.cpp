@@ -292,6 +292,57 @@ private slots:
                               "refresh_acl 0 0"}));
     }
 
+    // The device's ACL holds at most 64 addresses: an import past that is told at once, a write of
+    // more is refused on the page, and a write the device refuses keeps the user's list.
+    void the_acl_size_is_told_at_import_and_a_refused_write_keeps_the_list()
+    {
+        const zar::test_support::temp_folder folder;
+        const QString path = QString::fromStdString((folder.path() / "acl.txt").string());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 64; ++i)
+            file.write(QString("64:F9:C0:00:00:00:01:%1\n").arg(i, 2, 16, QChar('0')).toUpper().toLatin1());
+        file.close();
+        acl_page page(wbms_fakes::wil(true, false), wbms_fakes::wil(false, false));
+        scripted_dialogs dialogs;
+        dialogs.file_names = {path};
+        page.page.import_button->click();
+        QCOMPARE(page.entries().size(), 65);
+        QCOMPARE(dialogs.seen.size(), 2);
+        QCOMPARE(dialogs.seen[1].kind, QString("warning"));
+        QCOMPARE(dialogs.seen[1].text, QString("The list now holds 65 MAC addresses, and the ACL holds at most 64: "
+                                               "check no more than 64 of them for \"Update ACL\"."));
+
+        page.page.check_all_button->click();
+        page.gateway->forget_calls();
+        page.page.update_button->click();
+        page.settled();
+        QCOMPARE(page.gateway->calls(), QStringList());
+        QCOMPARE(dialogs.seen.size(), 3);
+        QCOMPARE(dialogs.seen[2].text, QString("65 MAC addresses are checked, and the ACL holds at most 64. Uncheck "
+                                               "some and update again; nothing was written."));
+        QCOMPARE(page.entries().size(), 65);
+
+        page.page.list->item(0)->setCheckState(Qt::Unchecked);
+        const QStringList edited = page.entries();
+        page.gateway->sends_work = false;
+        page.page.update_button->click();
+        page.settled();
+        QCOMPARE(page.gateway->calls().size(), 1);
+        QVERIFY(page.gateway->calls()[0].startsWith("update_acl 0 0 [64:F9:C0:00:00:00:01:00 "));
+        QCOMPARE(page.entries(), edited);
+        QVERIFY(!page.page.write_failed->isHidden());
+
+        page.gateway->sends_work = true;
+        page.gateway->forget_calls();
+        page.page.update_button->click();
+        page.settled();
+        QCOMPARE(page.gateway->calls().size(), 2);
+        QCOMPARE(page.gateway->calls()[1], QString("refresh_acl 0 0"));
+        QCOMPARE(page.entries(), edited.mid(1));
+        QVERIFY(page.page.write_failed->isHidden());
+    }
+
     void the_list_editor_commits_only_what_the_write_takes_data()
     {
         QTest::addColumn<QString>("typed");

@@ -107,8 +107,9 @@ public:
             const std::lock_guard guard(lock_);
             calls_.append(
                 QString("update_acl %1 %2 [%3]").arg(ports).arg(static_cast<int>(instance)).arg(texts.join(' ')));
-            acl = entries;
-            return true;
+            if (sends_work)
+                acl = entries;
+            return sends_work;
         };
     }
     std::function<bool()> is_locked()
@@ -120,7 +121,7 @@ public:
         };
     }
 
-    // Set before the page asks; read on the pool.
+    // Set before the page asks; read on the pool. `sends_work` false refuses key sends and ACL writes.
     bool sends_work = true;
     std::array<bool, 2> key_set{};
     std::array<std::optional<zar::zel::manager_record>, 2> managers;
