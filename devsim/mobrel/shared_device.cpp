@@ -32,6 +32,12 @@ shared_device::shared_device(served_device served)
 {
     if (this->served.timed_answer)
         pump = std::make_unique<reply_pump>([outbox = outbox.get()](byte_view bytes) { outbox->post(bytes); });
+    if (this->served.take_late_sender) {
+        this->served.take_late_sender([kept = std::weak_ptr<device_outbox>(outbox)](byte_view bytes) {
+            if (const auto alive = kept.lock())
+                alive->post(bytes);
+        });
+    }
 }
 
 std::string shared_device::find_line() const

@@ -32,6 +32,9 @@ struct served_device {
     // a restarted device's line drops, and `relink` makes a fresh device for the next stream.
     std::function<bool()> restarted{};
     std::function<void()> relink{};
+    // When set, is handed a way to send bytes to the device's streams later, from any thread; it
+    // sends nothing once the service has gone.
+    std::function<void(std::function<void(byte_view)>)> take_late_sender{};
 };
 
 // One device inside the stand-in service: its own request endpoint, a listener for the streams of
@@ -70,7 +73,7 @@ private:
     com_lock lock;
     std::int64_t enablers = 0;
     // Behind pointers, so the device stays movable; the pump goes first, as it posts to the outbox.
-    std::unique_ptr<device_outbox> outbox = std::make_unique<device_outbox>();
+    std::shared_ptr<device_outbox> outbox = std::make_shared<device_outbox>();
     std::unique_ptr<reply_pump> pump;
 };
 

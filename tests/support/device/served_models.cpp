@@ -35,12 +35,17 @@ std::uint16_t served_model::u16(std::size_t at) const
     return static_cast<std::uint16_t>(block.at(at) | block.at(at + 1) << 8);
 }
 
-served_models::served_models(std::initializer_list<model> models)
+served_models::served_models(const std::vector<model>& models)
 {
     std::vector<devsim::served_device> served;
     for (const auto& [kind, serial, adjust] : models) {
         served_model* played = devices_.emplace_back(std::make_unique<served_model>(kind, serial, adjust)).get();
-        served.push_back({serial, [played](devsim::byte_view bytes) { return played->device.receive(bytes); }});
+        served.push_back(
+            {serial, [played](devsim::byte_view bytes) { return played->hold.answer(played->device, bytes); }});
+        devsim::served_device& entry = served.back();
+        entry.take_late_sender = [played](std::function<void(devsim::byte_view)> late) {
+            played->hold.send_through(std::move(late));
+        };
     }
     service_ = std::make_unique<devsim::sharing_service>(std::move(served), 0);
     zarorv::Mobrel::setServiceEndpoint(*zarorv::Mobrel::Endpoint::onLoopback("127.0.0.1", service_->port()));

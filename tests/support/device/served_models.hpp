@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devsim/mobrel/sharing_service.hpp"
+#include "devsim/sim/reply_hold.hpp"
 #include "devsim/sim/simulated_device.hpp"
 #include "tests/support/scoped_env.hpp"
 
@@ -28,6 +29,8 @@ struct served_model {
 
     std::string serial;
     devsim::simulated_device device;
+    // Keeps back the device's answer to a command a test chooses.
+    devsim::reply_hold hold;
 };
 
 // zar-devsim models played in process and served by a sharing service of their own on a free
@@ -41,12 +44,14 @@ public:
     };
 
     // In the order the service lists them.
-    served_models(std::initializer_list<model> models);
+    served_models(std::initializer_list<model> models) : served_models(std::vector<model>(models)) {}
+    explicit served_models(const std::vector<model>& models);
     served_models(const served_models&) = delete;
     served_models& operator=(const served_models&) = delete;
 
     served_model& at(const std::string& serial);
     devsim::simulated_device& device(const std::string& serial) { return at(serial).device; }
+    devsim::reply_hold& hold(const std::string& serial) { return at(serial).hold; }
     // The settings block the device holds now.
     devsim::byte_vector block(const std::string& serial);
 
