@@ -72,4 +72,26 @@ bool bootloader_device::restarted_within(std::chrono::milliseconds span) const
     return memory.last_restart && clock->now() < *memory.last_restart + span;
 }
 
+void bootloader_device::note_request(bool for_bootloader, bool heartbeat)
+{
+    std::lock_guard guard(lock);
+    if (for_bootloader)
+        flashing = true;
+    else if (flashing && !heartbeat)
+        ++stray_requests;
+}
+
+void bootloader_device::note_link()
+{
+    std::lock_guard guard(lock);
+    if (memory.mode == device_mode::application)
+        flashing = false;
+}
+
+std::size_t bootloader_device::requests_while_flashing() const
+{
+    std::lock_guard guard(lock);
+    return stray_requests;
+}
+
 } // namespace zar::devsim

@@ -38,8 +38,19 @@ public:
     // Whether the last restart happened less than `span` ago.
     bool restarted_within(std::chrono::milliseconds span) const;
 
+    // A request reached the device: a bootloader request starts a flash; any other but the
+    // heartbeat's, while a flash runs, is counted.
+    void note_request(bool for_bootloader, bool heartbeat);
+    // A link to the device was made: one to its application after a flash ends the flash.
+    void note_link();
+    // The requests other than the bootloader's and the heartbeat's that reached the device while it
+    // was being flashed, from the first bootloader request until it was found again.
+    std::size_t requests_while_flashing() const;
+
 private:
     mutable std::mutex lock;
+    bool flashing = false;
+    std::size_t stray_requests = 0;
     bootloader_memory memory;
     const std::shared_ptr<sim_clock> clock;
 };

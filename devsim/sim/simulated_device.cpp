@@ -31,8 +31,10 @@ simulated_device::simulated_device(device_profile profile)
     : profile_(std::move(profile)), state_(profile_), parser(profile_.verifies_checksum, profile_.raw_sd_reads),
       restarts_seen(profile_.bootloader ? profile_.bootloader->restarts() : 0)
 {
-    if (profile_.bootloader)
+    if (profile_.bootloader) {
         raw = std::make_unique<raw_bootloader>(*profile_.bootloader, serial_number_of(profile_.serial));
+        profile_.bootloader->note_link();
+    }
     if (profile_.wil_gateway)
         wil = std::make_unique<wil_gateway>(*profile_.wil_gateway, profile_.components);
 }
@@ -108,6 +110,7 @@ std::vector<delivery> simulated_device::timed_answer(const host_packet& packet)
     const auto command = profile_.bootloader ? command_of(packet) : std::nullopt;
     if (command) {
         auto pieces = bootloader_answer(*profile_.bootloader, serial_number_of(profile_.serial), *command);
+        profile_.bootloader->note_request(pieces.has_value(), command->command == status_request_command);
         if (pieces) {
             received.push_back(*command);
             return std::move(*pieces);
