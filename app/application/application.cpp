@@ -1,6 +1,7 @@
 #include "app/application/application.hpp"
 
 #include "app/application/config.hpp"
+#include "app/devices/retired_devices.hpp"
 #include "app/devices/thread_handover.hpp"
 #include "app/dialogs/dialog_provider.hpp"
 #include "app/shell/log_text.hpp"
@@ -52,7 +53,13 @@ int application::run(const QStringList& arguments, const std::function<device_li
     apply_theme(config_->theme);
     scheme_connection_ = QObject::connect(&color_scheme_source::instance(), &color_scheme_source::changed, qApp,
                                           [this] { on_color_scheme_changed(); });
+    const int code = run_window(discovery);
+    stop();
+    return code;
+}
 
+int application::run_window(const std::function<device_list()>& discovery)
+{
     zel::main_window window(nullptr, {.discovery = discovery, .fw_bin_lock = has_fw_bin(), .theme = config_->theme});
     main_window_.store(&window);
     log_listener_ = event_manager_->add_listener(
@@ -62,7 +69,7 @@ int application::run(const QStringList& arguments, const std::function<device_li
     window.show();
     window.refresh_devices();
     const int code = QApplication::exec();
-    stop(window);
+    close_window(window);
     return code;
 }
 
@@ -111,21 +118,39 @@ void application::log_sink(const std::string& text, core::event_level level)
     });
 }
 
-void application::stop(zel::main_window& window)
+void application::close_window(zel::main_window& window)
 {
     main_window_.store(nullptr);
-    QObject::disconnect(scheme_connection_);
     event_manager_->remove_listener(log_listener_);
     log_listener_ = core::event_manager::no_listener;
-
     window.end_flashing();
+    // Closed while the window still takes what closing reports; destroyed once its views are gone.
+    for (const auto& [description, d] : devices_) {
+        if (d->is_open())
+            d->close();
+    }
+}
 
+void application::stop()
+{
+    QObject::disconnect(scheme_connection_);
     // A pool task may still use a device.
     QThreadPool::globalInstance()->waitForDone();
+    // The views taken off the window still wait for deletion; the devices they point into go after.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (retired_)
+        retired_->clear();
     devices_.clear();
     // The carriers' light threads and HID handles end before static destruction.
     core::release_carriers();
     stop_library_event_forwarding();
+}
+
+void application::retire(std::unique_ptr<device> d)
+{
+    if (!retired_)
+        retired_ = std::make_unique<retired_devices>();
+    retired_->retire(std::move(d));
 }
 
 std::shared_ptr<const core::fw_repo> application::fw_bin_lock() const

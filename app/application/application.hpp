@@ -22,6 +22,7 @@ enum class event_level : int;
 namespace zar::zel {
 
 class main_window;
+class retired_devices;
 struct config;
 
 // Starts and stops the program and holds its services; the accessors may be called from any
@@ -41,6 +42,9 @@ public:
 
     zel::main_window* main_window() const { return main_window_.load(); }
     device_map& devices() { return devices_; }
+    // Takes a device off the program's hands: it is destroyed once its view is gone and no device
+    // work runs (GUI thread only).
+    void retire(std::unique_ptr<device> d);
     core::event_manager* event_manager() const { return event_manager_.get(); }
     core::fw_dist_repo* fw_dist_repo() const { return fw_dist_repo_.get(); }
     core::http_client* http_client() const { return http_client_.get(); }
@@ -69,11 +73,16 @@ private:
     bool start(const QStringList& arguments);
     bool lock_to_fw_bin(const QString& path);
     void log_sink(const std::string& text, core::event_level level);
-    void stop(zel::main_window& window);
+    // The main window from its start to its end: the views of the devices go with it.
+    int run_window(const std::function<device_list()>& discovery);
+    void close_window(zel::main_window& window);
+    // Once the window has gone: the devices go after the views that point into them.
+    void stop();
 
     // Read by the log sink on any thread while the GUI thread clears it.
     std::atomic<zel::main_window*> main_window_{nullptr};
     device_map devices_;
+    std::unique_ptr<retired_devices> retired_;
     std::unique_ptr<core::http_client> http_client_;
     core::http_client_options http_options_;
     std::unique_ptr<core::console> console_;

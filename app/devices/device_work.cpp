@@ -14,4 +14,26 @@ void device_work::ended()
         emit idle();
 }
 
+void device_work::release()
+{
+    if (holds_ > 0)
+        --holds_;
+    // A held start may ask for a flash again; what it holds back waits for that one.
+    while (!holding() && !held_.empty()) {
+        auto [context, start] = std::move(held_.front());
+        held_.erase(held_.begin());
+        if (context)
+            start();
+    }
+}
+
+void device_work::when_free(QObject* context, std::function<void()> start)
+{
+    if (!holding()) {
+        start();
+        return;
+    }
+    held_.emplace_back(context, std::move(start));
+}
+
 } // namespace zar::zel

@@ -148,8 +148,10 @@ void device_connections::list_found(device_list found)
         emit error(connect_failed);
     emit open_changed();
     update_status_icons();
-    for (const auto& [description, d] : gone)
+    for (auto& [description, d] : gone) {
         report_gone(description, *d);
+        application::instance().retire(std::move(d));
+    }
 }
 
 void device_connections::add_view(device& d)
@@ -355,7 +357,9 @@ void device_connections::detach_now(const QString& description, bool remove_list
     const auto still_listed = devices.find(description);
     if (still_listed == devices.end())
         return;
+    std::unique_ptr<device> dropped = std::move(still_listed->second);
     devices.erase(still_listed);
+    application::instance().retire(std::move(dropped));
     refresh_devices();
 }
 

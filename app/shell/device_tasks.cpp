@@ -40,6 +40,17 @@ bool device_tasks::idle() const
 
 void device_tasks::run(QObject* context, const QString& doing, work task, continuation then)
 {
+    // Held back by a flash, the task counts as nothing yet, or the flash would wait for it.
+    device_work& all_work = device_work::instance();
+    if (all_work.holding()) {
+        QObject* owner = context != nullptr ? context : this;
+        all_work.when_free(owner, [self = QPointer<device_tasks>(this), context = QPointer<QObject>(context),
+                                   had_context = context != nullptr, doing, task, then] {
+            if (self && (context || !had_context))
+                self->run(context, doing, task, then);
+        });
+        return;
+    }
     doing_ = doing;
     if (running_++ == 0)
         emit busy_changed(true);

@@ -31,7 +31,8 @@ public:
     const QString& doing() const { return doing_; }
 
     // `task` runs on the pool; `then` gets its result on the GUI thread unless `context` is gone
-    // by then. Calls waiting for idleness run after `then`.
+    // by then. Calls waiting for idleness run after `then`. Asked for while a flash holds device
+    // work back, the task runs once the flash has ended, unless `context` is gone by then.
     void run(QObject* context, const QString& doing, work task, continuation then);
     // Runs `call` now when no device work runs, otherwise once the last has ended (skipped when
     // `context` is gone by then).

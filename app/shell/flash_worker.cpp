@@ -54,7 +54,12 @@ void run_flash(main_window& window, const flash_call& flash, bool accessory)
     post_to(window.fw_loader(), [loader = window.fw_loader()] { loader->finish(); });
     if (!ok && !accessory)
         post_to(&window, [&window] { window.refresh_devices(); });
-    post_to(&device_work::instance(), [] { device_work::instance().ended(); });
+    post_to(&device_work::instance(), [] {
+        // What was held back starts before the flash counts as ended, so nothing waiting for
+        // idleness runs between the two.
+        device_work::instance().release();
+        device_work::instance().ended();
+    });
 }
 
 void main_window::flash_device(core::software_updater* updater, std::shared_ptr<const core::fw_repo> repo)
@@ -85,6 +90,7 @@ void main_window::start_flash(flash_call flash, bool accessory, const core::devi
     setEnabled(false);
     // Pages start no device work from here on.
     fw_loader_->set_flash_running(true);
+    device_work::instance().hold();
     fw_loader_->show();
     // The flash replaces the device's link: work still running on it ends first.
     tasks_->when_idle(this, [this, flash = std::move(flash), accessory, flashed]() mutable {

@@ -257,8 +257,10 @@ private slots:
             connect(&window, &QObject::destroyed, [journal] { journal->append("window destroyed"); });
         });
         QCOMPARE(journal->size(), 4);
-        QCOMPARE(journal->last(), QString("window destroyed"));
-        QVERIFY(journal->indexOf("Orvix TOVEN 2 X60001 closed") < journal->indexOf("Orvix TOVEN 2 X60001 destroyed"));
+        // Closed before the window goes, destroyed after the views that point into it.
+        QVERIFY(journal->indexOf("Orvix TOVEN 2 X60001 closed") < journal->indexOf("window destroyed"));
+        QVERIFY(journal->indexOf("window destroyed") < journal->indexOf("Orvix TOVEN 2 X60001 destroyed"));
+        QVERIFY(journal->indexOf("window destroyed") < journal->indexOf("Brelo 4-2 Y80001 destroyed"));
         QVERIFY(!journal->contains("Brelo 4-2 Y80001 closed"));
         QVERIFY(application::instance().devices().empty());
     }

@@ -370,7 +370,12 @@ private slots:
         QCOMPARE(window.selector()->count(), 1);
         QCOMPARE(window.selector()->currentText(), brelo);
         QCOMPARE(window.stack()->count(), 2);
-        QCOMPARE(*script->journal, QStringList{toven + " destroyed"});
+        // The device goes once its view has gone.
+        QVERIFY(script->journal->isEmpty());
+        QVERIFY(eventually_gui([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return *script->journal == QStringList{toven + " destroyed"};
+        }));
     }
 
     void devices_found_twice_are_listed_once()

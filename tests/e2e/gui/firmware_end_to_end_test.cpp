@@ -14,6 +14,7 @@
 #include "core/bootloader/bootloader_key_file.hpp"
 #include "core/firmware/fw_extract.hpp"
 #include "devsim/mobrel/sharing_service.hpp"
+#include "devsim/sim/reply_hold.hpp"
 #include "devsim/sim/simulated_device.hpp"
 #include "tests/app/pages/fw_page_fixtures.hpp"
 #include "tests/app/support/firmware_server.hpp"
@@ -37,6 +38,7 @@
 #include <QTextEdit>
 #include <fstream>
 #include <mutex>
+#include <tuple>
 
 using zar::core::fw_version;
 using zar::test_support::eventually_gui;
@@ -80,15 +82,37 @@ struct served_toven3 {
     zar::devsim::served_device served()
     {
         zar::devsim::served_device made{profile.serial,
-                                        [this](zar::devsim::byte_view bytes) { return current.receive(bytes); }};
+                                        [this](zar::devsim::byte_view bytes) { return hold.answer(current, bytes); }};
         made.restarted = [this] { return current.restarted(); };
         made.relink = [this] { current = zar::devsim::simulated_device(profile); };
+        made.take_late_sender = [this](std::function<void(zar::devsim::byte_view)> late) {
+            hold.send_through(std::move(late));
+        };
         return made;
     }
 
     zar::devsim::device_profile profile;
     zar::devsim::simulated_device current;
+    zar::devsim::reply_hold hold;
 };
+
+// Picks a command by its code, or an extended command by its id.
+zar::devsim::reply_hold::matcher command(std::uint8_t code, std::optional<std::uint16_t> extended = std::nullopt)
+{
+    return [code, extended](const zar::devsim::host_command& sent) {
+        const auto inner = zar::devsim::extended_of(sent);
+        return extended ? inner && inner->id == *extended : sent.command == code;
+    };
+}
+
+QPushButton* shown_button(QWidget* in, const QString& text)
+{
+    for (auto* button : in->findChildren<QPushButton*>()) {
+        if (button->text() == text && button->isVisible())
+            return button;
+    }
+    return nullptr;
+}
 
 void write_key_file(const std::string& text)
 {
@@ -232,6 +256,64 @@ private slots:
                 QVERIFY(window.tray()->log_view()->toPlainText().contains("Failed to update firmware"));
                 QCOMPARE(window.selector()->currentText(), flashed_description);
                 QVERIFY(window.isEnabled());
+            },
+            {"zar-zel"}, zar::zel::find_attached_devices);
+    }
+
+    void no_request_reaches_the_device_while_it_is_flashed()
+    {
+        const zar::test_support::scoped_env use_service{"REVEDIZAZ_USE_MOBREL", std::nullopt};
+        auto clock = std::make_shared<zar::test_support::leaping_clock>();
+        zarorv::Bootloader::setBootloaderClock(clock);
+        zarorv::setReconnectClock(clock);
+        gui_toven3_rig rig;
+        served_toven3 device(rig.attached->devices.front());
+        std::vector<zar::devsim::served_device> served;
+        served.push_back(device.served());
+        zar::devsim::sharing_service service(std::move(served), 0);
+        zarorv::Mobrel::setServiceEndpoint(*zarorv::Mobrel::Endpoint::onLoopback("127.0.0.1", service.port()));
+        write_key_file(rig.key_text());
+        zar::test_support::scripted_dialogs dialogs;
+
+        zar::test_support::run_with(
+            [&](main_window& window) {
+                QVERIFY(eventually_gui([&] { return window.selector()->count() == 1; }));
+                window.findChild<QPushButton*>("ConnectButton")->click();
+                QVERIFY(settled(window));
+                QVERIFY(window.current_device() != nullptr && window.current_device()->is_open());
+                zar::zel::device_view* view = view_of(*window.current_device());
+                view->select_page("Firmware");
+                QVERIFY(settled(window));
+                const auto package = zar::test_support::write_bytes(rig.picked.path() / "toven3.bin", rig.package());
+                dialogs.file_lists = {{QString::fromStdString(package.string())}};
+                firmware_page_of(window)->import_button()->click();
+                QVERIFY(eventually_gui([&] { return !firmware_page_of(window)->busy(); }));
+                QVERIFY(firmware_page_of(window)->flash_button()->isEnabled());
+
+                // The pages' work waits for the device's answers when the flash is asked for; the
+                // clock's sync then reads the clock, and the Linux page asks again.
+                const std::uint16_t component_versions = 0x1A;
+                for (const auto& [page, button, held_request] :
+                     {std::tuple{"Info", "Sync RTC", command(0x50)},
+                      {"Info", "Refresh details", command(0xB7)},
+                      {"Linux", "Refresh details", command(0xF0, component_versions)}}) {
+                    view->select_page(page);
+                    QVERIFY(settled(window));
+                    QPushButton* pressed = shown_button(view, button);
+                    QVERIFY2(pressed != nullptr, button);
+                    const std::size_t held = device.hold.held();
+                    device.hold.arm(held_request);
+                    pressed->click();
+                    QVERIFY2(eventually_gui([&] { return device.hold.held() == held + 1; }), button);
+                }
+                firmware_page_of(window)->flash_button()->click();
+                device.hold.release();
+                QVERIFY(eventually_gui([&] { return !window.fw_loader()->isVisible(); }));
+                QVERIFY(settled(window));
+                QVERIFY(window.current_device() != nullptr && window.current_device()->is_open());
+                for (const QString& row : fw_rows(*firmware_page_of(window)))
+                    QVERIFY2(row.endsWith("|2.3|2.3"), qPrintable(row));
+                QCOMPARE(rig.bootloader->requests_while_flashing(), std::size_t{0});
             },
             {"zar-zel"}, zar::zel::find_attached_devices);
     }
