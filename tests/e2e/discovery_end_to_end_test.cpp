@@ -101,6 +101,37 @@ TEST_F(DiscoveryEndToEnd, ADeviceClosesWhileTheStandInIsGoneAndOpensOnceItIsBack
     EXPECT_TRUE(found_again->close());
 }
 
+// A service started anew serves each device on a new port. No search ran while it was down, so
+// the device keeps its object, and that object reaches it where it is served now.
+TEST_F(DiscoveryEndToEnd, AClosedDeviceOpensWhereTheServiceStartedAnewServesIt)
+{
+    const auto toven = finder.findAll().at(0);
+    const auto port = devsim.port();
+    devsim.end(SIGTERM);
+    devsim_process back{{"--device", "toven2:X60001", "--device", "brelo4-2:Y80001"}, port};
+    EXPECT_EQ(finder.findAll().at(0), toven);
+    ASSERT_TRUE(toven->open(0, proceed));
+    EXPECT_TRUE(toven->close());
+}
+
+// The link of an open device dies with its service; opened again, the device leaves the dead link
+// and reaches the service that came back.
+TEST_F(DiscoveryEndToEnd, AnOpenDeviceWhoseServiceCameBackOpensAgainWhereItIsServedNow)
+{
+    const auto toven = finder.findAll().at(0);
+    const test_support::device_events events(*toven);
+    ASSERT_TRUE(toven->open(0, proceed));
+    const auto port = devsim.port();
+    devsim.end(SIGTERM);
+    ASSERT_TRUE(events.wait_for(Type::DeviceDisconnected, hang_bound));
+    devsim_process back{{"--device", "toven2:X60001", "--device", "brelo4-2:Y80001"}, port};
+    EXPECT_EQ(finder.findAll().at(0), toven);
+    ASSERT_TRUE(toven->open(0, proceed));
+    EXPECT_FALSE(toven->isDisconnected());
+    EXPECT_NE(toven->getHardwareInfo(std::chrono::milliseconds(1000)), nullptr);
+    EXPECT_TRUE(toven->close());
+}
+
 TEST_F(DiscoveryEndToEnd, ADeviceClosesWhileTheStandInHangsAndOpensOnceItGoesOn)
 {
     const auto toven = finder.findAll().at(0);

@@ -14,6 +14,7 @@
 #include "zarorv/events/report_function.hpp"
 #include "zarorv/firmware/device_app_version.hpp"
 #include "zarorv/link/communication.hpp"
+#include "zarorv/link/found_device.hpp"
 #include "zarorv/link/orvdevice.hpp"
 #include "zarorv/messages/component_versions_message.hpp"
 #include "zarorv/messages/network_mutex_types.hpp"
@@ -91,6 +92,12 @@ public:
     virtual bool goOffline();
     // Finds the device again by its serial number and opens the link over a new driver.
     virtual bool reconnect(std::chrono::milliseconds timeout, std::chrono::milliseconds interval);
+    // Discovery tells the device each record it finds it at, the first being the one it was made
+    // from. Found at another address than its driver reaches, the device takes a driver of that
+    // record at its next open; an open link is left as it is until then.
+    void foundAt(const FoundDevice& record);
+    // The address of the record the device was last found at.
+    std::string foundAddress() const;
     virtual std::optional<uint64_t> getScriptStartAddressFlash() const;
     virtual std::optional<uint64_t> getScriptStartAddressSD() const;
     virtual bool requiresScriptErase() const;
@@ -153,7 +160,8 @@ public:
         return nullptr;
     }
 
-    // True when the device is open and proved to be the expected one.
+    // True when the device is open and proved to be the expected one. A link lost while open is
+    // closed first.
     bool open(OpenFlags flags, OpenHandler handler);
 
     // The id of the message callback that now gets the device's lock events for this client, or empty.
@@ -267,10 +275,23 @@ protected:
     void setAppVersions(std::vector<std::optional<DeviceAppVersion>> fresh);
     // Stores the state and sends it with command 0xA7, not waiting for an answer.
     void setDeviceState(uint8_t state);
+    // Makes a driver of `record` the closed link's, at the record's address; false, changing
+    // nothing, when the record makes none.
+    bool useDriverOf(const FoundDevice& record);
+    // Before an open: the driver of the record the device was found at last, when it moved.
+    void followMove();
 
     // The pause and silence limit of every heartbeat this device starts, and the clock it waits on.
     HeartbeatTiming heartbeatTiming;
     std::shared_ptr<Clock> heartbeatClock = Clock::steady();
+
+private:
+    // Guards the two below: discovery tells the device where it is while another thread opens it.
+    mutable std::mutex whereaboutsLock;
+    // Where the link's driver reaches the device; empty until discovery first tells.
+    std::optional<std::string> driverAddress;
+    // The record of another address the device was found at since, until the next open takes it.
+    std::optional<FoundDevice> movedTo;
 };
 
 } // namespace zarorv

@@ -39,6 +39,10 @@ bool Device::open(OpenFlags flags, OpenHandler handler)
         report(Type::UnknownError, Severity::Error);
         return false;
     }
+    // A lost link is let go of, so that the device can be reached again, where it was found last.
+    if (isOpen() && isDisconnected())
+        close();
+    followMove();
     if (!com->open())
         return false;
     startHeartbeat();

@@ -68,12 +68,8 @@ bool Device::reconnect(std::chrono::milliseconds timeout, std::chrono::milliseco
         found.clear();
         find(found);
         for (auto& candidate : found) {
-            if (std::strncmp(candidate.serial, data.serial, serialLength) != 0 || !candidate.makeDriver)
+            if (std::strncmp(candidate.serial, data.serial, serialLength) != 0 || !useDriverOf(candidate))
                 continue;
-            auto driver = candidate.makeDriver(report, data);
-            if (!driver)
-                continue;
-            com->driver = std::move(driver);
             // Reads that were paused stay paused on the new driver.
             if (paused)
                 com->pauseReads();

@@ -66,13 +66,46 @@ void dropKnownRecords(std::vector<FoundDevice>& found, const std::vector<std::we
     std::erase_if(found, [&](const FoundDevice& record) { return serials.contains(serialFieldText(record.serial)); });
 }
 
+// The record a kept device is found at now: the one at the address it was found at before, else
+// the first of its serial.
+const FoundDevice* whereFound(const Device& device, const std::vector<FoundDevice>& found)
+{
+    const auto serial = serialFieldText(device.data.serial);
+    const auto address = device.foundAddress();
+    const FoundDevice* first = nullptr;
+    for (const auto& record : found) {
+        if (serialFieldText(record.serial) != serial)
+            continue;
+        if (record.address == address)
+            return &record;
+        if (first == nullptr)
+            first = &record;
+    }
+    return first;
+}
+
+// A device found elsewhere than before, such as by a service started anew or at a new device node
+// after a replug, is reached there from its next open.
+void tellWhereFound(const std::vector<std::weak_ptr<Device>>& known, const std::vector<FoundDevice>& found)
+{
+    for (const auto& entry : known) {
+        const auto device = entry.lock();
+        if (!device)
+            continue;
+        if (const auto* record = whereFound(*device, found))
+            device->foundAt(*record);
+    }
+}
+
 std::vector<std::shared_ptr<Device>> makeDevices(const std::vector<FoundDevice>& found)
 {
     std::vector<std::shared_ptr<Device>> made;
     made.reserve(found.size());
     for (const auto& record : found) {
-        if (auto device = makeModelDevice(record))
+        if (auto device = makeModelDevice(record)) {
+            device->foundAt(record);
             made.push_back(std::move(device));
+        }
     }
     return made;
 }
@@ -129,6 +162,7 @@ std::vector<std::shared_ptr<Device>> DeviceFinder::findAll(const Transports& fro
         keepNewRefusals(refusals.refusals());
     }
     forgetUnreported(knownDevices, records);
+    tellWhereFound(knownDevices, records);
     dropKnownRecords(records, knownDevices);
 
     const auto made = makeDevices(records);

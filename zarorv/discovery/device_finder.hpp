@@ -13,8 +13,8 @@ namespace zarorv {
 
 // Finds the maker's attached devices as objects of their models. It remembers the objects it
 // made, weakly: a device still reported and still held by someone comes back as the same object,
-// any other gets a new one. Each finder remembers only its own objects; one finder runs on one
-// thread at a time.
+// told where it was found now, any other gets a new one. Each finder remembers only its own
+// objects; one finder runs on one thread at a time.
 class DeviceFinder {
 public:
     using FindFunction = std::function<void(std::vector<FoundDevice>&)>;

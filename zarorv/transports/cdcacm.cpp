@@ -57,6 +57,7 @@ void CDCACM::Find(std::vector<FoundDevice>& found)
         noteNodeRefusal(port.path, paths.nodeAccess(port.path));
         FoundDevice device;
         copySerialField(device.serial, port.serial);
+        device.address = port.path;
         device.makeDriver = [path = port.path](ReportFunction report, orvdevice_t&) -> std::unique_ptr<Driver> {
             return std::make_unique<CDCACM>(std::move(report), path);
         };

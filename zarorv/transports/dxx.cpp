@@ -9,7 +9,9 @@
 #include "zarorv/transports/usb_vendor_id.hpp"
 
 #include <array>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -63,6 +65,7 @@ void appendRecord(const dxx_found_device& record, DxxBackend& backend, std::vect
     }
     FoundDevice device;
     copySerialField(device.serial, deviceSerial(serial));
+    device.address = std::string(record.path, strnlen(record.path, sizeof record.path));
     device.makeDriver = [pid = ids[1], kind](ReportFunction report, orvdevice_t& record) -> std::unique_ptr<Driver> {
         return std::make_unique<DXX>(std::move(report), record, pid, kind);
     };

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 namespace zarorv {
 namespace {
@@ -41,6 +42,8 @@ void addFound(std::vector<FoundDevice>& found, size_t adapterIndex, const Discov
         return;
     record.handle = makeDeviceHandle(adapterIndex, answer.device);
     record.productId = answer.device[2];
+    // The handle names the adapter and the device's MAC address.
+    record.address = std::to_string(record.handle);
     record.makeDriver = [](ReportFunction report, orvdevice_t& device) -> std::unique_ptr<Driver> {
         return std::make_unique<PCAP>(std::move(report), device);
     };

@@ -12,6 +12,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,17 @@ using zar::test_support::recordFor;
 using Devices = std::vector<std::shared_ptr<Device>>;
 using Serials = std::vector<std::string>;
 
+Device::OpenDirective proceed(Device::OpenStatusType, const std::string&, std::optional<double>)
+{
+    return Device::OpenDirective::Proceed;
+}
+
 constexpr const char* tovenSerial = "X60001"; // an Orvix TOVEN 2
 constexpr const char* breloSerial = "Y80001"; // a Brelo 4-2
 constexpr const char* unknownSerial = "ZZ0001";
 
-// A transport stand-in: it reports the serials and refusals it is given, and counts the drivers
-// made for them.
+// A transport stand-in: it reports the serials and refusals it is given, each at its name and
+// `place`, and counts the drivers made for them.
 class FakeTransport {
 public:
     DeviceFinder::FindFunction find(std::string name, std::vector<std::string>& calls)
@@ -38,6 +44,7 @@ public:
                 noteAccessRefused(refusal);
             for (const auto& serial : serials) {
                 auto record = recordFor(serial);
+                record.address = name + " " + place;
                 auto make = std::move(record.makeDriver);
                 record.makeDriver = [this, make](ReportFunction report, orvdevice_t& device) {
                     ++driversMade;
@@ -51,6 +58,7 @@ public:
     }
 
     Serials serials;
+    std::string place = "1";
     std::vector<AccessRefusal> refusals; // noted at each search
     int driversMade = 0;
     std::function<void()> onMakeDriver;
@@ -240,6 +248,42 @@ TEST_F(DeviceFinderTest, ADeviceMovingToAnotherTransportKeepsItsObject)
     serialPorts.serials = {tovenSerial};
     EXPECT_EQ(finder.findAll(), first);
     EXPECT_EQ(serialPorts.driversMade, 0);
+    // It is reached where it is now.
+    ASSERT_TRUE(first[0]->open(0, proceed));
+    EXPECT_EQ(serialPorts.driversMade, 1);
+    EXPECT_TRUE(first[0]->close());
+}
+
+// A service started anew, or a device node that changed with a replug: a kept device takes a
+// driver at the new address when it opens next, and only then.
+TEST_F(DeviceFinderTest, AKeptDeviceFoundAtAnotherAddressOpensThere)
+{
+    service.serials = {tovenSerial};
+    const auto toven = finder.findAll().at(0);
+    EXPECT_EQ(toven->foundAddress(), "mobrel 1");
+    ASSERT_TRUE(toven->open(0, proceed));
+
+    // Open, it keeps its link.
+    service.place = "2";
+    EXPECT_EQ(finder.findAll().at(0), toven);
+    EXPECT_EQ(toven->foundAddress(), "mobrel 2");
+    EXPECT_EQ(service.driversMade, 1);
+    EXPECT_TRUE(toven->isOpen());
+    EXPECT_TRUE(toven->close());
+    ASSERT_TRUE(toven->open(0, proceed));
+    EXPECT_EQ(service.driversMade, 2);
+    EXPECT_TRUE(toven->close());
+
+    // Found where its driver reaches it, it keeps that driver; a move found and then undone
+    // before an open leaves it too.
+    service.place = "3";
+    finder.findAll();
+    service.place = "2";
+    finder.findAll();
+    EXPECT_EQ(toven->foundAddress(), "mobrel 2");
+    ASSERT_TRUE(toven->open(0, proceed));
+    EXPECT_EQ(service.driversMade, 2);
+    EXPECT_TRUE(toven->close());
 }
 
 TEST_F(DeviceFinderTest, ADeviceDestroyedWhileNewOnesAreMadeIsLeftOut)

@@ -63,6 +63,7 @@ bool readDeviceLine(std::string_view line, FoundDevice& device)
     auto endpoint = Mobrel::Endpoint::onLoopback(std::string(fields[addressField]), *port);
     if (!endpoint || !mobrel::isSerialText(fields[serialField]) || !copySerialField(device.serial, fields[serialField]))
         return false;
+    device.address = endpoint->ipText + ":" + std::to_string(endpoint->port);
     device.makeDriver = [endpoint = *endpoint](ReportFunction report, orvdevice_t& record) -> std::unique_ptr<Driver> {
         return std::make_unique<Mobrel>(std::move(report), record, endpoint);
     };
