@@ -160,4 +160,15 @@ std::optional<APIEvent> EventManager::getLastError()
     return found->second;
 }
 
+std::optional<APIEvent> EventManager::takeLastError()
+{
+    std::lock_guard lock(lastErrorsLock);
+    const auto found = lastErrors.find(currentThreadId());
+    if (found == lastErrors.end())
+        return std::nullopt;
+    auto taken = std::move(found->second);
+    lastErrors.erase(found);
+    return taken;
+}
+
 } // namespace zarorv

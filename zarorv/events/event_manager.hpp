@@ -46,6 +46,8 @@ public:
     std::vector<APIEvent> getEvents();
     // The calling thread's last error, if it had one.
     std::optional<APIEvent> getLastError();
+    // The same, which the thread then no longer has.
+    std::optional<APIEvent> takeLastError();
 
 private:
     void printIfWanted(const APIEvent& event);

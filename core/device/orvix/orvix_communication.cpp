@@ -4,6 +4,7 @@
 #include "core/device/orvix/accessory_flash.hpp"
 #include "core/device/orvix/extended_data.hpp"
 #include "core/device/orvix/library_event_forwarding.hpp"
+#include "core/device/orvix/library_failure.hpp"
 #include "core/device/orvix/library_open.hpp"
 #include "zarorv/events/event_manager.hpp"
 
@@ -24,11 +25,18 @@ orvix_communication::~orvix_communication()
 
 bool orvix_communication::open(status_callback status, std::uint64_t)
 {
-    return library_device->open(library_open_flags, [&status](zarorv::Device::OpenStatusType kind,
-                                                              const std::string& text, std::optional<double> progress) {
-        status(kind, text, progress);
-        return library_proceed;
-    });
+    // An error earlier work left on this thread is not this open's.
+    take_library_failure();
+    const bool opened =
+        library_device->open(library_open_flags, [&status](zarorv::Device::OpenStatusType kind, const std::string& text,
+                                                           std::optional<double> progress) {
+            status(kind, text, progress);
+            return library_proceed;
+        });
+    if (!opened && device && device->events())
+        device->events()->log("Failed to open " + device->description() + ": " + take_library_failure(),
+                              event_level::error);
+    return opened;
 }
 
 bool orvix_communication::is_open()

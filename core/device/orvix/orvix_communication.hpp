@@ -20,7 +20,8 @@ public:
     ~orvix_communication() override;
 
     // Answers every question of the library (a re-flash offered while opening) with "proceed" and
-    // passes every report on to `status`. `option` is not used.
+    // passes every report on to `status`; a failure is logged with the library's reason. `option`
+    // is not used.
     bool open(status_callback status, std::uint64_t option) override;
     bool is_open() override;
     bool select() override;

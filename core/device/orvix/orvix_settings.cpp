@@ -1,9 +1,9 @@
 #include "core/device/orvix/orvix_settings.hpp"
 
 #include "core/device/device.hpp"
+#include "core/device/orvix/library_failure.hpp"
 #include "core/device/orvix/serializer_lock.hpp"
 #include "zarorv/device/device_settings.hpp"
-#include "zarorv/events/event_manager.hpp"
 
 #include <exception>
 #include <mutex>
@@ -58,7 +58,7 @@ bool orvix_settings::apply(bool temporary)
 std::optional<value> orvix_settings::fetch()
 {
     if (!block().refresh()) {
-        log_error("Reading the settings failed: " + library_reason());
+        log_error("Reading the settings failed: " + take_library_failure());
         return std::nullopt;
     }
     return decoded_block();
@@ -160,18 +160,12 @@ bool orvix_settings::write(bool temporary, bool defaults)
         auto& settings = block();
         if (defaults ? settings.applyDefaults(temporary) : settings.apply(temporary))
             return true;
-        log_error("Writing the settings failed: " + library_reason());
+        log_error("Writing the settings failed: " + take_library_failure());
         return false;
     } catch (const std::exception& e) {
         log_error(std::string("Writing the settings failed: ") + e.what());
         return false;
     }
-}
-
-std::string orvix_settings::library_reason()
-{
-    const auto error = zarorv::EventManager::GetInstance().getLastError();
-    return error ? error->getDescription() : "the device library gave no reason";
 }
 
 void orvix_settings::log_error(const std::string& message) const

@@ -48,8 +48,6 @@ private:
     bool writable();
     bool write(bool temporary, bool defaults);
     void log_error(const std::string& message) const;
-    // What the device library last reported as this thread's error, the device's refusal included.
-    static std::string library_reason();
 
     std::shared_ptr<zarorv::Device> library_device;
     value cache;

@@ -86,6 +86,43 @@ TEST_F(OrvixCommunication, FailsToOpenASilentDevice)
     EXPECT_FALSE(d->is_open());
 }
 
+// Refuses every open once the device answered.
+class refusing_extension : public zarorv::DeviceExtension {
+public:
+    using DeviceExtension::DeviceExtension;
+    const char* getName() const override { return "Refusing"; }
+    bool onDeviceOpen(zarorv::Device::OpenFlags, const zarorv::Device::OpenHandler&) override { return false; }
+};
+
+// The library keeps an error as its thread's last error, which no event callback sees: a failed
+// open logs it itself, and never an older one left on the thread.
+TEST_F(OrvixCommunication, AFailedOpenLogsTheReasonTheLibraryGave)
+{
+    struct failure {
+        bool silent;
+        bool refused;
+        std::string reason;
+    };
+    const failure cases[] = {
+        {true, false,
+         "Communication could not be established with the device. Perhaps it is not powered with 12 volts or "
+         "requires a firmware update using Harkle."},
+        {false, true, "the device library gave no reason"},
+    };
+    for (const auto& [silent, refused, reason] : cases) {
+        log.clear();
+        zarorv::EventManager::GetInstance().add(Type::SettingsReadError, Severity::Error);
+        const auto library = library_device("A00001");
+        library->driver().set_faults({.silent = silent});
+        if (refused)
+            library->addExtension(std::make_shared<refusing_extension>(*library));
+        const auto d = wrap(library);
+        EXPECT_FALSE(d->open(ignore_status, 0));
+        EXPECT_EQ(log.at_level(event_level::error),
+                  std::vector<std::string>{"Failed to open " + library->describe() + ": " + reason});
+    }
+}
+
 // A stand-in for the bootloader extension: it asks whether to re-flash and reports the re-flash.
 class reflashing_extension : public zarorv::DeviceExtension {
 public:
