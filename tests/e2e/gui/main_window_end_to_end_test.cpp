@@ -33,7 +33,10 @@
 #include <QTest>
 #include <QTextEdit>
 #include <csignal>
+#include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 using zar::test_support::eventually_gui;
 using zar::test_support::save_screenshot;
@@ -186,6 +189,58 @@ private slots:
                     boxes << shown.text;
                 QVERIFY(boxes.contains(km_c + " can no longer be found"));
                 QCOMPARE(selector_entries(window), QStringList({toven}));
+            },
+            {"zar-zel"}, zar::zel::find_attached_devices);
+        QCOMPARE(code, 0);
+    }
+
+    // The service stopped and started again with the same devices serves each on a new port. A
+    // device listed before connects there; an open one whose link died with the old service is
+    // reported gone once and then connects there too.
+    void a_device_found_again_at_a_new_port_connects_there()
+    {
+        zar::test_support::user_folder user;
+        const zar::test_support::scoped_env use_service{"REVEDIZAZ_USE_MOBREL", std::nullopt};
+        const std::vector<std::string> arguments{"--device", "toven3:X70001", "--device", "toven2:X60001"};
+        std::optional<zar::e2e::devsim_process> devsim;
+        devsim.emplace(arguments);
+        const std::uint16_t port = devsim->port();
+        zarorv::Mobrel::setServiceEndpoint(*zarorv::Mobrel::Endpoint::onLoopback("127.0.0.1", port));
+        const QString toven3 = "Orvix TOVEN 3 X70001";
+        zar::test_support::scripted_dialogs dialogs;
+        const auto restart_service = [&] {
+            devsim.reset();
+            devsim.emplace(arguments, port);
+        };
+        const auto connect_toven3 = [&](main_window& window) {
+            window.selector()->setCurrentText(toven3);
+            window.findChild<QPushButton*>("ConnectButton")->click();
+            return settled(window) && window.current_device() != nullptr && window.current_device()->is_open();
+        };
+
+        const int code = zar::test_support::run_with(
+            [&](main_window& window) {
+                restart_service();
+                window.findChild<QPushButton*>("RefreshButton")->click();
+                QVERIFY(settled(window));
+                QCOMPARE(selector_entries(window), QStringList({toven3, toven}));
+                QVERIFY(connect_toven3(window));
+                QVERIFY(dialogs.seen.isEmpty());
+
+                // Whether this refresh or the link's own report of its end comes first, the
+                // device is reported gone once.
+                restart_service();
+                window.findChild<QPushButton*>("RefreshButton")->click();
+                QVERIFY(eventually_gui([&] { return !dialogs.seen.isEmpty(); }));
+                QVERIFY(settled(window));
+                QCOMPARE(dialogs.seen.size(), qsizetype(1));
+                QCOMPARE(dialogs.seen.front().text, toven3 + " can no longer be found");
+                // Listed again as a new object, it may come after the device kept.
+                QStringList listed = selector_entries(window);
+                listed.sort();
+                QCOMPARE(listed, QStringList({toven, toven3}));
+                QVERIFY(connect_toven3(window));
+                QCOMPARE(dialogs.seen.size(), qsizetype(1));
             },
             {"zar-zel"}, zar::zel::find_attached_devices);
         QCOMPARE(code, 0);
