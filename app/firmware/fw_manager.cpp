@@ -56,6 +56,21 @@ core::fw_version parsed_or_none(const QString& text)
     return version.parse(text.toStdString()) ? version : core::fw_version{};
 }
 
+QString failure_headline(core::fw_manifest_failure::kind what)
+{
+    using kind = core::fw_manifest_failure::kind;
+    switch (what) {
+    case kind::error_status:
+        return "The firmware server answered with an error";
+    case kind::malformed:
+        return "The firmware server sent no readable firmware list";
+    case kind::unreachable:
+    case kind::none:
+        break;
+    }
+    return "The firmware server could not be reached";
+}
+
 void set_all_checked(const QList<QCheckBox*>& boxes, bool checked)
 {
     for (QCheckBox* box : boxes)
@@ -187,11 +202,12 @@ void fw_manager::show_remote_version(const core::fw_version& remembered)
 
 core::fw_version_map fw_manager::remote_versions()
 {
-    std::string failure;
+    core::fw_manifest_failure failure;
     core::fw_version_map offered = repo().remote_versions(&failure);
-    remote_failure_->setText(QString("The firmware server could not be reached: %1\nFailed to retrieve manifest: %2")
-                                 .arg(QString::fromStdString(repo().base_address()), QString::fromStdString(failure)));
-    remote_failure_->setVisible(!failure.empty());
+    remote_failure_->setText(QString("%1: %2\n%3")
+                                 .arg(failure_headline(failure.what), QString::fromStdString(repo().base_address()),
+                                      QString::fromStdString(failure.reason)));
+    remote_failure_->setVisible(failure.what != core::fw_manifest_failure::kind::none);
     return offered;
 }
 

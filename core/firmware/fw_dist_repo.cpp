@@ -126,15 +126,27 @@ void fw_dist_repo::scan_version(const fs::path& folder, fw_version version, fw_v
         versions.emplace(version, std::move(keys));
 }
 
-fw_version_map fw_dist_repo::remote_versions(std::string* failure)
+fw_version_map fw_dist_repo::remote_versions(fw_manifest_failure* failure)
 {
-    const http_response response = http_->get(base_address_ + manifest_path, [](std::uint64_t, std::uint64_t) {});
+    using kind = fw_manifest_failure::kind;
+    const auto fail = [failure](kind what, std::string reason) {
+        if (failure != nullptr)
+            *failure = {what, std::move(reason)};
+        return fw_version_map{};
+    };
+    const std::string address = base_address_ + manifest_path;
+    const http_response response = http_->get(address, [](std::uint64_t, std::uint64_t) {});
     if (!response.ok) {
         log("Failed to retrieve manifest");
         log("Curl error: " + response.error);
-        if (failure != nullptr)
-            *failure = response.error;
-        return {};
+        return fail(kind::unreachable, "Failed to retrieve manifest: " + response.error);
+    }
+    // An error page is no manifest, whatever it holds.
+    if (response.status != http_ok) {
+        const std::string status = "HTTP status " + std::to_string(response.status);
+        log("Failed to retrieve manifest");
+        log(status + " from " + address);
+        return fail(kind::error_status, "Failed to retrieve manifest: " + status);
     }
     const fw_version_map cached = local_versions();
     fw_version_map offered;
@@ -152,8 +164,9 @@ fw_version_map fw_dist_repo::remote_versions(std::string* failure)
             }
         }
     } catch (const nlohmann::json::exception& e) {
-        log(std::string("Malformed manifest JSON error: ") + e.what());
-        return {};
+        const std::string reason = std::string("Malformed manifest JSON error: ") + e.what();
+        log(reason);
+        return fail(kind::malformed, reason);
     }
     return offered;
 }

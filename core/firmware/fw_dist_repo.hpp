@@ -2,6 +2,7 @@
 
 #include "core/firmware/fw_dist_address.hpp"
 #include "core/firmware/fw_extract.hpp"
+#include "core/firmware/fw_manifest_failure.hpp"
 #include "core/firmware/fw_version.hpp"
 #include "core/firmware/fw_version_map.hpp"
 
@@ -35,9 +36,9 @@ public:
     fw_dist_repo(http_client* http, event_manager* events, std::string base_address, fw_cache_roots roots);
 
     fw_version_map local_versions() const;
-    // What the server offers that the cache lacks. When the manifest cannot be fetched, `failure` (if
-    // given) gets the transfer's reason; it is left alone otherwise.
-    fw_version_map remote_versions(std::string* failure = nullptr);
+    // What the server offers that the cache lacks. When the server gives no manifest, `failure` (if
+    // given) says why; it is left alone otherwise.
+    fw_version_map remote_versions(fw_manifest_failure* failure = nullptr);
     bool remote_size(const char* key, const fw_version& version, std::uint64_t& length);
     // Fetches into a temporary file and renames it into the user root only once it verifies as the
     // requested package; a failure leaves the cache as it was.

@@ -393,6 +393,28 @@ private slots:
         });
     }
 
+    void an_error_page_for_the_list_is_told_in_the_window_with_its_status()
+    {
+        for (const int status : {404, 503}) {
+            firmware_server remote;
+            scripted_dialogs dialogs;
+            zar::test_support::http_test_response page;
+            page.status = status;
+            page.body = "<html><body><h1>" + std::to_string(status) + "</h1></body></html>";
+            remote.server.route("/fw/2/manifest.json", page);
+            run_with([&](zar::zel::main_window& window) {
+                const open_manager opened(window);
+                fw_manager& manager = *opened;
+                QVERIFY(manager.remote_failure()->isVisibleTo(&manager));
+                QCOMPARE(manager.remote_failure()->text(), QString("The firmware server answered with an error: %1\n"
+                                                                   "Failed to retrieve manifest: HTTP status %2")
+                                                               .arg(QString::fromStdString(remote.server.url("/")))
+                                                               .arg(status));
+                QCOMPARE(manager.remote_panel().versions->count(), 0);
+            });
+        }
+    }
+
     // Closing refreshes every firmware page; a page's refresh whose box runs a new device search
     // leaves the walk over the device list sound.
     void closing_refreshes_every_page_while_a_box_searches_the_devices_again()

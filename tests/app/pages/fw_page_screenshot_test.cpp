@@ -186,6 +186,21 @@ private slots:
         });
     }
 
+    void firmware_manager_given_an_error_page()
+    {
+        zar::test_support::firmware_server remote;
+        zar::test_support::http_test_response page;
+        page.status = 503;
+        page.body = "<html><body>Busy</body></html>";
+        remote.server.route("/fw/2/manifest.json", page);
+        scripted_dialogs dialogs;
+        run_with([&](zar::zel::main_window& window) {
+            window.open_fw_manager();
+            shoot_both(*window.firmware_manager(), "firmware_manager_error_page");
+            window.firmware_manager()->close();
+        });
+    }
+
     void firmware_boxes_and_the_loader()
     {
         const user_folder home;

@@ -249,6 +249,29 @@ TEST_F(fw_dist_repo_test, a_malformed_manifest_gives_nothing_and_says_why)
         EXPECT_TRUE(line.starts_with("Malformed manifest JSON error: ")) << line;
 }
 
+TEST_F(fw_dist_repo_test, an_error_page_is_no_manifest_and_says_its_status)
+{
+    // A page that would read as an empty manifest, and one that would read as malformed.
+    const std::vector<std::pair<int, std::string>> pages{{404, "{}"}, {503, "<html><body>Busy</body></html>"}};
+    for (const auto& [status, page] : pages) {
+        serve("/fw/2/manifest.json", bytes(page.begin(), page.end()), status);
+        fw_manifest_failure failure;
+        EXPECT_TRUE(repo(base())->remote_versions(&failure).empty()) << status;
+        EXPECT_EQ(failure.what, fw_manifest_failure::kind::error_status) << status;
+        EXPECT_EQ(failure.reason, "Failed to retrieve manifest: HTTP status " + std::to_string(status));
+    }
+    EXPECT_EQ(logged(), (std::vector<std::string>{
+                            "Failed to retrieve manifest", "HTTP status 404 from " + base() + "fw/2/manifest.json",
+                            "Failed to retrieve manifest", "HTTP status 503 from " + base() + "fw/2/manifest.json"}));
+
+    const std::string broken = "not json";
+    serve("/fw/2/manifest.json", bytes(broken.begin(), broken.end()));
+    fw_manifest_failure failure;
+    EXPECT_TRUE(repo(base())->remote_versions(&failure).empty());
+    EXPECT_EQ(failure.what, fw_manifest_failure::kind::malformed);
+    EXPECT_TRUE(failure.reason.starts_with("Malformed manifest JSON error: ")) << failure.reason;
+}
+
 TEST_F(fw_dist_repo_test, an_unreachable_server_logs_the_transport_error)
 {
     std::string closed;
@@ -256,7 +279,10 @@ TEST_F(fw_dist_repo_test, an_unreachable_server_logs_the_transport_error)
         http_test_server gone(server_identity::trusted);
         closed = gone.url("/");
     }
-    EXPECT_TRUE(repo(closed)->remote_versions().empty());
+    fw_manifest_failure failure;
+    EXPECT_TRUE(repo(closed)->remote_versions(&failure).empty());
+    EXPECT_EQ(failure.what, fw_manifest_failure::kind::unreachable);
+    EXPECT_EQ(failure.reason, "Failed to retrieve manifest: Couldn't connect to server");
     std::uint64_t length = 0;
     EXPECT_FALSE(repo(closed)->remote_size("toven2", version_of(1, 0, 0, 0), length));
     EXPECT_FALSE(repo(closed)->download("toven2", version_of(1, 0, 0, 0), {}));

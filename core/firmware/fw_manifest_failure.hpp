@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+namespace zar::core {
+
+// Why the firmware server gave no list of versions.
+struct fw_manifest_failure {
+    enum class kind {
+        // The list came.
+        none,
+        // No answer arrived: the transfer failed.
+        unreachable,
+        // The server answered with an error status, often with a page of HTML.
+        error_status,
+        // The answer was not a manifest.
+        malformed,
+    };
+
+    kind what = kind::none;
+    // The line that says why, such as "Failed to retrieve manifest: HTTP status 404".
+    std::string reason;
+};
+
+} // namespace zar::core
