@@ -49,8 +49,8 @@ void export_settings(QWidget* parent, main_window& window, const core::device& d
         dialogs().save_file_name(parent, "Export Settings", proposed_settings_file_name(device), file_filter);
     if (path.isEmpty() || !alive)
         return;
-    if (!save_settings_yaml(tree, path)) {
-        log_event("Failed to export settings to " + path + ".", core::event_level::error);
+    if (const auto failure = save_settings_yaml(tree, path)) {
+        log_event("Failed to export settings to " + path + ": " + *failure + ".", core::event_level::error);
         return;
     }
     window.show_popup("Exported device settings for " + QString::fromUtf8(device.product_name()) + " to " +

@@ -1,12 +1,12 @@
 #include "app/transfers/settings_yaml.hpp"
 
+#include "app/files/save_file.hpp"
 #include "core/device/orvix/serializer_lock.hpp"
 #include "core/value/value.hpp"
 #include "core/value/value_check.hpp"
 #include "core/value/yaml_text.hpp"
 
 #include <QFile>
-#include <QSaveFile>
 #include <cstddef>
 #include <exception>
 #include <mutex>
@@ -44,17 +44,10 @@ QString syntax_error(const YAML::Exception& e)
 
 } // namespace
 
-bool save_settings_yaml(const core::value& tree, const QString& path)
+std::optional<QString> save_settings_yaml(const core::value& tree, const QString& path)
 {
     const std::string written = core::to_yaml_text(tree) + '\n';
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(written.data(), static_cast<qint64>(written.size())) != static_cast<qint64>(written.size())) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return save_file(path, QByteArray(written.data(), static_cast<qsizetype>(written.size())));
 }
 
 settings_load load_settings_yaml(core::value& tree, const core::value& kinds, const QString& path,

@@ -12,8 +12,9 @@ class value;
 
 namespace zar::zel {
 
-// Writes the tree as one YAML document, replacing the file only once the whole text is written.
-bool save_settings_yaml(const core::value& tree, const QString& path);
+// Writes the tree as one YAML document, replacing the file only once the whole text is written. Why
+// it could not, or nothing.
+std::optional<QString> save_settings_yaml(const core::value& tree, const QString& path);
 
 // What became of a settings file.
 struct settings_load {

@@ -4,6 +4,7 @@
 #include "app/dialogs/dialog_provider.hpp"
 #include "app/editor/mac_octets.hpp"
 #include "app/editor/value_path.hpp"
+#include "app/files/save_file.hpp"
 #include "app/forms/card_styled_form.hpp"
 #include "app/forms/form_header.hpp"
 #include "app/forms/form_row.hpp"
@@ -23,7 +24,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTextStream>
 #include <algorithm>
 #include <chrono>
@@ -339,10 +339,8 @@ void wbms_acl_settings::export_file()
     QStringList texts;
     for (int row = 0; row < list->count(); ++row)
         texts.append(list->item(row)->text());
-    QSaveFile file(path);
-    const QByteArray bytes = texts.join('\n').toUtf8();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || file.write(bytes) != bytes.size() || !file.commit())
-        log_event("Failed to export ACL to " + path + ".", core::event_level::error);
+    if (const auto failure = save_file(path, texts.join('\n').toUtf8(), QIODevice::Text))
+        log_event("Failed to export ACL to " + path + ": " + *failure + ".", core::event_level::error);
 }
 
 } // namespace zar::zel

@@ -429,16 +429,28 @@ private slots:
         QVERIFY(toast_texts().isEmpty());
     }
 
-    void a_failed_export_keeps_the_target_and_logs_its_line()
+    void a_failed_export_keeps_the_target_and_says_why()
     {
-        event_log log;
-        file_bench bench;
-        const QString target = bench.folder.filePath("taken");
-        QVERIFY(QDir().mkpath(target + "/inside"));
-        bench.export_to(target);
-        QVERIFY(QDir(target + "/inside").exists());
-        QCOMPARE(log.at(event_level::error), QStringList{"Failed to export settings to " + target + "."});
-        QVERIFY(toast_texts().isEmpty());
+        struct failing_target {
+            QString name;
+            QString reason;
+        };
+        const failing_target targets[] = {
+            {"missing/settings.yml", "No such file or directory"},
+            {"taken", "Filename refers to a directory"},
+        };
+        for (const failing_target& t : targets) {
+            event_log log;
+            file_bench bench;
+            QVERIFY(QDir().mkpath(bench.folder.filePath("taken/inside")));
+            const QString target = bench.folder.filePath(t.name);
+            bench.export_to(target);
+            QVERIFY(QDir(bench.folder.filePath("taken/inside")).exists());
+            QVERIFY(!QDir(bench.folder.filePath("missing")).exists());
+            QCOMPARE(log.at(event_level::error),
+                     QStringList{"Failed to export settings to " + target + ": " + t.reason + "."});
+            QVERIFY(toast_texts().isEmpty());
+        }
     }
 };
 

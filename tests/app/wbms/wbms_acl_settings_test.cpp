@@ -438,7 +438,8 @@ private slots:
         const QString path = "/nonexistent-folder/acl.txt";
         dialogs.file_names = {path};
         page.page.export_button->click();
-        QVERIFY(log.at(zar::core::event_level::error).contains("Failed to export ACL to " + path + "."));
+        QCOMPARE(log.at(zar::core::event_level::error),
+                 QStringList{"Failed to export ACL to " + path + ": No such file or directory."});
     }
 };
 
