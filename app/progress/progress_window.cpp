@@ -3,6 +3,7 @@
 #include "app/application/application.hpp"
 #include "app/shell/main_window.hpp"
 #include "app/widgets/repolish.hpp"
+#include "app/widgets/window_placement.hpp"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShowEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -160,6 +162,13 @@ void progress_window::add_cancel_button(std::function<void()> cb)
             cb();
     });
     form_->grid_layout->addWidget(row, 2, 0);
+}
+
+void progress_window::showEvent(QShowEvent* event)
+{
+    if (const main_window* window = application::instance().main_window(); window != nullptr && !event->spontaneous())
+        place_over(*this, *window);
+    QWidget::showEvent(event);
 }
 
 void progress_window::closeEvent(QCloseEvent* event)

@@ -36,6 +36,8 @@ public slots:
     void add_cancel_button(std::function<void()> cb = {});
 
 protected:
+    // Opens over the main window, wholly on its screen.
+    void showEvent(QShowEvent* event) override;
     // Enables the main window again: its opener disabled it.
     void closeEvent(QCloseEvent* event) override;
 

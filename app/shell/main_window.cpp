@@ -18,6 +18,7 @@
 #include "app/widgets/combo_box.hpp"
 #include "app/widgets/home_page.hpp"
 #include "app/widgets/repolish.hpp"
+#include "app/widgets/window_placement.hpp"
 #include "core/device/device_list.hpp"
 #include "core/firmware/fw_bin.hpp"
 #include "core/paths/program_paths.hpp"
@@ -387,6 +388,7 @@ void main_window::open_fw_manager()
     fw_manager_->setWindowIcon(windowIcon());
     fw_manager_->setWindowFlag(Qt::WindowStaysOnTopHint);
     fw_manager_->setAttribute(Qt::WA_DeleteOnClose);
+    place_over(*fw_manager_, *this);
     fw_manager_->show();
     setEnabled(false);
 }

@@ -13,6 +13,7 @@
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/scripted_dialogs.hpp"
 #include "tests/app/support/settle.hpp"
+#include "tests/app/support/window_spots.hpp"
 #include "tests/support/device/served_models.hpp"
 
 #include <QCheckBox>
@@ -31,9 +32,12 @@ using zar::test_support::combo_texts;
 using zar::test_support::eventually_gui;
 using zar::test_support::firmware_server;
 using zar::test_support::package_of;
+using zar::test_support::place_centre;
 using zar::test_support::run_with;
 using zar::test_support::scripted_dialogs;
 using zar::test_support::user_firmware_root;
+using zar::test_support::window_spot;
+using zar::test_support::window_spots;
 using zar::zel::fw_manager;
 
 namespace fw_manager_cases {
@@ -413,6 +417,25 @@ private slots:
                 QCOMPARE(manager.remote_panel().versions->count(), 0);
             });
         }
+    }
+
+    void the_manager_opens_over_the_main_window_and_wholly_on_its_screen()
+    {
+        const zar::test_support::user_folder home;
+        zar::test_support::unreachable_firmware_server(home);
+        scripted_dialogs dialogs;
+        run_with([&](zar::zel::main_window& window) {
+            for (const window_spot& spot : window_spots) {
+                place_centre(window, spot.centre(window.screen()->availableGeometry()));
+                {
+                    const open_manager opened(window);
+                    const QString wrong = zar::test_support::misplacement(*opened, window, spot);
+                    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+                }
+                // The next one is a new window.
+                QVERIFY(eventually_gui([&] { return window.firmware_manager() == nullptr; }));
+            }
+        });
     }
 
     // Closing refreshes every firmware page; a page's refresh whose box runs a new device search

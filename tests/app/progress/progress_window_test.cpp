@@ -3,12 +3,15 @@
 #include "app/progress/progress_window.hpp"
 #include "app/shell/main_window.hpp"
 #include "tests/app/support/no_devices.hpp"
+#include "tests/app/support/program_run.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/scripted_dialogs.hpp"
+#include "tests/app/support/window_spots.hpp"
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -112,6 +115,22 @@ private slots:
             button->click();
         }
         QCOMPARE(cancels, 1);
+    }
+
+    // The loader and the disk formatter's window alike.
+    void opens_over_the_main_window_and_wholly_on_its_screen()
+    {
+        const zar::test_support::user_folder home;
+        zar::test_support::scripted_dialogs dialogs;
+        zar::test_support::run_with([](zar::zel::main_window& window) {
+            for (const zar::test_support::window_spot& spot : zar::test_support::window_spots) {
+                zar::test_support::place_centre(window, spot.centre(window.screen()->availableGeometry()));
+                progress_window opened("Formatting disks");
+                opened.show();
+                const QString wrong = zar::test_support::misplacement(opened, window, spot);
+                QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+            }
+        });
     }
 
     void closing_signals_about_to_close()
