@@ -113,6 +113,13 @@ constexpr std::uint32_t brelo4_4_core = 0x40;
 constexpr std::uint32_t brelo4_2el_mchip = 0x43;
 constexpr std::uint32_t brelo4_industrial_mchip = 0x55;
 constexpr std::uint32_t marlo_mchip = 0x34;
+
+// What the accessories of a factory device report: the Norrels send the build first, the Lusk 3 the
+// major number.
+constexpr std::array<std::uint8_t, 4> norrel_accessory_version{0, 0, 4, 1};
+constexpr std::array<std::uint8_t, 4> lusk3_accessory_version{0, 3, 10, 0};
+// Erase, write, read back and version check.
+constexpr std::uint32_t accessory_capabilities = 0xF;
 constexpr std::uint32_t marlo_ext_flash = 0x3A;
 constexpr std::uint32_t wbms_mchip = 0x6A;
 
@@ -268,7 +275,10 @@ const std::vector<simulated_model>& simulated_models()
          1,
          true,
          {ethernet_01},
-         {{norrel_mchip, {1, 0}}}},
+         {{norrel_mchip, {1, 0}}},
+         true,
+         false,
+         norrel_accessory_version},
         {"norrel-xl",
          "Tesk-NorrelXL",
          30,
@@ -277,7 +287,10 @@ const std::vector<simulated_model>& simulated_models()
          1,
          true,
          {},
-         {{norrel_xl_mchip, {1, 0}}, {norrel_mchip, {1, 0}}}},
+         {{norrel_xl_mchip, {1, 0}}, {norrel_mchip, {1, 0}}},
+         true,
+         false,
+         norrel_accessory_version},
         {"hadrel",
          "Tesk-Hadrel",
          17,
@@ -305,7 +318,10 @@ const std::vector<simulated_model>& simulated_models()
          0,
          false,
          {ethernet_01},
-         {{lusk3_mchip, {1, 0}}}},
+         {{lusk3_mchip, {1, 0}}},
+         true,
+         false,
+         lusk3_accessory_version},
         {"lusk-t1s",
          "Tesk-Lusk T1S",
          40,
@@ -414,6 +430,11 @@ device_profile model_profile(std::string_view model, const std::string& serial)
         profile.script_engine_version = 5;
     add_disks(profile, chosen.disks);
     add_mac_addresses(profile, chosen.ethernet_ports);
+    if (chosen.accessory_version) {
+        profile.accessory.emplace();
+        profile.accessory->capabilities = accessory_capabilities;
+        profile.accessory->version = *chosen.accessory_version;
+    }
     if (chosen.wil_gateway) {
         set_wil_version(profile, default_wil_version);
         profile.wil_gateway = wil_gateway_profile{};

@@ -2,8 +2,10 @@
 
 #include "devsim/sim/device_profile.hpp"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +42,9 @@ struct simulated_model {
     bool verifies_checksum = true;
     // A wireless BMS gateway, with the WIL managers' generic API and WIL component record.
     bool wil_gateway = false;
+    // The firmware version its accessories (PHYs, switches) report, four bytes as sent; a model
+    // without accessories leaves their requests unanswered.
+    std::optional<std::array<std::uint8_t, 4>> accessory_version{};
 };
 
 const std::vector<simulated_model>& simulated_models();

@@ -29,6 +29,7 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <filesystem>
+#include <map>
 #include <system_error>
 #include <utility>
 
@@ -54,6 +55,12 @@ Widget* with_default_font(Widget* widget)
 {
     widget->setFont(default_font());
     return widget;
+}
+
+// An accessory that reports no version (a switch, or one that did not answer) says so.
+QString accessory_version_shown(const std::string& version)
+{
+    return version.empty() ? QString("unknown") : QString::fromStdString(version);
 }
 
 QString version_text(const core::fw_version& version)
@@ -154,7 +161,10 @@ void fw_page::build_accessory_group()
     browse_button_ = with_default_font(new QPushButton("Browse", group));
     accessory_combo_ = with_default_font(new combo_box(group));
     accessory_flash_button_ = with_default_font(new QPushButton("Flash", group));
-    for (const auto& [id, info] : flasher->accessories())
+    // In the order of their ids, not of the map's hashing.
+    const auto& accessories = flasher->accessories();
+    for (const auto& [id, info] :
+         std::map<std::uint32_t, core::accessory_flasher::accessory_info>(accessories.begin(), accessories.end()))
         accessory_combo_->addItem(QString::fromUtf8(info.name));
     grid->addWidget(accessory_version_, 0, 0, 1, 2);
     grid->addWidget(fw_page_row("File: ", {accessory_file_, browse_button_}), 1, 0, 1, 5);
@@ -455,7 +465,7 @@ void fw_page::refresh_accessory_version()
     run_off_gui(
         this, [flasher = accessory_flasher_, id = *id] { return flasher->version(id); },
         [this](const std::string& version) {
-            accessory_version_->setText(accessory_version_text + QString::fromStdString(version));
+            accessory_version_->setText(accessory_version_text + accessory_version_shown(version));
         });
 }
 

@@ -5,6 +5,7 @@
 #include "app/device_view/device_view.hpp"
 #include "app/devices/gui_component.hpp"
 #include "app/editor/device_settings.hpp"
+#include "app/pages/firmware/fw_page.hpp"
 #include "app/sections/tesknorrel_switch.hpp"
 #include "app/shell/main_window.hpp"
 #include "app/terminations/can_terminations.hpp"
@@ -14,11 +15,13 @@
 #include "devsim/wire/byte_order.hpp"
 #include "tests/app/support/program_run.hpp"
 #include "tests/app/support/qtest_registry.hpp"
+#include "tests/app/support/scripted_dialogs.hpp"
 #include "tests/app/support/setting_lookup.hpp"
 #include "tests/app/support/settle.hpp"
 #include "tests/support/device/served_models.hpp"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
@@ -26,6 +29,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 using zar::test_support::settled;
 using zar::zel::main_window;
@@ -162,6 +167,37 @@ QPushButton* small_button(main_window& window, const char* name)
     return window.findChild<QPushButton*>(name);
 }
 
+struct accessory_case {
+    const char* model;
+    const char* serial;
+    const char* listed;
+    // Each accessory in the order offered, with the version shown for it.
+    std::vector<std::pair<QString, QString>> versions;
+};
+
+// The PHYs report the version their simulator holds; a switch reports none.
+const std::vector<accessory_case>& accessory_cases()
+{
+    static const std::vector<accessory_case> cases{
+        {"norrel",
+         "K80002",
+         "Tesk-Norrel K80002",
+         {{"Norrel 10G Phy 1", "1.4.0.0"}, {"Norrel 10G Phy 2", "1.4.0.0"}, {"Norrel Switch A", "unknown"}}},
+        {"norrel-xl",
+         "K90002",
+         "Tesk-NorrelXL K90002",
+         {{"Norrel 10G Phy 1", "1.4.0.0"},
+          {"Norrel 10G Phy 2", "1.4.0.0"},
+          {"Norrel Switch A", "unknown"},
+          {"Norrel Switch B", "unknown"}}},
+        {"lusk3",
+         "U70002",
+         "Tesk-Lusk 3 U70002",
+         {{"Marvell 88Q3310P (10GBASE-T PHY)", "0.3.10.0"}, {"Marvell 88Q3244 (10GBASE-T1 PHY)", "0.3.10.0"}}},
+    };
+    return cases;
+}
+
 class small_ethernet_end_to_end_test : public QObject {
     Q_OBJECT
 
@@ -199,6 +235,49 @@ private slots:
                 small_button(window, "ReadSettingsButton")->click();
                 QVERIFY(settled(window));
                 QVERIFY(c.shown(window));
+            },
+            {"zar-zel"}, zar::zel::find_attached_devices);
+        QCOMPARE(code, 0);
+    }
+
+    void the_firmware_page_shows_each_accessory_s_version_data()
+    {
+        QTest::addColumn<int>("row");
+        for (std::size_t i = 0; i < accessory_cases().size(); ++i)
+            QTest::newRow(accessory_cases()[i].model) << static_cast<int>(i);
+    }
+
+    void the_firmware_page_shows_each_accessory_s_version()
+    {
+        QFETCH(int, row);
+        const accessory_case& c = accessory_cases()[static_cast<std::size_t>(row)];
+        zar::test_support::user_folder user;
+        zar::test_support::served_models served{{c.model, c.serial}};
+        zar::test_support::scripted_dialogs dialogs;
+
+        const int code = zar::test_support::run_with(
+            [&](main_window& window) {
+                window.selector()->setCurrentText(c.listed);
+                small_button(window, "ConnectButton")->click();
+                QVERIFY(settled(window));
+                QVERIFY(window.current_device() != nullptr && window.current_device()->is_open());
+                current_view(window)->select_page("Firmware");
+                const zar::zel::fw_page* page = current_view(window)->firmware_page();
+                QVERIFY(page != nullptr && page->accessory_combo() != nullptr);
+                QStringList offered;
+                for (int i = 0; i < page->accessory_combo()->count(); ++i)
+                    offered << page->accessory_combo()->itemText(i);
+                QStringList expected;
+                for (const auto& [name, version] : c.versions)
+                    expected << name;
+                QCOMPARE(offered, expected);
+                for (int i = 0; i < page->accessory_combo()->count(); ++i) {
+                    page->accessory_combo()->setCurrentIndex(i);
+                    const QString shown = "Current Device Accessory Firmware Version: " + c.versions[i].second;
+                    QVERIFY2(zar::test_support::eventually_gui(
+                                 [&] { return page->accessory_version_label()->text() == shown; }),
+                             qPrintable(offered[i] + " shows " + page->accessory_version_label()->text()));
+                }
             },
             {"zar-zel"}, zar::zel::find_attached_devices);
         QCOMPARE(code, 0);
