@@ -23,6 +23,8 @@ const QStringList phy_modes = {"Auto", "Master", "Slave"};
 const QStringList slow_speeds = {"100Mbps", "1000Mbps"};
 const QStringList all_speeds = {"100Mbps", "1000Mbps", "10000Mbps", "Auto"};
 const QStringList q2112_modes = {"IEEE", "Legacy"};
+// A port whose PHY is no Q2112 has no such mode.
+const QString no_q2112_text = "n/a";
 
 enum switch_column { port_column, enable_column, mode_column, speed_column, legacy_column };
 
@@ -116,6 +118,11 @@ void tesknorrel_switch::add_cells(QTableWidget* table, int row, port_row& port)
     if (with_legacy) {
         port.legacy = add_choice(table, row, legacy_column, q2112_modes);
         connect_text(port.legacy, "legacy_mode");
+    } else {
+        // Said, not left blank: a blank reads as a setting that failed to show.
+        QTableWidgetItem* none = fixed_item(no_q2112_text);
+        none->setFlags(none->flags() & ~Qt::ItemIsEnabled);
+        table->setItem(row, legacy_column, none);
     }
     for (int column = enable_column; column < table->columnCount(); ++column) {
         const QTableWidgetItem* item = table->item(row, column);

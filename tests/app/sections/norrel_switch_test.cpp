@@ -58,6 +58,19 @@ QStringList norrel_port_column(const QTableWidget* table)
     return names;
 }
 
+// The text of the port's "Q2112 Mode" cell where it holds no choice.
+QString norrel_q2112_text(const tesknorrel_switch& page, const QString& port)
+{
+    for (int tab = 0; tab < page.tabs->count(); ++tab) {
+        const auto* table = qobject_cast<const QTableWidget*>(page.tabs->widget(tab));
+        for (int row = 0; row < table->rowCount(); ++row) {
+            if (table->item(row, 0)->text() == port)
+                return table->item(row, 4)->text();
+        }
+    }
+    return QString();
+}
+
 value& norrel_element(value& tree, const char* member, std::size_t index)
 {
     return tree.at("switch_settings").at(member).get_array().at(index);
@@ -133,6 +146,8 @@ private slots:
         QCOMPARE(row.legacy != nullptr, q2112);
         if (q2112)
             QCOMPARE(norrel_items_of(row.legacy), (QStringList{"IEEE", "Legacy"}));
+        else
+            QCOMPARE(norrel_q2112_text(*norrel_switch(shown), port), QString("n/a"));
     }
 
     void the_table_shows_the_stored_values()
