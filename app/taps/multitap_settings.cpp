@@ -25,6 +25,7 @@ namespace {
 const char* const in_use_suffix = " (in use)";
 const char* const bridge_mode = "Bridge";
 const char* const tap_mode = "Tap";
+const char* const choose_port_text = "Choose a port";
 // The five flags both ports of a tap share.
 const char* const shared_tap_flags[] = {"disable_tap", "cut_through", "snf_tap", "tc10_fwd", "tx_receipts"};
 
@@ -127,8 +128,11 @@ QWidget* multitap_settings::init_ui(QWidget* parent)
     add_line->setSpacing(h / 2);
     first_port = new combo_box(add_group);
     second_port = new combo_box(add_group);
-    for (combo_box* box : {first_port, second_port})
+    for (combo_box* box : {first_port, second_port}) {
         box->setMaximumWidth(10 * h);
+        // Nothing is chosen until the user picks a port: the box asks for one instead of showing blank.
+        box->setPlaceholderText(choose_port_text);
+    }
     create_button = new QPushButton("Create Tap", add_group);
     add_line->addWidget(tap_label("Port 1:", add_group));
     add_line->addWidget(first_port);
