@@ -37,15 +37,14 @@ core::net_enables* tesk_switch_prefix_settings::net_enables()
     return &enables_;
 }
 
-void tesk_switch_prefix_settings::add_network_forms(const char* parity_field)
+void tesk_switch_prefix_settings::add_network_forms()
 {
     add_network<dwcan_settings>(cm_net::dwcan_01, "dwcan_1");
     add_network<dwcan_settings>(cm_net::dwcan_02, "dwcan_2");
     add_network<lin_settings>(cm_net::lin_01, "lin_1");
     if (auto* kline = add_network<kline_settings>(cm_net::iso9141_01, "kline_1")) {
         kline->set_tester_resistor(value("iso_enable_tester_resistor"));
-        if (parity_field != nullptr)
-            kline->set_parity(value(parity_field));
+        kline->set_parity(value("iso_parity"));
     }
 }
 

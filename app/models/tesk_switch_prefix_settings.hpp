@@ -17,9 +17,9 @@ public:
     core::net_enables* net_enables() override;
 
 protected:
-    // The network forms; the K-line form's tester resistor, and its parity when `parity_field` is
-    // given, are top-level fields.
-    void add_network_forms(const char* parity_field);
+    // The network forms; the K-line form's tester resistor and parity are top-level fields, as the
+    // channel's record leaves them out.
+    void add_network_forms();
     void add_iso15765();
     void add_terminations();
     void add_text_api();

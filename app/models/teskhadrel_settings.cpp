@@ -8,7 +8,7 @@ namespace zar::zel {
 
 teskhadrel_settings::teskhadrel_settings(core::device* device) : tesk_switch_prefix_settings(device)
 {
-    add_network_forms("iso_parity");
+    add_network_forms();
     // Shown even without its record; its rows then edit values of their own.
     add<ethernet2_settings>(core::cm_net_name(core::cm_net::ethernet_01), value("ethernet_2"),
                             ethernet2_settings::no_link_speed);

@@ -43,7 +43,7 @@ void add_norrel_xl_ports(tesknorrel_switch& table)
 
 tesknorrel_settings::tesknorrel_settings(core::device* device) : tesk_switch_prefix_settings(device)
 {
-    add_network_forms(nullptr);
+    add_network_forms();
     add_iso15765();
     add_terminations();
 

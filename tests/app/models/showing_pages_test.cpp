@@ -1,8 +1,8 @@
 // Every model page the factory builds, shown section by section over its simulator's block and over
 // blocks of all zeros and all ones, then read again: the settings come out byte for byte as they
 // went in, and nothing is logged that the block itself does not cause. Over its simulator's block,
-// every list of a stored setting shows one of its entries. A new model page joins with one line in
-// `models`.
+// every list of a stored setting shows one of its entries, and nothing a user can open shows blank.
+// A new model page joins with one line in `models`.
 
 #include "app/editor/device_settings.hpp"
 #include "app/editor/net_enable_setting.hpp"
@@ -12,6 +12,7 @@
 #include "app/pages/page.hpp"
 #include "app/shell/main_window.hpp"
 #include "app/transfers/settings_transfers.hpp"
+#include "app/widgets/collapsible_section.hpp"
 #include "core/settings/settings_code.hpp"
 #include "devsim/models/brelo4_defaults.hpp"
 #include "devsim/models/logger_defaults.hpp"
@@ -34,9 +35,13 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QHash>
 #include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QThreadPool>
+#include <QToolButton>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -250,6 +255,105 @@ void gather_unchosen_lists(const zar::zel::generic_setting& node, const std::set
         gather_unchosen_lists(*child, stored, path + " / " + QString::fromStdString(child->id), into);
 }
 
+// The widgets of the settings nodes at `node` and below, each named by the ids down to it.
+void gather_names(const zar::zel::generic_setting& node, const QString& path, QHash<const QWidget*, QString>& into)
+{
+    if (node.widget != nullptr)
+        into.insert(node.widget, path);
+    for (const auto& child : node.children)
+        gather_names(*child, path + " / " + QString::fromStdString(child->id), into);
+}
+
+// The name of the nearest settings node that holds `widget`, or the page's.
+QString name_of(const QWidget* widget, const QHash<const QWidget*, QString>& names, const QString& page)
+{
+    for (const QWidget* holder = widget; holder != nullptr; holder = holder->parentWidget()) {
+        if (const auto found = names.find(holder); found != names.end())
+            return found.value();
+    }
+    return page;
+}
+
+bool in_table(const QWidget* widget)
+{
+    for (const QWidget* holder = widget->parentWidget(); holder != nullptr; holder = holder->parentWidget()) {
+        if (qobject_cast<const QTableWidget*>(holder) != nullptr)
+            return true;
+    }
+    return false;
+}
+
+// A list with entries but none chosen and no prompt in its place.
+bool blank_list(const QComboBox& list)
+{
+    return list.count() > 0 && list.currentIndex() < 0 && list.placeholderText().isEmpty();
+}
+
+// A cell that shows nothing: no text, no check mark and no widget, or a blank list.
+bool blank_cell(const QTableWidget& table, int row, int column)
+{
+    if (const QWidget* cell = table.cellWidget(row, column)) {
+        const auto* list = qobject_cast<const QComboBox*>(cell);
+        return list != nullptr && blank_list(*list);
+    }
+    const QTableWidgetItem* item = table.item(row, column);
+    return item == nullptr || (item->text().isEmpty() && !item->data(Qt::CheckStateRole).isValid());
+}
+
+// What a user finds blank on the page as it is shown now: blank lists and table cells that show
+// nothing.
+void gather_blanks(const QWidget& page, const QHash<const QWidget*, QString>& names, const QString& page_name,
+                   QStringList& into)
+{
+    for (const QComboBox* list : page.findChildren<QComboBox*>()) {
+        if (list->isVisibleTo(&page) && !in_table(list) && blank_list(*list))
+            into << name_of(list, names, page_name);
+    }
+    for (const QTableWidget* table : page.findChildren<QTableWidget*>()) {
+        if (!table->isVisibleTo(&page))
+            continue;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            for (int column = 0; column < table->columnCount(); ++column) {
+                if (!blank_cell(*table, row, column))
+                    continue;
+                const QTableWidgetItem* first = table->item(row, 0);
+                const QTableWidgetItem* header = table->horizontalHeaderItem(column);
+                into << QString("%1 / %2 / %3")
+                            .arg(name_of(table, names, page_name), first != nullptr ? first->text() : QString(),
+                                 header != nullptr ? header->text() : QString::number(column));
+            }
+        }
+    }
+}
+
+// Goes down the list as a user looking at everything would: shows each page, opens every block
+// it folds, and turns to every tab, gathering the blanks of each view.
+QStringList blanks_on_every_page(shown_settings& shown, const QString& model)
+{
+    QHash<const QWidget*, QString> names;
+    QStringList blanks;
+    for (const QString& name : pages_in_order(shown.viewer)) {
+        shown.viewer.select(name);
+        QWidget* page = shown.viewer.stack()->currentWidget();
+        for (zar::zel::collapsible_section* block : page->findChildren<zar::zel::collapsible_section*>()) {
+            if (!block->is_expanded())
+                block->toggle_button()->click();
+        }
+        settle_pool_reads();
+        names.clear();
+        gather_names(*shown.root, model, names);
+        gather_blanks(*page, names, model + " / " + name, blanks);
+        for (QTabWidget* tabs : page->findChildren<QTabWidget*>()) {
+            for (int tab = 0; tab < tabs->count(); ++tab) {
+                tabs->setCurrentIndex(tab);
+                gather_blanks(*page, names, model + " / " + name, blanks);
+            }
+        }
+    }
+    blanks.removeDuplicates();
+    return blanks;
+}
+
 QString first_difference(const bytes& expected, const bytes& actual)
 {
     for (std::size_t i = 0; i < std::min(expected.size(), actual.size()); ++i) {
@@ -303,6 +407,18 @@ private slots:
         QStringList unchosen;
         gather_unchosen_lists(*shown->root, stored, model_of(code).name, unchosen);
         QVERIFY2(unchosen.isEmpty(), qPrintable(unchosen.join('\n')));
+    }
+
+    // Also what the pages build only when asked (a folded block, a tab not in front) and what is not
+    // a setting of its own (a table's cells, a list over a value the page keeps itself).
+    void nothing_shows_blank_on_a_fresh_device_data() { add_model_rows(); }
+
+    void nothing_shows_blank_on_a_fresh_device()
+    {
+        QFETCH(int, code);
+        const std::unique_ptr<shown_settings> shown = settings_over(code, model_of(code).factory_block());
+        const QStringList blanks = blanks_on_every_page(*shown, model_of(code).name);
+        QVERIFY2(blanks.isEmpty(), qPrintable(blanks.join('\n')));
     }
 
     // The walk catches a page that writes when it is shown, such as a switch page that made the

@@ -23,6 +23,7 @@
 #include "tests/app/support/shown_settings.hpp"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 #include <string>
@@ -278,25 +279,25 @@ private slots:
         QVERIFY(shown.root->net_enables()->word_count() > 0);
     }
 
+    // Both keep the K-line's parity and tester resistor beside its record, not in it.
     void the_kline_form_binds_the_top_level_fields_data()
     {
         QTest::addColumn<int>("code");
-        QTest::addColumn<bool>("parity_bound");
-        QTest::newRow("Norrel") << int{codes::tesknorrel} << false;
-        QTest::newRow("Hadrel") << int{codes::teskhadrel} << true;
+        QTest::newRow("Norrel") << int{codes::tesknorrel};
+        QTest::newRow("Hadrel") << int{codes::teskhadrel};
     }
 
     void the_kline_form_binds_the_top_level_fields()
     {
         QFETCH(int, code);
-        QFETCH(bool, parity_bound);
         shown_settings shown(small_tree(code), code);
         shown.show(small_kline_page);
         auto* tester = find_setting(shown.root.get(), {small_kline_page, "Enable Tester Resistor (510 Ohms)"});
         auto* parity = find_setting(shown.root.get(), {small_kline_page, "Parity"});
         QVERIFY(tester != nullptr && parity != nullptr);
         QCOMPARE(tester->value.get(), &shown.tree().at("iso_enable_tester_resistor"));
-        QCOMPARE(parity->value.get() == &shown.tree().at("iso_parity"), parity_bound);
+        QCOMPARE(parity->value.get(), &shown.tree().at("iso_parity"));
+        QCOMPARE(qobject_cast<QComboBox*>(parity->widget)->currentText(), QString("None"));
     }
 
     void the_hadrel_port_has_no_link_speed_and_opens_without_its_record()
