@@ -96,6 +96,36 @@ struct served_toven3 {
     zar::devsim::reply_hold hold;
 };
 
+// Leaping clocks for the library's bootloader and reconnect waits.
+std::shared_ptr<zar::test_support::leaping_clock> leaping_flash_clocks()
+{
+    auto clock = std::make_shared<zar::test_support::leaping_clock>();
+    zarorv::Bootloader::setBootloaderClock(clock);
+    zarorv::setReconnectClock(clock);
+    return clock;
+}
+
+std::vector<zar::devsim::served_device> serving(served_toven3& device)
+{
+    std::vector<zar::devsim::served_device> served;
+    served.push_back(device.served());
+    return served;
+}
+
+// The rig's TOVEN 3 behind an in-process sharing service that the program asks for devices.
+struct toven3_behind_service {
+    toven3_behind_service()
+    {
+        zarorv::Mobrel::setServiceEndpoint(*zarorv::Mobrel::Endpoint::onLoopback("127.0.0.1", service.port()));
+    }
+
+    zar::test_support::scoped_env use_service{"REVEDIZAZ_USE_MOBREL", std::nullopt};
+    std::shared_ptr<zar::test_support::leaping_clock> clock = leaping_flash_clocks();
+    gui_toven3_rig rig;
+    served_toven3 device{rig.attached->devices.front()};
+    zar::devsim::sharing_service service{serving(device), 0};
+};
+
 // Picks a command by its code, or an extended command by its id.
 zar::devsim::reply_hold::matcher command(std::uint8_t code, std::optional<std::uint16_t> extended = std::nullopt)
 {
@@ -151,16 +181,8 @@ private slots:
 
     void a_toven3_is_flashed_from_the_firmware_page_with_a_downloaded_package()
     {
-        const zar::test_support::scoped_env use_service{"REVEDIZAZ_USE_MOBREL", std::nullopt};
-        auto clock = std::make_shared<zar::test_support::leaping_clock>();
-        zarorv::Bootloader::setBootloaderClock(clock);
-        zarorv::setReconnectClock(clock);
-        gui_toven3_rig rig;
-        served_toven3 device(rig.attached->devices.front());
-        std::vector<zar::devsim::served_device> served;
-        served.push_back(device.served());
-        zar::devsim::sharing_service service(std::move(served), 0);
-        zarorv::Mobrel::setServiceEndpoint(*zarorv::Mobrel::Endpoint::onLoopback("127.0.0.1", service.port()));
+        toven3_behind_service session;
+        gui_toven3_rig& rig = session.rig;
 
         zar::test_support::firmware_server remote;
         remote.manifest(R"({"release":{"3.4.5.6":["toven3"]}})");
@@ -262,16 +284,9 @@ private slots:
 
     void no_request_reaches_the_device_while_it_is_flashed()
     {
-        const zar::test_support::scoped_env use_service{"REVEDIZAZ_USE_MOBREL", std::nullopt};
-        auto clock = std::make_shared<zar::test_support::leaping_clock>();
-        zarorv::Bootloader::setBootloaderClock(clock);
-        zarorv::setReconnectClock(clock);
-        gui_toven3_rig rig;
-        served_toven3 device(rig.attached->devices.front());
-        std::vector<zar::devsim::served_device> served;
-        served.push_back(device.served());
-        zar::devsim::sharing_service service(std::move(served), 0);
-        zarorv::Mobrel::setServiceEndpoint(*zarorv::Mobrel::Endpoint::onLoopback("127.0.0.1", service.port()));
+        toven3_behind_service session;
+        gui_toven3_rig& rig = session.rig;
+        served_toven3& device = session.device;
         write_key_file(rig.key_text());
         zar::test_support::scripted_dialogs dialogs;
 
