@@ -464,8 +464,11 @@ void fw_page::refresh_accessory_version()
         return;
     run_off_gui(
         this, [flasher = accessory_flasher_, id = *id] { return flasher->version(id); },
-        [this](const std::string& version) {
-            accessory_version_->setText(accessory_version_text + accessory_version_shown(version));
+        [this, id = *id](const std::string& version) {
+            // The answer for an accessory chosen before may come after the chosen one's.
+            const std::uint32_t* chosen = accessory_id(accessory_combo_->currentText());
+            if (chosen != nullptr && *chosen == id)
+                accessory_version_->setText(accessory_version_text + accessory_version_shown(version));
         });
 }
 
