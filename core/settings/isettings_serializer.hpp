@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/settings/field_ranges.hpp"
 #include "core/value/value.hpp"
 
 #include <cstdint>
@@ -16,6 +17,8 @@ public:
     virtual bool set(const value& tree, std::uint8_t* buf, std::uint32_t size) = 0;
     // The layout's size in bytes.
     virtual std::uint32_t size() const = 0;
+    // The numbers each whole-number field of the layout holds, from its width and sign.
+    virtual field_ranges number_ranges() const = 0;
 
     virtual ~isettings_serializer() = default;
 };

@@ -8,6 +8,7 @@
 #include "core/settings/field_order.hpp"
 #include "core/settings/isettings_serializer.hpp"
 #include "core/settings/packed_array_codec.hpp"
+#include "core/settings/range_collection.hpp"
 #include "core/settings/reserved.hpp"
 #include "core/value/value.hpp"
 
@@ -48,6 +49,13 @@ public:
     }
 
     std::uint32_t size() const override { return sizeof(T); }
+
+    field_ranges number_ranges() const override
+    {
+        field_ranges ranges;
+        collect_ranges<T>(std::string(), ranges);
+        return ranges;
+    }
 
     // get and set without touching the formatting flags; a parent uses these on a child.
     value get_helper(const std::uint8_t* buf, std::uint32_t size) const

@@ -96,6 +96,30 @@ struct bounds_case {
     std::vector<std::string> keys;
 };
 
+TEST(settings_serializer, names_the_range_of_every_whole_number_field_by_its_path)
+{
+    event_manager events;
+    const field_ranges expected = {
+        {"id", {0, 255}},
+        {"rate", {0, 65535}},
+        {"dwcan_1.baud_rate", {0, 255}},
+        {"dwcan_1.mode", {0, 255}},
+        {"dwcan_1.sample_point", {0, 65535}},
+        {"offset_mv", {-32768, 32767}},
+        {"ids[0]", {0, 255}},
+        {"ids[1]", {0, 255}},
+        {"ids[2]", {0, 255}},
+        {"trim", {-128, 127}},
+        {"last_word", {0, 65535}},
+    };
+    EXPECT_EQ(make_settings_serializer<block>(&events)->number_ranges(), expected);
+    const field_ranges rows = settings_serializer<table>(&events).number_ranges();
+    EXPECT_EQ(rows.size(), 14u);
+    EXPECT_EQ(rows.at("channels[3].sample_point"), (number_range{0, 65535}));
+    EXPECT_TRUE(settings_serializer<network>(&events).number_ranges().contains("port"));
+    EXPECT_EQ(settings_serializer<network>(&events).number_ranges().size(), 1u);
+}
+
 TEST(settings_serializer, short_blocks_keep_only_fields_that_start_inside_them)
 {
     const std::vector<bounds_case> cases = {
