@@ -1,8 +1,10 @@
 #include "core/value/value_check.hpp"
 
+#include "core/value/number_range.hpp"
 #include "core/value/value_conversions.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -103,18 +105,23 @@ std::optional<value_mismatch> first_mismatch(const value& file, const value& tre
 
 namespace {
 
+// A number the kind cannot hold (2^64 - 1 in a signed place, -1e30 in either) keeps the file's
+// kind and number, so that the field's range check names the number the file gives.
 void conform_scalar(value& file, const value& tree)
 {
     if (!(is_number(file) || file.is_bool()) || scalar_mismatch(file, tree) != nullptr)
         return;
-    if (tree.is_unsigned())
-        file = to_uint64(file);
-    else if (tree.is_integer())
-        file = to_int64(file);
-    else if (tree.is_f64())
+    if (tree.is_unsigned()) {
+        if (!outside_range(file, range_of<std::uint64_t>()))
+            file = to_uint64(file);
+    } else if (tree.is_integer()) {
+        if (!outside_range(file, range_of<std::int64_t>()))
+            file = to_int64(file);
+    } else if (tree.is_f64()) {
         file = to_double(file);
-    else if (tree.is_bool())
+    } else if (tree.is_bool()) {
         file = to_bool(file);
+    }
 }
 
 void conform(value& file, const value& tree, std::size_t depth)

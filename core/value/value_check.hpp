@@ -27,8 +27,8 @@ std::optional<value_mismatch> first_mismatch(const value& file, const value& tre
 
 // Gives each number or bool of `file` that fits its place in `tree` the kind of the tree's scalar
 // there, read as the settings converters read it (a real in an integer's place loses its fraction),
-// so that merging the file keeps the tree's kinds. Texts, members the tree lacks and scalars that do
-// not fit stay as they are.
+// so that merging the file keeps the tree's kinds. Texts, members the tree lacks, scalars that do
+// not fit and numbers the kind cannot hold (2^64 - 1 in a signed place) stay as they are.
 void conform_kinds(value& file, const value& tree);
 
 // The paths of the members of `file` that `tree` has no place for, in key order (a merge leaves

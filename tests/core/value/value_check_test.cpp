@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <gtest/gtest.h>
+#include <limits>
 #include <optional>
 #include <string>
 #include <yaml-cpp/yaml.h>
@@ -173,6 +174,14 @@ const conform_case conform_cases[] = {
     {"tagged number for a label stays a text", "dwcan_1: {baud_rate: !str 250000}", "dwcan_1",
      object({{"baud_rate", value("250000")}})},
     {"member the tree lacks stays", "lanes: -4", "lanes", s(-4)},
+    {"number past a signed one stays", "iso15765_offset: 18446744073709551615", "iso15765_offset",
+     u(18446744073709551615u)},
+    {"2^63 for a signed number stays", "iso15765_offset: 9223372036854775808", "iso15765_offset",
+     u(9223372036854775808u)},
+    {"real past a signed number stays", "iso15765_offset: -1e30", "iso15765_offset", value(-1e30)},
+    {"infinity for a signed number stays", "iso15765_offset: .inf", "iso15765_offset",
+     value(std::numeric_limits<double>::infinity())},
+    {"real past an unsigned number stays", "dwcan_1: {tdc: 1e30}", "dwcan_1", object({{"tdc", value(1e30)}})},
 };
 
 class conform_table : public testing::TestWithParam<conform_case> {};
