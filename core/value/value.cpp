@@ -424,11 +424,26 @@ void value::merge(value& source)
         const auto target = target_members.find(key);
         if (target == target_members.end())
             continue;
-        if (member.is_object())
-            target->second.merge(member);
-        else
-            target->second = std::move(member);
+        merge_member(target->second, member);
     }
+}
+
+void value::merge_member(value& target, value& source)
+{
+    if (source.is_object()) {
+        target.merge(source);
+        return;
+    }
+    // A list of the tree's length merges row by row, so a row given in part keeps its other
+    // members and every row stays where the page's pointers found it.
+    if (source.is_array() && target.is_array() && source.get_array().size() == target.get_array().size()) {
+        auto& rows = target.get_array();
+        auto& given = source.get_array();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            merge_member(rows[i], given[i]);
+        return;
+    }
+    target = std::move(source);
 }
 
 void value::destroy() noexcept

@@ -116,7 +116,8 @@ public:
     bool operator==(const value& other) const;
     bool operator!=(const value& other) const;
 
-    // Moves the source's members over the target's members of the same key, recursing into objects.
+    // Moves the source's members over the target's members of the same key, recursing into objects
+    // and into the rows of lists as long as the target's (a list of another length replaces it whole).
     // The target's member nodes keep their addresses; members only the source has stay in the source.
     void merge(value& source);
 
@@ -142,6 +143,9 @@ private:
         object_type* object;
     };
 
+    // One member of a merge: objects merge, lists of the same length merge row by row, anything else
+    // moves over the target.
+    static void merge_member(value& target, value& source);
     void destroy() noexcept;
     void assign(const value& other);
     // Frees the current holder, then takes the new kind and payload.

@@ -366,6 +366,16 @@ TEST(value, merge_moves_source_members_into_existing_target_members)
     EXPECT_EQ(source.get_object().size(), 4u);
 }
 
+TEST(value, merge_merges_the_rows_of_a_list_of_the_same_length)
+{
+    value target = object_of({{"rows", array_of({object_of({{"k", value(0)}, {"t", value(5)}}), value(1)})}});
+    value source = object_of({{"rows", array_of({object_of({{"k", value(1)}}), value(2)})}});
+    const value* first_row = &target.at("rows").get_array()[0];
+    target.merge(source);
+    EXPECT_EQ(target, object_of({{"rows", array_of({object_of({{"k", value(1)}, {"t", value(5)}}), value(2)})}}));
+    EXPECT_EQ(&target.at("rows").get_array()[0], first_row);
+}
+
 TEST(value, merge_replaces_objects_with_scalars_and_empties_on_empty)
 {
     value target = object_of({{"o", object_of({{"k", value(1)}})}, {"s", value("t")}});
