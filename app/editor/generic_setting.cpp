@@ -7,9 +7,24 @@
 
 #include <QLayout>
 #include <QWidget>
+#include <algorithm>
+#include <string>
 
 namespace zar::zel {
 namespace {
+
+// The member at a dotted path of keys below `v`, `v` itself for an empty path; null when missing.
+const core::value* find_member(const core::value& v, const std::string& path)
+{
+    const core::value* node = &v;
+    std::size_t begin = 0;
+    while (node != nullptr && begin < path.size()) {
+        const std::size_t dot = std::min(path.find('.', begin), path.size());
+        node = node->is_object() ? node->find(path.substr(begin, dot - begin)) : nullptr;
+        begin = dot + 1;
+    }
+    return node;
+}
 
 core::value* private_value(generic_setting::value_type type)
 {
@@ -102,8 +117,22 @@ void generic_setting::rebuild()
     widget = fresh;
 }
 
-std::optional<core::value_mismatch> generic_setting::refusal(const core::value&) const
+std::vector<field_limit> generic_setting::limits() const
 {
+    return {};
+}
+
+std::optional<core::value_mismatch> generic_setting::refusal(const core::value& candidate) const
+{
+    for (const field_limit& limit : limits()) {
+        if (limit.field != value.get())
+            continue;
+        const core::value* member = find_member(candidate, limit.member);
+        if (member == nullptr)
+            continue;
+        if (auto why = core::outside_range(*member, limit.range))
+            return core::value_mismatch{limit.member, std::move(*why)};
+    }
     return std::nullopt;
 }
 

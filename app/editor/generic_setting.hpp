@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/editor/field_limit.hpp"
 #include "core/value/value.hpp"
 #include "core/value/value_check.hpp"
 
@@ -53,10 +54,13 @@ public:
     virtual QWidget* init_ui(QWidget* parent) = 0;
     // Reloads the widget from the value; never writes the value back.
     virtual void refresh() = 0;
-    // Why this node would not take `candidate` in place of its value, such as a number beyond its
-    // field's limits, with the member below the node it concerns; nothing when it would. Asked of an
-    // imported file before it is taken, whether or not the node's widgets are built yet.
-    virtual std::optional<core::value_mismatch> refusal(const core::value& candidate) const;
+    // The limits this node's form puts on numbers of the tree, whether or not its widgets are built
+    // yet: a node whose rows come only with its widgets names its rows' limits here. The check of an
+    // imported file judges every number it changes by them.
+    virtual std::vector<field_limit> limits() const;
+    // Why this node would not take `candidate` in place of its value: the first number beyond one of
+    // its limits on its own value, with the member below the node it concerns; nothing when it would.
+    std::optional<core::value_mismatch> refusal(const core::value& candidate) const;
 
     // Every widget edit goes through here; ignored while the node's own refresh loads its widget.
     void set_value(const core::value& v);

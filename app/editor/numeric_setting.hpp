@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace zar::zel {
 
@@ -59,11 +60,12 @@ public:
             edit->setText(QString::number(value_as_unsigned()));
     }
 
-    std::optional<core::value_mismatch> refusal(const core::value& candidate) const override
+    std::vector<field_limit> limits() const override
     {
-        if (auto why = number_refusal<T>(candidate, min, max))
-            return core::value_mismatch{"", std::move(*why)};
-        return std::nullopt;
+        if constexpr (std::is_floating_point_v<T>)
+            return {};
+        else
+            return {{value.get(), "", limits_range(min, max)}};
     }
 
     T min;

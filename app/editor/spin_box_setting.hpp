@@ -1,12 +1,14 @@
 #pragma once
 
 #include "app/editor/generic_setting.hpp"
+#include "app/editor/number_limits.hpp"
 #include "app/editor/numeric_validator.hpp"
 #include "app/editor/spin_box.hpp"
 #include "app/editor/write_number.hpp"
 
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace zar::zel {
 
@@ -42,12 +44,7 @@ public:
         box->set_current(static_cast<T>(value_as_unsigned()));
     }
 
-    std::optional<core::value_mismatch> refusal(const core::value& candidate) const override
-    {
-        if (auto why = number_refusal<T>(candidate, min, max))
-            return core::value_mismatch{"", std::move(*why)};
-        return std::nullopt;
-    }
+    std::vector<field_limit> limits() const override { return {{value.get(), "", limits_range(min, max)}}; }
 
     T min = std::numeric_limits<T>::lowest();
     T max = std::numeric_limits<T>::max();

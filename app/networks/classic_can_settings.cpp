@@ -20,9 +20,9 @@ QWidget* classic_can_settings::init_ui(QWidget* parent)
     return place_network_form(this, embedded, parent, [this](QWidget* host) { return init_form(host); });
 }
 
-std::optional<core::value_mismatch> classic_can_settings::refusal(const core::value& candidate) const
+std::vector<field_limit> classic_can_settings::limits() const
 {
-    return tq_timing_settings::refusal_in(candidate, {"tq_timing"});
+    return tq_timing_settings::limits_in(generic_setting::value.get(), {"tq_timing"});
 }
 
 form* classic_can_settings::init_form(QWidget* parent)

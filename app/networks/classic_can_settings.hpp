@@ -15,7 +15,7 @@ class classic_can_settings : public network_settings {
 public:
     ui_type get_ui_type() const override { return embedded ? ui_type::custom : ui_type::section; }
     QWidget* init_ui(QWidget* parent) override;
-    std::optional<core::value_mismatch> refusal(const core::value& candidate) const override;
+    std::vector<field_limit> limits() const override;
 
     // Builds the children and the card; null, building nothing, once the node has a widget.
     form* init_form(QWidget* parent);

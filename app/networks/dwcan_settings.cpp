@@ -58,9 +58,9 @@ void dwcan_settings::refresh()
     group_settings::refresh();
 }
 
-std::optional<core::value_mismatch> dwcan_settings::refusal(const core::value& candidate) const
+std::vector<field_limit> dwcan_settings::limits() const
 {
-    return tq_timing_settings::refusal_in(candidate, {"tq_timing", "fd_tq_timing"});
+    return tq_timing_settings::limits_in(generic_setting::value.get(), {"tq_timing", "fd_tq_timing"});
 }
 
 form* dwcan_settings::init_form(QWidget* parent)

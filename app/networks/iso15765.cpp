@@ -72,11 +72,9 @@ void iso15765_offset::show_result(int steps)
     result->setText(" x 6.4μs = " + time + "μs");
 }
 
-std::optional<core::value_mismatch> iso15765_offset::refusal(const core::value& candidate) const
+std::vector<field_limit> iso15765_offset::limits() const
 {
-    if (auto why = number_refusal<short>(candidate, lowest(), steps_limit))
-        return core::value_mismatch{"", std::move(*why)};
-    return std::nullopt;
+    return {{value.get(), "", limits_range(lowest(), steps_limit)}};
 }
 
 short iso15765_offset::lowest() const

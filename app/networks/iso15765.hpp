@@ -26,7 +26,7 @@ public:
     ui_type get_ui_type() const override { return ui_type::line_edit; }
     QWidget* init_ui(QWidget* parent) override;
     void refresh() override;
-    std::optional<core::value_mismatch> refusal(const core::value& candidate) const override;
+    std::vector<field_limit> limits() const override;
 
     QLineEdit* edit = nullptr;
     QLabel* result = nullptr;

@@ -13,6 +13,11 @@ constexpr int last_step = 255;
 
 } // namespace
 
+core::number_range kline_message_spacing::steps(bool byte_spacing)
+{
+    return {byte_spacing ? 0 : 1, last_step};
+}
+
 kline_message_spacing::kline_message_spacing(const std::string& id, core::value* value, bool byte_spacing)
     : generic_setting(id, value_type::unsigned_integer, value), byte_spacing(byte_spacing)
 {}

@@ -19,6 +19,8 @@ public:
     QWidget* init_ui(QWidget* parent) override;
     // A stored number outside the list selects nothing.
     void refresh() override;
+    // The numbers the list offers.
+    static core::number_range steps(bool byte_spacing);
 
     bool byte_spacing;
     combo_box* list = nullptr;

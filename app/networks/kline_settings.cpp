@@ -23,6 +23,23 @@ QWidget* kline_settings::init_ui(QWidget* parent)
     return place_network_form(this, embedded, parent, [this](QWidget* host) { return init_form(host); });
 }
 
+std::vector<field_limit> kline_settings::limits() const
+{
+    const core::value* record = generic_setting::value.get();
+    std::vector<field_limit> made = {
+        {record, "rx_message_spacing", kline_message_spacing::steps(false)},
+        {record, "tx_message_spacing", kline_message_spacing::steps(false)},
+        {record, "tx_byte_spacing", kline_message_spacing::steps(true)},
+        {record, "init_step_count", kline_table::count_range()},
+    };
+    const core::value* table = record->is_object() ? record->find("init_table") : nullptr;
+    if (table != nullptr && table->is_array()) {
+        for (const core::value& step : table->get_array())
+            made.push_back({&step, "time_ms", kline_table::time_range()});
+    }
+    return made;
+}
+
 void kline_settings::set_tester_resistor(core::value* v)
 {
     if (v != nullptr)

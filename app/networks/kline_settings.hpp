@@ -16,6 +16,8 @@ public:
 
     ui_type get_ui_type() const override { return embedded ? ui_type::custom : ui_type::section; }
     QWidget* init_ui(QWidget* parent) override;
+    // The limits of the spacing lists and the init table, drawn or not.
+    std::vector<field_limit> limits() const override;
 
     // Both before the form is drawn; null keeps the record's own field.
     void set_tester_resistor(core::value* v);

@@ -62,6 +62,16 @@ QPushButton* square_button(const char* text, QWidget* parent)
 
 } // namespace
 
+core::number_range kline_table::count_range()
+{
+    return {0, max_steps};
+}
+
+core::number_range kline_table::time_range()
+{
+    return {0, max_time_ms * 2};
+}
+
 kline_table::kline_table(const std::string& id, core::value* init_table, core::value* step_count, bool l_column)
     : generic_setting(id, value_type::array, init_table), l_column(l_column),
       step_count(step_count != nullptr ? step_count : &own_count_), own_count_(std::uint64_t{0})

@@ -25,6 +25,9 @@ public:
     ui_type get_ui_type() const override { return ui_type::custom; }
     QWidget* init_ui(QWidget* parent) override;
     void refresh() override;
+    // The step counts the table shows, and the half milliseconds a step's time may be typed as.
+    static core::number_range count_range();
+    static core::number_range time_range();
 
     bool l_column;
     core::value* step_count;

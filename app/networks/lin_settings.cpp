@@ -31,6 +31,12 @@ QWidget* lin_settings::init_ui(QWidget* parent)
     return place_network_form(this, embedded, parent, [this](QWidget* host) { return init_form(host); });
 }
 
+std::vector<field_limit> lin_settings::limits() const
+{
+    return {{generic_setting::value.get(), "master_slave_interval_settings.bit_delay",
+             limits_range<std::uint8_t>(0, interval_bits_max)}};
+}
+
 form* lin_settings::init_form(QWidget* parent)
 {
     if (widget != nullptr)

@@ -16,6 +16,8 @@ public:
 
     ui_type get_ui_type() const override { return embedded ? ui_type::custom : ui_type::section; }
     QWidget* init_ui(QWidget* parent) override;
+    // The limit of the interval bits, drawn or not.
+    std::vector<field_limit> limits() const override;
 
     // Builds the children and the card; null, building nothing, once the node has a widget.
     form* init_form(QWidget* parent);

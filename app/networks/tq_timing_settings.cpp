@@ -38,24 +38,16 @@ tq_timing_settings::tq_timing_settings(const std::string& id, core::value* recor
     }
 }
 
-std::optional<core::value_mismatch> tq_timing_settings::refusal_in(const core::value& can_record,
-                                                                   std::initializer_list<const char*> timings)
+std::vector<field_limit> tq_timing_settings::limits_in(const core::value* can_record,
+                                                       std::initializer_list<const char*> timings)
 {
-    if (!can_record.is_object())
-        return std::nullopt;
+    std::vector<field_limit> made;
     for (const char* timing : timings) {
-        const core::value* record = can_record.find(std::string(timing));
-        if (record == nullptr || !record->is_object())
-            continue;
-        for (const tq_field& field : tq_fields) {
-            const core::value* member = record->find(std::string(field.name));
-            if (member == nullptr)
-                continue;
-            if (auto why = number_refusal<std::uint16_t>(*member, 0, field.max))
-                return core::value_mismatch{std::string(timing) + "." + field.name, std::move(*why)};
-        }
+        for (const tq_field& field : tq_fields)
+            made.push_back(
+                {can_record, std::string(timing) + "." + field.name, limits_range<std::uint16_t>(0, field.max)});
     }
-    return std::nullopt;
+    return made;
 }
 
 } // namespace zar::zel

@@ -3,8 +3,8 @@
 #include "app/forms/form_container_settings.hpp"
 
 #include <initializer_list>
-#include <optional>
 #include <string>
+#include <vector>
 
 namespace zar::zel {
 
@@ -13,10 +13,10 @@ class tq_timing_settings : public form_container_settings {
 public:
     tq_timing_settings(const std::string& id, core::value* record);
 
-    // Why the fields would not take the timings named `timings` of a CAN record: the first member
-    // beyond its field's limits. The CAN forms ask it of an imported file, drawn or not.
-    static std::optional<core::value_mismatch> refusal_in(const core::value& can_record,
-                                                          std::initializer_list<const char*> timings);
+    // The fields' limits on the timings named `timings` of a CAN record, which the CAN forms give
+    // whether or not they are drawn.
+    static std::vector<field_limit> limits_in(const core::value* can_record,
+                                              std::initializer_list<const char*> timings);
 };
 
 } // namespace zar::zel

@@ -101,6 +101,11 @@ void misc_io_settings::refresh()
     group_settings::refresh();
 }
 
+std::vector<field_limit> misc_io_settings::limits() const
+{
+    return {{values.analog_threshold, "", limits_range<unsigned char>(0, max_percent)}};
+}
+
 void misc_io_settings::make_settings()
 {
     report_on_period = add_event_box({"Report On Period", period_bit});

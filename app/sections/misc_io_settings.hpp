@@ -41,6 +41,8 @@ public:
     ui_type get_ui_type() const override { return ui_type::section; }
     QWidget* init_ui(QWidget* parent) override;
     void refresh() override;
+    // The limit of "Change (%)" on its field, drawn or not.
+    std::vector<field_limit> limits() const override;
 
     misc_io_values values;
     generic_setting* report_on_period = nullptr;

@@ -49,11 +49,9 @@ void tesk_gptp_interval::refresh()
     box->set_current(static_cast<int>(std::clamp<std::int64_t>(current_value(), minimum, maximum)));
 }
 
-std::optional<core::value_mismatch> tesk_gptp_interval::refusal(const core::value& candidate) const
+std::vector<field_limit> tesk_gptp_interval::limits() const
 {
-    if (auto why = number_refusal<int>(candidate, minimum, maximum))
-        return core::value_mismatch{"", std::move(*why)};
-    return std::nullopt;
+    return {{value.get(), "", limits_range(minimum, maximum)}};
 }
 
 std::int64_t tesk_gptp_interval::current_value() const

@@ -25,7 +25,7 @@ public:
     QWidget* init_ui(QWidget* parent) override;
     // A stored interval outside the range shows at its nearer end and stays stored.
     void refresh() override;
-    std::optional<core::value_mismatch> refusal(const core::value& candidate) const override;
+    std::vector<field_limit> limits() const override;
 
     // The stored interval; 0 for one that holds no number.
     std::int64_t current_value() const;

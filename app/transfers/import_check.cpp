@@ -7,6 +7,7 @@
 #include "core/diagnostics/event_manager.hpp"
 #include "core/diagnostics/first_error.hpp"
 #include "core/settings/serializer_factory.hpp"
+#include "core/value/number_range.hpp"
 #include "core/value/value.hpp"
 
 #include <algorithm>
@@ -20,47 +21,83 @@
 namespace zar::zel {
 namespace {
 
-// A node of the merged tree and its path, by the node of the cached tree at the same place.
-struct merged_node {
-    const core::value* node;
-    std::string path;
-};
-using node_pairs = std::unordered_map<const core::value*, merged_node>;
+using tree_paths = std::unordered_map<const core::value*, std::string>;
 
-std::string joined_path(const std::string& path, const std::string& member)
+std::string element_path(const std::string& path, std::size_t i)
 {
-    if (member.empty())
-        return path;
-    return path.empty() ? member : path + "." + member;
+    return path + "[" + std::to_string(i) + "]";
 }
 
-void pair_nodes(const core::value& tree, const core::value& merged, const std::string& path, node_pairs& pairs)
+void collect_paths(const core::value& tree, const std::string& path, tree_paths& paths)
 {
-    pairs[&tree] = {&merged, path};
-    if (tree.is_object() && merged.is_object()) {
-        for (const auto& [key, member] : tree.get_object()) {
-            if (const core::value* other = merged.find(key))
-                pair_nodes(member, *other, joined_path(path, key), pairs);
-        }
-    } else if (tree.is_array() && merged.is_array() && tree.get_array().size() == merged.get_array().size()) {
+    paths[&tree] = path;
+    if (tree.is_object()) {
+        for (const auto& [key, member] : tree.get_object())
+            collect_paths(member, core::field_path(path, key), paths);
+    } else if (tree.is_array()) {
         for (std::size_t i = 0; i < tree.get_array().size(); ++i)
-            pair_nodes(tree.get_array()[i], merged.get_array()[i], path + "[" + std::to_string(i) + "]", pairs);
+            collect_paths(tree.get_array()[i], element_path(path, i), paths);
     }
 }
 
-std::optional<QString> node_refusal(const generic_setting& s, const node_pairs& pairs)
+void narrow(core::field_ranges& ranges, const std::string& path, const core::number_range& range)
 {
-    if (s.value != nullptr) {
-        const auto found = pairs.find(s.value.get());
-        if (found != pairs.end()) {
-            if (const auto why = s.refusal(*found->second.node))
-                return QString::fromStdString(joined_path(found->second.path, why->path) + ": " + why->reason);
+    const auto [found, added] = ranges.try_emplace(path, range);
+    if (!added)
+        found->second = found->second.within(range);
+}
+
+void add_node_limits(const generic_setting& s, const tree_paths& paths, core::field_ranges& ranges)
+{
+    for (const field_limit& limit : s.limits()) {
+        const auto found = paths.find(limit.field);
+        if (found == paths.end())
+            continue;
+        const std::string& field = found->second;
+        narrow(ranges, limit.member.empty() ? field : core::field_path(field, limit.member), limit.range);
+    }
+    for (const auto& child : s.children)
+        add_node_limits(*child, paths, ranges);
+}
+
+// The same number in any kind: a file's 5 is the tree's signed 5.
+bool same_scalar(const core::value& a, const core::value& b)
+{
+    const auto a_number = core::number_text(a);
+    const auto b_number = core::number_text(b);
+    if (a_number || b_number)
+        return a_number == b_number;
+    return a == b;
+}
+
+std::optional<QString> changed_number_refusal(const core::value& file, const core::value& tree, const std::string& path,
+                                              const core::field_ranges& limits)
+{
+    if (file.is_object() && tree.is_object()) {
+        for (const auto& [key, member] : file.get_object()) {
+            if (const core::value* held = tree.find(key)) {
+                if (auto why = changed_number_refusal(member, *held, core::field_path(path, key), limits))
+                    return why;
+            }
         }
+        return std::nullopt;
     }
-    for (const auto& child : s.children) {
-        if (auto why = node_refusal(*child, pairs))
-            return why;
+    if (file.is_array() && tree.is_array()) {
+        const std::size_t rows = std::min(file.get_array().size(), tree.get_array().size());
+        for (std::size_t i = 0; i < rows; ++i) {
+            if (auto why =
+                    changed_number_refusal(file.get_array()[i], tree.get_array()[i], element_path(path, i), limits))
+                return why;
+        }
+        return std::nullopt;
     }
+    if (same_scalar(file, tree))
+        return std::nullopt;
+    const auto limit = limits.find(path);
+    if (limit == limits.end())
+        return std::nullopt;
+    if (const auto outside = core::outside_range(file, limit->second))
+        return QString::fromStdString(path + ": " + *outside);
     return std::nullopt;
 }
 
@@ -72,7 +109,7 @@ std::vector<std::uint8_t> last_block(const core::settings& settings)
 }
 
 std::optional<QString> serializer_refusal(const core::device& device, const core::settings& settings,
-                                          const core::value& merged)
+                                          const core::value& file)
 {
     // A listener of its own, so the trial's messages stay out of the log.
     core::event_manager events;
@@ -84,7 +121,7 @@ std::optional<QString> serializer_refusal(const core::device& device, const core
     bool encoded = false;
     {
         const std::lock_guard hold(core::serializer_lock());
-        encoded = serializer->set(merged, block.data(), static_cast<std::uint32_t>(block.size()));
+        encoded = serializer->set(file, block.data(), static_cast<std::uint32_t>(block.size()));
     }
     if (encoded)
         return std::nullopt;
@@ -111,14 +148,30 @@ core::value field_kinds(const core::device& device, const core::settings& settin
     return kinds;
 }
 
-std::optional<QString> import_refusal(const core::device& device, const core::settings& settings,
-                                      const generic_setting& page, const core::value& tree, const core::value& merged)
+core::field_ranges import_limits(const core::device& device, const generic_setting& page, const core::value& tree)
 {
-    if (auto why = serializer_refusal(device, settings, merged))
+    core::event_manager events;
+    const auto serializer = core::create_settings_serializer(device.model(), &events);
+    core::field_ranges ranges = serializer ? serializer->number_ranges() : core::field_ranges{};
+    const std::lock_guard hold(core::serializer_lock());
+    tree_paths paths;
+    collect_paths(tree, std::string(), paths);
+    add_node_limits(page, paths, ranges);
+    return ranges;
+}
+
+std::optional<QString> import_refusal(const core::device& device, const core::settings& settings,
+                                      const core::field_ranges& limits, const core::value& tree,
+                                      const core::value& file)
+{
+    std::optional<QString> why;
+    {
+        const std::lock_guard hold(core::serializer_lock());
+        why = changed_number_refusal(file, tree, std::string(), limits);
+    }
+    if (why)
         return why;
-    node_pairs pairs;
-    pair_nodes(tree, merged, std::string(), pairs);
-    return node_refusal(page, pairs);
+    return serializer_refusal(device, settings, file);
 }
 
 } // namespace zar::zel

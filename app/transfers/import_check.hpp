@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/settings/field_ranges.hpp"
 #include "core/value/value.hpp"
 
 #include <QString>
@@ -20,12 +21,19 @@ class generic_setting;
 // without a serializer.
 core::value field_kinds(const core::device& device, const core::settings& settings, const core::value& tree);
 
-// Why the device would not take `merged`, its cached tree `tree` with an imported file merged in:
-// the first failure of the device's serializer while it encodes `merged` into a copy of the block
-// last read (nothing is sent), else the first value that a node of `page` would not take, such as a
-// number beyond a form's limits. The reason starts with the field's path, for example
-// "dwcan_1.baud_rate: Invalid option: banana".
+// The numbers each whole-number field of the device's tree `tree` may hold, by path: what its
+// layout's width and sign hold, narrowed by the limits the nodes of `page` put on it, whether or
+// not their pages were ever shown.
+core::field_ranges import_limits(const core::device& device, const generic_setting& page, const core::value& tree);
+
+// Why the device would not take `file`, an imported file with its numbers in the kinds of their
+// fields, into its cached tree `tree`: the first number the file changes that its field's
+// `limits` do not hold, else the first failure of the device's serializer while it encodes the
+// file into a copy of the block last read (nothing is sent). A number the file leaves as the tree
+// holds it is not judged. The reason starts with the field's path, for example
+// "dwcan_1.tdc: 300 is outside 0 to 255".
 std::optional<QString> import_refusal(const core::device& device, const core::settings& settings,
-                                      const generic_setting& page, const core::value& tree, const core::value& merged);
+                                      const core::field_ranges& limits, const core::value& tree,
+                                      const core::value& file);
 
 } // namespace zar::zel

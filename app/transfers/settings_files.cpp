@@ -64,9 +64,10 @@ void import_settings(QWidget* parent, main_window& window, const core::device& d
     const QString path = dialogs().open_file_name(parent, "Import Settings", QString(), file_filter);
     if (path.isEmpty() || !alive)
         return;
+    const core::field_ranges limits = import_limits(device, page, tree);
     const settings_load loaded =
-        load_settings_yaml(tree, field_kinds(device, settings, tree), path, [&](const core::value& merged) {
-            return import_refusal(device, settings, page, tree, merged);
+        load_settings_yaml(tree, field_kinds(device, settings, tree), path, [&](const core::value& file) {
+            return import_refusal(device, settings, limits, tree, file);
         });
     if (loaded.refusal) {
         window.create_error_dialog("Failed to import settings, invalid yaml\n" + *loaded.refusal);

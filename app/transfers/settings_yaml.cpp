@@ -11,6 +11,7 @@
 #include <exception>
 #include <mutex>
 #include <string_view>
+#include <utility>
 #include <yaml-cpp/exceptions.h>
 
 namespace zar::zel {
@@ -50,6 +51,21 @@ std::optional<QString> save_settings_yaml(const core::value& tree, const QString
     return save_file(path, QByteArray(written.data(), static_cast<qsizetype>(written.size())));
 }
 
+settings_load merge_settings(core::value& tree, const core::value& kinds, core::value file, const merge_check& check)
+{
+    if (const auto mismatch = core::first_mismatch(file, kinds))
+        return {describe(*mismatch), {}};
+    if (!core::shares_a_member(file, tree))
+        return {QString("the file holds no settings of this device"), {}};
+    core::conform_kinds(file, kinds);
+    if (auto refused = check(file))
+        return {refused, {}};
+    settings_load taken{std::nullopt, core::members_missing_from(file, tree)};
+    const std::lock_guard hold(core::serializer_lock());
+    tree.merge(file);
+    return taken;
+}
+
 settings_load load_settings_yaml(core::value& tree, const core::value& kinds, const QString& path,
                                  const merge_check& check)
 {
@@ -57,25 +73,7 @@ settings_load load_settings_yaml(core::value& tree, const core::value& kinds, co
         core::value file;
         if (auto unreadable = read_file(path, file))
             return {unreadable, {}};
-        if (const auto mismatch = core::first_mismatch(file, kinds))
-            return {describe(*mismatch), {}};
-        if (!core::shares_a_member(file, tree))
-            return {QString("the file holds no settings of this device"), {}};
-        core::conform_kinds(file, kinds);
-        core::value merged;
-        {
-            const std::lock_guard hold(core::serializer_lock());
-            merged = tree;
-        }
-        // A merge moves what it takes out of its source.
-        core::value trial = file;
-        merged.merge(trial);
-        if (auto refused = check(merged))
-            return {refused, {}};
-        settings_load taken{std::nullopt, core::members_missing_from(file, tree)};
-        const std::lock_guard hold(core::serializer_lock());
-        tree.merge(file);
-        return taken;
+        return merge_settings(tree, kinds, std::move(file), check);
     } catch (const YAML::Exception& e) {
         return {syntax_error(e), {}};
     } catch (const std::exception& e) {

@@ -24,14 +24,17 @@ struct settings_load {
     std::vector<std::string> left_out;
 };
 
-// Why the device would not take the tree with the file merged in, or nothing.
-using merge_check = std::function<std::optional<QString>(const core::value& merged)>;
+// Why the device would not take a file whose numbers have the kinds of their fields, or nothing.
+using merge_check = std::function<std::optional<QString>(const core::value& file)>;
 
 // Loads a YAML file of settings into the tree: only when the whole file fits the shapes and kinds of
 // `kinds` (the tree as its fields type it), shares at least one setting with the tree and `check`
-// takes the result, and then under the serializer lock, since transfers merge into the same tree.
-// The file's numbers take the kinds of `kinds`.
+// takes it, and then under the serializer lock, since transfers merge into the same tree. The
+// file's numbers take the kinds of `kinds`.
 settings_load load_settings_yaml(core::value& tree, const core::value& kinds, const QString& path,
                                  const merge_check& check);
+
+// The same for settings already read from a file.
+settings_load merge_settings(core::value& tree, const core::value& kinds, core::value file, const merge_check& check);
 
 } // namespace zar::zel

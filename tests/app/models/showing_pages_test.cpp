@@ -2,7 +2,7 @@
 // blocks of all zeros and all ones, then read again: the settings come out byte for byte as they
 // went in, and nothing is logged that the block itself does not cause. Over its simulator's block,
 // every list of a stored setting shows one of its entries, and nothing a user can open shows blank.
-// A new model page joins with one line in `models`.
+// A new model page joins with one line in `model_blocks` (tests/app/support).
 
 #include "app/editor/device_settings.hpp"
 #include "app/editor/net_enable_setting.hpp"
@@ -14,20 +14,11 @@
 #include "app/transfers/settings_transfers.hpp"
 #include "app/widgets/collapsible_section.hpp"
 #include "core/settings/settings_code.hpp"
-#include "devsim/models/brelo4_defaults.hpp"
-#include "devsim/models/logger_defaults.hpp"
-#include "devsim/models/lusk_defaults.hpp"
-#include "devsim/models/marlo_defaults.hpp"
-#include "devsim/models/tesk_media_defaults.hpp"
-#include "devsim/models/tesk_switch_defaults.hpp"
 #include "devsim/models/toven2_defaults.hpp"
-#include "devsim/models/toven3_defaults.hpp"
-#include "devsim/models/ulver2_defaults.hpp"
-#include "devsim/models/wbms_defaults.hpp"
-#include "devsim/sfp/sfp_model.hpp"
 #include "tests/app/support/block_settings.hpp"
 #include "tests/app/support/event_log.hpp"
 #include "tests/app/support/fake_disk_formatter.hpp"
+#include "tests/app/support/model_blocks.hpp"
 #include "tests/app/support/no_devices.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/shown_settings.hpp"
@@ -55,67 +46,14 @@ using zar::test_support::shown_settings;
 namespace {
 
 using bytes = std::vector<std::uint8_t>;
-
-struct model_block {
-    const char* name;
-    zar::core::settings_code code;
-    std::function<bytes()> factory_block;
-};
-
-bytes sfp_factory(const char* model)
-{
-    return zar::devsim::sfp_factory_block(*zar::devsim::find_sfp_model(model));
-}
-
-// Each model the page factory builds, with the block its simulator holds when fresh.
-const std::vector<model_block> models = {
-    {"TOVEN 2", zar::core::settings_codes::toven2, [] { return zar::devsim::toven2_default_settings(); }},
-    {"TOVEN 3", zar::core::settings_codes::toven3, [] { return zar::devsim::toven3_default_settings(); }},
-    {"SALK 2", zar::core::settings_codes::salk2, [] { return zar::devsim::salk2_default_settings(); }},
-    {"Tramel", zar::core::settings_codes::orvix_tramel, [] { return zar::devsim::tramel_default_settings(); }},
-    {"TOVEN3 FlexRay", zar::core::settings_codes::toven3_flexray,
-     [] { return zar::devsim::toven3_flexray_default_settings(); }},
-    {"TOVEN3 T1S/LIN", zar::core::settings_codes::toven3_t1s_lin,
-     [] { return zar::devsim::toven3_t1s_lin_default_settings(); }},
-    {"Brelo 4-1", zar::core::settings_codes::brelo4_1, [] { return zar::devsim::brelo4_2_default_settings(); }},
-    {"Brelo 4-2", zar::core::settings_codes::brelo4_2, [] { return zar::devsim::brelo4_2_default_settings(); }},
-    {"Brelo 4-4", zar::core::settings_codes::brelo4_4, [] { return zar::devsim::brelo4_4_default_settings(); }},
-    {"Brelo 4-2EL", zar::core::settings_codes::brelo4_2el, [] { return zar::devsim::brelo4_2el_default_settings(); }},
-    {"Brelo 4 Industrial", zar::core::settings_codes::brelo4_industrial,
-     [] { return zar::devsim::brelo4_industrial_default_settings(); }},
-    {"Marlo", zar::core::settings_codes::marlo, [] { return zar::devsim::marlo_default_settings(); }},
-    {"Tesk-wBMS", zar::core::settings_codes::teskwbms, [] { return zar::devsim::wbms_default_settings(); }},
-    {"Lusk 2", zar::core::settings_codes::tesklusk2, [] { return zar::devsim::lusk2_default_settings(); }},
-    {"Lusk 3", zar::core::settings_codes::tesklusk3, [] { return zar::devsim::lusk3_default_settings(); }},
-    {"Lusk T1S", zar::core::settings_codes::teskluskt1s, [] { return zar::devsim::lusk_t1s_default_settings(); }},
-    {"Ulver 2", zar::core::settings_codes::teskulver2, [] { return zar::devsim::ulver2_default_settings(); }},
-    {"Norrel", zar::core::settings_codes::tesknorrel, [] { return zar::devsim::norrel_default_settings(); }},
-    {"NorrelXL", zar::core::settings_codes::tesknorrel_xl, [] { return zar::devsim::norrel_xl_default_settings(); }},
-    {"Hadrel", zar::core::settings_codes::teskhadrel, [] { return zar::devsim::hadrel_default_settings(); }},
-    {"Morvane", zar::core::settings_codes::teskmorvane, [] { return zar::devsim::morvane_default_settings(); }},
-    {"Morvane 2", zar::core::settings_codes::teskmorvane2, [] { return zar::devsim::morvane2_default_settings(); }},
-    {"Sennet", zar::core::settings_codes::tesksennet, [] { return zar::devsim::sennet_default_settings(); }},
-    {"Sennet 2", zar::core::settings_codes::tesksennet2, [] { return zar::devsim::sennet2_default_settings(); }},
-    {"A2B", zar::core::settings_codes::teska2b, [] { return zar::devsim::a2b_default_settings(); }},
-    {"Kelder 2", zar::core::settings_codes::teskkelder2, [] { return zar::devsim::kelder2_default_settings(); }},
-    {"Kelder 3", zar::core::settings_codes::teskkelder3, [] { return zar::devsim::kelder3_default_settings(); }},
-    {"SFP KM-A", zar::core::settings_codes::sfp_km_a, [] { return sfp_factory("sfp-km-a"); }},
-    {"SFP KM-B", zar::core::settings_codes::sfp_km_b, [] { return sfp_factory("sfp-km-b"); }},
-    {"SFP KM-C", zar::core::settings_codes::sfp_km_c, [] { return sfp_factory("sfp-km-c"); }},
-    {"SFP KM-D", zar::core::settings_codes::sfp_km_d, [] { return sfp_factory("sfp-km-d"); }},
-    {"SFP KM-E", zar::core::settings_codes::sfp_km_e, [] { return sfp_factory("sfp-km-e"); }},
-};
-
-const model_block& model_of(int code)
-{
-    return *std::find_if(models.begin(), models.end(), [code](const model_block& m) { return m.code == code; });
-}
+using zar::test_support::model_block;
+using zar::test_support::model_blocks;
 
 // One row per model, by its settings code.
 void add_model_rows()
 {
     QTest::addColumn<int>("code");
-    for (const model_block& model : models)
+    for (const model_block& model : model_blocks())
         QTest::newRow(model.name) << model.code;
 }
 
@@ -375,7 +313,7 @@ private slots:
     {
         QTest::addColumn<int>("code");
         QTest::addColumn<bytes>("block");
-        for (const model_block& model : models) {
+        for (const model_block& model : model_blocks()) {
             const bytes factory = model.factory_block();
             QTest::addRow("%s factory block", model.name) << model.code << factory;
             QTest::addRow("%s all zeros", model.name) << model.code << bytes(factory.size(), 0x00);
@@ -400,12 +338,13 @@ private slots:
     void every_stored_list_shows_an_entry_on_a_fresh_device()
     {
         QFETCH(int, code);
-        const std::unique_ptr<shown_settings> shown = settings_over(code, model_of(code).factory_block());
+        const std::unique_ptr<shown_settings> shown =
+            settings_over(code, zar::test_support::model_block_of(code).factory_block());
         show_every_page(*shown);
         std::set<const zar::core::value*> stored;
         gather_values(shown->tree(), stored);
         QStringList unchosen;
-        gather_unchosen_lists(*shown->root, stored, model_of(code).name, unchosen);
+        gather_unchosen_lists(*shown->root, stored, zar::test_support::model_block_of(code).name, unchosen);
         QVERIFY2(unchosen.isEmpty(), qPrintable(unchosen.join('\n')));
     }
 
@@ -416,8 +355,9 @@ private slots:
     void nothing_shows_blank_on_a_fresh_device()
     {
         QFETCH(int, code);
-        const std::unique_ptr<shown_settings> shown = settings_over(code, model_of(code).factory_block());
-        const QStringList blanks = blanks_on_every_page(*shown, model_of(code).name);
+        const std::unique_ptr<shown_settings> shown =
+            settings_over(code, zar::test_support::model_block_of(code).factory_block());
+        const QStringList blanks = blanks_on_every_page(*shown, zar::test_support::model_block_of(code).name);
         QVERIFY2(blanks.isEmpty(), qPrintable(blanks.join('\n')));
     }
 
@@ -429,7 +369,7 @@ private slots:
     void the_factory_blocks_are_canonical()
     {
         QFETCH(int, code);
-        const bytes block = model_of(code).factory_block();
+        const bytes block = zar::test_support::model_block_of(code).factory_block();
         QVERIFY2(round_trip(code, block) == block, qPrintable(first_difference(block, round_trip(code, block))));
     }
 

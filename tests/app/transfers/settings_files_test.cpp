@@ -6,6 +6,7 @@
 #include "core/settings/settings_code.hpp"
 #include "core/value/yaml_text.hpp"
 #include "devsim/models/toven2_defaults.hpp"
+#include "devsim/models/toven3_defaults.hpp"
 #include "tests/app/support/block_settings.hpp"
 #include "tests/app/support/event_log.hpp"
 #include "tests/app/support/no_devices.hpp"
@@ -36,9 +37,12 @@ namespace {
 
 // A TOVEN 2 page over the simulator's block, read and written by the real serializer.
 struct file_bench {
-    file_bench() : shown(zar::test_support::block_device(0, zar::devsim::toven2_default_settings()))
+    // With `page` shown first; none when null.
+    explicit file_bench(const char* page = "DW CAN 01")
+        : shown(zar::test_support::block_device(0, zar::devsim::toven2_default_settings()))
     {
-        shown.show("DW CAN 01");
+        if (page != nullptr)
+            shown.show(page);
     }
 
     void export_to(const QString& path)
@@ -80,14 +84,14 @@ std::string as_yaml(const value& tree)
     return text.str();
 }
 
-// A TOVEN 3's settings file: its tree as decoded from a block of zeros, with `tq` as its first CAN
-// channel's bit timing when given.
+// A TOVEN 3's settings file: its tree as decoded from its simulator's block, with `tq` as its first
+// CAN channel's bit timing when given.
 QByteArray toven3_file(std::optional<value> tq = std::nullopt)
 {
     zar::core::event_manager events;
     auto serializer = zar::core::create_settings_serializer(zar::core::settings_codes::toven3, &events);
-    const std::vector<std::uint8_t> zeros(serializer->size(), 0);
-    value tree = serializer->get(zeros.data(), serializer->size());
+    const std::vector<std::uint8_t> block = zar::devsim::toven3_default_settings();
+    value tree = serializer->get(block.data(), static_cast<std::uint32_t>(block.size()));
     if (tq)
         tree.at("dwcan_1").at("tq_timing") = *tq;
     return QByteArray::fromStdString(zar::core::to_yaml_text(tree) + "\n");
@@ -111,6 +115,15 @@ QByteArray one_field_file(const QString& field, const QString& scalar)
     for (qsizetype i = keys.size() - 1; i > 0; --i)
         text = "{" + keys[i] + ": " + text + "}";
     return (keys[0] + ": " + text + "\n").toUtf8();
+}
+
+// A file giving the first K-line channel's 16 init steps, each as `row`.
+QByteArray init_table_file(const QString& row)
+{
+    QStringList rows;
+    for (int i = 0; i < 16; ++i)
+        rows << row;
+    return ("kline_1: {init_table: [" + rows.join(", ") + "]}\n").toUtf8();
 }
 
 const value& field_of(const value& tree, const QString& field)
@@ -274,12 +287,11 @@ private slots:
         QTest::newRow("a TOVEN 3 file with timings the TOVEN 2 cannot hold")
             << toven3_file(zar::test_support::object(
                    {{"segment_1", zar::test_support::u(483)}, {"brp_1", zar::test_support::u(70871)}}))
-            << "dwcan_1.tq_timing.segment_1: 483 is outside 0 to 255"
+            << "dwcan_1.tq_timing.brp_1: 70871 is outside 0 to 65535"
             << "";
-        QTest::newRow("a TOVEN 3 file") << toven3_file() << ""
-                                        << "Imported bad.yml without the settings this device does not have: "
-                                           "can_terminations_1, can_terminations_2, cmp_global, cmp_stream_data, "
-                                           "dwcan_10, dwcan_11, dwcan_12, dwcan_13 and 28 more.";
+        QTest::newRow("a TOVEN 3 file with network enables wider than the TOVEN 2's")
+            << toven3_file() << "net_enables_1: 536870949 is outside 0 to 65535"
+            << "";
         QTest::newRow("a file cut in its last key")
             << cut_toven2_file() << ""
             << "Imported bad.yml without the settings this device does not have: time_sync.slave_netwo.";
@@ -300,9 +312,10 @@ private slots:
         const std::vector<std::uint8_t> block = bench.block();
         bench.import_from(bench.write("bad.yml", text));
         QCOMPARE(bench.block(), block);
+        const QString shown = bench.dialogs.seen.back().text;
+        QVERIFY2(bench.dialogs.seen.size() == (refusal.isEmpty() ? 1 : 2), qPrintable(shown));
         QCOMPARE(log.at(event_level::warning), left_out.isEmpty() ? QStringList() : QStringList{left_out});
         if (refusal.isEmpty()) {
-            QCOMPARE(bench.dialogs.seen.size(), 1);
             QCOMPARE(toast_texts(), QStringList({"Imported device settings for Orvix TOVEN 2"}));
             return;
         }
@@ -415,6 +428,95 @@ private slots:
         bench.import_from(path);
         QCOMPARE(bench.dialogs.seen.size(), 4);
         QVERIFY(bench.shown.tree() == exported);
+    }
+
+    void a_number_its_field_cannot_hold_is_refused_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("refusal");
+        const auto row = [](const char* name, const QString& field, const char* number, const char* refusal) {
+            QTest::newRow(name) << one_field_file(field, number) << QString(refusal);
+        };
+        row("a byte a form limits", "dwcan_1.tdc", "300", "dwcan_1.tdc: 300 is outside 0 to 255");
+        row("a byte no form shows", "dwcan_1.auto_baud", "300", "dwcan_1.auto_baud: 300 is outside 0 to 255");
+        row("a byte of the top level", "enable_performance_blast_test", "300",
+            "enable_performance_blast_test: 300 is outside 0 to 255");
+        row("past 32 bits", "pwr_man_timeout", "4294967296", "pwr_man_timeout: 4294967296 is outside 0 to 4294967295");
+        row("past the limit of a converted field", "ain_threshold", "99999",
+            "ain_threshold: 99999 is outside 0 to 100");
+        row("a spacing the list lacks", "kline_1.rx_message_spacing", "0",
+            "kline_1.rx_message_spacing: 0 is outside 1 to 255");
+        row("2^64 - 1 into a signed field", "iso15765_offset", "18446744073709551615",
+            "iso15765_offset: 18446744073709551615 is outside -1563 to 1563");
+        row("2^63 into a signed field", "iso15765_offset", "9223372036854775808",
+            "iso15765_offset: 9223372036854775808 is outside -1563 to 1563");
+        row("-1e30 into a signed field", "iso15765_offset", "-1e30",
+            "iso15765_offset: -1e+30 is outside -1563 to 1563");
+        row("infinity into a signed field", "iso15765_offset", ".inf", "iso15765_offset: inf is outside -1563 to 1563");
+        row("infinity into an unsigned field", "dwcan_1.tdc", ".inf", "dwcan_1.tdc: inf is outside 0 to 255");
+        QTest::newRow("a step time the table cannot show")
+            << init_table_file("{time_ms: 65535}") << "kline_1.init_table[0].time_ms: 65535 is outside 0 to 65534";
+    }
+
+    // No page is shown before the import: the check knows every form's limits without its widgets.
+    void a_number_its_field_cannot_hold_is_refused()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, refusal);
+        file_bench bench(nullptr);
+        const value before = bench.shown.tree();
+        bench.import_from(bench.write("past.yml", text));
+        QCOMPARE(bench.dialogs.seen.size(), 2);
+        QCOMPARE(bench.dialogs.seen[1].text, "Failed to import settings, invalid yaml\n" + refusal);
+        QVERIFY(bench.shown.tree() == before);
+    }
+
+    void a_number_the_device_holds_blocks_no_import()
+    {
+        file_bench bench(nullptr);
+        // The device holds an offset beyond the form's limits.
+        bench.shown.tree().at("iso15765_offset") = std::int64_t{-32640};
+        QVERIFY(bench.shown.root->settings->apply(false));
+        QVERIFY(bench.shown.root->settings->refresh());
+        bench.import_from(bench.write("tdc.yml", "dwcan_1: {tdc: 4}\n"));
+        const QString path = bench.folder.filePath("exported.yml");
+        bench.export_to(path);
+        bench.import_from(path);
+        QCOMPARE(bench.dialogs.seen.size(), 3);
+        QCOMPARE(bench.shown.tree().at("dwcan_1").at("tdc"), value(std::uint64_t{4}));
+        QCOMPARE(bench.shown.tree().at("iso15765_offset"), value(std::int64_t{-32640}));
+        // A change of that field is judged.
+        bench.import_from(bench.write("offset.yml", "iso15765_offset: -32641\n"));
+        QCOMPARE(bench.dialogs.seen.back().text, QString("Failed to import settings, invalid yaml\n"
+                                                         "iso15765_offset: -32641 is outside -1563 to 1563"));
+    }
+
+    void rows_given_in_part_keep_their_other_members_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("k_given");
+        QTest::newRow("one member of each row") << init_table_file("{k: 1}") << true;
+        QTest::newRow("empty rows") << init_table_file("{}") << false;
+    }
+
+    void rows_given_in_part_keep_their_other_members()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, k_given);
+        file_bench bench(nullptr);
+        value expected = bench.shown.tree().at("kline_1").at("init_table");
+        const value* first_row = &bench.shown.tree().at("kline_1").at("init_table").get_array()[0];
+        for (value& row : expected.get_array()) {
+            QCOMPARE(row.get_object().size(), std::size_t{3});
+            if (k_given)
+                row.at("k") = std::uint64_t{1};
+        }
+        bench.import_from(bench.write("rows.yml", text));
+        QCOMPARE(bench.dialogs.seen.size(), 1);
+        const value& rows = bench.shown.tree().at("kline_1").at("init_table");
+        QCOMPARE(as_yaml(rows), as_yaml(expected));
+        // The page's pointers into the rows stay valid.
+        QCOMPARE(&rows.get_array()[0], first_row);
     }
 
     void cancelled_dialogs_do_nothing()
