@@ -136,6 +136,26 @@ TEST_F(bootloader_restart, reports_a_chips_new_version_once_its_flash_was_valida
     EXPECT_EQ(byte_vector(after.begin() + 20, after.begin() + 24), (byte_vector{0x00, 0x00, 0x03, 0x02}));
 }
 
+TEST_F(bootloader_restart, counts_the_other_requests_from_its_bootloader_request_until_its_application_is_back)
+{
+    simulated_device device(profile());
+    device.receive(ask_components);
+    device.receive(command_packet(0xA0));
+    EXPECT_EQ(bootloader->requests_while_flashing(), 0u);
+
+    simulated_device in_bootloader(profile());
+    in_bootloader.receive(ask_app_versions);
+    in_bootloader.receive(command_packet(0xBC));
+    write_chip(in_bootloader);
+    in_bootloader.receive(extended_packet_of(start_application_id));
+    EXPECT_EQ(bootloader->requests_while_flashing(), 1u);
+
+    simulated_device again(profile());
+    again.receive(ask_components);
+    again.receive(ask_app_versions);
+    EXPECT_EQ(bootloader->requests_while_flashing(), 1u);
+}
+
 TEST(bootloader, a_chip_reports_the_version_it_was_told_else_its_devices_once_its_flash_is_complete)
 {
     constexpr std::uint32_t listed = 0x0100;
