@@ -3,6 +3,7 @@
 
 #include "app/application/application.hpp"
 #include "app/device_view/device_view.hpp"
+#include "app/devices/device_work.hpp"
 #include "app/devices/gui_component.hpp"
 #include "app/firmware/fw_manager.hpp"
 #include "app/navigation/page_viewer.hpp"
@@ -14,7 +15,6 @@
 #include "core/bootloader/bootloader_key_file.hpp"
 #include "core/firmware/fw_extract.hpp"
 #include "devsim/mobrel/sharing_service.hpp"
-#include "devsim/sim/reply_hold.hpp"
 #include "devsim/sim/simulated_device.hpp"
 #include "tests/app/pages/fw_page_fixtures.hpp"
 #include "tests/app/support/firmware_server.hpp"
@@ -24,6 +24,7 @@
 #include "tests/support/clock/leaping_clock.hpp"
 #include "tests/support/core/bootloader/toven3_flash_rig.hpp"
 #include "tests/support/core/firmware/package_writer.hpp"
+#include "tests/support/eventually.hpp"
 #include "tests/support/scoped_env.hpp"
 #include "tests/support/temp_folder.hpp"
 #include "zarorv/bootloader/bootloader_clock.hpp"
@@ -36,9 +37,12 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QThreadPool>
+#include <atomic>
 #include <fstream>
+#include <memory>
 #include <mutex>
-#include <tuple>
+#include <utility>
 
 using zar::core::fw_version;
 using zar::test_support::eventually_gui;
@@ -82,18 +86,14 @@ struct served_toven3 {
     zar::devsim::served_device served()
     {
         zar::devsim::served_device made{profile.serial,
-                                        [this](zar::devsim::byte_view bytes) { return hold.answer(current, bytes); }};
+                                        [this](zar::devsim::byte_view bytes) { return current.receive(bytes); }};
         made.restarted = [this] { return current.restarted(); };
         made.relink = [this] { current = zar::devsim::simulated_device(profile); };
-        made.take_late_sender = [this](std::function<void(zar::devsim::byte_view)> late) {
-            hold.send_through(std::move(late));
-        };
         return made;
     }
 
     zar::devsim::device_profile profile;
     zar::devsim::simulated_device current;
-    zar::devsim::reply_hold hold;
 };
 
 // Leaping clocks for the library's bootloader and reconnect waits.
@@ -126,23 +126,48 @@ struct toven3_behind_service {
     zar::devsim::sharing_service service{serving(device), 0};
 };
 
-// Picks a command by its code, or an extended command by its id.
-zar::devsim::reply_hold::matcher command(std::uint8_t code, std::optional<std::uint16_t> extended = std::nullopt)
+// The button `text` of the built page `name` of `view`, shown or not.
+QPushButton* page_button(zar::zel::device_view& view, const QString& name, const QString& text)
 {
-    return [code, extended](const zar::devsim::host_command& sent) {
-        const auto inner = zar::devsim::extended_of(sent);
-        return extended ? inner && inner->id == *extended : sent.command == code;
-    };
-}
-
-QPushButton* shown_button(QWidget* in, const QString& text)
-{
-    for (auto* button : in->findChildren<QPushButton*>()) {
-        if (button->text() == text && button->isVisible())
+    QWidget* page = view.viewer()->stack()->widget(view.viewer()->pages().value(name).index);
+    if (page == nullptr)
+        return nullptr;
+    for (auto* button : page->findChildren<QPushButton*>()) {
+        if (button->text() == text)
             return button;
     }
     return nullptr;
 }
+
+// Holds a flash of `window` at its first report, made on the flash's own thread once it is under
+// way, until opened.
+class flash_pause {
+public:
+    explicit flash_pause(main_window& window)
+    {
+        QObject::connect(
+            &window, &main_window::flash_status_change, &context,
+            [state = state](zarorv::Device::OpenStatusType, const QString&, std::optional<double>) {
+                if (!state->reached.exchange(true))
+                    zar::test_support::eventually([&] { return state->opened.load(); });
+            },
+            Qt::DirectConnection);
+    }
+    ~flash_pause() { open(); }
+    flash_pause(const flash_pause&) = delete;
+    flash_pause& operator=(const flash_pause&) = delete;
+
+    bool reached() const { return state->reached; }
+    void open() { state->opened = true; }
+
+private:
+    struct flags {
+        std::atomic<bool> reached = false;
+        std::atomic<bool> opened = false;
+    };
+    std::shared_ptr<flags> state = std::make_shared<flags>();
+    QObject context;
+};
 
 void write_key_file(const std::string& text)
 {
@@ -286,7 +311,6 @@ private slots:
     {
         toven3_behind_service session;
         gui_toven3_rig& rig = session.rig;
-        served_toven3& device = session.device;
         write_key_file(rig.key_text());
         zar::test_support::scripted_dialogs dialogs;
 
@@ -305,30 +329,54 @@ private slots:
                 QVERIFY(eventually_gui([&] { return !firmware_page_of(window)->busy(); }));
                 QVERIFY(firmware_page_of(window)->flash_button()->isEnabled());
 
-                // The pages' work waits for the device's answers when the flash is asked for; the
-                // clock's sync then reads the clock, and the Linux page asks again.
-                const std::uint16_t component_versions = 0x1A;
-                for (const auto& [page, button, held_request] :
-                     {std::tuple{"Info", "Sync RTC", command(0x50)},
-                      {"Info", "Refresh details", command(0xB7)},
-                      {"Linux", "Refresh details", command(0xF0, component_versions)}}) {
+                // Every page is built and idle; the Info page shows last, as showing it reads the clock.
+                for (const char* page : {"Linux Settings", "Info"}) {
                     view->select_page(page);
                     QVERIFY(settled(window));
-                    QPushButton* pressed = shown_button(view, button);
-                    QVERIFY2(pressed != nullptr, button);
-                    const std::size_t held = device.hold.held();
-                    device.hold.arm(held_request);
-                    pressed->click();
-                    QVERIFY2(eventually_gui([&] { return device.hold.held() == held + 1; }), button);
                 }
+
+                // The pages' work has its answers when the flash is asked for, but they wait for
+                // the GUI thread; the clock's sync comes last, and its answer reads the clock again.
+                // (The Linux page's button is pressed while the Info page shows, as a user does
+                // while a slow device answers.)
+                QThreadPool& pool = *QThreadPool::globalInstance();
+                for (const auto& [page, button] :
+                     {std::pair{"Linux Settings", "Refresh details"}, {"Info", "Copy Info"}, {"Info", "Sync RTC"}}) {
+                    QPushButton* pressed = page_button(*view, page, button);
+                    QVERIFY2(pressed != nullptr && pressed->isEnabled(), button);
+                    pressed->click();
+                    QVERIFY2(pool.waitForDone(zar::test_support::answer_wait_ms), button);
+                }
+
+                // The flash starts as the pages' work ends (device work turns idle). The GUI thread
+                // stays there until the flash has entered the bootloader and stands still at its
+                // first report, its link up, so work started from the answers that does not wait
+                // for the flash reaches the device under its flash, however the threads run. The
+                // flash goes on once that work has ended.
+                flash_pause paused(window);
+                QObject watch;
+                bool waited = false;
+                connect(&zar::zel::device_work::instance(), &zar::zel::device_work::idle, &watch, [&] {
+                    if (!std::exchange(waited, true))
+                        zar::test_support::eventually([&] { return paused.reached(); });
+                });
                 firmware_page_of(window)->flash_button()->click();
-                device.hold.release();
+                QVERIFY(eventually_gui([&] { return paused.reached(); }));
+                QVERIFY(pool.waitForDone(zar::test_support::answer_wait_ms));
+                paused.open();
                 QVERIFY(eventually_gui([&] { return !window.fw_loader()->isVisible(); }));
                 QVERIFY(settled(window));
                 QVERIFY(window.current_device() != nullptr && window.current_device()->is_open());
                 for (const QString& row : fw_rows(*firmware_page_of(window)))
                     QVERIFY2(row.endsWith("|2.3|2.3"), qPrintable(row));
                 QCOMPARE(rig.bootloader->requests_while_flashing(), std::size_t{0});
+                // No box told of a failure: the sync was taken, so its answer asked for the clock.
+                for (const auto& shown : dialogs.seen)
+                    QVERIFY2(shown.kind != "critical", qPrintable(shown.text));
+                // The clock's read, asked for during the flash, has run since.
+                QCOMPARE(view_of(*window.current_device()), view);
+                QPushButton* sync = page_button(*view, "Info", "Sync RTC");
+                QVERIFY(sync != nullptr && sync->isEnabled());
             },
             {"zar-zel"}, zar::zel::find_attached_devices);
     }
