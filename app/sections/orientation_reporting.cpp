@@ -1,5 +1,6 @@
 #include "app/sections/orientation_reporting.hpp"
 
+#include "app/editor/check_box_setting.hpp"
 #include "app/editor/value_path.hpp"
 
 namespace zar::zel {
