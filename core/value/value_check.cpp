@@ -91,8 +91,12 @@ std::optional<value_mismatch> check(const value& file, const value& tree, const 
         return mismatch(path, "expected a scalar, found a mapping");
     if (file.is_array())
         return mismatch(path, "expected a scalar, found a list");
-    if (const char* why = scalar_mismatch(file, tree))
+    if (const char* why = scalar_mismatch(file, tree)) {
+        // A number is named as the file gives it, so the user finds it there.
+        if (const auto number = number_text(file))
+            return mismatch(path, std::string(why) + ", found " + *number);
         return mismatch(path, why);
+    }
     return std::nullopt;
 }
 

@@ -184,7 +184,7 @@ const char* const offset_row = "ISO15765-2/IFS Shift Register (μs)";
 const char* const tdc_field = "dwcan_1.tdc";
 const char* const tdc_row = "DW CAN 01/TDC";
 const char* const boot_field = "enable_network_on_boot";
-const char* const tdc_refusal = "dwcan_1.tdc: expected an unsigned number";
+const char* const tdc_refusal = "dwcan_1.tdc: expected an unsigned number, found -1";
 
 const number_case number_cases[] = {
     {"signed, negative after a read", offset_field, "read", "", offset_row, "-5", "", "signed -5"},
@@ -340,9 +340,9 @@ private slots:
         QTest::newRow("short list") << QByteArray("kline_1: {init_table: [{time_ms: 1}]}\n")
                                     << "kline_1.init_table: expected a list of 16 elements, found 1";
         QTest::newRow("-1 for unsigned") << QByteArray("dwcan_1: {tdc: -1}\n")
-                                         << "dwcan_1.tdc: expected an unsigned number";
+                                         << "dwcan_1.tdc: expected an unsigned number, found -1";
         QTest::newRow("number for a label")
-            << QByteArray("dwcan_1: {baud_rate: 500000}\n") << "dwcan_1.baud_rate: expected a text";
+            << QByteArray("dwcan_1: {baud_rate: 500000}\n") << "dwcan_1.baud_rate: expected a text, found 500000";
         QTest::newRow("no shared key") << QByteArray("sfp_profile: {speed: fast}\nlanes: 4\n")
                                        << "the file holds no settings of this device";
     }
