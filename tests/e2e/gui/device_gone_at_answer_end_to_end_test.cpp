@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -117,6 +119,12 @@ std::vector<page_work> works_of(const QStringList& pages, bool component_list)
     return works;
 }
 
+// The page and the button of a work, as "Info Sync RTC".
+std::string key_of(const page_work& work)
+{
+    return work.button != nullptr ? std::string(work.page) + " " + work.button : std::string(work.page);
+}
+
 QPushButton* shown_button(zar::zel::device_view* view, const char* text)
 {
     for (auto* button : view->findChildren<QPushButton*>()) {
@@ -158,45 +166,81 @@ private slots:
             return found;
         };
 
+        // How often each kind of work has met its device's going. Each model meets it at the end of
+        // every kind of work no model met before, else of the kind met least often.
+        std::map<std::string, int> met;
+        const auto rounds_of = [&met](const std::vector<page_work>& works) {
+            std::vector<page_work> rounds;
+            std::copy_if(works.begin(), works.end(), std::back_inserter(rounds),
+                         [&](const page_work& work) { return !met.contains(key_of(work)); });
+            if (rounds.empty())
+                rounds.push_back(*std::min_element(works.begin(), works.end(), [&](const auto& a, const auto& b) {
+                    return met[key_of(a)] < met[key_of(b)];
+                }));
+            return rounds;
+        };
         const int code = zar::test_support::run_with(
             [&](main_window& window) {
                 QVERIFY(eventually_gui([&] { return window.selector()->count() == int(models.size()); }));
                 for (const auto& [model, serial, product] : models) {
                     const QString description = QString(product) + " " + serial;
                     zar::devsim::reply_hold& hold = served.hold(serial);
-                    zar::zel::device_view* view = zar::test_support::connect_listed(window, description);
-                    QVERIFY2(view != nullptr, qPrintable(description));
-                    // Every page's work waits for the device's answer at once.
-                    for (const page_work& work : works_of(view->viewer()->pages().keys(),
-                                                          !served.device(serial).profile().components.empty())) {
-                        const QString step = description + ": " + work.page + " " + (work.button ? work.button : "");
+                    const bool component_list = !served.device(serial).profile().components.empty();
+                    std::vector<page_work> rounds;
+                    // A round: connected, the work runs, the device goes as it ends, and it is
+                    // plugged in again for the next round.
+                    for (std::size_t round = 0; round == 0 || round < rounds.size(); ++round) {
+                        if (round > 0) {
+                            unplugged.erase(serial);
+                            window.refresh_devices();
+                            QVERIFY2(eventually_gui([&] { return window.selector()->findText(description) >= 0; }),
+                                     qPrintable(description));
+                        }
+                        zar::zel::device_view* view = zar::test_support::connect_listed(window, description);
+                        QVERIFY2(view != nullptr, qPrintable(description));
+                        if (round == 0)
+                            rounds = rounds_of(works_of(view->viewer()->pages().keys(), component_list));
+                        const page_work& work = rounds[round];
+                        const QString step = description + ": " + QString::fromStdString(key_of(work));
+                        ++met[key_of(work)];
                         const std::size_t held = hold.held();
+                        const qsizetype boxes_before = dialogs.seen.size();
+                        QPushButton* button = nullptr;
                         if (work.button != nullptr) {
                             view->select_page(work.page);
-                            QPushButton* button = shown_button(view, work.button);
+                            button = shown_button(view, work.button);
                             QVERIFY2(eventually_gui([&] { return button != nullptr && button->isEnabled(); }),
                                      qPrintable(step));
                             dialogs.answers = work.answers;
-                            hold.arm(work.held);
-                            button->click();
-                        } else {
-                            hold.arm(work.held);
-                            view->select_page(work.page);
                         }
+                        // Unplugged while the work runs, in the same turn of the event loop, so the
+                        // refresh that finds it gone waits for the work's end however slowly the
+                        // machine runs.
+                        hold.arm(work.held);
+                        if (button != nullptr)
+                            button->click();
+                        else
+                            view->select_page(work.page);
+                        QVERIFY2(zar::zel::device_work::instance().running(), qPrintable(step));
+                        unplugged.insert(serial);
+                        window.refresh_devices();
                         QVERIFY2(eventually_gui([&] { return hold.held() == held + 1; }), qPrintable(step));
+                        hold.release();
+                        QVERIFY2(eventually_gui([&] { return window.selector()->findText(description) < 0; }),
+                                 qPrintable(step));
+                        QVERIFY2(settled(window), qPrintable(step));
+                        // A page may still put up a box it had queued before the detach.
+                        QVERIFY2(std::any_of(dialogs.seen.begin() + boxes_before, dialogs.seen.end(),
+                                             [&](const auto& box) {
+                                                 return box.text == description + " can no longer be found";
+                                             }),
+                                 qPrintable(step));
                     }
-
-                    // Unplugged while the pages wait: the refresh that finds it gone waits for their
-                    // work, whose answers then come.
-                    unplugged.insert(serial);
-                    window.refresh_devices();
-                    hold.release();
-                    QVERIFY2(eventually_gui([&] { return window.selector()->findText(description) < 0; }),
-                             qPrintable(description));
-                    QVERIFY2(settled(window), qPrintable(description));
-                    QVERIFY(!dialogs.seen.isEmpty());
-                    QCOMPARE(dialogs.seen.back().text, description + " can no longer be found");
                 }
+                for (const char* kind : {"Info Refresh details", "Info Sync RTC", "Firmware",
+                                         "Storage Disk Update Config", "Linux Settings Refresh details",
+                                         "Manager Configuration Refresh Manager Info", "wBMS ACL Update ACL"})
+                    QVERIFY2(met.contains(kind), kind);
             },
             {"zar-zel"}, discovery);
         QCOMPARE(code, 0);
