@@ -7,24 +7,9 @@
 
 #include <QLayout>
 #include <QWidget>
-#include <algorithm>
-#include <string>
 
 namespace zar::zel {
 namespace {
-
-// The member at a dotted path of keys below `v`, `v` itself for an empty path; null when missing.
-const core::value* find_member(const core::value& v, const std::string& path)
-{
-    const core::value* node = &v;
-    std::size_t begin = 0;
-    while (node != nullptr && begin < path.size()) {
-        const std::size_t dot = std::min(path.find('.', begin), path.size());
-        node = node->is_object() ? node->find(path.substr(begin, dot - begin)) : nullptr;
-        begin = dot + 1;
-    }
-    return node;
-}
 
 core::value* private_value(generic_setting::value_type type)
 {
@@ -120,20 +105,6 @@ void generic_setting::rebuild()
 std::vector<field_limit> generic_setting::limits() const
 {
     return {};
-}
-
-std::optional<core::value_mismatch> generic_setting::refusal(const core::value& candidate) const
-{
-    for (const field_limit& limit : limits()) {
-        if (limit.field != value.get())
-            continue;
-        const core::value* member = find_member(candidate, limit.member);
-        if (member == nullptr)
-            continue;
-        if (auto why = core::outside_range(*member, limit.range))
-            return core::value_mismatch{limit.member, std::move(*why)};
-    }
-    return std::nullopt;
 }
 
 QWidget* generic_setting::init(QWidget* parent)

@@ -2,7 +2,6 @@
 
 #include "app/editor/field_limit.hpp"
 #include "core/value/value.hpp"
-#include "core/value/value_check.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -58,9 +57,6 @@ public:
     // yet: a node whose rows come only with its widgets names its rows' limits here. The check of an
     // imported file judges every number it changes by them.
     virtual std::vector<field_limit> limits() const;
-    // Why this node would not take `candidate` in place of its value: the first number beyond one of
-    // its limits on its own value, with the member below the node it concerns; nothing when it would.
-    std::optional<core::value_mismatch> refusal(const core::value& candidate) const;
 
     // Every widget edit goes through here; ignored while the node's own refresh loads its widget.
     void set_value(const core::value& v);

@@ -502,7 +502,7 @@ private slots:
         QVERIFY(section != nullptr);
         auto* row = static_cast<zar::zel::iso15765_offset*>(section->children.front().get());
         // An unsigned field refuses a negative shift on import.
-        QCOMPARE(row->refusal(zar::core::value(std::int64_t{-1})).has_value(), unsigned_offset);
+        QCOMPARE(zar::test_support::refusal(*row, zar::core::value(std::int64_t{-1})).has_value(), unsigned_offset);
     }
 
     void always_shown_sections_open_over_missing_fields_data()
@@ -540,3 +540,4 @@ private slots:
 
 ZAR_QTEST(logger_pages_test)
 #include "logger_pages_test.moc"
+#include "tests/app/support/setting_lookup.hpp"

@@ -140,8 +140,8 @@ private slots:
         edit->clear();
         QTest::keyClicks(edit, "32");
         QCOMPARE(shown.record.at("upstream_channel_offset"), u(3));
-        QVERIFY(find_setting(shown.form.get(), {upstream})->refusal(u(32)).has_value());
-        QVERIFY(!find_setting(shown.form.get(), {upstream})->refusal(u(31)).has_value());
+        QVERIFY(zar::test_support::refusal(*find_setting(shown.form.get(), {upstream}), u(32)).has_value());
+        QVERIFY(!zar::test_support::refusal(*find_setting(shown.form.get(), {upstream}), u(31)).has_value());
     }
 
     // The layout takes any byte; showing it changes nothing until the user picks a number.

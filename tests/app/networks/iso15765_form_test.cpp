@@ -65,8 +65,8 @@ private slots:
         QCOMPARE(row->edit->text(), QString("12"));
         row->edit->setText("1563");
         QCOMPARE(field, u(1563));
-        QVERIFY(row->refusal(s(-1563)).has_value());
-        QVERIFY(!row->refusal(u(0)).has_value());
+        QVERIFY(zar::test_support::refusal(*row, s(-1563)).has_value());
+        QVERIFY(!zar::test_support::refusal(*row, u(0)).has_value());
         QVERIFY(row->description.ends_with("Range: [0, 1563]"));
     }
 
@@ -188,3 +188,4 @@ private slots:
 
 ZAR_QTEST(iso15765_form_test)
 #include "iso15765_form_test.moc"
+#include "tests/app/support/setting_lookup.hpp"

@@ -178,8 +178,8 @@ private slots:
         QTest::keyClicks(edit, "65535");
         QCOMPARE(shown.record.at("temperature_interval_ms"), u(65535));
         zar::zel::generic_setting* interval = shown.setting("Temperature Reporting", "Interval (ms)");
-        QVERIFY(interval->refusal(u(65536)).has_value());
-        QVERIFY(!interval->refusal(u(65535)).has_value());
+        QVERIFY(zar::test_support::refusal(*interval, u(65536)).has_value());
+        QVERIFY(!zar::test_support::refusal(*interval, u(65535)).has_value());
     }
 
     // As on a model whose layout has no `reporting` record: the page opens over private values.

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 class QLineEdit;
@@ -28,5 +29,9 @@ QLineEdit* line_edit_of(QWidget* widget);
 
 // The ids of the node's children, in order.
 QStringList child_ids(const zar::zel::generic_setting& node);
+
+// Why `node` would not take `candidate` in place of its value: the first number beyond one of the
+// limits its form puts on its own value, such as "300 is outside 0 to 255"; nothing when it would.
+std::optional<std::string> refusal(const zar::zel::generic_setting& node, const zar::core::value& candidate);
 
 } // namespace zar::test_support
