@@ -24,8 +24,9 @@ constexpr size_t serialSize = 16;
 constexpr size_t nameSize = 32;
 constexpr size_t devicePacketSize = 1 + 4 + serialSize + nameSize;
 constexpr size_t largestPacket = 256;
-// A listing that the simulator does not answer within this long is given up.
-constexpr int listingTimeoutMs = 2000;
+// An answer that the simulator does not give within this long is given up, as is a request it
+// leaves no room for: a simulator that stops answering fails what waits on it.
+constexpr int answerTimeoutMs = 2000;
 
 using Packet = std::vector<uint8_t>;
 
@@ -44,19 +45,25 @@ UniqueFd connectTo(const std::string& socketPath)
     return fd;
 }
 
-bool sendPacket(int fd, const Packet& packet)
+bool socketReady(int fd, short events, int timeoutMs)
 {
-    return ::send(fd, packet.data(), packet.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(packet.size());
+    pollfd wait{fd, events, 0};
+    int result = 0;
+    while ((result = ::poll(&wait, 1, timeoutMs)) < 0 && errno == EINTR) {
+    }
+    return result > 0;
 }
 
-// One packet, or nothing on a closed connection, an error or `timeoutMs` (negative: no limit).
+bool sendPacket(int fd, const Packet& packet)
+{
+    return socketReady(fd, POLLOUT, answerTimeoutMs) &&
+           ::send(fd, packet.data(), packet.size(), MSG_NOSIGNAL | MSG_DONTWAIT) == static_cast<ssize_t>(packet.size());
+}
+
+// One packet, or nothing on a closed connection, an error or `timeoutMs`.
 std::optional<Packet> receivePacket(int fd, int timeoutMs)
 {
-    pollfd wait{fd, POLLIN, 0};
-    int ready = 0;
-    while ((ready = ::poll(&wait, 1, timeoutMs)) < 0 && errno == EINTR) {
-    }
-    if (ready <= 0)
+    if (!socketReady(fd, POLLIN, timeoutMs))
         return std::nullopt;
     std::array<uint8_t, largestPacket> buffer{};
     const ssize_t got = ::recv(fd, buffer.data(), buffer.size(), 0);
@@ -139,10 +146,10 @@ private:
         return dxx_system_error;
     }
 
-    // Reads one packet: an input report is queued; false on anything that breaks the connection.
+    // Reads the packet waiting: an input report is queued; false on anything that breaks the connection.
     bool takeOne(Packet* reply = nullptr)
     {
-        const auto packet = receivePacket(socket.get(), -1);
+        const auto packet = receivePacket(socket.get(), 0);
         if (!packet)
             return false;
         const char kind = static_cast<char>((*packet)[0]);
@@ -164,13 +171,21 @@ private:
         std::lock_guard guard(receiving);
         if (!sendPacket(socket.get(), request))
             return std::nullopt;
+        const DxxDeadline deadline(answerTimeoutMs);
         Packet reply;
         while (reply.empty()) {
-            if (!takeOne(&reply))
+            short revents = 0;
+            if (waitReady(socket.get(), POLLIN, wakeEvent, revents, deadline.remainingMs()) != Readiness::Ready ||
+                !takeOne(&reply)) {
+                giveUp();
                 return std::nullopt;
+            }
         }
         return reply;
     }
+
+    // An answer that came late would be taken for the next request's: the connection is done with.
+    void giveUp() { ::shutdown(socket.get(), SHUT_RDWR); }
 
     UniqueFd socket;
     WakeEvent wakeEvent;
@@ -180,18 +195,22 @@ private:
 
 } // namespace
 
-std::vector<DxxInterface> hidSocketInterfaces(const std::string& socketPath)
+std::optional<std::vector<DxxInterface>> hidSocketInterfaces(const std::string& socketPath)
 {
     std::vector<DxxInterface> found;
     const UniqueFd fd = connectTo(socketPath);
-    if (!fd || !sendPacket(fd.get(), Packet{'L'}))
+    if (!fd)
         return found;
+    if (!sendPacket(fd.get(), Packet{'L'}))
+        return std::nullopt;
     for (;;) {
-        const auto packet = receivePacket(fd.get(), listingTimeoutMs);
-        if (!packet || (*packet)[0] == 'E')
+        const auto packet = receivePacket(fd.get(), answerTimeoutMs);
+        if (!packet)
+            return std::nullopt;
+        if ((*packet)[0] == 'E')
             break;
         if ((*packet)[0] != 'D' || packet->size() != devicePacketSize)
-            return {};
+            return std::nullopt;
         DxxInterface interface;
         interface.vid = static_cast<uint16_t>((*packet)[1] | ((*packet)[2] << 8));
         interface.pid = static_cast<uint16_t>((*packet)[3] | ((*packet)[4] << 8));
@@ -211,7 +230,7 @@ std::unique_ptr<DxxChannel> openHidSocketChannel(const std::string& socketPath, 
         return nullptr;
     Packet open{'O'};
     open.insert(open.end(), path.begin() + static_cast<std::ptrdiff_t>(prefix.size()), path.end());
-    const auto reply = sendPacket(fd.get(), open) ? receivePacket(fd.get(), listingTimeoutMs) : std::nullopt;
+    const auto reply = sendPacket(fd.get(), open) ? receivePacket(fd.get(), answerTimeoutMs) : std::nullopt;
     if (!reply || reply->size() != 1 || (*reply)[0] != 'K') {
         errno = ENOENT;
         return nullptr;

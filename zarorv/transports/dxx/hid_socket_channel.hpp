@@ -14,8 +14,9 @@ inline constexpr const char* hidSocketPrefix = "hidsim:";
 // The environment variable naming the socket; unset, nothing is listed.
 inline constexpr const char* hidSocketVariable = "ZAR_HID_SIM_SOCKET";
 
-// The devices served at `socketPath`; empty when it cannot be asked.
-std::vector<DxxInterface> hidSocketInterfaces(const std::string& socketPath);
+// The devices served at `socketPath`: none when nothing serves there, nothing at all when the
+// simulator there does not answer the listing whole.
+std::optional<std::vector<DxxInterface>> hidSocketInterfaces(const std::string& socketPath);
 // Null, errno telling why, when the device cannot be opened.
 std::unique_ptr<DxxChannel> openHidSocketChannel(const std::string& socketPath, const std::string& path);
 

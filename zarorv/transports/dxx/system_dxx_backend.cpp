@@ -58,7 +58,9 @@ std::optional<std::vector<DxxInterface>> SystemDxxBackend::interfaces()
     // Read at every listing, so a simulator started later is found.
     if (const char* socketPath = std::getenv(hidSocketVariable); socketPath != nullptr && *socketPath != '\0') {
         auto simulated = hidSocketInterfaces(socketPath);
-        found->insert(found->end(), simulated.begin(), simulated.end());
+        if (!simulated)
+            return std::nullopt;
+        found->insert(found->end(), simulated->begin(), simulated->end());
     }
     return found;
 }
