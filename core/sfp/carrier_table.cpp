@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 
 namespace zar::core {
 namespace {
@@ -48,7 +49,8 @@ std::vector<std::pair<std::string, std::shared_ptr<kapposfp_handle>>> refresh_ca
             for (auto& entry : table)
                 dropped.push_back(std::move(entry.second));
             table.clear();
-            return {};
+            // Nothing is known of the modules then: the search fails rather than find none.
+            throw std::runtime_error("the USB-HID devices could not be listed");
         }
         std::set<std::string> seen;
         for (size_t i = 0; i < count; ++i) {

@@ -1,6 +1,8 @@
 #include "core/sfp/carrier_table.hpp"
 #include "tests/core/sfp/sfp_bridge_fixture.hpp"
 
+#include <stdexcept>
+
 namespace zar::core {
 namespace {
 
@@ -36,11 +38,11 @@ TEST_F(carrier_table_test, CarriersComeInSerialOrderAndAnUnpluggedOneGoes)
     EXPECT_EQ(find_carrier("KS0000"), nullptr);
 }
 
-TEST_F(carrier_table_test, AFailedListingEmptiesTheTable)
+TEST_F(carrier_table_test, AFailedListingEmptiesTheTableAndFails)
 {
     ASSERT_EQ(refresh_carriers().size(), 1u);
     backend->fail_listing(true);
-    EXPECT_TRUE(refresh_carriers().empty());
+    EXPECT_THROW(refresh_carriers(), std::runtime_error);
     EXPECT_EQ(find_carrier("KS0001"), nullptr);
 }
 
