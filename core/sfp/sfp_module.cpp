@@ -55,6 +55,7 @@ void sfp_module::fail(const char* message) const
 
 std::shared_ptr<i2c_comm> sfp_module::bus()
 {
+    const std::lock_guard guard(bus_lock_);
     if (auto held = bus_.lock())
         return held;
     if (carrier_serial_.empty())

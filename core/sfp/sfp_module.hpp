@@ -101,6 +101,9 @@ private:
     void open();
     void fail(const char* message) const;
 
+    // Taken on a worker by an operation and on the GUI thread by is_open, and replaced there once
+    // the carrier is found again.
+    std::mutex bus_lock_;
     std::weak_ptr<i2c_comm> bus_;
     event_manager* events_;
     std::uint8_t slot_;

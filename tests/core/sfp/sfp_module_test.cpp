@@ -1,8 +1,10 @@
+#include "core/sfp/carrier_table.hpp"
 #include "core/sfp/ft260_handle.hpp"
 #include "core/sfp/sfp_module.hpp"
 #include "tests/core/sfp/sfp_carrier_fixture.hpp"
 
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace zar::core {
 namespace {
@@ -319,6 +321,28 @@ TEST_F(sfp_module_test, AModuleOutlivingItsBusFailsQuietlyButItsPinsSaySo)
     bool present = false;
     EXPECT_FALSE(module->is_present(present));
     EXPECT_EQ(errors(), strings{"Could not determine if SFP connected"});
+}
+
+TEST_F(sfp_module_test, AModuleFindsItsCarrierAgainWhileTwoThreadsUseIt)
+{
+    put(1, "sfp-km-a", "SA0001");
+    carrier.reset();
+    auto first = refresh_carriers();
+    ASSERT_EQ(first.size(), 1u);
+    sfp_module module(first[0].second, &events, 1, "KS0001");
+    ASSERT_TRUE(module.valid());
+    first.clear();
+    release_carriers();
+    ASSERT_EQ(refresh_carriers().size(), 1u);
+    // An operation on a worker and the window's look at the module both find the new handle.
+    std::thread worker([&module] {
+        for (int i = 0; i < 20; ++i)
+            EXPECT_TRUE(module.hold());
+    });
+    for (int i = 0; i < 20; ++i)
+        EXPECT_TRUE(module.is_open());
+    worker.join();
+    release_carriers();
 }
 
 } // namespace
