@@ -22,6 +22,10 @@ constexpr std::uint8_t system_i2c_clock = 0x22;
 constexpr std::uint8_t system_gpioa_function = 0x08;
 constexpr std::uint8_t system_interrupt = 0x05;
 
+constexpr std::uint8_t status_controller_busy = 0x01;
+// The error flag, an unacknowledged address or data byte, lost arbitration.
+constexpr std::uint8_t status_failed = 0x1E;
+
 constexpr std::size_t chunk_limit = 60;
 // Replies hold the report id and the bytes read from them: the status byte, or two pin groups'
 // values and directions.
@@ -136,7 +140,21 @@ bool ft260_handle::write_unlocked(std::uint8_t address, std::span<const std::uin
             return false;
         sent += length;
     }
-    return true;
+    return total == 0 || acknowledged(std::chrono::steady_clock::now() + read_base);
+}
+
+// The bridge takes a write report whatever the bus then does: only its I2C status tells whether the
+// device acknowledged the transaction.
+bool ft260_handle::acknowledged(std::chrono::steady_clock::time_point deadline)
+{
+    do {
+        report in{report_i2c_status};
+        if (!get_feature(in, status_reply_size))
+            return false;
+        if ((in[1] & status_controller_busy) == 0)
+            return (in[1] & status_failed) == 0;
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
 }
 
 bool ft260_handle::read(std::uint8_t address, std::span<std::uint8_t> in)
@@ -194,7 +212,7 @@ bool ft260_handle::status(bool& busy)
     report in{report_i2c_status};
     if (!get_feature(in, status_reply_size))
         return false;
-    busy = (in[1] & 0x01) != 0;
+    busy = (in[1] & status_controller_busy) != 0;
     return true;
 }
 

@@ -15,7 +15,8 @@ namespace zar::core {
 // feature reports. Every operation holds the handle's mutex for its whole duration.
 class ft260_handle : public i2c_comm {
 public:
-    // A whole read waits `read_base` plus 1 ms per byte asked for, then fails.
+    // A whole read waits `read_base` plus 1 ms per byte asked for, then fails; a write waits as long
+    // for the bus to finish it.
     static constexpr std::chrono::milliseconds default_read_base{1000};
 
     // Opens the device at once; is_open tells whether that worked.
@@ -45,6 +46,8 @@ private:
 
     bool write_unlocked(std::uint8_t address, std::span<const std::uint8_t> head, std::span<const std::uint8_t> data);
     bool read_unlocked(std::uint8_t address, std::span<std::uint8_t> in);
+    // Waits for the controller to finish the transaction; false when the bus refused it.
+    bool acknowledged(std::chrono::steady_clock::time_point deadline);
     bool send(const report& out, int feature);
     // Fails on a reply shorter than the `needed` bytes the caller reads.
     bool get_feature(report& in, std::size_t needed);

@@ -74,7 +74,9 @@ bool kapposfp_handle::select_slot(std::uint8_t slot)
     // A failed switch may have left the bus on either slot: the next hold switches again.
     current_slot = 0;
     const std::array<std::uint8_t, 1> data{slot};
-    if (!write(switch_address, {}, data))
+    // A switch may take the write and keep its channel: only what it reads back counts.
+    std::array<std::uint8_t, 1> channel{};
+    if (!write(switch_address, {}, data) || !read(switch_address, channel) || channel != data)
         return false;
     current_slot = slot;
     return true;

@@ -65,7 +65,7 @@ public:
     // transfer of the operation go under the hold, so no other slot's operation comes between. Taken
     // again on the same thread it nests. `selected` tells whether the bus reached the slot.
     std::unique_lock<std::recursive_mutex> hold_slot(std::uint8_t slot, bool& selected);
-    // Switches the bus to slot 1 or 2.
+    // Switches the bus to slot 1 or 2; the slot counts as selected once the switch reads it back.
     bool select_slot(std::uint8_t slot);
     // Light codes are three bits; 0 is dark.
     bool set_light(std::uint8_t code);

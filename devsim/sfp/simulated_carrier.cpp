@@ -18,6 +18,10 @@ constexpr std::uint8_t condition_start = 0x02;
 constexpr std::uint8_t condition_stop = 0x04;
 constexpr std::size_t chunk_limit = 60;
 constexpr std::uint8_t expander_port = 0x09;
+constexpr std::uint8_t status_idle = 0x20;
+constexpr std::uint8_t status_busy = 0x01;
+// Error, and the address went unacknowledged.
+constexpr std::uint8_t status_refused = 0x06;
 
 // Bridge pins: 0-5 GPIO0-5, 6-13 GPIOA-H.
 constexpr int presence_pin[] = {9, 12};
@@ -54,7 +58,9 @@ std::vector<hid_report> simulated_carrier::output_report(byte_view report)
     const std::uint8_t condition = report[2];
     if (report[0] == report_i2c_read) {
         const std::size_t count = report[3] | (report[4] << 8);
-        const auto answers = answer(bus_read(address, count), count);
+        const auto data = bus_read(address, count);
+        refused = !data;
+        const auto answers = answer(data, count);
         if (holding && address != expander_address && address != switch_address) {
             ++waiting;
             released.wait(guard, [this] { return !holding; });
@@ -74,7 +80,7 @@ std::vector<hid_report> simulated_carrier::output_report(byte_view report)
     const byte_view chunk = report.subspan(4, length);
     write_bytes.insert(write_bytes.end(), chunk.begin(), chunk.end());
     if ((condition & condition_stop) != 0 && write_address) {
-        bus_write(*write_address, write_bytes);
+        refused = !bus_write(*write_address, write_bytes);
         write_address.reset();
     }
     return out;
@@ -121,9 +127,10 @@ bool simulated_carrier::bus_write(std::uint8_t address, byte_view bytes)
     }
     log({address, false, byte_vector(bytes.begin(), bytes.end()), 0});
     if (address == switch_address) {
-        if (bytes.size() != 1)
+        if (bytes.size() != 1 || faults.switch_refuses)
             return false;
-        slot_switch = bytes[0];
+        if (!faults.switch_ignores)
+            slot_switch = bytes[0];
         return true;
     }
     const auto& slot = slot_switch == 1 || slot_switch == 2 ? slot_states[slot_switch - 1u].module : nullptr;
@@ -154,7 +161,7 @@ std::optional<byte_vector> simulated_carrier::get_feature(std::uint8_t id)
     hid_report report{};
     report[0] = id;
     if (id == report_i2c_status)
-        report[1] = faults.busy ? 0x01 : 0x20;
+        report[1] = faults.busy ? status_busy : static_cast<std::uint8_t>(status_idle | (refused ? status_refused : 0));
     else if (id == report_gpio && !faults.gpio_fails)
         report = gpio_locked();
     else

@@ -28,6 +28,8 @@ struct sfp_carrier_faults {
     bool late_reads = false;        // answers come only after the host's next output report, ahead of its own
     bool flood = false;             // the bridge keeps sending input reports of another id, unasked
     std::size_t short_features = 0; // when not 0, feature reports come back cut to this many bytes
+    bool switch_refuses = false;    // the slot switch acknowledges no write and keeps its channel
+    bool switch_ignores = false;    // the slot switch acknowledges writes but keeps its channel
 };
 
 // One I2C transaction the carrier's bus carried to a module or the slot switch.
@@ -104,6 +106,8 @@ private:
     std::array<slot_state, 2> slot_states;
     sfp_carrier_faults faults;
     std::uint8_t slot_switch = 0;
+    // The last transaction was not acknowledged: the I2C status shows an error until the next one.
+    bool refused = false;
     std::array<std::uint8_t, 11> expander{0xFF};
     std::uint8_t expander_pointer = 0;
     // GPIO0-5 values and directions, GPIOA-H values and directions.

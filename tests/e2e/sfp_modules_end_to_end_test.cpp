@@ -9,6 +9,7 @@
 #include "core/sfp/sfp_tables.hpp"
 #include "devsim/sfp/hid_socket_server.hpp"
 #include "devsim/sfp/sfp_model.hpp"
+#include "tests/core/device/log_recorder.hpp"
 #include "tests/e2e/devsim_process.hpp"
 #include "tests/e2e/sfp_hid_socket.hpp"
 #include "tests/support/core/firmware/package_writer.hpp"
@@ -324,6 +325,46 @@ TEST_F(sfp_two_slots_end_to_end, EveryOperationOfAModuleReachesItsOwnSlot)
     ASSERT_EQ(versions.size(), 1u);
     EXPECT_EQ(versions[0].version.minor, 9);
 }
+
+struct refusing_switch_case {
+    const char* name;
+    devsim::sfp_carrier_faults faults;
+};
+
+class sfp_refusing_switch_end_to_end : public sfp_two_slots_end_to_end,
+                                       public ::testing::WithParamInterface<refusing_switch_case> {};
+
+// A switch that keeps slot 1's channel leaves slot 2's module out of reach: its operations fail and
+// say why, nothing meant for it reaches slot 1's module, and it is reached again once the switch obeys.
+TEST_P(sfp_refusing_switch_end_to_end, NothingMeantForTheOtherSlotReachesTheModuleOnTheBus)
+{
+    core::device_tests::log_recorder log{events};
+    auto& second_info = component_of<core::hardware_info>(*second, component_type::hardware_info);
+    ASSERT_EQ(component_of<core::hardware_info>(*first, component_type::hardware_info).tables(), own_tables(*in_first));
+    const auto first_settings = in_first->state().settings;
+    const auto second_settings = in_second->state().settings;
+    carrier->set_faults(GetParam().faults);
+
+    EXPECT_EQ(second_info.tables(), (core::hardware_info::sections{{"SFP", {}}}));
+    auto& block = component_of<core::settings>(*second, component_type::settings);
+    block.get()->at("phy").at("link_mode") = "Auto";
+    EXPECT_FALSE(block.apply(false));
+    EXPECT_EQ(in_first->state().settings, first_settings);
+    EXPECT_EQ(in_second->state().settings, second_settings);
+    EXPECT_EQ(carrier->selected_slot(), 1);
+    const auto errors = log.at_level(core::event_level::error);
+    EXPECT_FALSE(errors.empty());
+    EXPECT_TRUE(std::all_of(errors.begin(), errors.end(),
+                            [](const std::string& line) { return line == "Could not update Kappo-SFP slot"; }));
+
+    carrier->set_faults({});
+    EXPECT_EQ(second_info.tables(), own_tables(*in_second));
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, sfp_refusing_switch_end_to_end,
+                         ::testing::Values(refusing_switch_case{"Unacknowledged", {.switch_refuses = true}},
+                                           refusing_switch_case{"AcknowledgedButIgnored", {.switch_ignores = true}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(sfp_zar_devsim_end_to_end, TheProgramsModulesAreFoundOpenedAndWritten)
 {

@@ -2,6 +2,7 @@
 #include "devsim/sfp/sfp_model.hpp"
 #include "tests/core/sfp/sfp_bridge_fixture.hpp"
 
+#include <algorithm>
 #include <future>
 #include <numeric>
 #include <vector>
@@ -45,6 +46,11 @@ class ft260_write_table : public ft260_handle_test, public ::testing::WithParamI
 
 TEST_P(ft260_write_table, CutsTheTransactionIntoChunksWithTheirConditions)
 {
+    // An EEPROM that takes writes of any length.
+    sim->put(1, std::make_shared<devsim::simulated_sfp_module>(devsim::byte_vector(256), devsim::byte_vector(256)));
+    const bytes slot{1};
+    ASSERT_TRUE(bridge.write(0x70, {}, slot));
+    served.clear_exchanges();
     const write_case& c = GetParam();
     const bytes all = counting(c.head + c.data);
     ASSERT_TRUE(bridge.write(0x50, std::span(all).first(c.head), std::span(all).subspan(c.head)));
@@ -54,10 +60,12 @@ TEST_P(ft260_write_table, CutsTheTransactionIntoChunksWithTheirConditions)
     // The bytes reach the bus whole, head first, even where a chunk spans head and data.
     bytes carried;
     for (const auto& sent : served.exchanges())
-        carried.insert(carried.end(), sent.report.begin() + 4, sent.report.begin() + 4 + sent.report[3]);
+        if (sent.kind == 'W')
+            carried.insert(carried.end(), sent.report.begin() + 4, sent.report.begin() + 4 + sent.report[3]);
     carried.resize(all.size());
     EXPECT_EQ(carried, all);
     EXPECT_EQ(served.exchanges()[0].report[1], 0x50);
+    EXPECT_EQ(sim->module(1)->state().identification[all[0]], all[1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ft260_write_table,
@@ -81,6 +89,27 @@ TEST_F(ft260_handle_test, ReadsAReplySplitOverReportsWhole)
     EXPECT_EQ(table, module->state().identification);
     const auto sent = served.exchanges();
     EXPECT_EQ(sent.back(), (hid_exchange{'W', {0xC2, 0x50, 0x06, 0x00, 0x01}}));
+}
+
+// The bridge takes every write report; what the bus did is seen only in its status.
+TEST_F(ft260_handle_test, AWriteTheBusRefusesFails)
+{
+    const bytes offset{0};
+    EXPECT_FALSE(bridge.write(0x50, {}, offset)); // slot 1 is empty: nothing acknowledges
+    bytes table(1);
+    EXPECT_FALSE(bridge.write_read(0x50, offset, table));
+    // The read half is not tried after a refused write.
+    const auto sent = served.exchanges();
+    EXPECT_TRUE(std::none_of(sent.begin(), sent.end(), [](const hid_exchange& one) { return one.report[0] == 0xC2; }));
+    const bytes slot{1};
+    EXPECT_TRUE(bridge.write(0x70, {}, slot));
+}
+
+TEST_F(ft260_handle_test, AWriteWaitsForTheControllerAndFailsWhenItStaysBusy)
+{
+    sim->set_faults({.busy = true});
+    const bytes slot{1};
+    EXPECT_FALSE(bridge.write(0x70, {}, slot));
 }
 
 TEST_F(ft260_handle_test, AReadOfNothingSendsNothing)

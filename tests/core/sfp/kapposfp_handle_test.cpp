@@ -136,8 +136,33 @@ TEST_F(kapposfp_handle_test, SelectsOnlySlotsOneAndTwo)
     ASSERT_TRUE(carrier.select_slot(2));
     EXPECT_EQ(carrier.current_slot, 2);
     EXPECT_EQ(sim->selected_slot(), 2);
-    EXPECT_EQ(sim->transfers(), (std::vector<devsim::sfp_i2c_transfer>{{0x70, false, {2}, 0}}));
+    EXPECT_EQ(sim->transfers(), (std::vector<devsim::sfp_i2c_transfer>{{0x70, false, {2}, 0}, {0x70, true, {}, 1}}));
 }
+
+struct switch_fault_case {
+    const char* name;
+    devsim::sfp_carrier_faults faults;
+};
+
+class kapposfp_switch_fault : public kapposfp_handle_test, public ::testing::WithParamInterface<switch_fault_case> {};
+
+TEST_P(kapposfp_switch_fault, LeavesNoSlotSelected)
+{
+    kapposfp_handle carrier(record(), frozen_blink);
+    ASSERT_TRUE(carrier.select_slot(1));
+    sim->set_faults(GetParam().faults);
+    EXPECT_FALSE(carrier.select_slot(2));
+    EXPECT_EQ(carrier.current_slot, 0);
+    EXPECT_EQ(sim->selected_slot(), 1);
+    sim->set_faults({});
+    ASSERT_TRUE(carrier.select_slot(2));
+    EXPECT_EQ(carrier.current_slot, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, kapposfp_switch_fault,
+                         ::testing::Values(switch_fault_case{"Unacknowledged", {.switch_refuses = true}},
+                                           switch_fault_case{"AcknowledgedButIgnored", {.switch_ignores = true}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(kapposfp_handle_test, ASilentExpanderLeavesItsRegisterUnwritten)
 {

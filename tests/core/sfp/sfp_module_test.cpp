@@ -102,6 +102,7 @@ TEST_F(sfp_module_test, TheIdentificationReadSendsTheStandardOffsetAndLaterReads
     ASSERT_TRUE(module->read_msa(table));
     EXPECT_EQ(sim->transfers(), (std::vector<devsim::sfp_i2c_transfer>{
                                     {0x70, false, {1}, 0},
+                                    {0x70, true, {}, 1},
                                     {0x50, false, {0}, 0},
                                     {0x50, true, {}, 256},
                                     {0x50, false, {0x78, 0x56, 0x34, 0x12, 0, 0, 0, 0}, 0},
@@ -159,7 +160,9 @@ TEST_F(sfp_module_test, EachOperationSwitchesToItsSlotOnlyOnAChange)
     EXPECT_EQ(id, 'A');
     ASSERT_TRUE(second->read_msa_byte(40 + 7, id));
     EXPECT_EQ(id, 'B');
-    const std::vector<devsim::sfp_i2c_transfer> switches{{0x70, false, {1}, 0}, {0x70, false, {2}, 0}};
+    // Each switch is read back.
+    const std::vector<devsim::sfp_i2c_transfer> switches{
+        {0x70, false, {1}, 0}, {0x70, true, {}, 1}, {0x70, false, {2}, 0}, {0x70, true, {}, 1}};
     auto seen = sim->transfers();
     std::erase_if(seen, [](const auto& transfer) { return transfer.address != 0x70; });
     EXPECT_EQ(seen, switches);
