@@ -43,19 +43,44 @@ std::shared_ptr<zarorv::Message> wil_replies::exchange(zarorv::Device* device, c
     if (device == nullptr || !device->com)
         return nullptr;
     const std::lock_guard turn(lock_);
+    follow_connection(*device);
     if (may_come_late(kind) && !catch_up(*device, clock))
         return nullptr;
     return ask(*device, kind, send, clock);
 }
 
+// A reply to a request of an earlier connection never comes in on this one.
+void wil_replies::follow_connection(zarorv::Device& device)
+{
+    const std::uint64_t current = device.com->openCount();
+    if (current == connection_)
+        return;
+    connection_ = current;
+    unanswered_.clear();
+}
+
 bool wil_replies::catch_up(zarorv::Device& device, zarorv::Clock& clock)
 {
+    const auto outstanding = [this](const wil_probe& probe) { return may_come_late(probe.kind); };
+    if (std::all_of(wil_probes.begin(), wil_probes.end(), outstanding)) {
+        outwait_late_replies(clock);
+        return true;
+    }
     for (const wil_probe& probe : wil_probes) {
         if (!may_come_late(probe.kind) && ask(
                                               device, probe.kind, [&] { return probe.send(device); }, clock))
             return true;
     }
     return false;
+}
+
+// No request could tell a late reply from its own answer, so none goes until no late reply can come.
+void wil_replies::outwait_late_replies(zarorv::Clock& clock)
+{
+    const auto left = last_timeout_ + wil_late_reply_limit - clock.now();
+    if (left > zarorv::Clock::TimePoint::duration::zero())
+        clock.sleepFor(left);
+    unanswered_.clear();
 }
 
 std::shared_ptr<zarorv::Message> wil_replies::ask(zarorv::Device& device, const wil_reply_kind& kind,
@@ -68,10 +93,12 @@ std::shared_ptr<zarorv::Message> wil_replies::ask(zarorv::Device& device, const 
             return sent;
         },
         kind.filter(), wil_reply_timeout, clock);
-    if (reply)
+    if (reply) {
         unanswered_.clear();
-    else if (sent)
+    } else if (sent) {
         unanswered_.push_back(kind);
+        last_timeout_ = clock.now();
+    }
     return reply;
 }
 

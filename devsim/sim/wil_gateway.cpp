@@ -106,6 +106,10 @@ bool wil_gateway::takes(std::uint16_t id)
 std::optional<byte_vector> wil_gateway::answer(const extended_command& command, byte_view settings)
 {
     const std::lock_guard hold(lock_);
+    if (takes(command.id) && left_unanswered_ < profile_.silent_requests) {
+        ++left_unanswered_;
+        return std::nullopt;
+    }
     switch (command.id) {
     case wil_call_id:
         return answer_call(command.data, settings);

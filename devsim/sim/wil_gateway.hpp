@@ -105,6 +105,7 @@ private:
     bool query_running_ = false;
     bool query_stuck_ = false;
     std::size_t query_polls_ = 0;
+    std::size_t left_unanswered_ = 0;
     // What each instance byte's last function produced: networks 0 and 1, and the query (2).
     std::array<byte_vector, 3> products_;
 };

@@ -20,6 +20,9 @@ struct wil_gateway_profile {
     bool silent_status = false;
     bool silent_data = false;
     bool silent_key = false;
+    // The first this many generic API and key requests go unanswered, as from a gateway silent
+    // for a while; it answers those after them.
+    std::size_t silent_requests = 0;
     // Key requests of these operations (0 set, 1 check, 2 clear) answered this much later, so the
     // host may have sent its next request by then.
     std::map<std::uint8_t, std::chrono::milliseconds> late_key_operations{};

@@ -69,6 +69,7 @@ bool Communication::open()
     driver->letWaitersRead();
     if (!driver->open())
         return false;
+    ++opens;
     startThreads();
     return true;
 }

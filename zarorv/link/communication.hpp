@@ -42,6 +42,8 @@ public:
     Communication& operator=(const Communication&) = delete;
 
     virtual bool open();
+    // How many times the link has opened: another count is another connection.
+    uint64_t openCount() const { return opens; }
     // Also closes a link whose device has gone away.
     bool close();
     bool isOpen();
@@ -128,6 +130,7 @@ private:
     // Hands the message to the pending request when its filter passes it.
     void offerToPendingRequest(const std::shared_ptr<Message>& message);
 
+    std::atomic<uint64_t> opens{0};
     std::mutex pauseReadTaskLock;
     std::condition_variable pauseReadTask;
     std::atomic<bool> readsPaused{false};

@@ -346,6 +346,41 @@ TEST_F(WilFaults, ALateConnectReplyAnswersNoLaterConnect)
     EXPECT_TRUE(logged("Failed to connect to WIL managers.", event_level::error));
 }
 
+// A gateway silent long enough for a key check and both catch-up probes to time out, then answering:
+// once no late reply can come any more, requests go out again and are answered.
+TEST_F(WilFaults, AGatewaySilentForAWhileIsAskedAgain)
+{
+    open_with({.silent_requests = 3});
+    auto wil = manager();
+    EXPECT_FALSE(wil.is_spi_port_key_set(0));
+    EXPECT_FALSE(wil.set_spi_port_key(1, {0x11}));
+    EXPECT_EQ(traffic().size(), 3u);
+    forget();
+    ASSERT_TRUE(wil.set_spi_port_key(1, {0x11}));
+    EXPECT_TRUE(state().managers[1].key_set);
+    EXPECT_EQ(traffic().size(), 1u);
+    EXPECT_TRUE(wil.is_spi_port_key_set(1));
+    EXPECT_TRUE(wil.reset_manager(0));
+    EXPECT_EQ(lines(event_level::error), (std::vector<std::string>{"Failed to check if key is set on SPI port 1.",
+                                                                   "Failed to set key on SPI port 2."}));
+}
+
+// What one connection left unanswered cannot be answered on the next: the device opened again asks
+// at once, with no request sent first to catch up.
+TEST_F(WilFaults, RequestsLeftUnansweredEndWithTheirConnection)
+{
+    open_with({.silent_requests = 1});
+    auto wil = manager();
+    EXPECT_FALSE(wil.is_spi_port_key_set(0));
+    library->close();
+    ASSERT_TRUE(library->open(0, proceed));
+    forget();
+    ASSERT_TRUE(wil.set_spi_port_key(0, {0x11}));
+    const auto sent = traffic();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].id, 0x3C);
+}
+
 TEST_F(WilFaults, AConfigFileIsCheckedBeforeAnythingIsSent)
 {
     std::filesystem::create_directory(folder.path() / "folder.cfg");
