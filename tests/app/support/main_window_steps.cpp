@@ -31,6 +31,15 @@ zar::zel::device_view* connect_listed(zar::zel::main_window& window, const QStri
     return view->settings_page() != nullptr ? view : nullptr;
 }
 
+QPushButton* shown_button(zar::zel::device_view* view, const char* text)
+{
+    for (auto* button : view->findChildren<QPushButton*>()) {
+        if (button->text() == text && button->isVisible())
+            return button;
+    }
+    return nullptr;
+}
+
 bool write_then_read(zar::zel::main_window& window)
 {
     window.findChild<QPushButton*>("WriteSettingsButton")->click();

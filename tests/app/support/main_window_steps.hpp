@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <string>
 
+class QPushButton;
+
 namespace zar::zel {
 class main_window;
 } // namespace zar::zel
@@ -16,6 +18,9 @@ namespace zar::test_support {
 // Connects the device listed as `listed` in the main window; null, with the reason logged, when it
 // does not open with its settings page.
 zar::zel::device_view* connect_listed(zar::zel::main_window& window, const QString& listed);
+
+// The shown button of the view that reads `text`, or null.
+QPushButton* shown_button(zar::zel::device_view* view, const char* text);
 
 // Writes the page's settings to the device, then reads them back; false when either does not settle.
 bool write_then_read(zar::zel::main_window& window);

@@ -8,12 +8,12 @@
 #include "app/navigation/page_viewer.hpp"
 #include "app/shell/main_window.hpp"
 #include "app/widgets/combo_box.hpp"
-#include "devsim/wire/host_command.hpp"
 #include "tests/app/support/main_window_steps.hpp"
 #include "tests/app/support/program_run.hpp"
 #include "tests/app/support/qtest_registry.hpp"
 #include "tests/app/support/scripted_dialogs.hpp"
 #include "tests/app/support/settle.hpp"
+#include "tests/support/device/host_requests.hpp"
 #include "tests/support/device/served_models.hpp"
 #include "zarorv/transports/mobrel.hpp"
 
@@ -72,32 +72,14 @@ const std::vector<listed_model> models{
     {"wbms", "J80001", "Tesk-wBMS"},
 };
 
-// A request of the host: one of these commands, or an extended command by its id.
-struct request {
-    std::vector<std::uint8_t> commands;
-    std::optional<std::uint16_t> extended{};
-
-    bool operator()(const zar::devsim::host_command& sent) const
-    {
-        const auto inner = zar::devsim::extended_of(sent);
-        return (extended && inner && inner->id == *extended) ||
-               std::find(commands.begin(), commands.end(), sent.command) != commands.end();
-    }
-};
-
-const request hardware_info{{0xB7}};
-const request set_clock{{0x50}};
-const request component_versions{{}, 0x1A};
-const request versions{{0xA3}};
-const request disk_details{{}, 0x10};
-const request wil_call{{}, 0x2F};
+using namespace zar::test_support::requests;
 
 // A page's work: the page, the button that starts it (none: showing the page does), the request
 // whose answer the device keeps back, and what the boxes answer.
 struct page_work {
     const char* page;
     const char* button;
-    request held;
+    zar::test_support::host_request held;
     std::deque<bool> answers{};
 };
 
@@ -123,15 +105,6 @@ std::vector<page_work> works_of(const QStringList& pages, bool component_list)
 std::string key_of(const page_work& work)
 {
     return work.button != nullptr ? std::string(work.page) + " " + work.button : std::string(work.page);
-}
-
-QPushButton* shown_button(zar::zel::device_view* view, const char* text)
-{
-    for (auto* button : view->findChildren<QPushButton*>()) {
-        if (button->text() == text && button->isVisible())
-            return button;
-    }
-    return nullptr;
 }
 
 } // namespace answer_gone_e2e
@@ -208,7 +181,7 @@ private slots:
                         QPushButton* button = nullptr;
                         if (work.button != nullptr) {
                             view->select_page(work.page);
-                            button = shown_button(view, work.button);
+                            button = zar::test_support::shown_button(view, work.button);
                             QVERIFY2(eventually_gui([&] { return button != nullptr && button->isEnabled(); }),
                                      qPrintable(step));
                             dialogs.answers = work.answers;
