@@ -152,6 +152,8 @@ std::optional<std::string> shared_device::answer(const service_request& request,
     case request_kind::open:
         return "127.0.0.1 " + std::to_string(local_port(listener.get()));
     case request_kind::close:
+        if (served.closed)
+            served.closed();
         close_stream(request.address + " " + std::to_string(request.port));
         return "1";
     case request_kind::lock_com:

@@ -35,6 +35,8 @@ struct served_device {
     // When set, is handed a way to send bytes to the device's streams later, from any thread; it
     // sends nothing once the service has gone.
     std::function<void(std::function<void(byte_view)>)> take_late_sender{};
+    // When set, told on the service's thread each time a client asks to close its stream.
+    std::function<void()> closed{};
 };
 
 // One device inside the stand-in service: its own request endpoint, a listener for the streams of

@@ -46,6 +46,11 @@ served_models::served_models(const std::vector<model>& models)
         entry.take_late_sender = [played](std::function<void(devsim::byte_view)> late) {
             played->hold.send_through(std::move(late));
         };
+        entry.closed = [played] {
+            ++played->closes;
+            if (played->hold.holding())
+                ++played->closes_while_held;
+        };
     }
     service_ = std::make_unique<devsim::sharing_service>(std::move(served), 0);
     zarorv::Mobrel::setServiceEndpoint(*zarorv::Mobrel::Endpoint::onLoopback("127.0.0.1", service_->port()));

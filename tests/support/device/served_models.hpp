@@ -5,6 +5,7 @@
 #include "devsim/sim/simulated_device.hpp"
 #include "tests/support/scoped_env.hpp"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -31,6 +32,9 @@ struct served_model {
     devsim::simulated_device device;
     // Keeps back the device's answer to a command a test chooses.
     devsim::reply_hold hold;
+    // How often a client closed its link to the device, and how often while an answer was kept back.
+    std::atomic<int> closes = 0;
+    std::atomic<int> closes_while_held = 0;
 };
 
 // zar-devsim models played in process and served by a sharing service of their own on a free
