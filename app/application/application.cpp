@@ -124,6 +124,8 @@ void application::close_window(zel::main_window& window)
     event_manager_->remove_listener(log_listener_);
     log_listener_ = core::event_manager::no_listener;
     window.end_flashing();
+    // The work running on a device ends, and its answer runs, before the device closes under it.
+    window.end_device_work();
     // Closed while the window still takes what closing reports; destroyed once its views are gone.
     for (const auto& [description, d] : devices_) {
         if (d->is_open())

@@ -1,5 +1,8 @@
 #include "app/devices/device_work.hpp"
 
+#include <QCoreApplication>
+#include <QThreadPool>
+
 namespace zar::zel {
 
 device_work& device_work::instance()
@@ -34,6 +37,15 @@ void device_work::when_free(QObject* context, std::function<void()> start)
         return;
     }
     held_.emplace_back(context, std::move(start));
+}
+
+void device_work::finish()
+{
+    while (running()) {
+        // Each task posts its answer here before it returns; an answer may start more work.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents(this);
+    }
 }
 
 } // namespace zar::zel

@@ -30,6 +30,9 @@ public:
     // Runs `start` now, or once the flash holding new work back has ended; dropped when `context`
     // is gone by then.
     void when_free(QObject* context, std::function<void()> start);
+    // For the program's stop: blocks until no work runs, each answer delivered on the way while
+    // what it uses still exists (GUI thread). A flash's thread must have been joined before.
+    void finish();
 
 signals:
     // The last piece of work has ended.

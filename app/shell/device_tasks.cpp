@@ -40,6 +40,8 @@ bool device_tasks::idle() const
 
 void device_tasks::run(QObject* context, const QString& doing, work task, continuation then)
 {
+    if (stopped_)
+        return;
     // Held back by a flash, the task counts as nothing yet, or the flash would wait for it.
     device_work& all_work = device_work::instance();
     if (all_work.holding()) {
@@ -71,6 +73,8 @@ void device_tasks::run(QObject* context, const QString& doing, work task, contin
 
 void device_tasks::when_idle(QObject* context, std::function<void()> call)
 {
+    if (stopped_)
+        return;
     if (idle()) {
         call();
         return;
@@ -82,6 +86,12 @@ void device_tasks::wait()
 {
     std::unique_lock lock(pool_->mutex);
     pool_->none.wait(lock, [this] { return pool_->running == 0; });
+}
+
+void device_tasks::stop()
+{
+    stopped_ = true;
+    waiting_.clear();
 }
 
 void device_tasks::ended()

@@ -39,6 +39,9 @@ public:
     void when_idle(QObject* context, std::function<void()> call);
     // Blocks until every running task of the window has returned; their continuations do not run.
     void wait();
+    // The window stops: from now on no task starts and no call waits for idleness; the calls
+    // waiting now are dropped.
+    void stop();
 
 signals:
     void busy_changed(bool busy);
@@ -50,6 +53,7 @@ private:
     void run_waiting();
 
     int running_ = 0;
+    bool stopped_ = false;
     QString doing_;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> waiting_;
     // Shared with the tasks, which may return after the window has gone.

@@ -7,6 +7,7 @@
 #include "app/application/application.hpp"
 #include "app/application/meta_types.hpp"
 #include "app/device_view/device_view.hpp"
+#include "app/devices/device_work.hpp"
 #include "app/devices/gui_component.hpp"
 #include "app/dialogs/dialog_provider.hpp"
 #include "app/firmware/fw_manager.hpp"
@@ -85,8 +86,8 @@ main_window::~main_window()
     // Parentless, so it would outlive the window.
     delete fw_manager_.data();
     end_flashing();
-    // A task still holds the window's status function and a device.
-    tasks_->wait();
+    // An answer still to come uses the window and its pages, which go with it.
+    end_device_work();
 }
 
 QPushButton* main_window::toolbar_button(const char* name, const QString& text)
@@ -413,6 +414,12 @@ void main_window::end_flashing()
     if (fw_loader_->isVisible())
         fw_loader_->close();
     connections_->join_flash();
+}
+
+void main_window::end_device_work()
+{
+    tasks_->stop();
+    device_work::instance().finish();
 }
 
 void main_window::refresh_devices()

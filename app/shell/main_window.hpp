@@ -94,6 +94,9 @@ public:
     // Closes the firmware loader when it is shown and waits for a running flash. The program
     // stops from here on: no more boxes, and the loader decides nothing about the device.
     void end_flashing();
+    // Then ends the device work of the window and its pages: no task starts from here on, and the
+    // work running ends with its answers delivered while the window is whole.
+    void end_device_work();
     bool stopping() const { return stopping_; }
 
     device_tasks& tasks() { return *tasks_; }

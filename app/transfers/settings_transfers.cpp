@@ -78,7 +78,8 @@ settings_transfers::~settings_transfers()
 
 bool settings_transfers::start(kind k)
 {
-    if (running_ || settings_ == nullptr || page_ == nullptr || window_ == nullptr)
+    // A stopping window starts no task, so nothing would end the transfer.
+    if (running_ || settings_ == nullptr || page_ == nullptr || window_ == nullptr || window_->stopping())
         return false;
     kind_ = k;
     set_running(true);
