@@ -34,6 +34,7 @@
 #include <QCheckBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -42,6 +43,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 using zar::core::fw_version;
@@ -379,6 +381,53 @@ private slots:
                 QVERIFY(sync != nullptr && sync->isEnabled());
             },
             {"zar-zel"}, zar::zel::find_attached_devices);
+    }
+
+    // The program stops while a flash runs: the flash goes on to its end once the program has
+    // begun its stop, and its end reaches the program before the devices close.
+    void the_program_stops_cleanly_during_a_flash()
+    {
+        toven3_behind_service session;
+        write_key_file(session.rig.key_text());
+        zar::test_support::scripted_dialogs dialogs;
+        std::unique_ptr<flash_pause> paused;
+        std::atomic<bool> quitting = false;
+        std::thread releaser([&] {
+            zar::test_support::eventually(
+                [&] { return quitting.load() && zar::zel::application::instance().main_window() == nullptr; });
+            if (paused)
+                paused->open();
+        });
+        const int code = zar::test_support::run_with(
+            [&](main_window& window) {
+                const auto quit = qScopeGuard([&] {
+                    quitting = true;
+                    // The loader refuses to close while the flash runs, and with it a quit that
+                    // closes the windows: the event loop is ended as a stop from outside ends it.
+                    QCoreApplication::exit(0);
+                });
+                QVERIFY(eventually_gui([&] { return window.selector()->count() == 1; }));
+                window.findChild<QPushButton*>("ConnectButton")->click();
+                QVERIFY(settled(window));
+                QVERIFY(window.current_device() != nullptr && window.current_device()->is_open());
+                view_of(*window.current_device())->select_page("Firmware");
+                QVERIFY(settled(window));
+                const auto package =
+                    zar::test_support::write_bytes(session.rig.picked.path() / "toven3.bin", session.rig.package());
+                dialogs.file_lists = {{QString::fromStdString(package.string())}};
+                firmware_page_of(window)->import_button()->click();
+                QVERIFY(eventually_gui([&] { return !firmware_page_of(window)->busy(); }));
+                QVERIFY(firmware_page_of(window)->flash_button()->isEnabled());
+                paused = std::make_unique<flash_pause>(window);
+                firmware_page_of(window)->flash_button()->click();
+                QVERIFY(eventually_gui([&] { return paused->reached(); }));
+                QVERIFY(zar::zel::device_work::instance().running());
+            },
+            {"zar-zel"}, zar::zel::find_attached_devices);
+        quitting = true;
+        releaser.join();
+        QCOMPARE(code, 0);
+        QVERIFY(!zar::zel::device_work::instance().running());
     }
 };
 
