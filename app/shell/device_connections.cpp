@@ -313,11 +313,18 @@ void device_connections::show_connected(const QString& description)
 
 void device_connections::close_and_detach(device& d)
 {
-    device* target = &d;
-    const QString description = QString::fromStdString(d.description());
-    tasks_.run(
-        this, "Closing " + description + "...", [target] { return target->close(); },
-        [this, description](bool) { detach(description, true); });
+    // Closing would cut short the work running on the device, the work a flash held back among it,
+    // so the close waits for it.
+    tasks_.when_idle(this, [this, target = device_handle(d)] {
+        device* still = target.get();
+        // Gone meanwhile, its going reported.
+        if (still == nullptr)
+            return;
+        const QString description = QString::fromStdString(still->description());
+        tasks_.run(
+            this, "Closing " + description + "...", [still] { return still->close(); },
+            [this, description](bool) { detach(description, true); });
+    });
 }
 
 void device_connections::detach(const core::device* device, bool remove_list)

@@ -36,7 +36,8 @@ public:
     device* current_device() const;
     // Descriptions of the devices connected here, oldest first.
     const QStringList& connected() const { return connected_; }
-    // Closes the device on the thread pool, then detaches it; the device stays listed until then.
+    // Closes the device on the thread pool once no device work runs, then detaches it; the device
+    // stays listed until then.
     void close_and_detach(device& d);
     // Waits for a running flash.
     void join_flash();

@@ -20,6 +20,7 @@
 #include "tests/app/support/settings_device.hpp"
 #include "tests/app/support/settle.hpp"
 #include "tests/support/device/model_records.hpp"
+#include "tests/support/eventually.hpp"
 #include "tests/support/scoped_env.hpp"
 #include "zarorv/discovery/device_finder.hpp"
 
@@ -30,8 +31,11 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QThreadPool>
+#include <atomic>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 using zar::test_support::eventually_gui;
 using zar::test_support::fake_script;
@@ -515,6 +519,36 @@ private slots:
         QVERIFY(window.isEnabled());
         QVERIFY(!window.fw_loader()->isVisible());
         QCOMPARE(window.fw_loader()->status_label()->text(), QString("Writing failed"));
+    }
+
+    void a_reflash_without_progress_closes_the_device_once_its_settings_are_read()
+    {
+        listed_window listed({toven});
+        main_window& window = listed.window;
+        const auto& script = listed.scripts[0];
+        auto reads = std::make_shared<zar::test_support::fake_settings_script>();
+        zar::test_support::add_fake_settings(*application::instance().devices().at(toven), reads);
+        reads->hold_read = true;
+        script->open_reports = {{Kind(2), "Checking the firmware", std::nullopt}};
+        // One thread takes the tasks in the order they are started.
+        QThreadPool& pool = *QThreadPool::globalInstance();
+        const int threads = pool.maxThreadCount();
+        pool.setMaxThreadCount(1);
+        const std::shared_ptr<void> restoring(nullptr, [&](void*) {
+            reads->hold_read = false;
+            pool.setMaxThreadCount(threads);
+        });
+
+        select(window, toven);
+        window.connections().toggle_connect();
+        QVERIFY(eventually_gui([&] { return reads->reads.load() == 1; }));
+        QCOMPARE(script->closes.load(), 0);
+
+        reads->hold_read = false;
+        QVERIFY(settled(window));
+        QCOMPARE(script->closes.load(), 1);
+        QCOMPARE(dialog_texts(listed.dialogs), QStringList{toven + " can no longer be found"});
+        QVERIFY(window.isEnabled());
     }
 
     void the_loader_closes_and_detaches_a_device_without_progress()

@@ -548,6 +548,45 @@ private slots:
         QVERIFY(f.window.isEnabled());
     }
 
+    void a_failed_flash_closes_its_device_once_the_work_it_held_back_has_ended()
+    {
+        // Outlive the work that reads them.
+        std::atomic<bool> asking{false};
+        std::atomic<bool> answering{false};
+        flash_window f;
+        const std::shared_ptr<void> answered(nullptr, [&](void*) { answering = true; });
+        QVERIFY(settled(f.window));
+        f.updater->set_flash([&f](const zar::core::fw_repo&, const zar::core::status_callback&) {
+            f.flashing = true;
+            zar::test_support::eventually([&f] { return f.release.load(); });
+            return false;
+        });
+        f.window.flash_device(f.updater, some_package());
+        QVERIFY(eventually_gui([&] { return f.flashing.load(); }));
+        // Some page asks the device while the flash runs; let go at its end, the device holds its answer.
+        zar::zel::run_off_gui(
+            view_of(f.device()),
+            [&] {
+                asking = true;
+                return zar::test_support::eventually([&] { return answering.load(); });
+            },
+            [](bool) {});
+
+        f.release = true;
+        QVERIFY(eventually_gui([&] { return asking.load(); }));
+        QVERIFY(!f.window.tasks().busy());
+        QCOMPARE(f.script->closes.load(), 0);
+
+        answering = true;
+        QVERIFY(settled(f.window));
+        QCOMPARE(f.script->closes.load(), 1);
+        const QStringList& journal = f.dialogs.journal;
+        const qsizetype failed = journal.indexOf("box: Failed to update firmware");
+        QVERIFY(failed >= 0);
+        QVERIFY(journal.indexOf("box: " + flashed_toven + " can no longer be found") > failed);
+        QVERIFY(f.window.isEnabled());
+    }
+
     void a_detach_reported_mid_flash_waits_for_the_flash_to_end()
     {
         flash_window f;
