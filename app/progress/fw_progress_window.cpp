@@ -18,13 +18,9 @@ void fw_progress_window::set_flash_running(bool running)
     flash_running_ = running;
 }
 
-void fw_progress_window::set_flashed(device_handle flashed)
+void fw_progress_window::finish(device_handle flashed)
 {
     flashed_ = std::move(flashed);
-}
-
-void fw_progress_window::finish()
-{
     flash_running_ = false;
     close();
 }

@@ -18,12 +18,12 @@ public:
     // Set while a flash or a connect-time re-flash runs.
     void set_flash_running(bool running);
     bool flash_running() const { return flash_running_; }
-    // The device the next close decides about: the one flashed or re-flashed.
-    void set_flashed(device_handle flashed);
 
 public slots:
-    // The end of a flash: the one close that goes through while it ran.
-    void finish();
+    // The end of the flash or re-flash of `flashed`: the one close that goes through while it ran,
+    // which decides about that device. Each flash names its own, so one asked for meanwhile does
+    // not change what this close decides about.
+    void finish(zar::zel::device_handle flashed);
 
 protected:
     // Decides what becomes of the flashed device: a failed flash closes and detaches it, a

@@ -268,25 +268,27 @@ void device_connections::connect_device(const QString& description)
         return;
     // The first report means the device is re-flashed before its link works.
     auto reflashed = std::make_shared<std::atomic<bool>>(false);
-    // The loader decides about this device when a re-flash ends, whatever is selected then.
-    connecting_ = device_handle(*d);
     core::status_callback status = [this, reflashed](zarorv::Device::OpenStatusType type, const std::string& text,
                                                      std::optional<double> progress) {
         if (!reflashed->exchange(true)) {
-            post_to(this, [this] { reflash_started(connecting_); });
+            post_to(this, [this] { emit reflash_started(); });
             emit flash_status_change(zarorv::Device::OpenStatusType(2), reflash_line, std::nullopt);
         }
         emit flash_status_change(type, QString::fromStdString(text), progress);
     };
     tasks_.run(
         this, "Connecting to " + description + "...", [d, status] { return d->open(status, 0); },
-        [this, description, reflashed](bool ok) { finish_connect(description, ok, reflashed->load()); });
+        // The loader decides about this device when a re-flash ends, whatever is selected or opens then.
+        [this, description, opened = device_handle(*d), reflashed](bool ok) {
+            finish_connect(description, opened, ok, reflashed->load());
+        });
 }
 
-void device_connections::finish_connect(const QString& description, bool ok, bool reflashed)
+void device_connections::finish_connect(const QString& description, const device_handle& opened, bool ok,
+                                        bool reflashed)
 {
     if (reflashed)
-        emit reflash_ended();
+        emit reflash_ended(opened);
     if (!ok) {
         emit error(connect_failed);
         refresh_devices();

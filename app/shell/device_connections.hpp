@@ -64,9 +64,10 @@ signals:
     void home_chosen();
     // Whether the current device is open may have changed.
     void open_changed();
-    // `device` re-flashes before its link works; the flash ends with its connection.
-    void reflash_started(zar::zel::device_handle device);
-    void reflash_ended();
+    // A device re-flashes before its link works; the flash ends with its connection, and the loader
+    // decides about `device`, the one that re-flashed.
+    void reflash_started();
+    void reflash_ended(zar::zel::device_handle device);
     void flash_status_change(zarorv::Device::OpenStatusType, QString, std::optional<double>);
 
 private:
@@ -83,7 +84,7 @@ private:
     void remove_view(device_view* view);
     void detach_now(const QString& description, bool remove_list);
     void connect_device(const QString& description);
-    void finish_connect(const QString& description, bool ok, bool reflashed);
+    void finish_connect(const QString& description, const device_handle& opened, bool ok, bool reflashed);
     void show_connected(const QString& description);
     void disconnect_device(device& d, const QString& description);
 
@@ -93,8 +94,6 @@ private:
     device_tasks& tasks_;
     std::thread flash_worker_;
     QStringList connected_;
-    // The device opening; GUI thread only.
-    device_handle connecting_;
     // Devices whose "can no longer be found" box is up.
     QSet<QString> detaching_;
     bool listing_ = false;

@@ -37,7 +37,7 @@ void report_failure(main_window& window, const QString& text)
 
 } // namespace
 
-void run_flash(main_window& window, const flash_call& flash, bool accessory)
+void run_flash(main_window& window, const flash_call& flash, bool accessory, device_handle flashed)
 {
     const core::status_callback status = [&window](zarorv::Device::OpenStatusType type, const std::string& text,
                                                    std::optional<double> progress) {
@@ -51,7 +51,8 @@ void run_flash(main_window& window, const flash_call& flash, bool accessory)
             status(failure_kind, accessory_flash_failed, std::nullopt);
         report_failure(window, text);
     }
-    post_to(window.fw_loader(), [loader = window.fw_loader()] { loader->finish(); });
+    post_to(window.fw_loader(),
+            [loader = window.fw_loader(), flashed = std::move(flashed)] { loader->finish(flashed); });
     if (!ok && !accessory)
         post_to(&window, [&window] { window.refresh_devices(); });
     post_to(&device_work::instance(), [] {
@@ -86,7 +87,6 @@ void main_window::start_flash(flash_call flash, bool accessory, const core::devi
     // with its device, and its address may belong to another.
     const device_handle flashed = device_handle::holding(part);
     fw_loader_->reset();
-    fw_loader_->set_flashed(flashed);
     setEnabled(false);
     // Pages start no device work from here on.
     fw_loader_->set_flash_running(true);
@@ -98,7 +98,9 @@ void main_window::start_flash(flash_call flash, bool accessory, const core::devi
         if (flashed.names_device() && flashed.get() == nullptr)
             flash = [](const core::status_callback&) { return false; };
         device_work::instance().started();
-        connections_->start_flash([this, flash = std::move(flash), accessory] { run_flash(*this, flash, accessory); });
+        connections_->start_flash([this, flash = std::move(flash), accessory, flashed]() mutable {
+            run_flash(*this, flash, accessory, std::move(flashed));
+        });
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/devices/device_handle.hpp"
 #include "core/device/status_callback.hpp"
 
 #include <functional>
@@ -16,9 +17,9 @@ using flash_call = std::function<bool(const core::status_callback&)>;
 
 // The body of the main window's flash worker. Runs `flash`, whose lines go to the loader, then hands
 // the outcome to the GUI thread in this order: the error box and log line of a failure, the loader's
-// close, the list refresh after a failed device flash, and the end of the flash as device work,
-// which first starts the device work held back since the flash was asked for. An exception out of
-// the flash is a failure.
-void run_flash(main_window& window, const flash_call& flash, bool accessory);
+// close, which decides about `flashed`, the list refresh after a failed device flash, and the end of
+// the flash as device work, which first starts the device work held back since the flash was asked
+// for. An exception out of the flash is a failure.
+void run_flash(main_window& window, const flash_call& flash, bool accessory, device_handle flashed);
 
 } // namespace zar::zel

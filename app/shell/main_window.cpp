@@ -447,10 +447,9 @@ void main_window::set_busy(bool busy)
     update_connect_button();
 }
 
-void main_window::begin_reflash(const device_handle& device)
+void main_window::begin_reflash()
 {
     fw_loader_->reset();
-    fw_loader_->set_flashed(device);
     setEnabled(false);
     fw_loader_->set_flash_running(true);
     fw_loader_->show();

@@ -142,7 +142,7 @@ private:
     void set_busy(bool busy);
     // The transfer buttons and the Import and Export entries act on the shown view only.
     void link_view(device_view* view);
-    void begin_reflash(const device_handle& device);
+    void begin_reflash();
     // The flash of `part` waits until no device work runs; it counts as device work from its start
     // until the worker's last report has arrived.
     void start_flash(std::function<bool(const core::status_callback&)> flash, bool accessory,

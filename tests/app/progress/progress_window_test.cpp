@@ -175,7 +175,8 @@ private slots:
         QVERIFY(!window.isEnabled());
         QVERIFY(dialogs.seen.isEmpty());
 
-        QMetaObject::invokeMethod(loader, &zar::zel::fw_progress_window::finish, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            loader, [loader] { loader->finish(zar::zel::device_handle()); }, Qt::QueuedConnection);
         QTRY_VERIFY(!loader->isVisible());
         QVERIFY(window.isEnabled());
         QVERIFY(!loader->flash_running());

@@ -551,6 +551,36 @@ private slots:
         QVERIFY(window.isEnabled());
     }
 
+    void a_reflash_is_decided_for_the_device_that_reported_it()
+    {
+        listed_window listed({toven, brelo});
+        main_window& window = listed.window;
+        const auto& reflashing = listed.scripts[0];
+        const auto& other = listed.scripts[1];
+        reflashing->open_result = false;
+        reflashing->open_reports = {{Kind(3), "Writing failed", std::nullopt}};
+        reflashing->hold_open = true;
+        std::atomic<bool> reported{false};
+        connect(
+            &window.connections(), &zar::zel::device_connections::flash_status_change, &window,
+            [&reported] { reported = true; }, Qt::DirectConnection);
+
+        select(window, toven);
+        window.connections().toggle_connect();
+        // The device has reported; the GUI thread hears of it only once the other has been asked to open.
+        QVERIFY(zar::test_support::eventually([&] { return reported.load(); }));
+        select(window, brelo);
+        window.connections().toggle_connect();
+        reflashing->hold_open = false;
+        QVERIFY(settled(window));
+
+        QCOMPARE(reflashing->closes.load(), 1);
+        QCOMPARE(other->closes.load(), 0);
+        QVERIFY(application::instance().devices().at(brelo)->is_open());
+        QCOMPARE(dialog_texts(listed.dialogs), QStringList({connect_failed, toven + " can no longer be found"}));
+        QVERIFY(window.isEnabled());
+    }
+
     void the_loader_closes_and_detaches_a_device_without_progress()
     {
         listed_window listed({toven});
@@ -558,10 +588,9 @@ private slots:
         const auto& script = listed.scripts[0];
         QVERIFY(connect_now(window, toven));
         window.fw_loader()->reset();
-        window.fw_loader()->set_flashed(zar::zel::device_handle(*window.current_device()));
         window.fw_loader()->show();
 
-        window.fw_loader()->close();
+        window.fw_loader()->finish(zar::zel::device_handle(*window.current_device()));
         QVERIFY(settled(window));
 
         QCOMPARE(script->closes.load(), 1);
@@ -581,11 +610,10 @@ private slots:
         QVERIFY(connect_now(window, toven));
         QCOMPARE(reads->reads.load(), 1);
         window.fw_loader()->reset();
-        window.fw_loader()->set_flashed(zar::zel::device_handle(*window.current_device()));
         window.fw_loader()->update_status(2, "Firmware written", 1.0);
         window.fw_loader()->show();
 
-        window.fw_loader()->close();
+        window.fw_loader()->finish(zar::zel::device_handle(*window.current_device()));
         QVERIFY(settled(window));
 
         QCOMPARE(reads->reads.load(), 2);
@@ -665,12 +693,13 @@ private slots:
         const auto& script = listed.scripts[0];
         QVERIFY(connect_now(window, toven));
         window.fw_loader()->reset();
-        window.fw_loader()->set_flashed(zar::zel::device_handle(*window.current_device()));
         window.fw_loader()->update_status(3, "Writing failed", std::nullopt);
         window.fw_loader()->show();
         window.setEnabled(false);
 
         window.end_flashing();
+        // The failed flash's end arrives after the stop began.
+        window.fw_loader()->finish(zar::zel::device_handle(*window.current_device()));
         QCoreApplication::processEvents();
 
         QVERIFY(!window.fw_loader()->isVisible());

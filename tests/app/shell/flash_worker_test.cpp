@@ -511,6 +511,41 @@ private slots:
         QVERIFY(!f.window.fw_loader()->isVisible());
     }
 
+    void a_flash_asked_for_while_another_waits_leaves_the_decision_about_the_first_to_it()
+    {
+        listing_window f({flashed_toven, other_brelo});
+        f.connect(other_brelo);
+        QVERIFY(settled(f.window));
+        f.connect(flashed_toven);
+        QVERIFY(settled(f.window));
+        auto* failing = new fake_updater;
+        failing->set_flash([](const zar::core::fw_repo&, const zar::core::status_callback&) { return false; });
+        f.listed(flashed_toven)->add_component(std::unique_ptr<fake_updater>(failing));
+        // Counted here: a device closed by mistake would go, and its updater with it.
+        std::atomic<int> successes{0};
+        auto* succeeding = new fake_updater;
+        succeeding->set_flash([&successes](const zar::core::fw_repo& repo, const zar::core::status_callback& status) {
+            ++successes;
+            return flash_done(repo, status);
+        });
+        f.listed(other_brelo)->add_component(std::unique_ptr<fake_updater>(succeeding));
+
+        // Both flashes wait for some work; the second is asked for before the first has begun.
+        f.hold_device_work();
+        f.window.flash_device(failing, some_package());
+        f.window.flash_device(succeeding, some_package());
+        f.release = true;
+        QVERIFY(settled(f.window));
+
+        QCOMPARE(successes.load(), 1);
+        QCOMPARE(f.boxes(), QStringList({"Failed to update firmware", flashed_toven + " can no longer be found"}));
+        QCOMPARE(f.scripts.at(flashed_toven)->closes.load(), 1);
+        QCOMPARE(f.scripts.at(other_brelo)->closes.load(), 0);
+        QVERIFY(f.listed(other_brelo)->is_open());
+        QVERIFY(f.window.isEnabled());
+        QVERIFY(!f.window.fw_loader()->isVisible());
+    }
+
     void a_device_listed_in_the_flashed_devices_place_is_not_flashed()
     {
         listing_window f({flashed_toven});
