@@ -352,22 +352,25 @@ void device_connections::detach_now(const QString& description, bool remove_list
     if (stack_.currentWidget() == view)
         emit home_chosen();
     connected_.removeAll(description);
+    const device_handle target(*d);
     const QPointer<device_view> kept_view(view);
     emit error(QString::fromStdString(d->description()) + " can no longer be found");
     detaching_.remove(description);
-    // The box ran a nested event loop: what it changed is looked at afresh.
-    if (selector_.currentText() == description)
+    // The box ran a nested event loop: what it changed is looked at afresh. A search there may have
+    // dropped the device and found it again as another object under the same description, which is
+    // a device of its own with its own view.
+    device* still = target.get();
+    if (still != nullptr && current_device() == still)
         selector_.setCurrentIndex(-1);
     if (kept_view)
         remove_view(kept_view);
-    if (!remove_list)
+    if (!remove_list || still == nullptr)
         return;
     auto& devices = application::instance().devices();
-    const auto still_listed = devices.find(description);
-    if (still_listed == devices.end())
-        return;
-    std::unique_ptr<device> dropped = std::move(still_listed->second);
-    devices.erase(still_listed);
+    const auto entry = std::find_if(devices.begin(), devices.end(),
+                                    [still](const auto& known) { return known.second.get() == still; });
+    std::unique_ptr<device> dropped = std::move(entry->second);
+    devices.erase(entry);
     application::instance().retire(std::move(dropped));
     refresh_devices();
 }

@@ -382,6 +382,38 @@ private slots:
         }));
     }
 
+    void a_device_found_again_while_its_box_is_up_keeps_one_view()
+    {
+        listed_window listed({toven, brelo});
+        main_window& window = listed.window;
+        QVERIFY(connect_now(window, toven));
+        QVERIFY(connect_now(window, brelo));
+        // While the box about the toven is up, a search misses it and the next finds it again.
+        bool found_again = false;
+        auto& attached_now = listed.devices.devices;
+        listed.dialogs.while_open = [&](const zar::test_support::scripted_dialogs::shown& box) {
+            if (box.text != toven + " can no longer be found" || std::exchange(found_again, true))
+                return;
+            window.refresh_devices();
+            attached_now.emplace_back(toven, std::make_shared<fake_script>());
+            window.refresh_devices();
+        };
+
+        listed.devices.remove(toven);
+        listed.scripts[0]->unplug();
+        QVERIFY(settled(window));
+
+        QVERIFY(found_again);
+        QCOMPARE(dialog_texts(listed.dialogs), QStringList{toven + " can no longer be found"});
+        QCOMPARE(selector_texts(window), QStringList({brelo, toven}));
+        // The home page and one view for each listed device, each view showing its device.
+        QCOMPARE(window.stack()->count(), 3);
+        for (const QString& description : {toven, brelo})
+            QCOMPARE(view_widget(description)->parentWidget(), window.stack());
+        QVERIFY(!application::instance().devices().at(toven)->is_open());
+        QCOMPARE(window.connections().connected(), QStringList{brelo});
+    }
+
     void devices_found_twice_are_listed_once()
     {
         attached devices;
