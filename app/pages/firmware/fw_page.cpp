@@ -36,6 +36,7 @@
 namespace zar::zel {
 namespace {
 
+constexpr const char* accessory_group_title = "Accessory Firmware Flasher";
 constexpr const char* accessory_version_text = "Current Device Accessory Firmware Version: ";
 constexpr const char* firmware_filter = "Firmware files (*.bin);;All files (*)";
 constexpr const char* no_firmware_text =
@@ -91,6 +92,27 @@ bool flash_running(const QWidget& page)
 {
     const auto* window = qobject_cast<const main_window*>(page.window());
     return window != nullptr && window->fw_loader()->flash_running();
+}
+
+// Why the accessory image at `file` cannot be flashed, or empty once `image` holds it.
+QString read_accessory_image(const QString& file, std::vector<std::uint8_t>& image)
+{
+    if (file.isEmpty())
+        return "Choose the accessory firmware file to flash.";
+    const std::filesystem::path path(file.toStdString());
+    const QString named = "The accessory firmware file " + file;
+    std::error_code error;
+    try {
+        if (!std::filesystem::exists(path, error) && !error)
+            return named + " does not exist.";
+        if (!error && !std::filesystem::is_regular_file(path, error) && !error)
+            return named + " is not a regular file.";
+        if (!error && core::read_file(path, image))
+            return {};
+    } catch (const std::filesystem::filesystem_error& e) {
+        error = e.code();
+    }
+    return named + " could not be read" + (error ? ": " + QString::fromStdString(error.message()) : QString()) + ".";
 }
 
 } // namespace
@@ -153,7 +175,7 @@ void fw_page::build_accessory_group()
     if (flasher == nullptr || !flasher->has_accessories() || !flasher->user_flashable())
         return;
     accessory_flasher_ = flasher;
-    auto* group = new QGroupBox("Accessory Firmware Flasher");
+    auto* group = new QGroupBox(accessory_group_title);
     group->setFont(title_font());
     auto* grid = new QGridLayout(group);
     accessory_version_ = fw_page_label(accessory_version_text, group);
@@ -483,13 +505,12 @@ void fw_page::browse_accessory_fw()
 void fw_page::flash_accessory()
 {
     const std::uint32_t* id = accessory_id(accessory_combo_->currentText());
-    const std::filesystem::path path(accessory_file_->text().toStdString());
-    std::error_code error;
+    if (id == nullptr)
+        return;
     std::vector<std::uint8_t> image;
-    try {
-        if (id == nullptr || !std::filesystem::is_regular_file(path, error) || !core::read_file(path, image))
-            return;
-    } catch (const std::filesystem::filesystem_error&) {
+    const QString problem = read_accessory_image(accessory_file_->text(), image);
+    if (!problem.isEmpty()) {
+        dialogs().warning(this, accessory_group_title, problem);
         return;
     }
     application::instance().main_window()->flash_accessory(accessory_flasher_, *id, std::move(image));

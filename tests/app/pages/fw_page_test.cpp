@@ -339,10 +339,27 @@ private slots:
                        "Current Device Accessory Firmware Version: SFP 1 1.0";
             }));
 
-            // Nothing happens without a readable file.
-            page->accessory_file()->setText(QString::fromStdString((picked.path() / "missing.bin").string()));
-            page->accessory_flash_button()->click();
-            QVERIFY(window.isEnabled());
+            // Without a readable file nothing is flashed, and the box says why.
+            const std::string missing = (picked.path() / "missing.bin").string();
+            const struct {
+                std::string file;
+                QString told;
+            } unreadable[] = {
+                {"", "Choose the accessory firmware file to flash."},
+                {missing, QString::fromStdString("The accessory firmware file " + missing + " does not exist.")},
+                {picked.path().string(), QString::fromStdString("The accessory firmware file " +
+                                                                picked.path().string() + " is not a regular file.")},
+            };
+            for (const auto& c : unreadable) {
+                dialogs.seen.clear();
+                page->accessory_file()->setText(QString::fromStdString(c.file));
+                page->accessory_flash_button()->click();
+                QVERIFY(window.isEnabled());
+                QCOMPARE(dialogs.seen.size(), qsizetype(1));
+                QCOMPARE(dialogs.seen[0].title, QString("Accessory Firmware Flasher"));
+                QCOMPARE(dialogs.seen[0].text, c.told);
+            }
+            QVERIFY(accessory->flashed.empty());
 
             dialogs.file_names = {zar::test_support::file_in(picked.path(), "sfp.img", {5, 6, 7})};
             page->browse_button()->click();
