@@ -175,7 +175,12 @@ void teskwbms_settings::add_wbms_pages()
             [wil](std::uint8_t port) { return wil().is_spi_port_key_set(port); },
         });
     auto* manager = add<wbms_manager_settings>(
-        "Manager Configuration", [wil](std::uint8_t spi) { return wil().query_wil_manager_info(spi); },
+        "Manager Configuration",
+        [wil](std::uint8_t spi) {
+            auto record = wil().query_wil_manager_info(spi);
+            const bool gone = !record && wil.gone();
+            return manager_answer{std::move(record), gone};
+        },
         [wil](std::uint8_t spi) { return wil().reset_manager(spi); },
         [wil](std::uint8_t spi) { return wil().erase_wil_manager_config(spi); },
         [wil](std::uint8_t spi, const QString& file) {

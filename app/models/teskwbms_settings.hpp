@@ -55,6 +55,8 @@ private:
         core::event_manager* events = nullptr;
 
         core::wil_manager operator()() const { return core::wil_manager(library, events); }
+        // The device's link is lost or closed, so no request can reach the gateway.
+        bool gone() const { return library == nullptr || !library->isOpen() || library->isDisconnected(); }
     };
 
     static wil_source wil_source_of(core::device* device);

@@ -53,6 +53,11 @@ QString manager_timeout_text(int port)
         .arg(port + 1);
 }
 
+QString manager_gone_text(int port)
+{
+    return QString("Query request to Manager on SPI %1 failed: the device is no longer connected.").arg(port + 1);
+}
+
 } // namespace
 
 std::array<QString, 8> manager_texts(const manager_record& r)
@@ -198,14 +203,14 @@ void wbms_manager_settings::ask_manager(std::uint8_t port)
     asking_[port] = true;
     steps->run(
         "Asking the manager on SPI " + QString::number(port + 1),
-        [call = query, port]() -> std::optional<manager_record> { return call ? call(port) : std::nullopt; },
-        [this, port](const std::optional<manager_record>& answer) {
+        [call = query, port] { return call ? call(port) : manager_answer{}; },
+        [this, port](const manager_answer& answer) {
             asking_[port] = false;
             show_answer(port, answer);
         });
 }
 
-void wbms_manager_settings::show_answer(std::uint8_t port, const std::optional<manager_record>& answer)
+void wbms_manager_settings::show_answer(std::uint8_t port, const manager_answer& answer)
 {
     // The switch changed while the manager was asked: the card stays hidden.
     if (is_external(manager_ports[port])) {
@@ -214,12 +219,13 @@ void wbms_manager_settings::show_answer(std::uint8_t port, const std::optional<m
     }
     manager_info& m = managers[port];
     hidden_notes[port]->hide();
-    m.card->setVisible(answer.has_value());
-    timeout_notes[port]->setVisible(!answer);
-    if (!answer)
+    m.card->setVisible(answer.record.has_value());
+    timeout_notes[port]->setText(answer.device_gone ? manager_gone_text(port) : manager_timeout_text(port));
+    timeout_notes[port]->setVisible(!answer.record);
+    if (!answer.record)
         return;
     update_visibility();
-    const std::array<QString, 8> texts = manager_texts(*answer);
+    const std::array<QString, 8> texts = manager_texts(*answer.record);
     for (std::size_t i = 0; i < texts.size(); ++i)
         m.labels[i]->setText(texts[i]);
 }

@@ -33,7 +33,7 @@ struct manager_info {
 class wbms_manager_settings : public group_settings {
 public:
     // Port 0 is the manager on SPI 1, port 1 on SPI 2. Each may wait for the device.
-    using query_call = std::function<std::optional<manager_record>(std::uint8_t port)>;
+    using query_call = std::function<manager_answer(std::uint8_t port)>;
     using port_call = std::function<bool(std::uint8_t port)>;
     using load_call = std::function<bool(std::uint8_t port, const QString& file)>;
 
@@ -72,7 +72,7 @@ public:
 private:
     void build_card(std::uint8_t port, QWidget* parent);
     void ask_manager(std::uint8_t port);
-    void show_answer(std::uint8_t port, const std::optional<manager_record>& answer);
+    void show_answer(std::uint8_t port, const manager_answer& answer);
     QWidget* build_load_form(QWidget* parent);
     std::uint8_t target_port() const;
     bool is_external(const char* port) const;

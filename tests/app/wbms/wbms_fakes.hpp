@@ -70,7 +70,7 @@ public:
         return [this](std::uint8_t port) {
             const std::lock_guard guard(lock_);
             calls_.append(QString("query %1").arg(port));
-            return managers[port];
+            return zar::zel::manager_answer{managers[port], !managers[port] && gone};
         };
     }
     zar::zel::wbms_manager_settings::port_call port_call(const char* name)
@@ -125,6 +125,8 @@ public:
     bool sends_work = true;
     std::array<bool, 2> key_set{};
     std::array<std::optional<zar::zel::manager_record>, 2> managers;
+    // A manager that gives no record fails because the device's link is lost.
+    bool gone = false;
     std::optional<std::vector<mac>> acl = std::vector<mac>{};
     bool locked = false;
 

@@ -179,6 +179,34 @@ private slots:
         QCOMPARE(page.targets(), QStringList({"Manager on SPI 1", "Manager on SPI 2"}));
     }
 
+    void a_manager_unasked_because_the_device_has_gone_says_so()
+    {
+        const QString timed_out = "Query request to Manager on SPI 1 timed out. This may be because the SPI mode on "
+                                  "the device is not Onboard, or the device may need to be power cycled.";
+        manager_page page({std::nullopt, wbms_fakes::record(2)});
+        QCOMPARE(page.page.timeout_notes[0]->text(), timed_out);
+
+        page.gateway->gone = true;
+        page.gateway->managers[1].reset();
+        page.page.managers[0].refresh();
+        page.page.managers[1].refresh();
+        page.settled();
+        QCOMPARE(page.state(0), QString("t"));
+        QCOMPARE(page.state(1), QString("t"));
+        for (int port : {0, 1}) {
+            const QString told = page.page.timeout_notes[port]->text();
+            QCOMPARE(
+                told,
+                QString("Query request to Manager on SPI %1 failed: the device is no longer connected.").arg(port + 1));
+        }
+
+        // A manager silent on a device still there is told as before.
+        page.gateway->gone = false;
+        page.page.managers[0].refresh();
+        page.settled();
+        QCOMPARE(page.page.timeout_notes[0]->text(), timed_out);
+    }
+
     void copying_puts_the_shown_cards_on_the_clipboard_data()
     {
         QTest::addColumn<bool>("answer_1");
