@@ -18,14 +18,22 @@ namespace {
 
 constexpr auto failure_kind = zarorv::Device::OpenStatusType(3);
 
-bool flash_succeeds(const flash_call& flash, const core::status_callback& status)
+bool flash_succeeds(const flash_call& flash, const core::status_callback& status, std::string& failure)
 {
     try {
-        return flash(status);
+        return flash(status, failure);
     } catch (...) {
         // Running out of memory for an image archive, say: the flash failed like any other.
         return false;
     }
+}
+
+// What the box says of a failed flash: what the flash told of it, else the plain line.
+QString failure_text(bool accessory, const std::string& failure)
+{
+    if (!failure.empty())
+        return QString::fromStdString(failure);
+    return accessory ? accessory_flash_failed : device_flash_failed;
 }
 
 void report_failure(main_window& window, const QString& text)
@@ -43,9 +51,10 @@ void run_flash(main_window& window, const flash_call& flash, bool accessory, dev
                                                    std::optional<double> progress) {
         emit window.flash_status_change(type, QString::fromStdString(text), progress);
     };
-    const bool ok = flash_succeeds(flash, status);
+    std::string failure;
+    const bool ok = flash_succeeds(flash, status, failure);
     if (!ok) {
-        const QString text = accessory ? accessory_flash_failed : device_flash_failed;
+        const QString text = failure_text(accessory, failure);
         // The loader marks the flash as failed by its last line.
         if (accessory)
             status(failure_kind, accessory_flash_failed, std::nullopt);
@@ -65,8 +74,11 @@ void run_flash(main_window& window, const flash_call& flash, bool accessory, dev
 
 void main_window::flash_device(core::software_updater* updater, std::shared_ptr<const core::fw_repo> repo)
 {
-    flash_call flash = [updater, repo = std::move(repo)](const core::status_callback& status) {
-        return updater->flash(*repo, status);
+    flash_call flash = [updater, repo = std::move(repo)](const core::status_callback& status, std::string& failure) {
+        const bool ok = updater->flash(*repo, status);
+        if (!ok)
+            failure = updater->failure();
+        return ok;
     };
     start_flash(std::move(flash), false, updater);
 }
@@ -74,7 +86,8 @@ void main_window::flash_device(core::software_updater* updater, std::shared_ptr<
 void main_window::flash_accessory(core::accessory_flasher* flasher, unsigned accessory,
                                   std::vector<std::uint8_t>&& image)
 {
-    flash_call flash = [flasher, accessory, image = std::move(image)](const core::status_callback& status) {
+    flash_call flash = [flasher, accessory, image = std::move(image)](const core::status_callback& status,
+                                                                      std::string&) {
         return flasher->flash(accessory, image, status);
     };
     start_flash(std::move(flash), true, flasher);
@@ -96,7 +109,7 @@ void main_window::start_flash(flash_call flash, bool accessory, const core::devi
     tasks_->when_idle(this, [this, flash = std::move(flash), accessory, flashed]() mutable {
         // A listed device may be dropped while its flash waits, and its components with it.
         if (flashed.names_device() && flashed.get() == nullptr)
-            flash = [](const core::status_callback&) { return false; };
+            flash = [](const core::status_callback&, std::string&) { return false; };
         device_work::instance().started();
         connections_->start_flash([this, flash = std::move(flash), accessory, flashed]() mutable {
             run_flash(*this, flash, accessory, std::move(flashed));

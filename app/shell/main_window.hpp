@@ -145,7 +145,7 @@ private:
     void begin_reflash();
     // The flash of `part` waits until no device work runs; it counts as device work from its start
     // until the worker's last report has arrived.
-    void start_flash(std::function<bool(const core::status_callback&)> flash, bool accessory,
+    void start_flash(std::function<bool(const core::status_callback&, std::string&)> flash, bool accessory,
                      const core::device_component* part);
 
     main_window_setup setup_;

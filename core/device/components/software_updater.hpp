@@ -5,6 +5,7 @@
 #include "core/device/status_callback.hpp"
 #include "core/firmware/fw_repo.hpp"
 
+#include <string>
 #include <vector>
 
 namespace zar::core {
@@ -16,6 +17,9 @@ public:
 
     // The device is usable again afterwards.
     virtual bool flash(const fw_repo& repo, status_callback status) = 0;
+    // What the user is told of the last flash that failed when more is known than that it failed,
+    // such as chips flashed before a later step failed; empty otherwise.
+    virtual std::string failure() const { return {}; }
     virtual bool update_required(const fw_repo& repo) = 0;
     virtual std::vector<component_info> component_versions() = 0;
 };

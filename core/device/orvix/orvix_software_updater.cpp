@@ -1,12 +1,16 @@
 #include "core/device/orvix/orvix_software_updater.hpp"
 
 #include "core/device/orvix/library_chip_flasher.hpp"
+#include "core/device/orvix/library_failure.hpp"
 #include "core/device/orvix/library_open.hpp"
 #include "core/firmware/zarorv_repo.hpp"
 #include "zarorv/device/device_settings.hpp"
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace zar::core {
 namespace {
@@ -47,6 +51,33 @@ std::map<std::string, value> properties(const std::vector<zarorv::ComponentVersi
     return {{"component_info", value(found->extraByte)}};
 }
 
+// The chip a flashing report names as done: the pipeline reports "Flashing <chip>" in full once the
+// chip is flashed; its steps' lines carry a ": " after the chip.
+std::optional<std::string> flashed_chip(const std::string& text, std::optional<double> progress)
+{
+    constexpr std::string_view prefix = "Flashing ";
+    if (progress != 1.0 || !text.starts_with(prefix) || text.find(": ") != std::string::npos)
+        return std::nullopt;
+    return text.substr(prefix.size());
+}
+
+void add_once(std::vector<std::string>& chips, std::string chip)
+{
+    if (std::find(chips.begin(), chips.end(), chip) == chips.end())
+        chips.push_back(std::move(chip));
+}
+
+// The device was flashed, then a step of bringing it back failed for `reason`.
+std::string failed_after_flashing(const std::vector<std::string>& chips, const std::string& step,
+                                  const std::string& reason)
+{
+    std::string named;
+    for (const std::string& chip : chips)
+        named += (named.empty() ? "" : ", ") + chip;
+    const std::string flashed = chips.empty() ? "The firmware was flashed" : "The firmware was flashed to " + named;
+    return flashed + ", but the device could not be " + step + " afterwards: " + reason;
+}
+
 // The caller's source outlives the call, and the adapter lives only for it.
 std::shared_ptr<const fw_repo> borrowed(const fw_repo& repo)
 {
@@ -62,16 +93,26 @@ orvix_software_updater::orvix_software_updater(const std::shared_ptr<zarorv::Dev
 
 bool orvix_software_updater::flash(const fw_repo& repo, status_callback status)
 {
+    failure_.clear();
     zarorv_repo adapter(borrowed(repo));
-    const auto forward = [&status](kind type, const std::string& text, std::optional<double> progress) {
+    std::vector<std::string> chips;
+    const auto forward = [&status, &chips](kind type, const std::string& text, std::optional<double> progress) {
+        if (auto chip = flashed_chip(text, progress))
+            add_once(chips, std::move(*chip));
         status(type, text, progress);
         return library_proceed;
     };
     if (!flasher->flash_chips(*library_device, adapter, forward, in_bootloader, force))
         return false;
-    if (!library_device->close())
+    // An error the flashing left on this thread is not the close's or the reopen's.
+    take_library_failure();
+    if (!library_device->close()) {
+        failure_ = failed_after_flashing(chips, "closed", take_library_failure());
         return false;
+    }
     const bool reopened = library_device->open(library_open_flags, proceed_quietly);
+    if (!reopened)
+        failure_ = failed_after_flashing(chips, "opened again", take_library_failure());
     // The settings tree is brought up to date by the read the device view makes afterwards.
     library_device->settings->refresh();
     return reopened;

@@ -21,6 +21,8 @@ public:
     // not. Stops at the first failing step: a failed flash is neither closed nor reopened, a
     // failed close not reopened. True when the reopen succeeded.
     bool flash(const fw_repo& repo, status_callback status) override;
+    // After a close or reopen that failed once the chips were flashed: the chips, and why.
+    std::string failure() const override { return failure_; }
     bool update_required(const fw_repo& repo) override;
     // Asks the device afresh at each call.
     std::vector<component_info> component_versions() override;
@@ -28,6 +30,7 @@ public:
 private:
     std::shared_ptr<zarorv::Device> library_device;
     std::unique_ptr<chip_flasher> flasher;
+    std::string failure_;
 };
 
 } // namespace zar::core

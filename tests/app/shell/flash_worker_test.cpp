@@ -372,6 +372,25 @@ private slots:
         }
     }
 
+    void a_flash_that_fails_after_its_chips_were_flashed_says_so_in_its_box_and_log()
+    {
+        const QString told = "The firmware was flashed to ZCHIP, SCHIP, but the device could not be opened again "
+                             "afterwards: Device not found";
+        flash_window f;
+        QVERIFY(settled(f.window));
+        f.updater->set_flash([](const zar::core::fw_repo&, const zar::core::status_callback&) { return false; });
+        f.updater->set_failure(told.toStdString());
+        const zar::test_support::event_log log;
+        f.dialogs.journal.clear();
+
+        f.window.flash_device(f.updater, some_package());
+        QVERIFY(settled(f.window));
+
+        QVERIFY(f.dialogs.journal.contains("box: " + told));
+        QVERIFY(!f.dialogs.journal.contains("box: Failed to update firmware"));
+        QCOMPARE(log.at(event_level::error), QStringList{told});
+    }
+
     void an_accessory_flash_gets_the_image_it_was_given()
     {
         flash_window f;

@@ -17,6 +17,18 @@ bool fake_updater::flash(const zar::core::fw_repo& repo, zar::core::status_callb
     return body ? body(repo, status) : true;
 }
 
+std::string fake_updater::failure() const
+{
+    std::lock_guard lock(mutex_);
+    return failure_;
+}
+
+void fake_updater::set_failure(std::string failure)
+{
+    std::lock_guard lock(mutex_);
+    failure_ = std::move(failure);
+}
+
 std::vector<zar::core::component_info> fake_updater::component_versions()
 {
     ++reads_;

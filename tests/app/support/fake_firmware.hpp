@@ -25,10 +25,13 @@ public:
 
     bool flash(const zar::core::fw_repo& repo, zar::core::status_callback status) override;
     bool update_required(const zar::core::fw_repo&) override { return false; }
+    std::string failure() const override;
     std::vector<zar::core::component_info> component_versions() override;
 
     void set_chips(std::vector<zar::core::component_info> chips);
     void set_flash(flash_body body);
+    // What a failed flash tells beyond its failure.
+    void set_failure(std::string failure);
     int flashes() const { return flashes_; }
     int reads() const { return reads_; }
 
@@ -39,6 +42,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<zar::core::component_info> chips_;
     flash_body body_;
+    std::string failure_;
     std::atomic<int> flashes_{0};
     std::atomic<int> reads_{0};
 };

@@ -4,6 +4,7 @@
 #include "tests/support/link/sample_profile.hpp"
 #include "zarorv/device/device_extension.hpp"
 #include "zarorv/device/device_settings.hpp"
+#include "zarorv/events/event_manager.hpp"
 
 #include <algorithm>
 #include <functional>
@@ -56,7 +57,8 @@ public:
         call made{in_bootloader, force, {}};
         repo.getFile("zchip_img", made.image);
         calls.push_back(made);
-        directives.push_back(handler(kind::Progress, "Flashing ZCHIP", 0.5));
+        for (const auto& [text, progress] : lines)
+            directives.push_back(handler(kind::Progress, text, progress));
         if (meanwhile)
             meanwhile(device);
         return flashed;
@@ -70,6 +72,8 @@ public:
     }
 
     std::vector<call> calls;
+    // The lines the flashing reports.
+    std::vector<std::pair<std::string, std::optional<double>>> lines{{"Flashing ZCHIP", 0.5}};
     std::vector<zarorv::Device::OpenDirective> directives;
     std::function<void(zarorv::Device&)> meanwhile;
     bool flashed = true;
@@ -87,6 +91,8 @@ public:
     {
         open_flags.push_back(flags);
         handler(kind::Progress, "Checking firmware", std::nullopt);
+        if (!accept)
+            zarorv::EventManager::GetInstance().add(zarorv::APIEvent::Type::Timeout, zarorv::APIEvent::Severity::Error);
         return accept;
     }
 
@@ -189,6 +195,25 @@ TEST_F(OrvixSoftwareUpdater, StopsAtTheFirstStepThatFails)
         EXPECT_EQ(extension->open_flags.size(), c.expected.opens);
         EXPECT_EQ(sent_since_open(settings_request), c.expected.settings_reads);
     }
+}
+
+TEST_F(OrvixSoftwareUpdater, AReopenThatFailsAfterFlashingNamesTheFlashedChipsAndWhy)
+{
+    // A chip's steps and a skipped chip are no chips flashed; each flashed chip is named once.
+    flasher->lines = {{"Flashing ZCHIP", 0.0}, {"Flashing ZCHIP: Erasing", 1.0},
+                      {"Flashing ZCHIP", 1.0}, {"Skipping SCHIP: it runs this firmware already", 1.0},
+                      {"Flashing MCHIP", 0.5}, {"Flashing MCHIP", 1.0},
+                      {"Flashing MCHIP", 1.0}};
+    flasher->meanwhile = [this](zarorv::Device&) { extension->accept = false; };
+
+    EXPECT_FALSE(flash());
+
+    EXPECT_EQ(updater.failure(), "The firmware was flashed to ZCHIP, MCHIP, but the device could not be opened "
+                                 "again afterwards: The timeout was reached.");
+    // A later flash that fails in the flashing itself has nothing more to tell.
+    flasher->flashed = false;
+    EXPECT_FALSE(flash());
+    EXPECT_EQ(updater.failure(), "");
 }
 
 TEST_F(OrvixSoftwareUpdater, UpdateRequiredIsTheFlashersAnswerOverTheRepository)
