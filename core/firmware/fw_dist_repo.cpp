@@ -6,6 +6,8 @@
 #include "core/http/http_client.hpp"
 #include "core/paths/program_paths.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
@@ -19,6 +21,9 @@ namespace fs = std::filesystem;
 constexpr const char* manifest_path = "fw/2/manifest.json";
 constexpr const char* package_prefix = "fw/2/";
 constexpr long http_ok = 200;
+constexpr long http_redirects[] = {301, 302, 303, 307, 308};
+// How much of an answer that is no manifest the reason quotes.
+constexpr std::size_t quoted_length = 80;
 
 bool is_key(const char* key)
 {
@@ -59,6 +64,50 @@ std::unordered_set<std::string> keys_missing(const nlohmann::json& listed, const
             kept.insert(std::move(key));
     }
     return kept;
+}
+
+bool is_redirect(long status)
+{
+    return std::find(std::begin(http_redirects), std::end(http_redirects), status) != std::end(http_redirects);
+}
+
+// Why a transfer that did not complete failed: a slow answer, one cut short, or none at all.
+fw_manifest_failure::kind transfer_failure(const http_response& response)
+{
+    using kind = fw_manifest_failure::kind;
+    if (response.status == 0)
+        return kind::unreachable;
+    return response.timed_out ? kind::too_slow : kind::cut_short;
+}
+
+std::string header_value(const http_response& response, const std::string& name)
+{
+    for (const auto& [field, value] : response.headers) {
+        if (std::equal(field.begin(), field.end(), name.begin(), name.end(),
+                       [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); }))
+            return value;
+    }
+    return {};
+}
+
+// Channels, each mapping versions to lists of keys (or a single key); a list that holds other than
+// keys is a broken manifest rather than none.
+bool is_manifest(const nlohmann::json& manifest)
+{
+    const auto lists_only = [](const nlohmann::json& channel) {
+        return channel.is_object() && std::all_of(channel.begin(), channel.end(), [](const nlohmann::json& keys) {
+                   return keys.is_array() || keys.is_string();
+               });
+    };
+    return manifest.is_object() && std::all_of(manifest.begin(), manifest.end(), lists_only);
+}
+
+std::string quoted(const nlohmann::json& answer)
+{
+    std::string text = answer.dump();
+    if (text.size() > quoted_length)
+        text = text.substr(0, quoted_length) + "...";
+    return text;
 }
 
 } // namespace
@@ -139,19 +188,27 @@ fw_version_map fw_dist_repo::remote_versions(fw_manifest_failure* failure)
     if (!response.ok) {
         log("Failed to retrieve manifest");
         log("Curl error: " + response.error);
-        return fail(kind::unreachable, "Failed to retrieve manifest: " + response.error);
+        return fail(transfer_failure(response), "Failed to retrieve manifest: " + response.error);
     }
-    // An error page is no manifest, whatever it holds.
+    // An error page or a redirect is no manifest, whatever it holds.
     if (response.status != http_ok) {
-        const std::string status = "HTTP status " + std::to_string(response.status);
+        std::string status = "HTTP status " + std::to_string(response.status);
+        const bool moved = is_redirect(response.status);
+        if (moved)
+            status += ", moved to " + header_value(response, "Location");
         log("Failed to retrieve manifest");
         log(status + " from " + address);
-        return fail(kind::error_status, "Failed to retrieve manifest: " + status);
+        return fail(moved ? kind::moved : kind::error_status, "Failed to retrieve manifest: " + status);
     }
     const fw_version_map cached = local_versions();
     fw_version_map offered;
     try {
         const auto manifest = nlohmann::json::parse(response.body.begin(), response.body.end());
+        if (!is_manifest(manifest)) {
+            const std::string reason = "The answer is no firmware list: " + quoted(manifest);
+            log(reason);
+            return fail(kind::not_manifest, reason);
+        }
         for (const auto& channel : manifest.items()) {
             const bool beta = fw_channel_from_name(channel.key()) == fw_channel::beta;
             for (const auto& listed : channel.value().items()) {

@@ -13,8 +13,16 @@ struct fw_manifest_failure {
         unreachable,
         // The server answered with an error status, often with a page of HTML.
         error_status,
-        // The answer was not a manifest.
+        // The server answered that the list lives at another address.
+        moved,
+        // The server began to answer but the transfer broke off.
+        cut_short,
+        // The answer trickled in too slowly to be waited for.
+        too_slow,
+        // The answer was not JSON.
         malformed,
+        // The answer was JSON, but not a manifest.
+        not_manifest,
     };
 
     kind what = kind::none;

@@ -13,6 +13,7 @@ void finish(http_transfer& transfer, CURLcode code)
 {
     auto& response = transfer.response;
     response.ok = code == CURLE_OK;
+    response.timed_out = code == CURLE_OPERATION_TIMEDOUT;
     if (!response.ok)
         response.error = transfer.failure.empty() ? curl_easy_strerror(code) : transfer.failure;
 }
@@ -56,7 +57,7 @@ http_response http_client::get(const std::string& url, http_progress progress)
     http_response response;
     response.to_memory = true;
     http_transfer transfer{response, nullptr, &progress, &cancelled_, {}};
-    run_get(transfer, url);
+    run_get(transfer, url, options_.memory_get_deadline);
     return response;
 }
 
@@ -64,7 +65,7 @@ http_response http_client::get_to_stream(const std::string& url, std::ostream& o
 {
     http_response response;
     http_transfer transfer{response, &out, &progress, &cancelled_, {}};
-    run_get(transfer, url);
+    run_get(transfer, url, std::chrono::milliseconds::zero());
     return response;
 }
 
@@ -112,9 +113,10 @@ http_client::option_setter http_client::prepare(http_transfer& transfer, const s
     return set;
 }
 
-void http_client::run_get(http_transfer& transfer, const std::string& url)
+void http_client::run_get(http_transfer& transfer, const std::string& url, std::chrono::milliseconds deadline)
 {
     auto set = prepare(transfer, url);
+    set(CURLOPT_TIMEOUT_MS, static_cast<long>(deadline.count()));
     set(CURLOPT_WRITEFUNCTION, &http_write_callback)(CURLOPT_WRITEDATA, static_cast<void*>(&transfer));
     set(CURLOPT_HEADERFUNCTION, &http_header_callback)(CURLOPT_HEADERDATA, static_cast<void*>(&transfer));
     const CURLcode code = perform(set.code());

@@ -21,6 +21,9 @@ struct http_client_options {
     std::chrono::milliseconds connect_timeout{15000};
     // A transfer that moves less than a byte a second for this long fails.
     std::chrono::seconds stall_timeout{60};
+    // An in-memory GET (a small document such as the firmware list) not done within this fails as
+    // timed out, however steadily it trickles; a GET to a stream has no such bound.
+    std::chrono::milliseconds memory_get_deadline{5000};
 };
 
 // Blocking HTTPS requests on one libcurl handle, one request at a time. Peer and host are always
@@ -34,7 +37,7 @@ public:
     http_client(const http_client&) = delete;
     http_client& operator=(const http_client&) = delete;
 
-    // GET into `body`; a redirect is returned as it is.
+    // GET into `body` within the deadline of the options; a redirect is returned as it is.
     http_response get(const std::string& url, http_progress progress);
     // GET into `out`; a failing stream fails the transfer.
     http_response get_to_stream(const std::string& url, std::ostream& out, http_progress progress);
@@ -48,7 +51,8 @@ private:
     class option_setter;
 
     option_setter prepare(http_transfer& transfer, const std::string& url);
-    void run_get(http_transfer& transfer, const std::string& url);
+    // A zero `deadline` sets none.
+    void run_get(http_transfer& transfer, const std::string& url, std::chrono::milliseconds deadline);
     CURLcode perform(CURLcode setup);
 
     CURL* handle_;

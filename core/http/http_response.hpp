@@ -13,6 +13,8 @@ struct http_response {
     bool ok = false;
     // Why it did not, empty on success.
     std::string error;
+    // It did not because a time limit passed.
+    bool timed_out = false;
     // The HTTP status of the last answer, 0 when none arrived.
     long status = 0;
     // Response header fields, name to first value.
