@@ -62,8 +62,16 @@ QString failure_headline(core::fw_manifest_failure::kind what)
     switch (what) {
     case kind::error_status:
         return "The firmware server answered with an error";
+    case kind::moved:
+        return "The firmware server answered that the firmware list has moved to another address";
+    case kind::cut_short:
+        return "The firmware server's answer was cut short";
+    case kind::too_slow:
+        return "The firmware server answered too slowly";
     case kind::malformed:
         return "The firmware server sent no readable firmware list";
+    case kind::not_manifest:
+        return "The firmware server answered with something other than a firmware list";
     case kind::unreachable:
     case kind::none:
         break;
@@ -162,18 +170,62 @@ bool fw_manager::remote_tab() const
 
 void fw_manager::refresh_selections()
 {
-    const int tab = tabs_->currentIndex();
     const core::fw_version remembered = chosen_;
-    fill_versions(remote_, remote_versions(), false);
     fill_versions(local_, repo().local_versions(), true);
-    {
-        const QSignalBlocker blocker(tabs_);
-        tabs_->setCurrentIndex(tab);
-    }
-    if (tab == remote_tab_index && !no_version(remembered))
-        show_remote_version(remembered);
+    show_remote_list(remembered);
     // The chosen version is always the one the current tab shows.
-    selection_changed((remote_tab() ? remote_ : local_).versions->currentText());
+    if (!remote_tab())
+        selection_changed(local_.versions->currentText());
+    fetch_remote_list();
+}
+
+void fw_manager::show_remote_list(const core::fw_version& remembered)
+{
+    fill_versions(remote_, remote_offered_, false);
+    if (!remote_tab())
+        return;
+    if (!no_version(remembered))
+        show_remote_version(remembered);
+    selection_changed(remote_.versions->currentText());
+}
+
+void fw_manager::fetch_remote_list()
+{
+    // The client runs one transfer at a time: the list is asked for again once the work under way ends.
+    if (busy_) {
+        remote_wanted_ = true;
+        return;
+    }
+    remote_wanted_ = false;
+    start_worker([this] {
+        core::fw_manifest_failure failure;
+        core::fw_version_map offered = repo().remote_versions(&failure);
+        post([this, offered, failure] {
+            busy_ = false;
+            take_remote_list(offered, failure);
+        });
+    });
+}
+
+void fw_manager::take_remote_list(const core::fw_version_map& offered, const core::fw_manifest_failure& failure)
+{
+    remote_offered_ = offered;
+    remote_failure_->setText(QString("%1: %2\n%3")
+                                 .arg(failure_headline(failure.what), QString::fromStdString(repo().base_address()),
+                                      QString::fromStdString(failure.reason)));
+    remote_failure_->setVisible(failure.what != core::fw_manifest_failure::kind::none);
+    show_remote_list(chosen_);
+    if (remote_wanted_)
+        fetch_remote_list();
+}
+
+void fw_manager::start_worker(std::function<void()> work)
+{
+    busy_ = true;
+    // The work before has posted its last change: it ends at once.
+    if (worker_.joinable())
+        worker_.join();
+    worker_ = std::thread(std::move(work));
 }
 
 void fw_manager::fill_versions(tab_panel& panel, const core::fw_version_map& versions, bool skip_program_root)
@@ -200,17 +252,6 @@ void fw_manager::show_remote_version(const core::fw_version& remembered)
     }
 }
 
-core::fw_version_map fw_manager::remote_versions()
-{
-    core::fw_manifest_failure failure;
-    core::fw_version_map offered = repo().remote_versions(&failure);
-    remote_failure_->setText(QString("%1: %2\n%3")
-                                 .arg(failure_headline(failure.what), QString::fromStdString(repo().base_address()),
-                                      QString::fromStdString(failure.reason)));
-    remote_failure_->setVisible(failure.what != core::fw_manifest_failure::kind::none);
-    return offered;
-}
-
 void fw_manager::tab_changed()
 {
     selection_changed((remote_tab() ? remote_ : local_).versions->currentText());
@@ -227,7 +268,7 @@ void fw_manager::selection_changed(const QString& text)
 
 void fw_manager::update_remote_model()
 {
-    update_model(remote_, remote_tab_index, [this] { return remote_versions(); });
+    update_model(remote_, remote_tab_index, [this] { return remote_offered_; });
 }
 
 void fw_manager::update_local_model()
@@ -283,11 +324,8 @@ void fw_manager::download_selected()
     const std::set<std::string> keys = checked_keys(remote_);
     if (keys.empty() || busy_)
         return;
-    busy_ = true;
     set_remote_controls_enabled(false);
-    if (worker_.joinable())
-        worker_.join();
-    worker_ = std::thread([this, keys = std::vector<std::string>(keys.begin(), keys.end()), version = chosen_] {
+    start_worker([this, keys = std::vector<std::string>(keys.begin(), keys.end()), version = chosen_] {
         run_downloads(keys, version);
     });
 }
@@ -313,12 +351,12 @@ void fw_manager::run_downloads(const std::vector<std::string>& keys, const core:
     });
     download_all(repo(), keys, version);
     post([this] {
+        busy_ = false;
         progress_->hide();
         progress_label_->hide();
+        set_remote_controls_enabled(true);
         refresh_selections();
     });
-    busy_ = false;
-    post([this] { set_remote_controls_enabled(true); });
 }
 
 void fw_manager::download_all(core::fw_dist_repo& repo, const std::vector<std::string>& keys,

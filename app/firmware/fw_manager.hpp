@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/firmware/fw_manifest_failure.hpp"
 #include "core/firmware/fw_version.hpp"
 #include "core/firmware/fw_version_map.hpp"
 
@@ -31,8 +32,9 @@ namespace zar::zel {
 class combo_box;
 
 // The window in which the user manages the firmware cache: "Remote" downloads the checked families
-// of a version the server offers, "Local" deletes cached ones and imports package files. Downloads
-// run on the window's own thread; closing the window mid-run cancels the transfer.
+// of a version the server offers, "Local" deletes cached ones and imports package files. The
+// server's list and the downloads are fetched on the window's own thread, one transfer at a time;
+// closing the window mid-transfer cancels it.
 class fw_manager : public QWidget {
     Q_OBJECT
 
@@ -71,7 +73,7 @@ public:
     // Says on the Remote tab why the server gave no list; hidden while it does.
     QLabel* remote_failure() const { return remote_failure_; }
     const core::fw_version& chosen_version() const { return chosen_; }
-    // A download run is active.
+    // A download run or a fetch of the server's list is active.
     bool busy() const { return busy_; }
 
 protected:
@@ -79,8 +81,14 @@ protected:
 
 private:
     void make_tab_panel(tab_panel& panel, QWidget* page, const QString& action);
-    // What the server offers, telling the user on the Remote tab when it cannot be reached.
-    core::fw_version_map remote_versions();
+    // Fills the Remote list from the server's last answer, keeping `remembered` chosen when listed.
+    void show_remote_list(const core::fw_version& remembered);
+    // Asks the server for its list off the GUI thread.
+    void fetch_remote_list();
+    // Shows a fetched list, or tells the user on the Remote tab why none came.
+    void take_remote_list(const core::fw_version_map& offered, const core::fw_manifest_failure& failure);
+    // Runs `work` on the window's thread, busy until the work's last change on the GUI thread.
+    void start_worker(std::function<void()> work);
     void fill_versions(tab_panel& panel, const core::fw_version_map& versions, bool skip_program_root);
     // Shows the remembered Remote version again when it is still listed.
     void show_remote_version(const core::fw_version& remembered);
@@ -104,6 +112,10 @@ private:
     core::fw_version chosen_;
     std::thread worker_;
     QLabel* remote_failure_ = nullptr;
+    // What the server offered at its last answer.
+    core::fw_version_map remote_offered_;
+    // A refresh came while the worker was busy.
+    bool remote_wanted_ = false;
 };
 
 } // namespace zar::zel

@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -103,7 +105,13 @@ struct shipped_package {
 
 // The manager is closed when the test leaves, also through a failed check, so the run can end.
 struct open_manager {
-    explicit open_manager(zar::zel::main_window& window) : window(window) { window.open_fw_manager(); }
+    // Once the server's list has come, unless the manager is to be seen as it opens.
+    explicit open_manager(zar::zel::main_window& window, bool listed = true) : window(window)
+    {
+        window.open_fw_manager();
+        if (listed)
+            zar::test_support::manager_idle(**this);
+    }
     ~open_manager()
     {
         if (window.firmware_manager() != nullptr)
@@ -280,11 +288,13 @@ private slots:
             QCOMPARE(manager.chosen_version(), manager_v3);
 
             manager.refresh_selections();
+            QVERIFY(zar::test_support::manager_idle(manager));
             QCOMPARE(manager.remote_panel().versions->currentText(), QString("3.4.5.6"));
             QCOMPARE(manager.chosen_version(), manager_v3);
 
             manager.remote_panel().versions->setCurrentIndex(0);
             manager.refresh_selections();
+            QVERIFY(zar::test_support::manager_idle(manager));
             QVERIFY(manager.remote_failure()->isHidden());
             QCOMPARE(manager.remote_panel().versions->currentText(), QString("3.5.0.1 (beta)"));
             QVERIFY(manager.chosen_version().beta);
@@ -397,26 +407,111 @@ private slots:
         });
     }
 
-    void an_error_page_for_the_list_is_told_in_the_window_with_its_status()
+    // Whatever the server answers for the list, the Remote tab tells it for what it is, and the window
+    // keeps working while the answer comes.
+    void each_answer_for_the_list_is_told_in_the_window_for_what_it_is()
     {
-        for (const int status : {404, 503}) {
+        using zar::test_support::http_test_response;
+        const auto answer = [](int status, std::string body) {
+            http_test_response made;
+            made.status = status;
+            made.body = std::move(body);
+            return made;
+        };
+        http_test_response cut = answer(200, three_families);
+        cut.sent_bytes = 10;
+        http_test_response trickle = answer(200, std::string(three_families).append(400, ' '));
+        trickle.piece_size = 2;
+        trickle.piece_pause = std::chrono::milliseconds(100);
+        const std::string elsewhere = "https://elsewhere.example/fw/2/manifest.json";
+        const char* const moved = "The firmware server answered that the firmware list has moved to another address";
+        const char* const other = "The firmware server answered with something other than a firmware list";
+        const char* const error = "The firmware server answered with an error";
+        struct answer_case {
+            const char* what;
+            http_test_response response;
+            // The start of the Remote tab's text; empty when the list comes.
+            QString told;
+            QStringList listed{};
+            std::chrono::milliseconds deadline{5000};
+        };
+        const answer_case cases[] = {
+            {"a manifest", answer(200, three_families), "", {"3.4.5.6"}},
+            {"an error object", answer(200, R"({"error":"not found"})"),
+             QString(other) + ": %1\nThe answer is no firmware list: {\"error\":\"not found\"}"},
+            {"a list", answer(200, "[1,2,3]"), QString(other) + ": %1\nThe answer is no firmware list: [1,2,3]"},
+            {"a string", answer(200, R"("maintenance")"),
+             QString(other) + ": %1\nThe answer is no firmware list: \"maintenance\""},
+            {"a page of HTML", answer(200, "<html><body>Welcome</body></html>"),
+             "The firmware server sent no readable firmware list: %1\nMalformed manifest JSON error: "},
+            {"301", http_test_response::redirect(301, elsewhere),
+             QString(moved) + ": %1\nFailed to retrieve manifest: HTTP status 301, moved to " +
+                 QString::fromStdString(elsewhere)},
+            {"302", http_test_response::redirect(302, elsewhere),
+             QString(moved) + ": %1\nFailed to retrieve manifest: HTTP status 302, moved to " +
+                 QString::fromStdString(elsewhere)},
+            {"404", answer(404, "<html><body><h1>404</h1></body></html>"),
+             QString(error) + ": %1\nFailed to retrieve manifest: HTTP status 404"},
+            {"503", answer(503, "<html><body><h1>503</h1></body></html>"),
+             QString(error) + ": %1\nFailed to retrieve manifest: HTTP status 503"},
+            {"a cut body", cut, "The firmware server's answer was cut short: %1\nFailed to retrieve manifest: "},
+            {"a trickle",
+             trickle,
+             "The firmware server answered too slowly: %1\nFailed to retrieve manifest: Timeout was reached",
+             {},
+             std::chrono::milliseconds(1000)},
+        };
+        for (const answer_case& c : cases) {
             firmware_server remote;
+            zar::zel::application::instance().set_http_client_options(
+                {.ca_file = zar::test_support::test_certificates::shared().ca_file(),
+                 .memory_get_deadline = c.deadline});
             scripted_dialogs dialogs;
-            zar::test_support::http_test_response page;
-            page.status = status;
-            page.body = "<html><body><h1>" + std::to_string(status) + "</h1></body></html>";
-            remote.server.route("/fw/2/manifest.json", page);
+            remote.server.route("/fw/2/manifest.json", c.response);
             run_with([&](zar::zel::main_window& window) {
+                // Counts the turns of the GUI thread's event loop while the list is on its way.
+                int turns_while_fetching = 0;
+                QTimer ticking;
+                connect(&ticking, &QTimer::timeout, &ticking, [&] {
+                    if (window.firmware_manager() != nullptr && window.firmware_manager()->busy())
+                        ++turns_while_fetching;
+                });
+                ticking.start(10);
                 const open_manager opened(window);
                 fw_manager& manager = *opened;
-                QVERIFY(manager.remote_failure()->isVisibleTo(&manager));
-                QCOMPARE(manager.remote_failure()->text(), QString("The firmware server answered with an error: %1\n"
-                                                                   "Failed to retrieve manifest: HTTP status %2")
-                                                               .arg(QString::fromStdString(remote.server.url("/")))
-                                                               .arg(status));
-                QCOMPARE(manager.remote_panel().versions->count(), 0);
+                QVERIFY2(!manager.busy(), c.what);
+                const QString told = c.told.arg(QString::fromStdString(remote.server.url("/")));
+                QVERIFY2(manager.remote_failure()->isVisibleTo(&manager) == !told.isEmpty(), c.what);
+                if (!told.isEmpty())
+                    QVERIFY2(manager.remote_failure()->text().startsWith(told),
+                             qPrintable(QString(c.what) + ": " + manager.remote_failure()->text()));
+                QVERIFY2(combo_texts(*manager.remote_panel().versions) == c.listed, c.what);
+                // The trickle lasts past the deadline: the window works on while it comes.
+                if (c.response.piece_size != 0)
+                    QVERIFY2(turns_while_fetching > 0, c.what);
+                manager.close();
             });
         }
+    }
+
+    void closing_the_manager_while_the_list_trickles_in_cancels_the_fetch()
+    {
+        firmware_server remote;
+        scripted_dialogs dialogs;
+        zar::test_support::http_test_response trickle;
+        trickle.body = std::string(three_families).append(400, ' ');
+        trickle.piece_size = 1;
+        trickle.piece_pause = std::chrono::milliseconds(100);
+        remote.server.route("/fw/2/manifest.json", trickle);
+        run_with([&](zar::zel::main_window& window) {
+            window.open_fw_manager();
+            QPointer<fw_manager> closing(window.firmware_manager());
+            const bool fetching = closing->busy();
+            closing->close();
+            QVERIFY(fetching);
+            QVERIFY(eventually_gui([&] { return closing.isNull(); }));
+            QVERIFY(window.isEnabled());
+        });
     }
 
     void the_manager_opens_over_the_main_window_and_wholly_on_its_screen()
@@ -428,7 +523,7 @@ private slots:
             for (const window_spot& spot : window_spots) {
                 place_centre(window, spot.centre(window.screen()->availableGeometry()));
                 {
-                    const open_manager opened(window);
+                    const open_manager opened(window, false);
                     const QString wrong = zar::test_support::misplacement(*opened, window, spot);
                     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
                 }

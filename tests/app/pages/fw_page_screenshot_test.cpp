@@ -158,6 +158,7 @@ private slots:
             cache_package("toven2", shot_version, content);
             window.open_fw_manager();
             zar::zel::fw_manager& manager = *window.firmware_manager();
+            QVERIFY(zar::test_support::manager_idle(manager));
             manager.remote_panel().versions->setCurrentIndex(1);
             shoot_both(manager, "firmware_manager_remote");
             manager.tabs()->setCurrentIndex(1);
@@ -181,6 +182,7 @@ private slots:
         run_with([&](zar::zel::main_window& window) {
             cache_package("toven2", shot_version, package_of(shot_version, {{"main", shot_version}}));
             window.open_fw_manager();
+            QVERIFY(zar::test_support::manager_idle(*window.firmware_manager()));
             shoot_both(*window.firmware_manager(), "firmware_manager_unreachable");
             window.firmware_manager()->close();
         });
@@ -196,6 +198,7 @@ private slots:
         scripted_dialogs dialogs;
         run_with([&](zar::zel::main_window& window) {
             window.open_fw_manager();
+            QVERIFY(zar::test_support::manager_idle(*window.firmware_manager()));
             shoot_both(*window.firmware_manager(), "firmware_manager_error_page");
             window.firmware_manager()->close();
         });

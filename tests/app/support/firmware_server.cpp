@@ -1,6 +1,8 @@
 #include "tests/app/support/firmware_server.hpp"
 
 #include "app/application/application.hpp"
+#include "app/firmware/fw_manager.hpp"
+#include "tests/app/support/settle.hpp"
 
 #include <QSettings>
 
@@ -67,6 +69,11 @@ std::vector<std::string> firmware_server::package_requests() const
             found.push_back(request.substr(0, at) + " " + request.substr(at + 7));
     }
     return found;
+}
+
+bool manager_idle(const zel::fw_manager& manager)
+{
+    return eventually_gui([&] { return !manager.busy(); });
 }
 
 } // namespace zar::test_support

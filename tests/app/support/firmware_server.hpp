@@ -7,6 +7,10 @@
 
 #include <string>
 
+namespace zar::zel {
+class fw_manager;
+}
+
 namespace zar::test_support {
 
 // A loopback HTTPS firmware server for the application's next run: a user folder whose settings
@@ -31,5 +35,8 @@ public:
 
 // Points "FwDistRepo" of `home` at a loopback HTTPS server that has stopped; its address.
 std::string unreachable_firmware_server(const user_folder& home);
+
+// Waits until the manager's fetch of the server's list, or its download run, has ended.
+bool manager_idle(const zel::fw_manager& manager);
 
 } // namespace zar::test_support

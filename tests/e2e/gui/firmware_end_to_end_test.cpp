@@ -234,6 +234,7 @@ private slots:
 
                 // 2. Remote offers 3.4.5.6 for the TOVEN 3; it downloads into the cache.
                 zar::zel::fw_manager& manager = *window.firmware_manager();
+                QVERIFY(zar::test_support::manager_idle(manager));
                 QCOMPARE(manager.remote_panel().versions->currentText(), QString("3.4.5.6"));
                 for (QCheckBox* box : manager.remote_panel().boxes)
                     box->setChecked(box->text() == "Orvix TOVEN 3");
