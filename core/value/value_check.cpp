@@ -2,6 +2,7 @@
 
 #include "core/value/number_range.hpp"
 #include "core/value/value_conversions.hpp"
+#include "core/value/value_text.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -91,12 +92,9 @@ std::optional<value_mismatch> check(const value& file, const value& tree, const 
         return mismatch(path, "expected a scalar, found a mapping");
     if (file.is_array())
         return mismatch(path, "expected a scalar, found a list");
-    if (const char* why = scalar_mismatch(file, tree)) {
-        // A number is named as the file gives it, so the user finds it there.
-        if (const auto number = number_text(file))
-            return mismatch(path, std::string(why) + ", found " + *number);
-        return mismatch(path, why);
-    }
+    // The value is named as the file gives it, so the user finds it there.
+    if (const char* why = scalar_mismatch(file, tree))
+        return mismatch(path, std::string(why) + ", found " + scalar_text(file));
     return std::nullopt;
 }
 

@@ -22,7 +22,8 @@ inline constexpr std::size_t value_check_depth_limit = 16;
 // Checks that `file` can be merged into `tree` without changing any node's shape: objects meet
 // objects (keys the tree lacks are ignored), arrays meet arrays of the same length, and each scalar
 // converts to the kind the tree's node holds. Texts stay texts, so a number where the tree holds an
-// option label is a mismatch. Returns the first mismatch in key order, or nothing when it fits.
+// option label is a mismatch. A mismatch of a scalar names the file's value. Returns the first
+// mismatch in key order, or nothing when it fits.
 std::optional<value_mismatch> first_mismatch(const value& file, const value& tree) noexcept;
 
 // Gives each number or bool of `file` that fits its place in `tree` the kind of the tree's scalar

@@ -201,7 +201,7 @@ const number_case number_cases[] = {
     {"unsigned, a real after an import", tdc_field, "import", "4", tdc_row, "6.5", "", "unsigned 6"},
     {"bool, a number after a read", boot_field, "read", "", "", "1", "", "bool true"},
     {"bool, a text after an import of a number", boot_field, "import", "1", "", "maybe",
-     "enable_network_on_boot: expected a bool", ""},
+     "enable_network_on_boot: expected a bool, found 'maybe'", ""},
     {"bool, a negative number after an import of a number", boot_field, "import", "1", "", "-1", "", "bool true"},
 };
 
@@ -454,6 +454,11 @@ private slots:
             "iso15765_offset: -1e+30 is outside -1563 to 1563");
         row("infinity into a signed field", "iso15765_offset", ".inf", "iso15765_offset: inf is outside -1563 to 1563");
         row("infinity into an unsigned field", "dwcan_1.tdc", ".inf", "dwcan_1.tdc: inf is outside 0 to 255");
+        row("binary digits", "dwcan_1.tdc", "0b101", "dwcan_1.tdc: expected an unsigned number, found '0b101'");
+        row("octal digits", "dwcan_1.tdc", "0o17", "dwcan_1.tdc: expected an unsigned number, found '0o17'");
+        row("grouped digits", "dwcan_1.tdc", "1_000", "dwcan_1.tdc: expected an unsigned number, found '1_000'");
+        row("a quoted number with spaces", "iso15765_offset", "'  5'",
+            "iso15765_offset: expected a signed number, found '  5'");
         QTest::newRow("a step time the table cannot show")
             << init_table_file("{time_ms: 65535}") << "kline_1.init_table[0].time_ms: 65535 is outside 0 to 65534";
     }
