@@ -5,6 +5,7 @@
 #include "core/value/value_text.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -17,20 +18,43 @@ bool is_number(const value& v)
     return v.is_integer() || v.is_unsigned() || v.is_f64();
 }
 
-// What the tree's scalar needs of the file's scalar, as the settings converters read it; null when
-// it fits.
+// A finite real that is no whole number; NaN and the infinities are judged elsewhere.
+bool has_fraction(const value& v)
+{
+    return v.is_f64() && std::isfinite(v.get_f64()) && std::trunc(v.get_f64()) != v.get_f64();
+}
+
+// The numbers an on/off field takes from a file besides true and false: 0 and 1 of any kind.
+bool is_flag_number(const value& v)
+{
+    if (v.is_unsigned())
+        return v.get_unsigned() <= 1;
+    if (v.is_integer())
+        return v.get_integer() == 0 || v.get_integer() == 1;
+    return v.is_f64() && (v.get_f64() == 0.0 || v.get_f64() == 1.0);
+}
+
+const char* whole_number_mismatch(const value& file, const value& tree)
+{
+    if (has_fraction(file))
+        return "expected a whole number";
+    if (tree.is_unsigned())
+        return is_number(file) && is_uint64_convertible(file) ? nullptr : "expected an unsigned number";
+    return is_number(file) && !is_nan(file) ? nullptr : "expected a signed number";
+}
+
+// What the tree's scalar needs of the file's scalar: a whole number for a whole-number field, true,
+// false, 0 or 1 for an on/off field; null when it fits.
 const char* scalar_mismatch(const value& file, const value& tree)
 {
     if (tree.is_string())
         return file.is_string() ? nullptr : "expected a text";
-    if (tree.is_unsigned())
-        return is_uint64_convertible(file) ? nullptr : "expected an unsigned number";
-    if (tree.is_integer())
-        return is_number(file) && !is_nan(file) ? nullptr : "expected a signed number";
+    if (tree.is_unsigned() || tree.is_integer())
+        return whole_number_mismatch(file, tree);
     if (tree.is_f64())
         return is_number(file) ? nullptr : "expected a number";
     if (tree.is_bool())
-        return is_number(file) || file.is_bool() ? nullptr : "expected a bool";
+        return file.is_bool() || is_flag_number(file) ? nullptr : "expected a bool";
     return nullptr;
 }
 

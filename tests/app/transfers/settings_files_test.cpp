@@ -189,7 +189,9 @@ const char* const tdc_refusal = "dwcan_1.tdc: expected an unsigned number, found
 const number_case number_cases[] = {
     {"signed, negative after a read", offset_field, "read", "", offset_row, "-5", "", "signed -5"},
     {"signed, non-negative after a read", offset_field, "read", "", offset_row, "3", "", "signed 3"},
-    {"signed, a real after a read", offset_field, "read", "", offset_row, "-2.5", "", "signed -2"},
+    {"signed, a fraction after a read", offset_field, "read", "", offset_row, "-2.5",
+     "iso15765_offset: expected a whole number, found -2.5", ""},
+    {"signed, a whole real after a read", offset_field, "read", "", offset_row, "-2.0", "", "signed -2"},
     {"signed, negative after a page edit", offset_field, "edit", "-7", offset_row, "-5", "", "signed -5"},
     {"signed, negative after a non-negative import", offset_field, "import", "3", offset_row, "-5", "", "signed -5"},
     {"signed, beyond the form after a non-negative import", offset_field, "import", "3", offset_row, "-1564",
@@ -198,11 +200,21 @@ const number_case number_cases[] = {
     {"unsigned, negative after a page edit", tdc_field, "edit", "", tdc_row, "-1", tdc_refusal, ""},
     {"unsigned, non-negative after a page edit", tdc_field, "edit", "", tdc_row, "9", "", "unsigned 9"},
     {"unsigned, negative after an import", tdc_field, "import", "4", tdc_row, "-1", tdc_refusal, ""},
-    {"unsigned, a real after an import", tdc_field, "import", "4", tdc_row, "6.5", "", "unsigned 6"},
+    {"unsigned, a fraction after an import", tdc_field, "import", "4", tdc_row, "6.5",
+     "dwcan_1.tdc: expected a whole number, found 6.5", ""},
+    {"unsigned, a whole real after an import", tdc_field, "import", "4", tdc_row, "6e0", "", "unsigned 6"},
+    {"unsigned, a flag after an import", tdc_field, "import", "4", tdc_row, "true",
+     "dwcan_1.tdc: expected an unsigned number, found true", ""},
+    {"signed, a flag after a read", offset_field, "read", "", offset_row, "false",
+     "iso15765_offset: expected a signed number, found false", ""},
     {"bool, a number after a read", boot_field, "read", "", "", "1", "", "bool true"},
     {"bool, a text after an import of a number", boot_field, "import", "1", "", "maybe",
      "enable_network_on_boot: expected a bool, found 'maybe'", ""},
-    {"bool, a negative number after an import of a number", boot_field, "import", "1", "", "-1", "", "bool true"},
+    {"bool, a negative number after an import of a number", boot_field, "import", "1", "", "-1",
+     "enable_network_on_boot: expected a bool, found -1", ""},
+    {"bool, 2 after a read", boot_field, "read", "", "", "2", "enable_network_on_boot: expected a bool, found 2", ""},
+    {"bool, 0 after an import of true", boot_field, "import", "true", "", "0", "", "bool false"},
+    {"bool, a flag word after a read", boot_field, "read", "", "", "Yes", "", "bool true"},
 };
 
 void clear_toasts()
@@ -454,6 +466,11 @@ private slots:
             "iso15765_offset: -1e+30 is outside -1563 to 1563");
         row("infinity into a signed field", "iso15765_offset", ".inf", "iso15765_offset: inf is outside -1563 to 1563");
         row("infinity into an unsigned field", "dwcan_1.tdc", ".inf", "dwcan_1.tdc: inf is outside 0 to 255");
+        row("a fraction into a 32-bit field", "pwr_man_timeout", "1.5",
+            "pwr_man_timeout: expected a whole number, found 1.5");
+        row("a fraction past a byte", "dwcan_1.tdc", "256.5", "dwcan_1.tdc: expected a whole number, found 256.5");
+        row("a number other than 0 and 1 into a flag", "dwcan_1.flags.disable_retransmission", "2",
+            "dwcan_1.flags.disable_retransmission: expected a bool, found 2");
         row("binary digits", "dwcan_1.tdc", "0b101", "dwcan_1.tdc: expected an unsigned number, found '0b101'");
         row("octal digits", "dwcan_1.tdc", "0o17", "dwcan_1.tdc: expected an unsigned number, found '0o17'");
         row("grouped digits", "dwcan_1.tdc", "1_000", "dwcan_1.tdc: expected an unsigned number, found '1_000'");
