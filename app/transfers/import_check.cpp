@@ -6,6 +6,7 @@
 #include "core/device/orvix/serializer_lock.hpp"
 #include "core/diagnostics/event_manager.hpp"
 #include "core/diagnostics/first_error.hpp"
+#include "core/settings/address_text.hpp"
 #include "core/settings/serializer_factory.hpp"
 #include "core/value/number_range.hpp"
 #include "core/value/value.hpp"
@@ -101,6 +102,36 @@ std::optional<QString> changed_number_refusal(const core::value& file, const cor
     return std::nullopt;
 }
 
+// The first address the file gives that is no whole address of its field's kind.
+std::optional<QString> malformed_address(const core::value& file, const std::string& path,
+                                         const core::address_fields& addresses)
+{
+    if (file.is_object()) {
+        for (const auto& [key, member] : file.get_object()) {
+            if (auto why = malformed_address(member, core::field_path(path, key), addresses))
+                return why;
+        }
+    } else if (file.is_array()) {
+        for (std::size_t i = 0; i < file.get_array().size(); ++i) {
+            if (auto why = malformed_address(file.get_array()[i], element_path(path, i), addresses))
+                return why;
+        }
+    } else if (const auto found = addresses.find(path); found != addresses.end()) {
+        if (const auto why = core::address_refusal(found->second, file))
+            return QString::fromStdString(path + ": " + *why);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> first_malformed_address(const core::device& device, const core::value& file)
+{
+    core::event_manager events;
+    const auto serializer = core::create_settings_serializer(device.model(), &events);
+    if (!serializer)
+        return std::nullopt;
+    return malformed_address(file, std::string(), serializer->addresses());
+}
+
 std::vector<std::uint8_t> last_block(const core::settings& settings)
 {
     if (settings.data() == nullptr)
@@ -171,6 +202,8 @@ std::optional<QString> import_refusal(const core::device& device, const core::se
     }
     if (why)
         return why;
+    if (auto malformed = first_malformed_address(device, file))
+        return malformed;
     return serializer_refusal(device, settings, file);
 }
 

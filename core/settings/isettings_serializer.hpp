@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/settings/address_fields.hpp"
 #include "core/settings/field_ranges.hpp"
 #include "core/value/value.hpp"
 
@@ -19,6 +20,8 @@ public:
     virtual std::uint32_t size() const = 0;
     // The numbers each whole-number field of the layout holds, from its width and sign.
     virtual field_ranges number_ranges() const = 0;
+    // The layout's IPv4 and MAC address fields.
+    virtual address_fields addresses() const = 0;
 
     virtual ~isettings_serializer() = default;
 };

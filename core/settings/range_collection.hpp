@@ -5,6 +5,7 @@
 #include "core/settings/field_codec.hpp"
 #include "core/settings/field_list.hpp"
 #include "core/settings/field_ranges.hpp"
+#include "core/settings/field_walk.hpp"
 #include "core/settings/packed_array.hpp"
 #include "core/settings/reserved.hpp"
 #include "core/value/number_range.hpp"
@@ -15,10 +16,6 @@
 #include <type_traits>
 
 namespace zar::core {
-
-// Adds the ranges of a member of type M at `path`.
-template <class M>
-void collect_ranges(const std::string& path, field_ranges& out);
 
 template <class S, std::size_t Bytes>
 void collect_pack_ranges(const std::string& path, field_ranges& out)
@@ -38,40 +35,33 @@ void collect_pack_ranges(const std::string& path, field_ranges& out)
     });
 }
 
-template <class M>
-struct ranges_of {
-    static void collect(const std::string& path, field_ranges& out)
-    {
-        if constexpr (scalar_field<M> && !std::same_as<M, bool>) {
-            out[path] = range_of<M>();
-        } else if constexpr (settings_struct<M>) {
-            for_each_field<M>([&](const auto& field) {
-                using F = typename std::decay_t<decltype(field)>::type;
-                if constexpr (!is_reserved_v<F>)
-                    collect_ranges<F>(field_path(path, field.name), out);
-            });
-        }
-    }
-};
-
-template <class E, std::size_t N>
-struct ranges_of<packed_array<E, N>> {
-    static void collect(const std::string& path, field_ranges& out)
-    {
-        for (std::size_t i = 0; i < N; ++i)
-            collect_ranges<E>(path + "[" + std::to_string(i) + "]", out);
-    }
-};
-
 template <class S, std::size_t Bytes>
-struct ranges_of<bit_pack<S, Bytes>> {
-    static void collect(const std::string& path, field_ranges& out) { collect_pack_ranges<S, Bytes>(path, out); }
+void add_pack_ranges(const bit_pack<S, Bytes>*, const std::string& path, field_ranges& out)
+{
+    collect_pack_ranges<S, Bytes>(path, out);
+}
+
+inline void add_pack_ranges(const void*, const std::string&, field_ranges&) {}
+
+// The leaves of a layout that hold whole numbers.
+struct range_leaves {
+    field_ranges& out;
+
+    template <class M>
+    void visit(const std::string& path)
+    {
+        if constexpr (scalar_field<M> && !std::same_as<M, bool>)
+            out[path] = range_of<M>();
+        else
+            add_pack_ranges(static_cast<const M*>(nullptr), path, out);
+    }
 };
 
 template <class M>
 void collect_ranges(const std::string& path, field_ranges& out)
 {
-    ranges_of<M>::collect(path, out);
+    range_leaves leaves{out};
+    field_walk<M, range_leaves>::walk(path, leaves);
 }
 
 } // namespace zar::core

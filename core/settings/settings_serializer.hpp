@@ -2,6 +2,7 @@
 
 #include "core/diagnostics/event_level.hpp"
 #include "core/diagnostics/event_manager.hpp"
+#include "core/settings/address_collection.hpp"
 #include "core/settings/context_scope.hpp"
 #include "core/settings/field_codec.hpp"
 #include "core/settings/field_list.hpp"
@@ -55,6 +56,13 @@ public:
         field_ranges ranges;
         collect_ranges<T>(std::string(), ranges);
         return ranges;
+    }
+
+    address_fields addresses() const override
+    {
+        address_fields fields;
+        collect_addresses<T>(std::string(), fields);
+        return fields;
     }
 
     // get and set without touching the formatting flags; a parent uses these on a child.

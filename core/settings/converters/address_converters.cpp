@@ -44,7 +44,9 @@ std::optional<unsigned> hex_digit(char c)
     return std::nullopt;
 }
 
-std::optional<mac_address> parse_mac(std::string_view text)
+} // namespace
+
+std::optional<mac_address> parse_mac_text(std::string_view text)
 {
     mac_address address{};
     if (text.size() != 3 * address.bytes.size() - 1)
@@ -58,6 +60,8 @@ std::optional<mac_address> parse_mac(std::string_view text)
     }
     return address;
 }
+
+namespace {
 
 // Shared by both address kinds: text, parse, and refuse malformed text without touching `*out`.
 template <class Address, class Parse>
@@ -110,7 +114,7 @@ bool from_value<ipv4_address>(const value& v, ipv4_address* out, event_manager* 
 template <>
 bool from_value<mac_address>(const value& v, mac_address* out, event_manager* events)
 {
-    return address_from_value(v, out, events, parse_mac, "Invalid MAC address: ");
+    return address_from_value(v, out, events, parse_mac_text, "Invalid MAC address: ");
 }
 
 } // namespace zar::core

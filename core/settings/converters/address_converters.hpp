@@ -3,7 +3,9 @@
 #include "core/settings/addresses.hpp"
 #include "core/settings/converters/from_value.hpp"
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace zar::core {
 
@@ -22,6 +24,9 @@ std::string to_value<mac_address>(const mac_address& field);
 // is 10.1.0.0 and "" is 0.0.0.0. Malformed text is refused with "Invalid IPv4 address: <text>".
 template <>
 bool from_value<ipv4_address>(const value& v, ipv4_address* out, event_manager* events);
+// The address of six pairs of hex digits (either case) joined by colons; nothing for any other text.
+std::optional<mac_address> parse_mac_text(std::string_view text);
+
 // Six hex pairs separated by colons, either case. Anything else is refused with
 // "Invalid MAC address: <text>".
 template <>

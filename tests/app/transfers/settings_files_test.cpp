@@ -466,6 +466,13 @@ private slots:
             "iso15765_offset: -1e+30 is outside -1563 to 1563");
         row("infinity into a signed field", "iso15765_offset", ".inf", "iso15765_offset: inf is outside -1563 to 1563");
         row("infinity into an unsigned field", "dwcan_1.tdc", ".inf", "dwcan_1.tdc: inf is outside 0 to 255");
+        // Values the page's fields would not take either.
+        row("an IP address group past 255", "ethernet_2.ip", "300.1.1.1",
+            "ethernet_2.ip: '300.1.1.1' is not an IPv4 address of four numbers from 0 to 255");
+        row("an IP address of three groups", "ethernet_2.gateway", "1.2.3",
+            "ethernet_2.gateway: '1.2.3' is not an IPv4 address of four numbers from 0 to 255");
+        row("an IP address group of many digits", "ethernet_2.net_mask", "99999999999.0.0.1",
+            "ethernet_2.net_mask: '99999999999.0.0.1' is not an IPv4 address of four numbers from 0 to 255");
         row("a fraction into a 32-bit field", "pwr_man_timeout", "1.5",
             "pwr_man_timeout: expected a whole number, found 1.5");
         row("a fraction past a byte", "dwcan_1.tdc", "256.5", "dwcan_1.tdc: expected a whole number, found 256.5");
