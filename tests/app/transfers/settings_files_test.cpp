@@ -462,10 +462,10 @@ private slots:
             "iso15765_offset: 18446744073709551615 is outside -1563 to 1563");
         row("2^63 into a signed field", "iso15765_offset", "9223372036854775808",
             "iso15765_offset: 9223372036854775808 is outside -1563 to 1563");
-        row("-1e30 into a signed field", "iso15765_offset", "-1e30",
-            "iso15765_offset: -1e+30 is outside -1563 to 1563");
-        row("infinity into a signed field", "iso15765_offset", ".inf", "iso15765_offset: inf is outside -1563 to 1563");
-        row("infinity into an unsigned field", "dwcan_1.tdc", ".inf", "dwcan_1.tdc: inf is outside 0 to 255");
+        row("-1e30 into a signed field", "iso15765_offset", "-1e30", "iso15765_offset: -1e30 is outside -1563 to 1563");
+        row("infinity into a signed field", "iso15765_offset", ".inf",
+            "iso15765_offset: .inf is outside -1563 to 1563");
+        row("infinity into an unsigned field", "dwcan_1.tdc", ".inf", "dwcan_1.tdc: .inf is outside 0 to 255");
         // Values the page's fields would not take either.
         row("an IP address group past 255", "ethernet_2.ip", "300.1.1.1",
             "ethernet_2.ip: '300.1.1.1' is not an IPv4 address of four numbers from 0 to 255");
@@ -478,11 +478,18 @@ private slots:
         row("a fraction past a byte", "dwcan_1.tdc", "256.5", "dwcan_1.tdc: expected a whole number, found 256.5");
         row("a number other than 0 and 1 into a flag", "dwcan_1.flags.disable_retransmission", "2",
             "dwcan_1.flags.disable_retransmission: expected a bool, found 2");
+        row("a real into a flag", "dwcan_1.flags.disable_retransmission", "1e30",
+            "dwcan_1.flags.disable_retransmission: expected a bool, found 1e30");
+        row("NaN into a flag", "dwcan_1.flags.disable_retransmission", ".nan",
+            "dwcan_1.flags.disable_retransmission: expected a bool, found .nan");
         row("binary digits", "dwcan_1.tdc", "0b101", "dwcan_1.tdc: expected an unsigned number, found '0b101'");
         row("octal digits", "dwcan_1.tdc", "0o17", "dwcan_1.tdc: expected an unsigned number, found '0o17'");
         row("grouped digits", "dwcan_1.tdc", "1_000", "dwcan_1.tdc: expected an unsigned number, found '1_000'");
         row("a quoted number with spaces", "iso15765_offset", "'  5'",
             "iso15765_offset: expected a signed number, found '  5'");
+        row("one below the smallest 64-bit number", "iso15765_offset", "-9223372036854775809",
+            "iso15765_offset: -9223372036854775809 is outside -1563 to 1563");
+        row("a hexadecimal number past a byte", "dwcan_1.tdc", "0x100", "dwcan_1.tdc: 0x100 is outside 0 to 255");
         QTest::newRow("a step time the table cannot show")
             << init_table_file("{time_ms: 65535}") << "kline_1.init_table[0].time_ms: 65535 is outside 0 to 65534";
     }
