@@ -1,12 +1,15 @@
 // Every model's pages over its simulator's block, none of them shown: an imported file may set every
 // whole-number field to the smallest and the largest number it holds, and those are what the device
-// is sent; one past either end is refused, naming the field. A model's own export is taken back over
-// blocks of 0xFF and 0x80 bytes and changes nothing the device is sent. The file goes through the
-// same check and merge as File > Import Settings.
+// is sent; one past either end is refused, naming the field. Every other leaf (flags, addresses,
+// options) takes a value its page takes and refuses one its page refuses, naming the field and the
+// value, and a refused value sends nothing. A model's own export is taken back over blocks of 0xFF
+// and 0x80 bytes and changes nothing the device is sent. The file goes through the same check and
+// merge as File > Import Settings.
 
 #include "app/editor/device_settings.hpp"
 #include "app/transfers/import_check.hpp"
 #include "app/transfers/settings_yaml.hpp"
+#include "core/settings/address_fields.hpp"
 #include "core/value/value_conversions.hpp"
 #include "core/value/yaml_text.hpp"
 #include "tests/app/support/block_settings.hpp"
@@ -16,6 +19,7 @@
 
 #include <QTest>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -193,6 +197,87 @@ std::optional<QString> refusal_of(import_bench& bench, const std::string& path, 
     return bench.import(one_number_file(bench.shown.tree(), path, number)).refusal;
 }
 
+enum class leaf_kind { whole_number, flag, ipv4, mac, option };
+
+leaf_kind kind_of(const std::string& path, const value& held, const zar::core::address_fields& addresses)
+{
+    if (const auto address = addresses.find(path); address != addresses.end())
+        return address->second == zar::core::address_kind::ipv4 ? leaf_kind::ipv4 : leaf_kind::mac;
+    if (held.is_bool())
+        return leaf_kind::flag;
+    return held.is_string() ? leaf_kind::option : leaf_kind::whole_number;
+}
+
+// A value a leaf of `kind` takes from a file, given what it holds, and one it refuses with the text
+// the refusal names it by.
+struct leaf_rule {
+    leaf_kind kind;
+    std::function<value(const value& held)> accepted;
+    value refused;
+    const char* named;
+};
+
+value same(const value& held)
+{
+    return held;
+}
+
+value flipped(const value& held)
+{
+    return value(!held.get_bool());
+}
+
+value fixed(const char* text)
+{
+    return value(text);
+}
+
+const std::vector<leaf_rule>& leaf_rules()
+{
+    static const std::vector<leaf_rule> rules = {
+        {leaf_kind::whole_number, same, value(1.5), "found 1.5"},
+        {leaf_kind::whole_number, same, value(true), "found true"},
+        {leaf_kind::flag, flipped, value(std::uint64_t{2}), "found 2"},
+        {leaf_kind::flag, flipped, value(0.5), "found 0.5"},
+        {leaf_kind::ipv4, [](const value&) { return fixed("10.20.30.40"); }, value("300.1.1.1"), "'300.1.1.1'"},
+        {leaf_kind::ipv4, [](const value&) { return fixed("10.20.30.40"); }, value("1.2.3"), "'1.2.3'"},
+        {leaf_kind::mac, [](const value&) { return fixed("02:1b:2c:3d:4e:5f"); }, value("02:1b:2c:3d:4e"),
+         "'02:1b:2c:3d:4e'"},
+        {leaf_kind::option, same, value("no such label"), "no such label"},
+    };
+    return rules;
+}
+
+struct leaf {
+    std::string path;
+    const leaf_rule* rule;
+};
+
+void collect_leaves(const value& kinds, const std::string& path, const zar::core::address_fields& addresses,
+                    std::vector<leaf>& out)
+{
+    if (kinds.is_object()) {
+        for (const auto& [key, member] : kinds.get_object())
+            collect_leaves(member, path.empty() ? key : path + "." + key, addresses, out);
+    } else if (kinds.is_array()) {
+        for (std::size_t i = 0; i < kinds.get_array().size(); ++i)
+            collect_leaves(kinds.get_array()[i], path + "[" + std::to_string(i) + "]", addresses, out);
+    } else if (!(kinds.is_string() && kinds.get_string() == "N/A")) {
+        for (const leaf_rule& rule : leaf_rules()) {
+            if (rule.kind == kind_of(path, kinds, addresses))
+                out.push_back({path, &rule});
+        }
+    }
+}
+
+// Every leaf of the fields' kinds with each rule of its kind.
+std::vector<leaf> rule_leaves(import_bench& bench)
+{
+    std::vector<leaf> leaves;
+    collect_leaves(bench.kinds, std::string(), bench.settings.serializer->addresses(), leaves);
+    return leaves;
+}
+
 void add_model_rows()
 {
     QTest::addColumn<int>("code");
@@ -240,6 +325,34 @@ private slots:
             QVERIFY2(!loaded.refusal, qPrintable(loaded.refusal.value_or("")));
             const value sent = bench.decoded(bench.written());
             QVERIFY2(sent == expected, first_difference(sent, expected).c_str());
+        }
+    }
+
+    void every_leaf_takes_what_its_page_takes_and_refuses_the_rest_data() { add_model_rows(); }
+
+    void every_leaf_takes_what_its_page_takes_and_refuses_the_rest()
+    {
+        QFETCH(int, code);
+        import_bench bench(code, zar::test_support::model_block_of(code).factory_block());
+        const std::vector<leaf> leaves = rule_leaves(bench);
+        QVERIFY(!leaves.empty());
+        const bytes unchanged = bench.written();
+        for (const leaf& l : leaves) {
+            const auto why = refusal_of(bench, l.path, l.rule->refused);
+            const QString named = QString::fromStdString(l.path) + ": ";
+            QVERIFY2(why && why->startsWith(named) && why->contains(l.rule->named),
+                     qPrintable(named + l.rule->named + " / " + why.value_or("taken")));
+        }
+        QVERIFY(bench.written() == unchanged);
+        value file = bench.shown.tree();
+        for (const leaf& l : leaves)
+            *node_at(file, l.path) = l.rule->accepted(*node_at(bench.kinds, l.path));
+        const zar::zel::settings_load loaded = bench.import(file);
+        QVERIFY2(!loaded.refusal, qPrintable(loaded.refusal.value_or("")));
+        value sent = bench.decoded(bench.written());
+        for (const leaf& l : leaves) {
+            const value expected = l.rule->accepted(*node_at(bench.kinds, l.path));
+            QVERIFY2(*node_at(sent, l.path) == expected, l.path.c_str());
         }
     }
 
