@@ -85,8 +85,9 @@ std::string as_yaml(const value& tree)
 }
 
 // A TOVEN 3's settings file: its tree as decoded from its simulator's block, with `tq` as its first
-// CAN channel's bit timing when given.
-QByteArray toven3_file(std::optional<value> tq = std::nullopt)
+// CAN channel's bit timing when given. Unless `whole`, without the flag that the TOVEN 2 holds as a
+// number, so that the file reaches the fields a row is about.
+QByteArray toven3_file(std::optional<value> tq = std::nullopt, bool whole = false)
 {
     zar::core::event_manager events;
     auto serializer = zar::core::create_settings_serializer(zar::core::settings_codes::toven3, &events);
@@ -94,6 +95,8 @@ QByteArray toven3_file(std::optional<value> tq = std::nullopt)
     value tree = serializer->get(block.data(), static_cast<std::uint32_t>(block.size()));
     if (tq)
         tree.at("dwcan_1").at("tq_timing") = *tq;
+    if (!whole)
+        tree.get_object().erase("enable_performance_blast_test");
     return QByteArray::fromStdString(zar::core::to_yaml_text(tree) + "\n");
 }
 
@@ -300,6 +303,10 @@ private slots:
             << toven3_file(zar::test_support::object(
                    {{"segment_1", zar::test_support::u(483)}, {"brp_1", zar::test_support::u(70871)}}))
             << "dwcan_1.tq_timing.brp_1: 70871 is outside 0 to 65535"
+            << "";
+        QTest::newRow("a TOVEN 3 file with a flag the TOVEN 2 holds as a number")
+            << toven3_file(std::nullopt, true)
+            << "enable_performance_blast_test: expected an unsigned number, found false"
             << "";
         QTest::newRow("a TOVEN 3 file with network enables wider than the TOVEN 2's")
             << toven3_file() << "net_enables_1: 536870949 is outside 0 to 65535"
