@@ -192,13 +192,13 @@ core::field_ranges import_limits(const core::device& device, const generic_setti
 }
 
 std::optional<QString> import_refusal(const core::device& device, const core::settings& settings,
-                                      const core::field_ranges& limits, const core::value& tree,
+                                      const core::field_ranges& limits, const core::value& held,
                                       const core::value& file)
 {
     std::optional<QString> why;
     {
         const std::lock_guard hold(core::serializer_lock());
-        why = changed_number_refusal(file, tree, std::string(), limits);
+        why = changed_number_refusal(file, held, std::string(), limits);
     }
     if (why)
         return why;

@@ -27,14 +27,14 @@ core::value field_kinds(const core::device& device, const core::settings& settin
 core::field_ranges import_limits(const core::device& device, const generic_setting& page, const core::value& tree);
 
 // Why the device would not take `file`, an imported file with its numbers in the kinds of their
-// fields, into its cached tree `tree`: the first number the file changes that its field's
-// `limits` do not hold, else the first address that is not a whole address of its field's kind,
-// else the first failure of the device's serializer while it encodes the file into a copy of the
-// block last read (nothing is sent). A number the file leaves as the tree
-// holds it is not judged. The reason starts with the field's path, for example
-// "dwcan_1.tdc: 300 is outside 0 to 255".
+// fields: the first number that differs from what the device holds, `held` (the tree as
+// `field_kinds` gives it), and that its field's `limits` do not hold, else the first address that
+// is not a whole address of its field's kind, else the first failure of the device's serializer
+// while it encodes the file into a copy of the block last read (nothing is sent). A number the
+// device holds is never refused, whatever the page shows in between. The reason starts with the
+// field's path, for example "dwcan_1.tdc: 300 is outside 0 to 255".
 std::optional<QString> import_refusal(const core::device& device, const core::settings& settings,
-                                      const core::field_ranges& limits, const core::value& tree,
+                                      const core::field_ranges& limits, const core::value& held,
                                       const core::value& file);
 
 } // namespace zar::zel

@@ -34,6 +34,20 @@ QString left_out_text(const QString& path, const std::vector<std::string>& left_
     return text + ".";
 }
 
+// The error box's first line says what is wrong with the file.
+QString import_heading(load_fault fault)
+{
+    switch (fault) {
+    case load_fault::not_yaml:
+        return "Failed to import settings, invalid yaml";
+    case load_fault::no_setting:
+        return "Failed to import settings";
+    case load_fault::unfit_value:
+        break;
+    }
+    return "Failed to import settings, invalid value";
+}
+
 } // namespace
 
 QString proposed_settings_file_name(const core::device& device)
@@ -65,12 +79,12 @@ void import_settings(QWidget* parent, main_window& window, const core::device& d
     if (path.isEmpty() || !alive)
         return;
     const core::field_ranges limits = import_limits(device, page, tree);
-    const settings_load loaded =
-        load_settings_yaml(tree, field_kinds(device, settings, tree), path, [&](const core::value& file) {
-            return import_refusal(device, settings, limits, tree, file);
-        });
+    const core::value held = field_kinds(device, settings, tree);
+    const settings_load loaded = load_settings_yaml(tree, held, path, [&](const core::value& file) {
+        return import_refusal(device, settings, limits, held, file);
+    });
     if (loaded.refusal) {
-        window.create_error_dialog("Failed to import settings, invalid yaml\n" + *loaded.refusal);
+        window.create_error_dialog(import_heading(loaded.fault) + "\n" + *loaded.refusal);
         return;
     }
     if (!loaded.left_out.empty())

@@ -21,10 +21,17 @@
 namespace zar::zel {
 namespace {
 
-QString describe(const core::value_mismatch& mismatch)
+settings_load refused(load_fault fault, const QString& why)
 {
-    const QString where = mismatch.path.empty() ? QString("top level") : QString::fromStdString(mismatch.path);
-    return where + ": " + QString::fromStdString(mismatch.reason);
+    return {why, {}, fault};
+}
+
+// A file whose top level is no mapping is no settings file; below it, a value does not fit its field.
+settings_load mismatch_refusal(const core::value_mismatch& mismatch)
+{
+    if (mismatch.path.empty())
+        return refused(load_fault::not_yaml, "top level: " + QString::fromStdString(mismatch.reason));
+    return refused(load_fault::unfit_value, QString::fromStdString(mismatch.path + ": " + mismatch.reason));
 }
 
 // The document's tree with each scalar as the text it is written with ("0x10", "1e30", ".nan"),
@@ -163,12 +170,12 @@ std::optional<QString> save_settings_yaml(const core::value& tree, const QString
 settings_load merge_settings(core::value& tree, const core::value& kinds, core::value file, const merge_check& check)
 {
     if (const auto mismatch = core::first_mismatch(file, kinds))
-        return {describe(*mismatch), {}};
+        return mismatch_refusal(*mismatch);
     if (!core::shares_a_member(file, tree))
-        return {QString("the file holds no settings of this device"), {}};
+        return refused(load_fault::no_setting, "the file holds no settings of this device");
     core::conform_kinds(file, kinds);
-    if (auto refused = check(file))
-        return {refused, {}};
+    if (auto why = check(file))
+        return refused(load_fault::unfit_value, *why);
     settings_load taken{std::nullopt, core::members_missing_from(file, tree)};
     const std::lock_guard hold(core::serializer_lock());
     tree.merge(file);
@@ -182,15 +189,15 @@ settings_load load_settings_yaml(core::value& tree, const core::value& kinds, co
         core::value file;
         core::value written;
         if (auto unreadable = read_file(path, file, written))
-            return {unreadable, {}};
+            return refused(load_fault::not_yaml, *unreadable);
         settings_load loaded = merge_settings(tree, kinds, file, check);
         if (loaded.refusal)
             loaded.refusal = named_as_written(*loaded.refusal, file, written, kinds);
         return loaded;
     } catch (const YAML::Exception& e) {
-        return {syntax_error(e), {}};
+        return refused(load_fault::not_yaml, syntax_error(e));
     } catch (const std::exception& e) {
-        return {QString::fromUtf8(e.what()), {}};
+        return refused(load_fault::not_yaml, QString::fromUtf8(e.what()));
     }
 }
 

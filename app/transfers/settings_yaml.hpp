@@ -16,12 +16,18 @@ namespace zar::zel {
 // it could not, or nothing.
 std::optional<QString> save_settings_yaml(const core::value& tree, const QString& path);
 
+// What a refused file is: no YAML mapping at all (unreadable, broken, empty or not a mapping), a
+// mapping without a setting of the device, or a file with a value its field cannot take.
+enum class load_fault { not_yaml, no_setting, unfit_value };
+
 // What became of a settings file.
 struct settings_load {
     // Why nothing was taken; nothing when the file was merged.
     std::optional<QString> refusal;
     // The file's settings the tree has no place for, which the merge left out.
     std::vector<std::string> left_out;
+    // What kind of file a refusal met.
+    load_fault fault = load_fault::unfit_value;
 };
 
 // Why the device would not take a file whose numbers have the kinds of their fields, or nothing.

@@ -376,7 +376,7 @@ private slots:
         dialogs.file_names.push_back(path);
         zar::zel::import_settings(&window, window, *shown.device, *shown.root->settings, shown.tree(), *shown.root);
         QVERIFY(!dialogs.seen.isEmpty());
-        QCOMPARE(dialogs.seen.last().text, "Failed to import settings, invalid yaml\n" + refusal);
+        QCOMPARE(dialogs.seen.last().text, "Failed to import settings, invalid value\n" + refusal);
         QVERIFY(shown.tree() == before);
         QCOMPARE(zar::test_support::block_settings_of(*shown.device).block, block);
     }

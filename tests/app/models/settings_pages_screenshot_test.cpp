@@ -105,7 +105,7 @@ private slots:
             "simultaneously. Do you want to continue?");
         show_and_save(*question, "shared_pin_question" + suffix);
         auto error = zar::zel::critical_box(
-            nullptr, "Error", "Failed to import settings, invalid yaml\ndwcan_1.baud_rate: expected a text");
+            nullptr, "Error", "Failed to import settings, invalid value\ndwcan_1.baud_rate: Invalid option: 123");
         show_and_save(*error, "import_error_box" + suffix);
         zar::test_support::use_theme_look(zar::test_support::light_theme);
     }

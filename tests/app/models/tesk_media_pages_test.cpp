@@ -333,7 +333,7 @@ private slots:
             return;
         }
         QCOMPARE(dialogs.seen.size(), 2);
-        QCOMPARE(dialogs.seen[1].text, "Failed to import settings, invalid yaml\n" + refusal);
+        QCOMPARE(dialogs.seen[1].text, "Failed to import settings, invalid value\n" + refusal);
         QVERIFY(shown.tree() == before);
     }
 

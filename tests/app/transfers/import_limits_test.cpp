@@ -160,7 +160,7 @@ struct import_bench {
     zar::zel::settings_load import(const value& file)
     {
         return zar::zel::merge_settings(shown.tree(), kinds, file, [this](const value& conformed) {
-            return zar::zel::import_refusal(*shown.device, settings, limits, shown.tree(), conformed);
+            return zar::zel::import_refusal(*shown.device, settings, limits, kinds, conformed);
         });
     }
 

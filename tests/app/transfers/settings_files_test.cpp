@@ -220,6 +220,9 @@ const number_case number_cases[] = {
     {"bool, a flag word after a read", boot_field, "read", "", "", "Yes", "", "bool true"},
 };
 
+const QString value_heading = "Failed to import settings, invalid value\n";
+const QString yaml_heading = "Failed to import settings, invalid yaml\n";
+
 void clear_toasts()
 {
     const QList<QWidget*> toasts = zar::zel::popup_message::shown();
@@ -314,8 +317,6 @@ private slots:
         QTest::newRow("a file cut in its last key")
             << cut_toven2_file() << ""
             << "Imported bad.yml without the settings this device does not have: time_sync.slave_netwo.";
-        QTest::newRow("an empty mapping") << QByteArray("{}\n") << "the file holds no settings of this device"
-                                          << "";
         QTest::newRow("a fitting file") << QByteArray("dwcan_1:\n  baud_rate: !str 250000\n") << ""
                                         << "";
     }
@@ -339,7 +340,7 @@ private slots:
             return;
         }
         QCOMPARE(bench.dialogs.seen.size(), 2);
-        QCOMPARE(bench.dialogs.seen[1].text, "Failed to import settings, invalid yaml\n" + refusal);
+        QCOMPARE(bench.dialogs.seen[1].text, value_heading + refusal);
         QVERIFY(bench.shown.tree() == before);
         QVERIFY(toast_texts().isEmpty());
     }
@@ -347,28 +348,37 @@ private slots:
     void a_file_that_does_not_fit_changes_nothing_data()
     {
         QTest::addColumn<QByteArray>("text");
+        // The error box's first line.
+        QTest::addColumn<QString>("heading");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("top-level list") << QByteArray("- dwcan_1\n- lin_1\n") << "top level: expected a mapping";
-        QTest::newRow("scalar") << QByteArray("dwcan_1\n") << "top level: expected a mapping";
-        QTest::newRow("empty") << QByteArray() << "top level: expected a mapping";
-        QTest::newRow("bad indentation") << QByteArray("dwcan_1:\n  baud_rate: x\n mode: y\n")
+        const QString yaml = yaml_heading;
+        const QString unfit = value_heading;
+        QTest::newRow("top-level list") << QByteArray("- dwcan_1\n- lin_1\n") << yaml
+                                        << "top level: expected a mapping";
+        QTest::newRow("scalar") << QByteArray("dwcan_1\n") << yaml << "top level: expected a mapping";
+        QTest::newRow("empty") << QByteArray() << yaml << "top level: expected a mapping";
+        QTest::newRow("bad indentation") << QByteArray("dwcan_1:\n  baud_rate: x\n mode: y\n") << yaml
                                          << "line 3, column 2: end of map not found";
         QTest::newRow("object for a scalar")
-            << QByteArray("dwcan_1: {tdc: {a: 1}}\n") << "dwcan_1.tdc: expected a scalar, found a mapping";
-        QTest::newRow("scalar for an object") << QByteArray("dwcan_1: 5\n") << "dwcan_1: expected a mapping";
-        QTest::newRow("short list") << QByteArray("kline_1: {init_table: [{time_ms: 1}]}\n")
+            << QByteArray("dwcan_1: {tdc: {a: 1}}\n") << unfit << "dwcan_1.tdc: expected a scalar, found a mapping";
+        QTest::newRow("scalar for an object") << QByteArray("dwcan_1: 5\n") << unfit << "dwcan_1: expected a mapping";
+        QTest::newRow("short list") << QByteArray("kline_1: {init_table: [{time_ms: 1}]}\n") << unfit
                                     << "kline_1.init_table: expected a list of 16 elements, found 1";
-        QTest::newRow("-1 for unsigned") << QByteArray("dwcan_1: {tdc: -1}\n")
+        QTest::newRow("-1 for unsigned") << QByteArray("dwcan_1: {tdc: -1}\n") << unfit
                                          << "dwcan_1.tdc: expected an unsigned number, found -1";
-        QTest::newRow("number for a label")
-            << QByteArray("dwcan_1: {baud_rate: 500000}\n") << "dwcan_1.baud_rate: expected a text, found 500000";
+        QTest::newRow("a number no label names")
+            << QByteArray("dwcan_1: {baud_rate: 500001}\n") << unfit << "dwcan_1.baud_rate: expected a text, found 500001";
+        QTest::newRow("an empty mapping") << QByteArray("{}\n") << "Failed to import settings\n"
+                                          << "the file holds no settings of this device";
         QTest::newRow("no shared key") << QByteArray("sfp_profile: {speed: fast}\nlanes: 4\n")
+                                       << "Failed to import settings\n"
                                        << "the file holds no settings of this device";
     }
 
     void a_file_that_does_not_fit_changes_nothing()
     {
         QFETCH(QByteArray, text);
+        QFETCH(QString, heading);
         QFETCH(QString, reason);
         file_bench bench;
         const value before = bench.shown.tree();
@@ -376,9 +386,8 @@ private slots:
         QCOMPARE(bench.dialogs.seen.size(), 2);
         QCOMPARE(bench.dialogs.seen[1].kind, QString("critical"));
         QCOMPARE(bench.dialogs.seen[1].title, QString("Error"));
-        const QString prefix = "Failed to import settings, invalid yaml\n";
-        QVERIFY2(bench.dialogs.seen[1].text.startsWith(prefix), qPrintable(bench.dialogs.seen[1].text));
-        QCOMPARE(bench.dialogs.seen[1].text.mid(prefix.size()), reason);
+        QVERIFY2(bench.dialogs.seen[1].text.startsWith(heading), qPrintable(bench.dialogs.seen[1].text));
+        QCOMPARE(bench.dialogs.seen[1].text.mid(heading.size()), reason);
         QVERIFY(bench.shown.tree() == before);
         QVERIFY(toast_texts().isEmpty());
     }
@@ -428,7 +437,7 @@ private slots:
             return;
         }
         QCOMPARE(static_cast<int>(bench.dialogs.seen.size()), dialogs_before + 2);
-        QCOMPARE(bench.dialogs.seen.back().text, "Failed to import settings, invalid yaml\n" + refusal);
+        QCOMPARE(bench.dialogs.seen.back().text, value_heading + refusal);
         QVERIFY(bench.shown.tree() == before);
     }
 
@@ -510,7 +519,7 @@ private slots:
         const value before = bench.shown.tree();
         bench.import_from(bench.write("past.yml", text));
         QCOMPARE(bench.dialogs.seen.size(), 2);
-        QCOMPARE(bench.dialogs.seen[1].text, "Failed to import settings, invalid yaml\n" + refusal);
+        QCOMPARE(bench.dialogs.seen[1].text, value_heading + refusal);
         QVERIFY(bench.shown.tree() == before);
     }
 
@@ -530,8 +539,27 @@ private slots:
         QCOMPARE(bench.shown.tree().at("iso15765_offset"), value(std::int64_t{-32640}));
         // A change of that field is judged.
         bench.import_from(bench.write("offset.yml", "iso15765_offset: -32641\n"));
-        QCOMPARE(bench.dialogs.seen.back().text, QString("Failed to import settings, invalid yaml\n"
-                                                         "iso15765_offset: -32641 is outside -1563 to 1563"));
+        QCOMPARE(bench.dialogs.seen.back().text, value_heading + "iso15765_offset: -32641 is outside -1563 to 1563");
+    }
+
+    // The page's tree may hold another number by then: the check asks what the device holds.
+    void the_devices_own_export_is_taken_after_a_change()
+    {
+        file_bench bench(nullptr);
+        // Beyond the form's limit of 100.
+        bench.shown.tree().at("ain_threshold") = std::uint64_t{300};
+        QVERIFY(bench.shown.root->settings->apply(false));
+        QVERIFY(bench.shown.root->settings->refresh());
+        const QString path = bench.folder.filePath("exported.yml");
+        bench.export_to(path);
+        bench.import_from(bench.write("changed.yml", "ain_threshold: 50\n"));
+        QCOMPARE(bench.shown.tree().at("ain_threshold"), value(std::uint64_t{50}));
+        bench.import_from(path);
+        QVERIFY2(bench.dialogs.seen.size() == 3, qPrintable(bench.dialogs.seen.back().text));
+        QCOMPARE(bench.shown.tree().at("ain_threshold"), value(std::uint64_t{300}));
+        // Another number beyond the limit is still refused.
+        bench.import_from(bench.write("beyond.yml", "ain_threshold: 301\n"));
+        QCOMPARE(bench.dialogs.seen.back().text, value_heading + "ain_threshold: 301 is outside 0 to 100");
     }
 
     void rows_given_in_part_keep_their_other_members_data()

@@ -193,8 +193,8 @@ private slots:
                     {"dwcan_1: [1, 2\n", "Failed to import settings, invalid yaml\nline 2, column 1: "
                                          "end of sequence flow not found"},
                     {"lsftcan_9: {mode: Normal}\nsfp_lanes: 4\n",
-                     "Failed to import settings, invalid yaml\nthe file holds no settings of this device"},
-                    {"dwcan_1: 500000\n", "Failed to import settings, invalid yaml\ndwcan_1: expected a mapping"},
+                     "Failed to import settings\nthe file holds no settings of this device"},
+                    {"dwcan_1: 500000\n", "Failed to import settings, invalid value\ndwcan_1: expected a mapping"},
                 };
                 for (const auto& [text, box] : bad_files) {
                     const QString path = QString::fromStdString((files.path() / "bad.yml").string());
