@@ -34,6 +34,13 @@ bool is_flag_number(const value& v)
     return v.is_f64() && (v.get_f64() == 0.0 || v.get_f64() == 1.0);
 }
 
+// A number stands for its text where the tree holds a text, as the option converters read it: a
+// label such as 500000 may be written bare. The field's own check judges the text.
+bool number_for_text(const value& file, const value& tree)
+{
+    return tree.is_string() && is_number(file);
+}
+
 const char* whole_number_mismatch(const value& file, const value& tree)
 {
     if (has_fraction(file))
@@ -48,7 +55,7 @@ const char* whole_number_mismatch(const value& file, const value& tree)
 const char* scalar_mismatch(const value& file, const value& tree)
 {
     if (tree.is_string())
-        return file.is_string() ? nullptr : "expected a text";
+        return file.is_string() || number_for_text(file, tree) ? nullptr : "expected a text";
     if (tree.is_unsigned() || tree.is_integer())
         return whole_number_mismatch(file, tree);
     if (tree.is_f64())
@@ -137,7 +144,9 @@ void conform_scalar(value& file, const value& tree)
 {
     if (!(is_number(file) || file.is_bool()) || scalar_mismatch(file, tree) != nullptr)
         return;
-    if (tree.is_unsigned()) {
+    if (number_for_text(file, tree)) {
+        file = value(*number_text(file));
+    } else if (tree.is_unsigned()) {
         if (!outside_range(file, range_of<std::uint64_t>()))
             file = to_uint64(file);
     } else if (tree.is_integer()) {

@@ -22,15 +22,16 @@ inline constexpr std::size_t value_check_depth_limit = 16;
 // Checks that `file` can be merged into `tree` without changing any node's shape: objects meet
 // objects (keys the tree lacks are ignored), arrays meet arrays of the same length, and each scalar
 // fits the kind the tree's node holds: a whole number (of any kind) for a whole-number node, true,
-// false, 0 or 1 for a bool. Texts stay texts, so a number where the tree holds an option label is a
-// mismatch. A mismatch of a scalar names the file's value. Returns the first mismatch in key order,
-// or nothing when it fits.
+// false, 0 or 1 for a bool. A number fits where the tree holds a text (an option label written
+// bare); other kinds do not. A mismatch of a scalar names the file's value. Returns the first
+// mismatch in key order, or nothing when it fits.
 std::optional<value_mismatch> first_mismatch(const value& file, const value& tree) noexcept;
 
 // Gives each number or bool of `file` that fits its place in `tree` the kind of the tree's scalar
-// there (a whole real in an integer's place becomes that integer, 0 or 1 in a bool's place the bool),
-// so that merging the file keeps the tree's kinds. Texts, members the tree lacks, scalars that do
-// not fit and numbers the kind cannot hold (2^64 - 1 in a signed place) stay as they are.
+// there (a whole real in an integer's place becomes that integer, 0 or 1 in a bool's place the bool,
+// a number in a text's place its text), so that merging the file keeps the tree's kinds. Texts,
+// members the tree lacks, scalars that do not fit and numbers the kind cannot hold (2^64 - 1 in a
+// signed place) stay as they are.
 void conform_kinds(value& file, const value& tree);
 
 // The paths of the members of `file` that `tree` has no place for, in key order (a merge leaves

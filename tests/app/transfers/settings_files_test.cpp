@@ -223,6 +223,19 @@ const number_case number_cases[] = {
 const QString value_heading = "Failed to import settings, invalid value\n";
 const QString yaml_heading = "Failed to import settings, invalid yaml\n";
 
+// The paths of the tree's options that name a rate ("dwcan_1.baud_rate").
+void collect_rate_fields(const value& tree, const QString& path, QStringList& fields)
+{
+    if (!tree.is_object())
+        return;
+    for (const auto& [key, member] : tree.get_object()) {
+        const QString field = path.isEmpty() ? QString::fromStdString(key) : path + "." + QString::fromStdString(key);
+        if (member.is_string() && field.contains("baud"))
+            fields << field;
+        collect_rate_fields(member, field, fields);
+    }
+}
+
 void clear_toasts()
 {
     const QList<QWidget*> toasts = zar::zel::popup_message::shown();
@@ -367,7 +380,7 @@ private slots:
         QTest::newRow("-1 for unsigned") << QByteArray("dwcan_1: {tdc: -1}\n") << unfit
                                          << "dwcan_1.tdc: expected an unsigned number, found -1";
         QTest::newRow("a number no label names")
-            << QByteArray("dwcan_1: {baud_rate: 500001}\n") << unfit << "dwcan_1.baud_rate: expected a text, found 500001";
+            << QByteArray("dwcan_1: {baud_rate: 500001}\n") << unfit << "dwcan_1.baud_rate: Invalid option: 500001";
         QTest::newRow("an empty mapping") << QByteArray("{}\n") << "Failed to import settings\n"
                                           << "the file holds no settings of this device";
         QTest::newRow("no shared key") << QByteArray("sfp_profile: {speed: fast}\nlanes: 4\n")
@@ -560,6 +573,36 @@ private slots:
         // Another number beyond the limit is still refused.
         bench.import_from(bench.write("beyond.yml", "ain_threshold: 301\n"));
         QCOMPARE(bench.dialogs.seen.back().text, value_heading + "ain_threshold: 301 is outside 0 to 100");
+    }
+
+    // As the device's own export writes it, as a bare number or as a quoted one.
+    void a_rate_takes_its_label_as_a_number()
+    {
+        file_bench bench(nullptr);
+        QStringList fields;
+        collect_rate_fields(bench.shown.tree(), QString(), fields);
+        for (const char* network : {"dwcan_1.", "dwcan_8.fd", "swcan_1.", "lsftcan_1.", "lin_1.", "kline_1."})
+            QVERIFY2(!fields.filter(network).isEmpty(), network);
+        for (const QString& field : fields) {
+            const std::string label = field_of(bench.shown.tree(), field).get_string();
+            for (const QString& written : {QString::fromStdString(label), "'" + QString::fromStdString(label) + "'"}) {
+                const qsizetype seen = bench.dialogs.seen.size();
+                bench.import_from(bench.write("label.yml", one_field_file(field, written)));
+                QVERIFY2(bench.dialogs.seen.size() == seen + 1, qPrintable(bench.dialogs.seen.back().text));
+                QCOMPARE(field_of(bench.shown.tree(), field), value(std::string(label)));
+            }
+            bench.import_from(bench.write("other.yml", one_field_file(field, "123")));
+            QCOMPARE(bench.dialogs.seen.back().text, value_heading + field + ": Invalid option: 123");
+        }
+    }
+
+    void a_number_for_a_label_reaches_the_page()
+    {
+        file_bench bench;
+        bench.import_from(bench.write("rate.yml", "dwcan_1: {baud_rate: 250000}\n"));
+        QCOMPARE(bench.dialogs.seen.size(), 1);
+        QCOMPARE(bench.shown.tree().at("dwcan_1").at("baud_rate"), value("250000"));
+        QCOMPARE(bench.rate()->currentText(), QString("250000"));
     }
 
     void rows_given_in_part_keep_their_other_members_data()
