@@ -2,12 +2,14 @@
 
 #include "app/files/save_file.hpp"
 #include "core/device/orvix/serializer_lock.hpp"
+#include "core/options/option_table.hpp"
 #include "core/value/value.hpp"
 #include "core/value/value_check.hpp"
 #include "core/value/value_text.hpp"
 #include "core/value/yaml_text.hpp"
 
 #include <QFile>
+#include <algorithm>
 #include <cstddef>
 #include <exception>
 #include <mutex>
@@ -159,6 +161,26 @@ QString syntax_error(const YAML::Exception& e)
     return QString("line %1, column %2: %3").arg(e.mark.line + 1).arg(e.mark.column + 1).arg(reason);
 }
 
+// "N/A" leaves an option's stored number as it is, so the tree takes the label the device holds
+// there, which the page can show. Only options get here with "N/A": every other field refuses it.
+void take_held_labels(core::value& file, const core::value& held, std::size_t depth)
+{
+    if (depth > core::value_check_depth_limit)
+        return;
+    if (file.is_object() && held.is_object()) {
+        for (auto& [key, member] : file.get_object()) {
+            if (const core::value* found = held.find(key))
+                take_held_labels(member, *found, depth + 1);
+        }
+    } else if (file.is_array() && held.is_array()) {
+        auto& rows = file.get_array();
+        for (std::size_t i = 0; i < std::min(rows.size(), held.get_array().size()); ++i)
+            take_held_labels(rows[i], held.get_array()[i], depth + 1);
+    } else if (held.is_string() && file == core::value(core::no_option_label)) {
+        file = held;
+    }
+}
+
 } // namespace
 
 std::optional<QString> save_settings_yaml(const core::value& tree, const QString& path)
@@ -176,6 +198,7 @@ settings_load merge_settings(core::value& tree, const core::value& kinds, core::
     core::conform_kinds(file, kinds);
     if (auto why = check(file))
         return refused(load_fault::unfit_value, *why);
+    take_held_labels(file, kinds, 0);
     settings_load taken{std::nullopt, core::members_missing_from(file, tree)};
     const std::lock_guard hold(core::serializer_lock());
     tree.merge(file);

@@ -36,7 +36,8 @@ using merge_check = std::function<std::optional<QString>(const core::value& file
 // Loads a YAML file of settings into the tree: only when the whole file fits the shapes and kinds of
 // `kinds` (the tree as its fields type it), shares at least one setting with the tree and `check`
 // takes it, and then under the serializer lock, since transfers merge into the same tree. The
-// file's numbers take the kinds of `kinds`. A refusal names a number or flag as the file writes it.
+// file's numbers take the kinds of `kinds`, and an option the file gives as "N/A" (leave as stored)
+// takes the label `kinds` holds. A refusal names a number or flag as the file writes it.
 settings_load load_settings_yaml(core::value& tree, const core::value& kinds, const QString& path,
                                  const merge_check& check);
 

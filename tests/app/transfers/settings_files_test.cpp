@@ -605,6 +605,20 @@ private slots:
         QCOMPARE(bench.rate()->currentText(), QString("250000"));
     }
 
+    // "N/A" leaves the stored number: the page shows the label the device holds.
+    void an_option_left_as_stored_shows_the_devices_label()
+    {
+        file_bench bench;
+        bench.rate()->setCurrentText("125000");
+        bench.import_from(bench.write("na.yml", "dwcan_1: {baud_rate: 'N/A'}\n"));
+        QCOMPARE(bench.dialogs.seen.size(), 1);
+        QCOMPARE(bench.shown.tree().at("dwcan_1").at("baud_rate"), value("500000"));
+        QCOMPARE(bench.rate()->currentText(), QString("500000"));
+        const std::vector<std::uint8_t> block = bench.block();
+        QVERIFY(bench.shown.root->settings->apply(false));
+        QCOMPARE(bench.block(), block);
+    }
+
     void rows_given_in_part_keep_their_other_members_data()
     {
         QTest::addColumn<QByteArray>("text");
