@@ -3,6 +3,7 @@
 #include "app/editor/generic_setting.hpp"
 #include "app/editor/number_limits.hpp"
 #include "app/editor/numeric_validator.hpp"
+#include "app/editor/range_mark.hpp"
 #include "app/editor/write_number.hpp"
 
 #include <QLineEdit>
@@ -44,20 +45,24 @@ public:
     {
         auto* edit = new QLineEdit(parent);
         edit->setValidator(new numeric_validator<T>(min, max, edit));
+        tell_refusals(edit, edit);
         QObject::connect(edit, &QLineEdit::textChanged, edit,
                          [this](const QString& text) { write_number<T>(*this, text); });
         return edit;
     }
 
-    // A stored number outside [min, max] shows in full.
+    // A stored number outside [min, max] shows in full, marked.
     void refresh() override
     {
         const loading_guard loading(*this);
         auto* edit = static_cast<QLineEdit*>(widget);
-        if constexpr (std::is_floating_point_v<T>)
+        if constexpr (std::is_floating_point_v<T>) {
             edit->setText(QString::number(value_as_double(), 'g', 6));
-        else
-            edit->setText(QString::number(value_as_unsigned()));
+        } else {
+            const std::uint64_t shown = value_as_unsigned();
+            edit->setText(QString::number(shown));
+            mark_range(edit, core::outside_range(core::value(shown), limits_range(min, max)));
+        }
     }
 
     std::vector<field_limit> limits() const override

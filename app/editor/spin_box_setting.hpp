@@ -3,6 +3,7 @@
 #include "app/editor/generic_setting.hpp"
 #include "app/editor/number_limits.hpp"
 #include "app/editor/numeric_validator.hpp"
+#include "app/editor/range_mark.hpp"
 #include "app/editor/spin_box.hpp"
 #include "app/editor/write_number.hpp"
 
@@ -30,6 +31,7 @@ public:
         made->min = min;
         made->max = max;
         made->line_edit()->setValidator(new numeric_validator<T>(min, max, made));
+        tell_refusals(made->line_edit(), made);
         made->step = step;
         QObject::connect(made->model, &spin_box_model::text_changed, made,
                          [this](const QString& text) { write_number<T>(*this, text); });
@@ -37,11 +39,14 @@ public:
         return made;
     }
 
-    // A stored number wider than T shows cut to T's width, as the device will hold it.
+    // A stored number wider than T shows cut to T's width, as the device will hold it; one outside
+    // [min, max] shows in full, marked.
     void refresh() override
     {
         const loading_guard loading(*this);
-        box->set_current(static_cast<T>(value_as_unsigned()));
+        const T shown = static_cast<T>(value_as_unsigned());
+        box->set_current(shown);
+        mark_range(box, core::outside_range(core::value(std::uint64_t{shown}), limits_range(min, max)));
     }
 
     std::vector<field_limit> limits() const override { return {{value.get(), "", limits_range(min, max)}}; }

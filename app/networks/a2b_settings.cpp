@@ -6,25 +6,17 @@
 #include "app/forms/form_settings.hpp"
 #include "core/options/media_options.hpp"
 
-#include <algorithm>
-
 namespace zar::zel {
 namespace {
 
-// The layout takes any byte, but the bus has 32 slots: a stored number beyond them shows at the
-// last one and stays stored until the user picks another.
+// The layout takes any byte, but the bus has 32 slots: a stored number beyond them shows marked
+// and stays stored until the user picks another.
 class a2b_channel_offset : public spin_box_setting<std::uint8_t> {
 public:
     a2b_channel_offset(const std::string& id, core::value* value) : spin_box_setting(id, value)
     {
         min = 0;
         max = a2b_settings::max_channel_offset;
-    }
-
-    void refresh() override
-    {
-        const loading_guard loading(*this);
-        box->set_current(static_cast<std::uint8_t>(std::min<std::uint64_t>(value_as_unsigned(), max)));
     }
 };
 

@@ -2,6 +2,8 @@
 
 #include "app/editor/number_limits.hpp"
 #include "app/editor/numeric_validator.hpp"
+#include "app/editor/range_mark.hpp"
+#include "core/value/number_range.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,6 +46,7 @@ QWidget* iso15765_offset::init_ui(QWidget* parent)
     layout->addWidget(edit);
     layout->addWidget(result);
     edit->setValidator(new numeric_validator<short>(lowest(), steps_limit, edit));
+    tell_refusals(edit, edit);
     holder->setMinimumHeight(edit->font().pointSize() + 30);
     QObject::connect(edit, &QLineEdit::textChanged, edit, [this](const QString& text) {
         // toInt gives 0 for what is no number yet: an empty field or a lone "-".
@@ -62,6 +65,7 @@ void iso15765_offset::refresh()
     const loading_guard loading(*this);
     const int steps = stored_steps();
     edit->setText(QString::number(steps));
+    mark_range(edit, core::outside_range(core::value(std::int64_t{steps}), limits_range(lowest(), steps_limit)));
     show_result(steps);
 }
 

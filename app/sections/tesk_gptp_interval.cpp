@@ -2,6 +2,7 @@
 
 #include "app/editor/number_limits.hpp"
 #include "app/editor/numeric_validator.hpp"
+#include "app/editor/range_mark.hpp"
 #include "app/editor/spin_box.hpp"
 #include "app/editor/write_number.hpp"
 #include "core/value/value_conversions.hpp"
@@ -9,12 +10,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 namespace zar::zel {
 namespace {
 
 constexpr int milliseconds_width = 110;
-constexpr std::uint32_t one_second_ms = 1000;
+constexpr double one_second_ms = 1000.0;
 
 } // namespace
 
@@ -32,6 +35,7 @@ QWidget* tesk_gptp_interval::init_ui(QWidget* parent)
     box->min = minimum;
     box->max = maximum;
     box->line_edit()->setValidator(new numeric_validator<int>(minimum, maximum, box));
+    tell_refusals(box->line_edit(), box);
     milliseconds = new QLabel(holder);
     milliseconds->setFixedWidth(milliseconds_width);
     line->addWidget(box);
@@ -46,7 +50,9 @@ QWidget* tesk_gptp_interval::init_ui(QWidget* parent)
 void tesk_gptp_interval::refresh()
 {
     const loading_guard loading(*this);
-    box->set_current(static_cast<int>(std::clamp<std::int64_t>(current_value(), minimum, maximum)));
+    const std::int64_t stored = current_value();
+    box->set_current(static_cast<int>(std::clamp<std::int64_t>(stored, INT_MIN, INT_MAX)));
+    mark_range(box, core::outside_range(core::value(stored), limits_range(minimum, maximum)));
 }
 
 std::vector<field_limit> tesk_gptp_interval::limits() const
@@ -67,9 +73,10 @@ std::int64_t tesk_gptp_interval::current_value() const
 
 QString tesk_gptp_interval::milliseconds_text(std::int64_t exponent)
 {
-    const std::int64_t n = std::clamp<std::int64_t>(exponent, minimum, maximum);
-    const std::uint32_t ms = n >= 0 ? one_second_ms << n : one_second_ms >> -n;
-    return QString::number(ms) + " ms";
+    // Whole milliseconds, cut as a shift of 1000 would cut them; a double holds every power of two
+    // a stored byte can give.
+    const int n = static_cast<int>(std::clamp<std::int64_t>(exponent, INT_MIN, INT_MAX));
+    return QString::number(std::floor(std::ldexp(one_second_ms, n)), 'f', 0) + " ms";
 }
 
 } // namespace zar::zel

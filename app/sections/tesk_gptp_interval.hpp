@@ -23,7 +23,7 @@ public:
     value_type get_value_type() const override { return value_type::integer; }
     ui_type get_ui_type() const override { return ui_type::labelled_custom; }
     QWidget* init_ui(QWidget* parent) override;
-    // A stored interval outside the range shows at its nearer end and stays stored.
+    // A stored interval outside the range shows in full, marked, and stays stored.
     void refresh() override;
     std::vector<field_limit> limits() const override;
 

@@ -2,6 +2,8 @@
 // blocks of all zeros and all ones, then read again: the settings come out byte for byte as they
 // went in, and nothing is logged that the block itself does not cause. Over its simulator's block,
 // every list of a stored setting shows one of its entries, and nothing a user can open shows blank.
+// Over blocks of odd bytes, every number field shows the number the device holds, marked where it
+// lies outside the field's range.
 // A new model page joins with one line in `model_blocks` (tests/app/support).
 
 #include "app/editor/device_settings.hpp"
@@ -14,6 +16,7 @@
 #include "app/transfers/settings_transfers.hpp"
 #include "app/widgets/collapsible_section.hpp"
 #include "core/settings/settings_code.hpp"
+#include "core/value/number_range.hpp"
 #include "devsim/models/toven2_defaults.hpp"
 #include "tests/app/support/block_settings.hpp"
 #include "tests/app/support/event_log.hpp"
@@ -21,12 +24,15 @@
 #include "tests/app/support/model_blocks.hpp"
 #include "tests/app/support/no_devices.hpp"
 #include "tests/app/support/qtest_registry.hpp"
+#include "tests/app/support/setting_lookup.hpp"
 #include "tests/app/support/shown_settings.hpp"
 #include "tests/support/eventually.hpp"
 
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHash>
+#include <QLineEdit>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -292,6 +298,32 @@ QStringList blanks_on_every_page(shown_settings& shown, const QString& model)
     return blanks;
 }
 
+// The number fields at `node` and below (a field whose form limits its own number) that do not show
+// the number they hold, or are marked outside their range where they are not or the reverse.
+void gather_misshown_numbers(const zar::zel::generic_setting& node, const QString& path, QStringList& into)
+{
+    const zar::core::value* stored = node.value.get();
+    for (const zar::zel::field_limit& limit : node.limits()) {
+        if (limit.field != stored || !limit.member.empty() || node.widget == nullptr ||
+            !(stored->is_integer() || stored->is_unsigned()))
+            continue;
+        const QLineEdit* edit = zar::test_support::line_edit_of(node.widget);
+        if (edit == nullptr)
+            continue;
+        const QWidget* spin = qobject_cast<const QAbstractSpinBox*>(edit->parentWidget());
+        const QWidget* field = spin != nullptr ? spin : edit;
+        const QString held = QString::fromStdString(*zar::core::number_text(*stored));
+        const auto outside = zar::core::outside_range(*stored, limit.range);
+        const bool marked = field->property("outside_range").toBool();
+        if (edit->text() != held || marked != outside.has_value() ||
+            (outside && field->toolTip() != QString::fromStdString(*outside))) {
+            into << QString("%1: holds %2, shows %3%4").arg(path, held, edit->text(), marked ? ", marked" : "");
+        }
+    }
+    for (const auto& child : node.children)
+        gather_misshown_numbers(*child, path + " / " + QString::fromStdString(child->id), into);
+}
+
 QString first_difference(const bytes& expected, const bytes& actual)
 {
     for (std::size_t i = 0; i < std::min(expected.size(), actual.size()); ++i) {
@@ -359,6 +391,28 @@ private slots:
             settings_over(code, zar::test_support::model_block_of(code).factory_block());
         const QStringList blanks = blanks_on_every_page(*shown, zar::test_support::model_block_of(code).name);
         QVERIFY2(blanks.isEmpty(), qPrintable(blanks.join('\n')));
+    }
+
+    void every_number_field_shows_what_the_device_holds_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bytes>("block");
+        for (const model_block& model : model_blocks()) {
+            const std::size_t size = model.factory_block().size();
+            QTest::addRow("%s all ones", model.name) << model.code << bytes(size, 0xFF);
+            QTest::addRow("%s all 0x80", model.name) << model.code << bytes(size, 0x80);
+        }
+    }
+
+    void every_number_field_shows_what_the_device_holds()
+    {
+        QFETCH(int, code);
+        QFETCH(bytes, block);
+        const std::unique_ptr<shown_settings> shown = settings_over(code, block);
+        show_every_page(*shown);
+        QStringList misshown;
+        gather_misshown_numbers(*shown->root, zar::test_support::model_block_of(code).name, misshown);
+        QVERIFY2(misshown.isEmpty(), qPrintable(misshown.join('\n')));
     }
 
     // The walk catches a page that writes when it is shown, such as a switch page that made the

@@ -140,20 +140,35 @@ private slots:
         edit->clear();
         QTest::keyClicks(edit, "32");
         QCOMPARE(shown.record.at("upstream_channel_offset"), u(3));
+        QCOMPARE(box->toolTip(), QString("32 is outside 0 to 31"));
+        QVERIFY(box->property("outside_range").toBool());
         QVERIFY(zar::test_support::refusal(*find_setting(shown.form.get(), {upstream}), u(32)).has_value());
         QVERIFY(!zar::test_support::refusal(*find_setting(shown.form.get(), {upstream}), u(31)).has_value());
     }
 
     // The layout takes any byte; showing it changes nothing until the user picks a number.
-    void a_stored_offset_beyond_the_bus_shows_its_limit_and_stays()
+    void a_stored_offset_beyond_the_bus_shows_marked_and_stays_data()
     {
-        const value record = a2b_record(40);
+        QTest::addColumn<quint64>("stored");
+        QTest::newRow("40") << quint64{40};
+        QTest::newRow("200") << quint64{200};
+        QTest::newRow("255") << quint64{255};
+    }
+
+    void a_stored_offset_beyond_the_bus_shows_marked_and_stays()
+    {
+        QFETCH(quint64, stored);
+        const value record = a2b_record(stored);
         a2b_page shown(false, record);
-        QCOMPARE(shown.offset(upstream)->line_edit()->text(), QString("31"));
+        zar::zel::spin_box<std::uint8_t>* box = shown.offset(upstream);
+        QCOMPARE(box->line_edit()->text(), QString::number(stored));
+        QVERIFY(box->property("outside_range").toBool());
+        QCOMPARE(box->toolTip(), QString::number(stored) + " is outside 0 to 31");
         shown.page->refresh();
         QCOMPARE(shown.record, record);
-        shown.offset(upstream)->stepBy(-1);
-        QCOMPARE(shown.record.at("upstream_channel_offset"), u(30));
+        box->stepBy(-1);
+        QCOMPARE(shown.record.at("upstream_channel_offset"), u(31));
+        QVERIFY(!box->property("outside_range").toBool());
     }
 
     void each_form_follows_its_network_enable_data()

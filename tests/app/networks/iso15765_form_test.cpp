@@ -70,6 +70,26 @@ private slots:
         QVERIFY(row->description.ends_with("Range: [0, 1563]"));
     }
 
+    // The field shows what the device holds, marked beyond its range; a typed number it refuses is told.
+    void a_number_beyond_the_range_is_shown_marked_and_a_typed_one_told()
+    {
+        offset_page p(s(2000));
+        QCOMPARE(p.edit()->text(), QString("2000"));
+        QVERIFY(p.edit()->property("outside_range").toBool());
+        QCOMPARE(p.edit()->toolTip(), QString("2000 is outside -1563 to 1563"));
+        QCOMPARE(p.field, s(2000));
+        p.edit()->clear();
+        QVERIFY(!p.edit()->property("outside_range").toBool());
+        QTest::keyClicks(p.edit(), "2000");
+        QCOMPARE(p.field, s(200));
+        QVERIFY(p.edit()->property("outside_range").toBool());
+        QCOMPARE(p.edit()->toolTip(), QString("2000 is outside -1563 to 1563"));
+        QTest::keyClick(p.edit(), Qt::Key_Backspace);
+        QCOMPARE(p.field, s(20));
+        QVERIFY(!p.edit()->property("outside_range").toBool());
+        QVERIFY(p.edit()->toolTip().isEmpty());
+    }
+
     void the_description_keeps_its_three_lines_whole()
     {
         offset_page p;

@@ -133,18 +133,29 @@ private slots:
         QTest::addColumn<qint64>("stored");
         QTest::addColumn<QString>("spin");
         QTest::addColumn<QString>("shown");
+        // Empty for an interval within the range.
+        QTest::addColumn<QString>("mark");
         QTest::newRow("-3") << qint64{-3} << "-3"
-                            << "125 ms";
+                            << "125 ms"
+                            << "";
         QTest::newRow("-5") << qint64{-5} << "-5"
-                            << "31 ms";
+                            << "31 ms"
+                            << "";
         QTest::newRow("0") << qint64{0} << "0"
-                           << "1000 ms";
+                           << "1000 ms"
+                           << "";
         QTest::newRow("22") << qint64{22} << "22"
-                            << "4194304000 ms";
-        QTest::newRow("above, clamped") << qint64{40} << "22"
-                                        << "4194304000 ms";
-        QTest::newRow("below, clamped") << qint64{-9} << "-5"
-                                        << "31 ms";
+                            << "4194304000 ms"
+                            << "";
+        QTest::newRow("above, marked") << qint64{40} << "40"
+                                       << "1099511627776000 ms"
+                                       << "40 is outside -5 to 22";
+        QTest::newRow("below, marked") << qint64{-9} << "-9"
+                                       << "1 ms"
+                                       << "-9 is outside -5 to 22";
+        QTest::newRow("far below, marked") << qint64{-100} << "-100"
+                                           << "0 ms"
+                                           << "-100 is outside -5 to 22";
     }
 
     void an_interval_shows_its_milliseconds()
@@ -152,12 +163,15 @@ private slots:
         QFETCH(qint64, stored);
         QFETCH(QString, spin);
         QFETCH(QString, shown);
+        QFETCH(QString, mark);
         value record = gptp_record("Automotive", "Slave", "AE 01");
         record.at("sync_interval") = s(stored);
         gptp_page page(std::move(record), false);
         auto* sync = interval(page.gptp.automotive[1]);
         QCOMPARE(sync->box->line_edit()->text(), spin);
         QCOMPARE(sync->milliseconds->text(), shown);
+        QCOMPARE(sync->box->property("outside_range").toBool(), !mark.isEmpty());
+        QCOMPARE(sync->box->toolTip(), mark);
         QCOMPARE(page.stored.at("sync_interval"), s(stored));
     }
 
