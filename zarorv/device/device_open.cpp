@@ -42,7 +42,9 @@ bool Device::open(OpenFlags flags, OpenHandler handler)
     // A lost link is let go of, so that the device can be reached again, where it was found last.
     if (isOpen() && isDisconnected())
         close();
-    followMove();
+    // An open link keeps its driver, which its read thread waits in; the open then fails as such.
+    if (!isOpen())
+        followMove();
     if (!com->open())
         return false;
     startHeartbeat();

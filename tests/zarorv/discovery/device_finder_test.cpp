@@ -1,4 +1,5 @@
 #include "tests/support/device/model_records.hpp"
+#include "tests/support/eventually.hpp"
 #include "tests/support/scoped_env.hpp"
 #include "tests/zarorv/transports/library_events.hpp"
 #include "tests/zarorv/transports/scripted_mobrel.hpp"
@@ -9,11 +10,14 @@
 #include "zarorv/transports/pcap.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zarorv {
@@ -283,6 +287,53 @@ TEST_F(DeviceFinderTest, AKeptDeviceFoundAtAnotherAddressOpensThere)
     EXPECT_EQ(toven->foundAddress(), "mobrel 2");
     ASSERT_TRUE(toven->open(0, proceed));
     EXPECT_EQ(service.driversMade, 2);
+    EXPECT_TRUE(toven->close());
+}
+
+// The open runs on a thread of its own; empty when it has not returned within a bound only a hang
+// reaches. A hung open keeps the device, so the test fails instead of hanging.
+std::optional<bool> openOrHang(std::shared_ptr<Device> device)
+{
+    auto opened = std::make_shared<std::atomic<int>>(-1);
+    std::thread([device, opened] { *opened = device->open(0, proceed) ? 1 : 0; }).detach();
+    if (!zar::test_support::eventually([&] { return *opened >= 0; }, std::chrono::minutes(1)))
+        return std::nullopt;
+    return *opened == 1;
+}
+
+// A second open of a device whose link is open must not swap the driver its read thread waits in.
+TEST_F(DeviceFinderTest, ASecondOpenOfAnOpenDeviceThatMovedLeavesItsLink)
+{
+    service.serials = {tovenSerial};
+    const auto toven = finder.findAll().at(0);
+    ASSERT_TRUE(toven->open(0, proceed));
+    service.place = "2";
+    finder.findAll();
+
+    ASSERT_EQ(openOrHang(toven), false);
+    EXPECT_TRUE(toven->isOpen());
+    EXPECT_EQ(service.driversMade, 1);
+    // Still the link the first open made, and it still answers.
+    EXPECT_NE(toven->com->getSerialNumberSync(std::chrono::seconds(30)), nullptr);
+    EXPECT_TRUE(toven->close());
+    ASSERT_EQ(openOrHang(toven), true);
+    EXPECT_EQ(service.driversMade, 2);
+    EXPECT_TRUE(toven->close());
+}
+
+// A link lost while open stays open and disconnected until closed, as the transports leave it.
+TEST_F(DeviceFinderTest, ADeviceLostWhileOpenOpensWhereItWasFoundSince)
+{
+    service.serials = {tovenSerial};
+    const auto toven = finder.findAll().at(0);
+    ASSERT_TRUE(toven->open(0, proceed));
+    toven->com->driver->markDisconnected();
+    service.place = "2";
+    finder.findAll();
+
+    ASSERT_EQ(openOrHang(toven), true);
+    EXPECT_EQ(service.driversMade, 2);
+    EXPECT_FALSE(toven->isDisconnected());
     EXPECT_TRUE(toven->close());
 }
 
