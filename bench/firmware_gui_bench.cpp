@@ -129,6 +129,8 @@ void firmware_manager_download_128mib(benchmark::State& state)
         state.PauseTiming();
         std::filesystem::remove_all(zar::test_support::user_firmware_root() / download_version.to_string());
         zar::zel::fw_manager manager;
+        // The list arrives from the manager's worker.
+        zar::test_support::manager_idle(manager);
         for (QCheckBox* box : manager.remote_panel().boxes)
             box->setChecked(true);
         int posts = 0;
