@@ -11,6 +11,7 @@
 #include "app/navigation/nav_list_model.hpp"
 #include "app/navigation/nav_list_view.hpp"
 #include "app/network_switches/selectable_network_switch.hpp"
+#include "app/networks/kline_message_spacing.hpp"
 #include "app/pages/page.hpp"
 #include "app/shell/main_window.hpp"
 #include "app/transfers/settings_transfers.hpp"
@@ -413,6 +414,57 @@ private slots:
         QStringList misshown;
         gather_misshown_numbers(*shown->root, zar::test_support::model_block_of(code).name, misshown);
         QVERIFY2(misshown.isEmpty(), qPrintable(misshown.join('\n')));
+    }
+
+    void a_spacing_the_list_lacks_shows_marked_and_is_written_as_held_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<quint64>("held");
+        QTest::addColumn<QString>("shown_text");
+        QTest::newRow("rx 0") << "rx_message_spacing"
+                              << "Rx Inter Message Spacing (P2 min)" << quint64{0} << "0";
+        QTest::newRow("byte 300") << "tx_byte_spacing"
+                                  << "Tx Inter Byte Spacing (P4)" << quint64{300} << "150";
+    }
+
+    // On a K-line model's page, over its simulator's block with one spacing changed.
+    void a_spacing_the_list_lacks_shows_marked_and_is_written_as_held()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, id);
+        QFETCH(quint64, held);
+        QFETCH(QString, shown_text);
+        const zar::core::settings_code code = zar::core::settings_codes::toven2;
+        bytes block = zar::devsim::toven2_default_settings();
+        {
+            zar::test_support::block_settings alone(code, block);
+            alone.cache.at("kline_1").at(field.toStdString()) = zar::core::value(std::uint64_t{held});
+            QVERIFY(alone.serializer->set(alone.cache, block.data(), alone.size()));
+        }
+        const std::unique_ptr<shown_settings> shown = settings_over(code, block);
+        show_every_page(*shown);
+        auto* spacing = static_cast<zar::zel::kline_message_spacing*>(
+            zar::test_support::find_setting(shown->root.get(), {"ISO9141/KeyWord 2000/K-Line 01", id.toStdString()}));
+        QVERIFY(spacing != nullptr && spacing->list != nullptr);
+        QCOMPARE(spacing->list->currentText(), shown_text);
+        QVERIFY(spacing->list->property("outside_range").toBool());
+        QVERIFY(spacing->list->toolTip().startsWith(shown_text + " is outside "));
+        auto& settings = zar::test_support::block_settings_of(*shown->device);
+        bytes encoded = block;
+        QVERIFY(settings.serializer->set(shown->tree(), encoded.data(), settings.size()));
+        QVERIFY2(encoded == block, qPrintable(first_difference(block, encoded)));
+
+        zar::zel::main_window window(nullptr, zar::test_support::without_devices());
+        window.set_transfer_buttons_enabled(true);
+        zar::zel::settings_transfers transfers(shown->device.get(), shown->root->settings, shown->root.get(), &window);
+        QVERIFY(transfers.start(zar::zel::settings_transfers::kind::write));
+        QVERIFY(zar::test_support::eventually([&transfers] {
+            QCoreApplication::processEvents();
+            return !transfers.running();
+        }));
+        QVERIFY2(settings.block == block, qPrintable(first_difference(block, settings.block)));
+        QCOMPARE(spacing->list->currentText(), shown_text);
     }
 
     // The walk catches a page that writes when it is shown, such as a switch page that made the

@@ -188,12 +188,22 @@ private slots:
         QTest::addColumn<QString>("id");
         QTest::addColumn<quint64>("stored");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("rx 1") << "Rx Inter Message Spacing (P2 min)" << quint64{1} << "0.5";
-        QTest::newRow("rx 255") << "Rx Inter Message Spacing (P2 min)" << quint64{255} << "127.5";
-        QTest::newRow("rx 0") << "Rx Inter Message Spacing (P2 min)" << quint64{0} << "";
-        QTest::newRow("tx 256") << "Tx Inter Message Spacing (P3)" << quint64{256} << "";
-        QTest::newRow("byte 0") << "Tx Inter Byte Spacing (P4)" << quint64{0} << "0";
-        QTest::newRow("byte 255") << "Tx Inter Byte Spacing (P4)" << quint64{255} << "127.5";
+        // Why the number is marked, for one the list does not offer.
+        QTest::addColumn<QString>("outside");
+        QTest::newRow("rx 1") << "Rx Inter Message Spacing (P2 min)" << quint64{1} << "0.5"
+                              << "";
+        QTest::newRow("rx 255") << "Rx Inter Message Spacing (P2 min)" << quint64{255} << "127.5"
+                                << "";
+        QTest::newRow("rx 0") << "Rx Inter Message Spacing (P2 min)" << quint64{0} << "0"
+                              << "0 is outside 0.5 to 127.5";
+        QTest::newRow("tx 256") << "Tx Inter Message Spacing (P3)" << quint64{256} << "128"
+                                << "128 is outside 0.5 to 127.5";
+        QTest::newRow("byte 0") << "Tx Inter Byte Spacing (P4)" << quint64{0} << "0"
+                                << "";
+        QTest::newRow("byte 255") << "Tx Inter Byte Spacing (P4)" << quint64{255} << "127.5"
+                                  << "";
+        QTest::newRow("byte 65535") << "Tx Inter Byte Spacing (P4)" << quint64{65535} << "32767.5"
+                                    << "32767.5 is outside 0 to 127.5";
     }
 
     void spacing_lists_map_half_milliseconds()
@@ -201,6 +211,7 @@ private slots:
         QFETCH(QString, id);
         QFETCH(quint64, stored);
         QFETCH(QString, shown);
+        QFETCH(QString, outside);
         kline_page k = kline();
         const char* field = id.startsWith("Rx")                 ? "rx_message_spacing"
                             : id.startsWith("Tx Inter Message") ? "tx_message_spacing"
@@ -209,11 +220,17 @@ private slots:
         k.show();
         auto* spacing = static_cast<zar::zel::kline_message_spacing*>(k.setting(qPrintable(id)));
         QCOMPARE(spacing->list->currentText(), shown);
+        QCOMPARE(spacing->list->property("outside_range").toBool(), !outside.isEmpty());
+        QCOMPARE(spacing->list->toolTip(), outside);
         QCOMPARE(k.record.at(field), u(stored));
-        if (!shown.isEmpty()) {
-            spacing->list->setCurrentIndex(3);
-            QCOMPARE(k.record.at(field), u(spacing->byte_spacing ? 3 : 4));
-        }
+        const int held = spacing->list->currentIndex();
+        spacing->list->setCurrentIndex(3);
+        QCOMPARE(k.record.at(field), u(spacing->byte_spacing ? 3 : 4));
+        QVERIFY(!spacing->list->property("outside_range").toBool());
+        // Choosing the held number again keeps it.
+        spacing->list->setCurrentIndex(held);
+        QCOMPARE(k.record.at(field), u(stored));
+        QCOMPARE(spacing->list->toolTip(), outside);
     }
 
     void fast_init_keeps_the_later_steps()
