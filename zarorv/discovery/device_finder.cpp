@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <stdexcept>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
@@ -18,6 +19,14 @@ namespace {
 
 // Guards the process-wide finder's transports, which tests may set from another thread.
 std::mutex processTransportsLock;
+
+// A service that is there but silent leaves nothing known of its devices: the search fails rather
+// than find none, so that no device looks gone.
+void findThroughService(const Mobrel::Endpoint& service, std::vector<FoundDevice>& found)
+{
+    if (!Mobrel::findAt(service, found))
+        throw std::runtime_error("the device-sharing service does not answer");
+}
 
 std::vector<DeviceFinder::FindFunction> directTransports()
 {
@@ -116,12 +125,13 @@ DeviceFinder::DeviceFinder(Transports transports) : transports(std::move(transpo
 
 DeviceFinder::Transports DeviceFinder::defaultTransports()
 {
-    return {&Mobrel::Find, directTransports()};
+    return {[](std::vector<FoundDevice>& found) { findThroughService(Mobrel::serviceEndpoint(), found); },
+            directTransports()};
 }
 
 DeviceFinder::Transports DeviceFinder::defaultTransports(const Mobrel::Endpoint& serviceEndpoint)
 {
-    return {[serviceEndpoint](std::vector<FoundDevice>& found) { Mobrel::findAt(serviceEndpoint, found); },
+    return {[serviceEndpoint](std::vector<FoundDevice>& found) { findThroughService(serviceEndpoint, found); },
             directTransports()};
 }
 

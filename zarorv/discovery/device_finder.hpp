@@ -29,6 +29,8 @@ public:
     explicit DeviceFinder(Transports transports);
 
     // Every device found, kept ones first in their earlier order, then the new ones in record order.
+    // Throws std::runtime_error, knowing the same devices as before, when the sharing service of
+    // the default transports takes the requests but does not answer in time.
     std::vector<std::shared_ptr<Device>> findAll();
 
     // findAll of the process-wide finder, on the transports set last.

@@ -42,8 +42,9 @@ public:
     // Appends one record per device the service at serviceEndpoint() reports.
     static void Find(std::vector<FoundDevice>& found);
     // Appends one record per device the service at `service` reports. A failed exchange ends the
-    // search with an event; a malformed line is reported and skipped.
-    static void findAt(const Endpoint& service, std::vector<FoundDevice>& found);
+    // search with an event; a malformed line is reported and skipped. False when the service took a
+    // request but did not answer it in time: nothing is known of its devices then.
+    static bool findAt(const Endpoint& service, std::vector<FoundDevice>& found);
     // Where Find, and so the process-wide device finder, asks: defaultEndpoint until changed.
     static void setServiceEndpoint(const Endpoint& endpoint);
     static Endpoint serviceEndpoint();

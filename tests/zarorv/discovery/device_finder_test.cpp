@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -390,6 +391,25 @@ TEST_F(DeviceFinderTest, TheDefaultTransportsAskTheSharingServiceAtTheEndpointGi
     DeviceFinder atService(DeviceFinder::defaultTransports(sharingService.endpoint()));
     EXPECT_EQ(serialsOf(atService.findAll()), Serials{tovenSerial});
     EXPECT_EQ(sharingService.requests(), (Serials{"2 version", "2 find"}));
+}
+
+// A service that takes the requests but answers none in time: nothing is known of its devices, so
+// the search fails, and the devices found before are still known when it answers again.
+TEST_F(DeviceFinderTest, ASilentSharingServiceFailsTheSearchAndKeepsTheDevicesKnown)
+{
+    std::atomic<bool> silent{false};
+    test::ScriptedMobrel sharingService([&](const std::string& request) -> std::vector<std::string> {
+        if (silent)
+            return {};
+        return {request == "2 version" ? "2" : std::string(tovenSerial) + " 127.0.0.1 5\n"};
+    });
+    DeviceFinder atService(DeviceFinder::defaultTransports(sharingService.endpoint()));
+    const auto first = atService.findAll();
+    ASSERT_EQ(serialsOf(first), Serials{tovenSerial});
+    silent = true;
+    EXPECT_THROW(atService.findAll(), std::runtime_error);
+    silent = false;
+    EXPECT_EQ(atService.findAll(), first);
 }
 
 // The process-wide finder behind FindAllDevices, on the transports set for it.

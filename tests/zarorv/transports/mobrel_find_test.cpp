@@ -160,10 +160,11 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"HighestPort", "QQ0001 127.0.0.1 65535\n", {"QQ0001"}, 0}),
     [](const auto& info) { return info.param.name; });
 
+// Nothing listening: there is no service, so there are no devices, and that is no failure.
 TEST_F(MobrelFindTest, AnUnreachableServiceEndsTheSearch)
 {
     std::vector<FoundDevice> found;
-    Mobrel::findAt(*Mobrel::Endpoint::onLoopback("127.0.0.1", test::unusedUdpPort()), found);
+    EXPECT_TRUE(Mobrel::findAt(*Mobrel::Endpoint::onLoopback("127.0.0.1", test::unusedUdpPort()), found));
     EXPECT_TRUE(found.empty());
     EXPECT_EQ(events.types(), Types{Type::MobrelUnreachable});
 }
@@ -177,7 +178,8 @@ TEST_F(MobrelFindTest, AFailedFindExchangeEndsTheSearch)
         return {};
     });
     std::vector<FoundDevice> found;
-    Mobrel::findAt(service.endpoint(), found);
+    // The service is there but silent: nothing is known of its devices, so the search failed.
+    EXPECT_FALSE(Mobrel::findAt(service.endpoint(), found));
     EXPECT_TRUE(found.empty());
     EXPECT_EQ(events.types(), Types{Type::MobrelIOError});
 }

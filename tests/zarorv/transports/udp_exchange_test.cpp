@@ -50,14 +50,14 @@ protected:
     }
 
     // Runs one exchange while the peer answers with `answer`.
-    bool exchangeWith(const std::string& answer, std::string& reply, size_t largest)
+    UdpExchangeOutcome exchangeWith(const std::string& answer, std::string& reply, size_t largest)
     {
         std::string request;
         std::thread service([&] { request = peerAnswers(answer); });
-        const bool ok = udpExchange(client.get(), "2 load com", reply, largest, 30s);
+        const auto outcome = udpExchange(client.get(), "2 load com", reply, largest, 30s);
         service.join();
         EXPECT_EQ(request, "2 load com");
-        return ok;
+        return outcome;
     }
 
     zar::devsim::socket_handle peer;
@@ -68,27 +68,27 @@ protected:
 TEST_F(UdpExchangeTest, TakesTheAnswerWholeAndAsItCame)
 {
     std::string reply = "old";
-    ASSERT_TRUE(exchangeWith("12", reply, 20));
+    ASSERT_EQ(exchangeWith("12", reply, 20), UdpExchangeOutcome::Answered);
     EXPECT_EQ(reply, "12");
 }
 
 TEST_F(UdpExchangeTest, AnAnswerOfExactlyTheLargestSizeIsTaken)
 {
     std::string reply;
-    ASSERT_TRUE(exchangeWith(std::string(20, '7'), reply, 20));
+    ASSERT_EQ(exchangeWith(std::string(20, '7'), reply, 20), UdpExchangeOutcome::Answered);
     EXPECT_EQ(reply, std::string(20, '7'));
 }
 
 TEST_F(UdpExchangeTest, AnAnswerLongerThanTheLargestSizeFails)
 {
     std::string reply;
-    EXPECT_FALSE(exchangeWith(std::string(21, '7'), reply, 20));
+    EXPECT_EQ(exchangeWith(std::string(21, '7'), reply, 20), UdpExchangeOutcome::Failed);
 }
 
 TEST_F(UdpExchangeTest, AnEmptyAnswerIsAnAnswer)
 {
     std::string reply = "old";
-    ASSERT_TRUE(exchangeWith("", reply, 20));
+    ASSERT_EQ(exchangeWith("", reply, 20), UdpExchangeOutcome::Answered);
     EXPECT_EQ(reply, "");
 }
 
@@ -98,21 +98,22 @@ TEST_F(UdpExchangeTest, ALateAnswerToAnEarlierRequestIsNotTakenForThisOne)
     peerSends("1");
     peerSends("1");
     std::string reply;
-    ASSERT_TRUE(exchangeWith("0", reply, 1));
+    ASSERT_EQ(exchangeWith("0", reply, 1), UdpExchangeOutcome::Answered);
     EXPECT_EQ(reply, "0");
 }
 
-TEST_F(UdpExchangeTest, NoAnswerInTimeFails)
+TEST_F(UdpExchangeTest, NoAnswerInTimeIsUnanswered)
 {
     std::string reply;
-    EXPECT_FALSE(udpExchange(client.get(), "2 version", reply, 512, 20ms));
+    EXPECT_EQ(udpExchange(client.get(), "2 version", reply, 512, 20ms), UdpExchangeOutcome::Unanswered);
 }
 
+// Refused at once, long before the time-out: unlike a peer that takes the request and stays silent.
 TEST_F(UdpExchangeTest, NobodyListeningFails)
 {
     peer.reset();
     std::string reply;
-    EXPECT_FALSE(udpExchange(client.get(), "2 version", reply, 512, 30s));
+    EXPECT_EQ(udpExchange(client.get(), "2 version", reply, 512, 30s), UdpExchangeOutcome::Failed);
 }
 
 } // namespace

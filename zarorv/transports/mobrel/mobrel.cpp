@@ -62,7 +62,8 @@ Mobrel::~Mobrel()
 
 bool Mobrel::request(const std::string& command, std::string& reply, size_t largestReply)
 {
-    return udpExchange(requestSocket.get(), protocolVersionText + command, reply, largestReply, serviceRequestTimeout);
+    return udpExchange(requestSocket.get(), protocolVersionText + command, reply, largestReply,
+                       serviceRequestTimeout) == UdpExchangeOutcome::Answered;
 }
 
 bool Mobrel::open()

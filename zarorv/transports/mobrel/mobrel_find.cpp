@@ -24,19 +24,14 @@ constexpr size_t serialField = 0;
 constexpr size_t addressField = 1;
 constexpr size_t portField = 2;
 
-bool askService(int socket, const char* command, std::string& reply)
+UdpExchangeOutcome askService(int socket, const char* command, std::string& reply)
 {
     return udpExchange(socket, std::string(Mobrel::protocolVersionText) + command, reply, findReplySize, findTimeout);
 }
 
 // False, with an event, unless the service speaks the client's version or a later one.
-bool versionAccepted(int socket)
+bool versionAccepted(const std::string& reply)
 {
-    std::string reply;
-    if (!askService(socket, " version", reply)) {
-        addTransportError(Type::MobrelUnreachable);
-        return false;
-    }
     const auto version = mobrel::readDecimal(reply);
     if (!version) {
         addTransportError(Type::MobrelUnexpectedResponse);
@@ -93,24 +88,30 @@ bool Mobrel::Enabled()
 
 void Mobrel::Find(std::vector<FoundDevice>& found)
 {
+    // A silent service finds none here, as one that is not there: a reconnect just asks again.
     findAt(serviceEndpoint(), found);
 }
 
-void Mobrel::findAt(const Endpoint& service, std::vector<FoundDevice>& found)
+bool Mobrel::findAt(const Endpoint& service, std::vector<FoundDevice>& found)
 {
     const UniqueFd socket = connectedUdpSocket(service.socketAddress);
     if (!socket) {
         addTransportError(Type::MobrelNonBlockingError);
-        return;
+        return true;
     }
-    if (!versionAccepted(socket.get()))
-        return;
     std::string reply;
-    if (!askService(socket.get(), " find", reply)) {
+    if (const auto asked = askService(socket.get(), " version", reply); asked != UdpExchangeOutcome::Answered) {
+        addTransportError(Type::MobrelUnreachable);
+        return asked != UdpExchangeOutcome::Unanswered;
+    }
+    if (!versionAccepted(reply))
+        return true;
+    if (const auto asked = askService(socket.get(), " find", reply); asked != UdpExchangeOutcome::Answered) {
         addTransportError(Type::MobrelIOError);
-        return;
+        return asked != UdpExchangeOutcome::Unanswered;
     }
     readDeviceList(reply, found);
+    return true;
 }
 
 } // namespace zarorv
