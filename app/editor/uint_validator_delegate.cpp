@@ -1,6 +1,7 @@
 #include "app/editor/uint_validator_delegate.hpp"
 
 #include "app/editor/numeric_validator.hpp"
+#include "app/editor/range_mark.hpp"
 
 #include <QLineEdit>
 
@@ -13,6 +14,7 @@ QWidget* uint_validator_delegate::createEditor(QWidget* parent, const QStyleOpti
 {
     auto* edit = new QLineEdit(parent);
     edit->setValidator(new numeric_validator<unsigned long long>(0, max, edit));
+    tell_refusals(edit, edit);
     edit->setText(index.data(Qt::DisplayRole).toString());
     watch(edit);
     return edit;

@@ -4,7 +4,8 @@
 
 namespace zar::zel {
 
-// Edits a cell as an unsigned decimal number up to `max`; the model receives the text.
+// Edits a cell as an unsigned decimal number up to `max`; the model receives the text. A typed number
+// beyond `max` is refused and told.
 class uint_validator_delegate : public editor_delegate {
     Q_OBJECT
 

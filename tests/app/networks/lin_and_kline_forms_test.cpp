@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 #include <QValidator>
 #include <memory>
@@ -284,6 +285,28 @@ private slots:
         QCOMPARE(k.record.at("init_table").get_array()[0].at("k"), u(1));
         t->model->item(0, 1)->setText("");
         QCOMPARE(k.record.at("init_table").get_array()[0].at("time_ms"), u(50));
+    }
+
+    // A typed time the cell's editor refuses is told at once and never stored.
+    void a_time_beyond_the_range_is_told_and_not_stored()
+    {
+        kline_page k = kline();
+        k.record.at("init_step_count") = u(1);
+        k.show();
+        kline_table* t = table_of(k);
+        const QModelIndex cell = t->model->index(0, 1);
+        t->table->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(t->table->indexWidget(cell));
+        QVERIFY(editor != nullptr);
+        editor->clear();
+        QTest::keyClicks(editor, "40000");
+        QCOMPARE(editor->text(), QString("4000"));
+        QVERIFY(editor->property("outside_range").toBool());
+        QCOMPARE(editor->toolTip(), QString("40000 is outside 0 to 32767"));
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QVERIFY(!editor->property("outside_range").toBool());
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(k.record.at("init_table").get_array()[0].at("time_ms"), u(800));
     }
 
     void the_buttons_follow_the_row_count_and_large_counts_show_sixteen_rows()
