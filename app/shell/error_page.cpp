@@ -12,6 +12,9 @@
 #include <QTableWidget>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <algorithm>
+#include <array>
+#include <utility>
 
 namespace zar::zel {
 namespace {
@@ -70,9 +73,24 @@ void set_up_table(QTableWidget* table)
     down->setMinimumSectionSize(25);
     down->setSortIndicatorShown(false);
     down->setStretchLastSection(false);
-    // Each row as tall as its message wraps at the message column's width of the moment, so no line
-    // is cut and a short message does not float in a tall row.
-    down->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Each row as tall as its message wraps at the message column's width, so no line is cut and a
+    // short message does not float in a tall row. A new row is sized alone (sizing them all to their
+    // contents at each layout makes every row added cost as much as the rows held), and all of them
+    // again only when a column's width changes: queued, as the header tells of a new width before it
+    // takes it.
+    QObject::connect(across, &QHeaderView::sectionResized, table, &QTableView::resizeRowsToContents,
+                     Qt::QueuedConnection);
+}
+
+// With sorting on, the table moves a row to its place as the item of the sorted column is set: that
+// one goes in last, once the row is whole.
+void fill_row(QTableWidget* table, int row, QTableWidgetItem* type, QTableWidgetItem* text)
+{
+    std::array<std::pair<int, QTableWidgetItem*>, 2> cells{{{type_column, type}, {message_column, text}}};
+    const int sorted = table->horizontalHeader()->sortIndicatorSection();
+    std::stable_partition(cells.begin(), cells.end(), [sorted](const auto& cell) { return cell.first != sorted; });
+    for (const auto& [column, item] : cells)
+        table->setItem(row, column, item);
 }
 
 QPushButton* tray_button(QWidget* parent, const char* name, const QString& text)
@@ -170,19 +188,16 @@ void error_page::add_row(const QString& message, bool warning, action row_action
     // The view lays out its rows lazily; the scroll bar tells where the user is only once it has.
     table->doItemsLayout();
     const bool follow = at_bottom(*table->verticalScrollBar());
-    // Sorting would move the row while its cells are filled.
-    table->setSortingEnabled(false);
     const int row = table->rowCount();
     table->insertRow(row);
-    table->setItem(row, type_column, new QTableWidgetItem(warning ? "Warning" : "Error"));
     if (!row_action.label.empty()) {
         auto* button = new QPushButton(QString::fromStdString(row_action.label), table);
         connect(button, &QPushButton::clicked, button, [callback = row_action.callback] { callback(); });
         table->setCellWidget(row, action_column, button);
     }
     auto* text = new QTableWidgetItem(message);
-    table->setItem(row, message_column, text);
-    table->setSortingEnabled(true);
+    fill_row(table, row, new QTableWidgetItem(warning ? "Warning" : "Error"), text);
+    table->resizeRowToContents(text->row());
     if (follow) {
         table->doItemsLayout();
         table->scrollToItem(text, QAbstractItemView::PositionAtBottom);

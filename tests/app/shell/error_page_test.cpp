@@ -7,9 +7,11 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <algorithm>
 
 using zar::zel::error_page;
 
@@ -17,6 +19,17 @@ class error_page_test : public QObject {
     Q_OBJECT
 
 private:
+    // Counts the rows' cells the view measures, each a layout of its text.
+    struct sizing_counter : QStyledItemDelegate {
+        QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+        {
+            ++asked;
+            return QStyledItemDelegate::sizeHint(option, index);
+        }
+
+        mutable int asked = 0;
+    };
+
     static QPushButton* button(const error_page& page, const char* name) { return page.findChild<QPushButton*>(name); }
 
     static error_page::action action_labelled(std::string label, int* runs)
@@ -97,6 +110,35 @@ private slots:
         QCOMPARE(log_bar->value(), 5);
     }
 
+    // The tray may hold thousands of rows after a long run: a new one is sized alone, so adding it
+    // costs as much with many rows held as with a few.
+    void adding_a_row_sizes_no_row_but_the_new_one()
+    {
+        sizing_counter counter; // outlives the page, which uses it to the end
+        error_page page;
+        page.resize(700, 400);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.table()->setItemDelegate(&counter);
+        const auto sizings_of_one_more = [&] {
+            counter.asked = 0;
+            page.add_row("Unable to find recovery firmware for the following device: a device", true, {});
+            page.add_row("no answer", false, {});
+            QCoreApplication::processEvents();
+            return counter.asked;
+        };
+        const auto add_rows = [&](int count) {
+            for (int i = 0; i < count; ++i)
+                page.add_row(QString("Reading lin_%1: Invalid option: 99").arg(i), true, {});
+            QCoreApplication::processEvents();
+        };
+        add_rows(20);
+        const int with_few = sizings_of_one_more();
+        add_rows(300);
+        QCOMPARE(sizings_of_one_more(), with_few);
+        QVERIFY(with_few < 20);
+    }
+
     // A message of several lines gets a row tall enough for all of them.
     void a_row_is_as_tall_as_its_message()
     {
@@ -107,6 +149,64 @@ private slots:
         page.add_row("first\nsecond\nthird", false, {});
         const int lines = 3 * QFontMetrics(page.table()->font()).lineSpacing();
         QVERIFY(page.table()->rowHeight(0) >= lines);
+    }
+
+    // While the tray is hidden its message column is narrow; shown wide, a row is as tall as its
+    // message wraps there.
+    void a_row_added_while_hidden_fits_the_width_it_is_shown_at()
+    {
+        error_page page;
+        page.add_row("Settings of Brelo 4-2 Y80001 were read slowly", true, {});
+        page.resize(700, 400);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCoreApplication::processEvents();
+        QVERIFY(page.table()->rowHeight(0) < 2 * QFontMetrics(page.table()->font()).lineSpacing());
+    }
+
+    // With the rows sorted by a column, a new row goes to its place whole, as tall as its message.
+    void rows_added_to_a_sorted_table_keep_their_cells_and_heights_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<Qt::SortOrder>("order");
+        QTest::newRow("type, ascending") << 0 << Qt::AscendingOrder;
+        QTest::newRow("type, descending") << 0 << Qt::DescendingOrder;
+        QTest::newRow("message, ascending") << 2 << Qt::AscendingOrder;
+        QTest::newRow("message, descending") << 2 << Qt::DescendingOrder;
+    }
+
+    void rows_added_to_a_sorted_table_keep_their_cells_and_heights()
+    {
+        QFETCH(int, column);
+        QFETCH(Qt::SortOrder, order);
+        error_page page;
+        page.resize(700, 400);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTableWidget* table = page.table();
+        table->sortByColumn(column, order);
+        for (int i = 0; i < 12; ++i) {
+            const bool warning = i % 3 != 0;
+            page.add_row(QString(warning ? "warning %1" : "error %1").arg(i) + QString("\nmore").repeated(i % 4),
+                         warning, {});
+        }
+        QCoreApplication::processEvents();
+        const int line = QFontMetrics(table->font()).lineSpacing();
+        for (int row = 0; row < table->rowCount(); ++row) {
+            QVERIFY(table->item(row, 0) != nullptr && table->item(row, 2) != nullptr);
+            const QString message = table->item(row, 2)->text();
+            QCOMPARE(table->item(row, 0)->text().toLower(), message.section(' ', 0, 0));
+            QVERIFY(table->rowHeight(row) >= (message.count('\n') + 1) * line);
+            QVERIFY(table->rowHeight(row) < (message.count('\n') + 2) * line + 10);
+        }
+        QStringList sorted;
+        for (int row = 0; row < table->rowCount(); ++row)
+            sorted << table->item(row, column)->text();
+        QStringList expected = sorted;
+        std::sort(expected.begin(), expected.end());
+        if (order == Qt::DescendingOrder)
+            std::reverse(expected.begin(), expected.end());
+        QCOMPARE(sorted, expected);
     }
 
     void rows_show_their_type_and_message()
