@@ -241,6 +241,41 @@ TEST_F(device_list_test, recovery_takes_the_newest_cached_package_that_loads)
     }
 }
 
+// The tray keeps every warning: a search repeats none about a device it warned about before, and a
+// device that went is no reason to keep quiet about a new one.
+TEST_F(device_list_test, a_kept_device_without_recovery_firmware_is_warned_about_once_until_it_has_some)
+{
+    const auto warnings = [&] {
+        std::vector<std::string> lines;
+        for (const auto& [line, level] : recorder.all()) {
+            if (line.starts_with("Unable to find recovery firmware"))
+                lines.push_back(line.substr(0, line.find('.')));
+        }
+        return lines;
+    };
+    const auto about = [](const device& d) {
+        return "Unable to find recovery firmware for the following device: " + library_of(d)->getProductName();
+    };
+    // Serials of this test's own: the process's finder hands back an object someone still holds.
+    serials = {"Y80777"};
+    const std::string gone = about(*find_devices(&events, nullptr).at(0));
+    serials = {"Y80777", "Y50777"};
+    const device_list kept = find_devices(&events, nullptr);
+    ASSERT_EQ(kept.size(), 2u);
+    for (int search = 0; search < 3; ++search)
+        find_devices(&events, nullptr);
+    EXPECT_EQ(warnings(), (std::vector<std::string>{gone, about(*kept[0]), about(*kept[1])}));
+
+    // Found with firmware, then without it again: that is news.
+    cache(version_of(3), "brlo4.bin", listed_package_of(version_of(3)));
+    find_devices(&events, nullptr);
+    fs::remove_all(temp_.path() / ".zar");
+    find_devices(&events, nullptr);
+    find_devices(&events, nullptr);
+    EXPECT_EQ(warnings(),
+              (std::vector<std::string>{gone, about(*kept[0]), about(*kept[1]), about(*kept[0]), about(*kept[1])}));
+}
+
 TEST_F(device_list_test, the_extension_keeps_its_package_after_the_fresh_object_is_dropped)
 {
     serials = {"X60001"};
