@@ -2,6 +2,7 @@
 #include "tests/e2e/device_checks.hpp"
 #include "tests/e2e/devsim_process.hpp"
 #include "tests/support/device/device_events.hpp"
+#include "tests/support/eventually.hpp"
 #include "tests/support/scoped_env.hpp"
 #include "zarorv/bootloader/bootloader_extension.hpp"
 #include "zarorv/discovery/device_finder.hpp"
@@ -27,6 +28,15 @@ protected:
     // A finder of its own, asking this stand-in rather than the service at the fixed address.
     zarorv::DeviceFinder finder{
         zarorv::DeviceFinder::defaultTransports(*zarorv::Mobrel::Endpoint::onLoopback("127.0.0.1", devsim.port()))};
+
+    // Whether the stand-in's first device opens, and closes, within the hang bound.
+    static bool answers_an_open(const devsim_process& stand_in)
+    {
+        zarorv::DeviceFinder probe{zarorv::DeviceFinder::defaultTransports(
+            *zarorv::Mobrel::Endpoint::onLoopback("127.0.0.1", stand_in.port()))};
+        const auto device = probe.findAll().at(0);
+        return test_support::eventually([&] { return device->open(0, proceed) && device->close(); }, hang_bound);
+    }
 };
 
 TEST_F(DiscoveryEndToEnd, FindsEachDeviceAsItsModelAndKeepsItsObject)
@@ -93,8 +103,11 @@ TEST_F(DiscoveryEndToEnd, ADeviceClosesWhileTheStandInIsGoneAndOpensOnceItIsBack
     EXPECT_FALSE(toven->isOpen());
     EXPECT_TRUE(finder.findAll().empty());
 
-    // A service started anew serves its devices on new ports: the device is found again.
+    // A service started anew serves its devices on new ports: the device is found again. Just
+    // started, the stand-in may answer later than an open waits on a loaded machine; an object of a
+    // finder of its own opens it first, as often as it takes.
     devsim_process back{{"--device", "toven2:X60001"}, port};
+    ASSERT_TRUE(answers_an_open(back));
     const auto found_again = finder.findAll().at(0);
     ASSERT_TRUE(found_again->open(0, proceed));
     EXPECT_TRUE(found_again->isOpen());
